@@ -149,15 +149,46 @@ void UserDefaults::Load()
         return;
     }
     std::string reason;
-    if (!DecodeDefaults(text, m_Values, reason))
+    std::vector<std::string> leftOut;
+    if (!DecodeDefaults(text, m_Values, reason, &leftOut))
         SetAside(reason);
+    else if (!leftOut.empty())
+        KeepCopyAside(text, leftOut);
 }
 
-void UserDefaults::SetAside(const std::string& reason)
+void UserDefaults::KeepCopyAside(const std::string& text, const std::vector<std::string>& leftOut)
+{
+    std::string keys;
+    for (const std::string& key : leftOut)
+        keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    const std::string aside = FreeAsideName();
+    std::string cause;
+    if (!WriteFileAtomically(aside, text, cause))
+    {
+        m_FileUnsafeToReplace = true;
+        m_LoadProblems.push_back("The preferences file '" + m_FilePath + "' holds values that do not read (" + keys +
+                                 "), and no copy of it could be kept: " + cause +
+                                 "; it is kept and preferences are not saved over it");
+        return;
+    }
+    // The next save writes a sound file; the copy holds the values it leaves out.
+    m_Dirty = true;
+    m_LoadProblems.push_back("The preferences file '" + m_FilePath + "' holds values that do not read (" + keys +
+                             "); they are left out, the others kept, and the file as it was is kept as '" + aside +
+                             "'");
+}
+
+std::string UserDefaults::FreeAsideName() const
 {
     std::string aside = m_FilePath + ".corrupt";
     for (int attempt = 1; PathExists(aside); ++attempt)
         aside = m_FilePath + ".corrupt-" + std::to_string(attempt);
+    return aside;
+}
+
+void UserDefaults::SetAside(const std::string& reason)
+{
+    const std::string aside = FreeAsideName();
     if (rename(m_FilePath.c_str(), aside.c_str()) != 0)
     {
         const int error = errno;

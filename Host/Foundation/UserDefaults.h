@@ -7,7 +7,9 @@
 // folder, flushed to disk, then renamed over it), so an interrupted write
 // leaves the previous file whole. A file that cannot be parsed is renamed
 // aside (".corrupt", ".corrupt-1", ...) and the store starts empty; a file
-// that exists but cannot be read is never overwritten.
+// of which only some values do not read keeps the others, and a copy of it
+// is kept aside the same way; a file that exists but cannot be read is never
+// overwritten.
 
 #include "Host/Foundation/DefaultsValue.h"
 
@@ -69,6 +71,11 @@ private:
     void EnsureLoaded();
     void Load();
     void SetAside(const std::string& reason);
+    /// A file whose other values read: a copy of it is kept aside and the
+    /// values that do not read are reported.
+    void KeepCopyAside(const std::string& text, const std::vector<std::string>& leftOut);
+    /// The first of ".corrupt", ".corrupt-1", ... beside the file that is free.
+    std::string FreeAsideName() const;
     bool WriteFile(std::string& error);
 
     std::mutex m_Lock;

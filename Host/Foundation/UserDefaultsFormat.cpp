@@ -145,7 +145,8 @@ std::string EncodeDefaults(const DefaultsDictionary& values)
     return file.dump(1, '\t') + "\n";
 }
 
-bool DecodeDefaults(const std::string& text, DefaultsDictionary& values, std::string& error)
+bool DecodeDefaults(const std::string& text, DefaultsDictionary& values, std::string& error,
+                    std::vector<std::string>* leftOut)
 {
     values.clear();
     if (!CheckJSONNesting(text, error))
@@ -176,8 +177,10 @@ bool DecodeDefaults(const std::string& text, DefaultsDictionary& values, std::st
         DefaultsValue value = DefaultsValue::Integer(0);
         if (!DecodeValue(entry, value))
         {
-            error = "malformed value for key \"" + key + "\"";
-            return false;
+            // One bad value costs that value, not the profiles and the rest.
+            if (leftOut != nullptr)
+                leftOut->push_back(key);
+            continue;
         }
         decoded.emplace(key, std::move(value));
     }

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace HostFoundation
 {
@@ -19,8 +20,11 @@ constexpr int kDefaultsFormatVersion = 1;
 /// The file text of the values; keys and strings must be valid UTF-8.
 std::string EncodeDefaults(const DefaultsDictionary& values);
 /// Parses a whole file. False, with the reason, when the text is not one
-/// complete file of this format; values is then left empty.
-bool DecodeDefaults(const std::string& text, DefaultsDictionary& values, std::string& error);
+/// complete file of this format; values is then left empty. An entry whose
+/// value does not read as its type (or of no known type) is left out, the
+/// others kept; its key goes to leftOut when that is given.
+bool DecodeDefaults(const std::string& text, DefaultsDictionary& values, std::string& error,
+                    std::vector<std::string>* leftOut = nullptr);
 
 /// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
 /// or values above U+10FFFF).

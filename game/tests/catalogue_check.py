@@ -2,17 +2,21 @@
 """The product service and the entries config against tables Python builds
 from the same texts (fields found by key, numbers only as strings).
 
-Four launches over one sandbox: the first stores and applies a new
+Five launches over one sandbox: the first stores and applies a new
 catalogue from the server; the second gets the marker and keeps it; the
 third gets a catalogue broken at row 5, which is neither applied nor
-stored; the fourth, offline, finds a stored text that does not read and
-falls back to the shipped one, which it stores. The entries config skips
+stored; the fourth gets 24 MB of rows with its reply limit set to 1 MB,
+refuses them with a log line while they download (the player's peak memory
+stays under PEAK_KB) and keeps what it had; the fifth, offline, finds a
+stored text that does not read and falls back to the shipped one, which it
+stores. The entries config skips
 a repeated id, a row without its value and a value written as a number.
 """
 
 import json
 import os
 import re
+import resource
 import sys
 from urllib.parse import unquote
 
@@ -23,6 +27,12 @@ from game_server_client import GameServer  # noqa: E402
 
 NEW = [{"class": "7", "item": "70", "key": "coat", "value": "300"},
        {"class": "3", "item": "33", "key": "hood.black", "value": "120"}]
+OVERSIZED = 24 << 20
+LIMIT_SETTING = "VELTO_REPLY_LIMIT_CATALOGUE_PRODUCTS"
+LIMIT = 1 << 20
+# The player's peak resident size, in KB: its own 140 MB or so and a limit's
+# worth of reply; taking 24 MB of rows whole cost it over 550 MB.
+PEAK_KB = 300 * 1024
 BROKEN = [{"class": "7", "item": "%d" % i, "key": "k%d" % i, "value": "1"} for i in range(5)] + \
          [{"class": "7", "item": 75, "key": "k5", "value": "1"}]
 
@@ -72,10 +82,11 @@ def main():
     with open(os.path.join(server.root, "broken.json"), "w", encoding="utf-8") as f:
         json.dump(BROKEN, f)
     with open(os.path.join(server.root, "catalogue.answers"), "w") as f:
-        f.write("new.json\nunchanged\nbroken.json\n")
+        f.write("new.json\nunchanged\nbroken.json\noversized %d\n" % OVERSIZED)
     sandbox = os.path.join(work, "sandbox")
     failures = []
-    launches = [("new", True, NEW), ("marker", True, NEW), ("broken", True, NEW), ("offline", False, shipped)]
+    launches = [("new", True, NEW), ("marker", True, NEW), ("broken", True, NEW), ("oversized", True, NEW),
+                ("offline", False, shipped)]
     try:
         for label, online, expected in launches:
             if label == "offline":
@@ -87,11 +98,17 @@ def main():
             endpoints = os.path.join(work, "endpoints.json")
             with open(endpoints, "w") as f:
                 json.dump(roles, f)
-            code, output = game_run.run_player(args, data, sandbox, 100, env={"VELTO_SERVICE_ENDPOINTS": endpoints})
+            env = {"VELTO_SERVICE_ENDPOINTS": endpoints}
+            if label == "oversized":
+                env[LIMIT_SETTING] = str(LIMIT)
+            code, output = game_run.run_player(args, data, sandbox, 100, env=env)
             if code != 0 or "Cat done" not in output:
                 failures.append("%s: the probe did not finish (exit %d):\n%s" % (label, code, output[-2000:]))
                 continue
             failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
+            refusal = "the reply of catalogue.products passed its limit of %d bytes" % LIMIT
+            if (refusal in output) != (label == "oversized"):
+                failures.append("%s: the refusal line is %s" % (label, "missing" if label == "oversized" else "there"))
             got = [(int(c), int(i), unquote(k), int(v)) for c, i, k, v in re.findall(r"Cat product (\S+) (\S+) (\S+) (\S+)", output)]
             if got != table(expected):
                 failures.append("%s: the products are %s, expected %s" % (label, got, table(expected)))
@@ -106,6 +123,11 @@ def main():
                 failures.append("%s: the entries are %s" % (label, got_entries))
     finally:
         server.stop()
+    # The largest child this check waited for: the builder, a player, the server.
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    print("peak resident size of a child: %d KB" % peak)
+    if peak >= PEAK_KB:
+        failures.append("a child of the check reached %d KB, not under %d KB" % (peak, PEAK_KB))
     if table(BROKEN) is not None:
         failures.append("the broken catalogue reads in Python too")
     for failure in failures:

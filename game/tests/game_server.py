@@ -27,12 +27,14 @@ meets every fault in turn:
   /players/fetch/ID        player-ID.lzf, or an empty reply; ID 2 is held
 
   /catalogue               the next line of catalogue.answers: the name of a
-      file of the root to send, or any other text as it stands
+      file of the root to send, "oversized N" for N bytes of catalogue rows
+      (streamed), or any other text as it stands
 
   player 1: the ordinary answer     2: held (no answer for 120 s)
   player 3: an HTML error page      4: truncated JSON
   player 5: 10,000 nested arrays    6: the text "abc"
   player 7: status 500              8: the no-reply marker "none"
+  player 11: OVERSIZED bytes of a JSON list, streamed
 """
 
 import argparse
@@ -55,6 +57,9 @@ HTML = "<html><body><h1>502 Bad Gateway</h1></body></html>"
 MARKER = "none"
 ERROR_MARKER = "error"
 HOLD_SECONDS = 120
+# Four times the services' largest reply limit.
+OVERSIZED = 16 << 20
+OVERSIZED_ROW = '{"class": "7", "item": "70", "key": "coat", "value": "300"},'
 LOG_LOCK = threading.Lock()
 
 
@@ -108,11 +113,17 @@ class Handler(BaseHTTPRequestHandler):
             return
         if parts[:1] == ["catalogue"]:
             answer = self.next_answer("catalogue")
+            if answer.startswith("oversized "):
+                self.answer_oversized(int(answer.split()[1]))
+                return
             path = os.path.join(self.server.root, answer)
             self.answer(200, open(path, encoding="utf-8").read() if os.path.isfile(path) else answer)
             return
         if player == 2:
             time.sleep(HOLD_SECONDS)
+            return
+        if player == 11:
+            self.answer_oversized(OVERSIZED)
             return
         if parts[:2] == ["players", "fetch"]:
             path = os.path.join(self.server.root, "player-%d.lzf" % player)
@@ -148,6 +159,9 @@ class Handler(BaseHTTPRequestHandler):
             return
         if player == 2:
             time.sleep(HOLD_SECONDS)
+            return
+        if player == 11:
+            self.answer_oversized(OVERSIZED)
             return
         if player == 3:
             self.answer(200, ERROR_MARKER + ": refused\n")
@@ -212,6 +226,28 @@ class Handler(BaseHTTPRequestHandler):
             return
         path = os.path.join(self.server.root, "ghost-%d-%d-%d.lzf" % (player, world, mountain))
         self.answer_bytes(b"" if player == 9 or not os.path.exists(path) else open(path, "rb").read())
+
+    def answer_oversized(self, size):
+        """About size bytes of a whole JSON list of catalogue rows, a
+        megabyte at a time; a client that hangs up early ends it."""
+        count = max(1, (size - 2) // len(OVERSIZED_ROW))
+        length = 2 + count * len(OVERSIZED_ROW) - 1
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(length))
+        self.end_headers()
+        per_chunk = max(1, (1 << 20) // len(OVERSIZED_ROW))
+        try:
+            self.wfile.write(b"[")
+            sent = 0
+            while sent < count:
+                rows = min(per_chunk, count - sent)
+                chunk = OVERSIZED_ROW * rows
+                sent += rows
+                self.wfile.write((chunk[:-1] if sent == count else chunk).encode("ascii"))
+            self.wfile.write(b"]")
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def answer_bytes(self, data):
         self.send_response(200)

@@ -3,14 +3,17 @@
 board arrive as the server sent them; an HTML page, cut JSON, 10,000
 nested levels, "abc" and status 500 each end in the failure or finished
 signal without a managed exception; the marker sends nothing (submit) or
-only FetchFinished (fetch); a held answer times out at 14 s of unscaled
-time to the refresh, also at time scale 0, and the final signal follows
-one second later; a cancel sends Cancelled and never FetchFinished.
+only FetchFinished (fetch); a reply of 16 MB is refused, with its log line,
+once it passes its role's limit (4 MB for the board, 64 KB for the place),
+so the player never holds it (its peak memory stays under PEAK_KB); a held
+answer times out at 14 s of unscaled time to the refresh, also at time
+scale 0, and the final signal follows one second later; a cancel sends Cancelled and never FetchFinished.
 """
 
 import json
 import os
 import re
+import resource
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -21,10 +24,15 @@ from game_server_client import play_against_server  # noqa: E402
 
 LINE = re.compile(r"Board (\w+) frame=(\d+) step=(-?\d+) unscaled=(\S+)(.*)")
 STEP = 1.0 / 60.0
+# The player's peak resident size, in KB: its own 140 MB or so and a limit's
+# worth of reply; taking a whole 16 MB reply whole cost it over 550 MB.
+PEAK_KB = 300 * 1024
+REFUSED = re.compile(r"WebWait: the reply of (\S+) passed its limit of (\d+) bytes")
 # For each step: the signals after its Started signal, in order.
 EXPECTED = [
     ["Place"], ["SubmitFailed"], ["SubmitFailed"], ["SubmitFailed"], [],
     ["FetchResult", "FetchFinished"], ["FetchFinished"], ["FetchFinished"], ["FetchFinished"], ["FetchFinished"],
+    ["FetchFinished"], ["SubmitFailed"],
     ["TimedOut", "FetchFinished"], ["TimedOut", "SubmitFailed"], ["Cancelled"],
 ]
 
@@ -38,6 +46,14 @@ def main():
     if code != 0 or "Board done" not in output:
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
+    refused = REFUSED.findall(output)
+    if refused != [("scores.fetch", str(4 << 20)), ("scores.submit", str(64 << 10))]:
+        failures.append("the oversized replies were refused as %s" % refused)
+    # The largest child this check waited for: the builder, the server, the player.
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    print("peak resident size of a child: %d KB" % peak)
+    if peak >= PEAK_KB:
+        failures.append("a child of the check reached %d KB, not under %d KB" % (peak, PEAK_KB))
     heard = {}
     for line in output.splitlines():
         match = LINE.search(line)

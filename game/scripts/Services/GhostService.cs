@@ -102,12 +102,12 @@ namespace Services
             Debug.Log(Literals.DownloadLog + Number(world) + " " + Number(mountain) + " " + Number(player));
             string url = GameSettings.Endpoint(Literals.GhostsDownloadRole) + Number(player) + Literals.WorldSeparator +
                          Number(world) + Literals.MountainSeparator + Number(mountain);
-            WebWait wait = new WebWait(new WWW(url), RequestLimit);
+            WebWait wait = new WebWait(new WWW(url), RequestLimit, Literals.GhostsDownloadRole);
             while (wait.Step())
                 yield return null;
             if (wait.TimedOut || wait.Failed)
             {
-                Debug.LogWarning(wait.TimedOut ? Literals.DownloadTimedOut + url : Literals.DownloadFailedLog + wait.request.error);
+                Debug.LogWarning(wait.TimedOut ? Literals.DownloadTimedOut + url : Literals.DownloadFailedLog + wait.Error);
                 DownloadFailed.Send();
                 float waited = 0f;
                 while (WebWait.Pause(ref waited, kBeforeFallback))
@@ -168,14 +168,15 @@ namespace Services
                 UploadResult.Send(false);
                 yield break;
             }
-            string url = GameSettings.Endpoint(player >= 0 ? Literals.GhostsUploadRole : Literals.GhostsUploadLocalRole);
+            string role = player >= 0 ? Literals.GhostsUploadRole : Literals.GhostsUploadLocalRole;
+            string url = GameSettings.Endpoint(role);
             WebFormBuilder form = new WebFormBuilder();
             form.AddField(Literals.IdField, Number(player));
             form.AddBinaryData(Literals.GhostField, job.output, Literals.GhostFileName);
             form.AddField(Literals.WorldField, Number(world));
             form.AddField(Literals.MountainField, Number(mountain));
             form.AddField(Literals.TimeField, time.ToString(CultureInfo.InvariantCulture));
-            WebWait wait = new WebWait(new WWW(url, form), RequestLimit);
+            WebWait wait = new WebWait(new WWW(url, form), RequestLimit, role);
             while (wait.Step())
                 yield return null;
             if (wait.TimedOut)
@@ -185,7 +186,7 @@ namespace Services
             }
             else if (wait.Failed)
             {
-                Debug.LogError(Literals.UploadFailedLog + wait.request.error);
+                Debug.LogError(Literals.UploadFailedLog + wait.Error);
                 UploadResult.Send(false);
             }
             else

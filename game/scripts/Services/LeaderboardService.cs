@@ -72,7 +72,7 @@ namespace Services
             string url = GameSettings.Endpoint(Literals.ScoresSubmitRole) + Number(time) + Literals.MountainSeparator +
                          Number(mountain) + Literals.PlayerSeparator + Number(player);
             Debug.Log(Literals.SubmitLog + Number(time) + " " + Number(mountain) + " " + Number(player));
-            return Request(url, SubmitFailed, OnPlaceReply);
+            return Request(url, Literals.ScoresSubmitRole, SubmitFailed, OnPlaceReply);
         }
 
         static void OnPlaceReply(string reply)
@@ -95,7 +95,7 @@ namespace Services
             Debug.Log(Literals.FetchLog + Number(mountain) + " " + Number(bestTime) + " " + Number(player));
             string url = GameSettings.Endpoint(Literals.ScoresFetchRole) + Number(mountain) + Literals.TimeSeparator +
                          Number(bestTime) + Literals.PlayerSeparator + Number(player);
-            return Request(url, FetchFinished, OnBoardReply);
+            return Request(url, Literals.ScoresFetchRole, FetchFinished, OnBoardReply);
         }
 
         static void OnBoardReply(string reply)
@@ -113,9 +113,9 @@ namespace Services
         /// One request under the limit. A time-out sends TimedOut and, a
         /// second later, the final signal; a failure sends the final signal;
         /// a reply goes to onReply, which sends what follows.
-        static IEnumerator Request(string url, Signal final, Action<string> onReply)
+        static IEnumerator Request(string url, string role, Signal final, Action<string> onReply)
         {
-            WebWait wait = new WebWait(new WWW(url), RequestLimit);
+            WebWait wait = new WebWait(new WWW(url), RequestLimit, role);
             while (wait.Step())
                 yield return null;
             if (wait.TimedOut)
@@ -129,7 +129,7 @@ namespace Services
             }
             else if (wait.Failed)
             {
-                Debug.LogWarning(Literals.RequestFailed + wait.request.error);
+                Debug.LogWarning(Literals.RequestFailed + wait.Error);
                 final.Send();
             }
             else

@@ -116,6 +116,9 @@ namespace Services
         public const string EntriesBad = "EntriesConfigLoader: the entries config is not a JSON array";
 
         public const string NoService = "LeaderboardService: no service awake; nothing is sent";
+        public const string ReplyTooLarge = "WebWait: the reply of {0} passed its limit of {1} bytes ({2} bytes came); it is refused";
+        public const string ReplyLimitError = "the reply passed its limit of {0} bytes";
+        public const string ReplyLimitBad = "ReplyLimits: the setting is no positive number of bytes, the default holds: ";
 
         public const string NoPlayerName = "Not signed";
         public const string NoGameCenter = "AchievementService: no Game Center binding to listen to";
@@ -142,5 +145,10 @@ namespace Services
         public const string ItemChosen = "item chosen";
         public const string ProductSeparator = ":";
         public const string NoProductEvent = "AnalyticsService: no product for the chosen item, no event: ";
+
+        public const string PushRegistering = "PushService: registering for remote notifications";
+        public const string PushNoCredentials = "PushService: no push credentials set (" +
+            Util.GameSettings.PushAppKeySetting + ", " + Util.GameSettings.PushAppSecretSetting + "); nothing is registered";
+        public const string PushReceived = "PushService: remote notification received";
     }
 }

@@ -175,7 +175,8 @@ namespace Services
             UploadStarted.Send();
             WebFormBuilder form = RecordForm(record);
             form.AddField(Literals.IdField, Key(id));
-            WebWait wait = new WebWait(new WWW(GameSettings.Endpoint(Literals.PlayersUpdateRole), form), RequestLimit);
+            WebWait wait = new WebWait(new WWW(GameSettings.Endpoint(Literals.PlayersUpdateRole), form), RequestLimit,
+                                       Literals.PlayersUpdateRole);
             while (wait.Step())
                 yield return null;
             UploadResult.Send(wait.Accepted(Literals.ErrorMarker));
@@ -228,7 +229,8 @@ namespace Services
 
         static WebWait Register(JSONObject record)
         {
-            return new WebWait(new WWW(GameSettings.Endpoint(Literals.PlayersRegisterRole), RecordForm(record)), RequestLimit);
+            return new WebWait(new WWW(GameSettings.Endpoint(Literals.PlayersRegisterRole), RecordForm(record)), RequestLimit,
+                               Literals.PlayersRegisterRole);
         }
 
         /// The id the server answered: a decimal integer from 0 up to the limit.
@@ -258,13 +260,14 @@ namespace Services
         /// is reported missing, so a request waiting for it still ends.
         public static IEnumerator FetchPlayer(int id)
         {
-            WebWait wait = new WebWait(new WWW(GameSettings.Endpoint(Literals.PlayersFetchRole) + Key(id)), RequestLimit);
+            WebWait wait = new WebWait(new WWW(GameSettings.Endpoint(Literals.PlayersFetchRole) + Key(id)), RequestLimit,
+                                       Literals.PlayersFetchRole);
             while (wait.Step())
                 yield return null;
             s_Fetching.Remove(id);
             if (!wait.Accepted(Literals.ErrorMarker))
             {
-                Debug.LogWarning(Literals.FetchFailed + (wait.TimedOut ? Key(id) : wait.request.error ?? Key(id)));
+                Debug.LogWarning(Literals.FetchFailed + (wait.TimedOut ? Key(id) : wait.Error ?? Key(id)));
                 ReportPlayerMissing(id);
                 yield break;
             }

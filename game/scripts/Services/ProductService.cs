@@ -89,12 +89,13 @@ namespace Services
         IEnumerator DownloadCatalogue()
         {
             Debug.Log(Literals.CatalogueDownload);
-            WebWait wait = new WebWait(new WWW(GameSettings.Endpoint(Literals.CatalogueRole)), RequestLimit);
+            WebWait wait = new WebWait(new WWW(GameSettings.Endpoint(Literals.CatalogueRole)), RequestLimit,
+                                       Literals.CatalogueRole);
             while (wait.Step())
                 yield return null;
             if (!wait.Accepted(Literals.ErrorMarker))
             {
-                Debug.LogWarning(Literals.CatalogueFailed + (wait.TimedOut ? RequestLimit.ToString() : wait.request.error));
+                Debug.LogWarning(Literals.CatalogueFailed + (wait.TimedOut ? RequestLimit.ToString() : wait.Error));
                 Debug.Log(Literals.CatalogueKept);
                 yield break;
             }

@@ -8,7 +8,8 @@ namespace GameProbes
     /// Runs the leaderboard service through the game's server, one request
     /// at a time: the player id picks the server's answer (the place, the
     /// board, an HTML page, cut JSON, deep nesting, "abc", status 500, the
-    /// marker, a held answer, at time scale 0 too, and a cancel). Logs
+    /// marker, a reply past its size limit, a held answer, at time scale 0
+    /// too, and a cancel). Logs
     /// "Board SIGNAL frame=N step=S unscaled=T" for every signal heard.
     public class LeaderboardProbe : MonoBehaviour
     {
@@ -28,6 +29,7 @@ namespace GameProbes
             new Step { fetch = true, player = 1 }, new Step { fetch = true, player = 3 },
             new Step { fetch = true, player = 4 }, new Step { fetch = true, player = 5 },
             new Step { fetch = true, player = 8 },
+            new Step { fetch = true, player = 11 }, new Step { player = 11 },
             new Step { fetch = true, player = 2, paused = true }, new Step { player = 2 },
             new Step { fetch = true, player = 2, cancelAfter = 60, quietFrames = 1000 },
         };

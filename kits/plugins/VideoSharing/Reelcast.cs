@@ -28,6 +28,7 @@ public partial class Reelcast : MonoBehaviour
     const string kAbsolutePrefix = "http";
     const string kClientIdMarker = "client_id=";
     const string kMethodField = "_method";
+    const string kUndecodedAnswer = "Reelcast: an answer that does not decode is dropped: ";
 
     static string s_ClientId;
     static bool s_Closing;
@@ -350,7 +351,17 @@ public partial class Reelcast : MonoBehaviour
     {
         if (string.IsNullOrEmpty(json))
             return null;
-        Dictionary<string, object> answer = ReelcastJson.Decode(json) as Dictionary<string, object>;
+        Dictionary<string, object> answer;
+        try
+        {
+            answer = ReelcastJson.Decode(json) as Dictionary<string, object>;
+        }
+        catch (FormatException e)
+        {
+            // The codec's error for a \u escape without four hex digits.
+            Debug.LogWarning(kUndecodedAnswer + e.Message);
+            return null;
+        }
         if (answer == null || !answer.ContainsKey(key) || (secondKey != null && !answer.ContainsKey(secondKey)))
             return null;
         return answer;

@@ -3,8 +3,8 @@
 
     json_check.py MONO PROBE CORPUS WORK
 
-Runs the probe over CORPUS/strict, lenient and broken (and a generated text
-of 100,000 open brackets), under the invariant and a comma culture:
+Runs the probe over CORPUS/strict, lenient and broken (and the generated
+hostile texts of HOSTILE), under the invariant and a comma culture:
 - strict/: the tagged trees of both engines and of the video-sharing codec
   equal json.loads (integers and floats
   apart, floats bit for bit, members in order);
@@ -14,8 +14,11 @@ of 100,000 open brackets), under the invariant and a comma culture:
   pretty-printed, reads back in Python as the same value (floats bit for bit;
   the video-sharing codec writes 15 significant digits);
 - a failed decode logs one line with the failure index and the length, never
-  the input.
-The two cultures' outputs must be byte-identical.
+  the input;
+- each hostile text gets its outcome in well under SLOW_MS (a reader that
+  grows strings a character at a time, or throws on a number out of range,
+  fails here).
+The two cultures' outputs must be identical but for the timings.
 """
 
 import json
@@ -33,8 +36,35 @@ FAILURES = []
 # as text. Its other readings of these files must still equal Python's.
 PLAIN_DIFFERS = {"surrogates.json"}
 
+# A decode slower than this, on a text of at most a few megabytes, is a
+# reader that is not linear.
+SLOW_MS = 2000
+
+MEGA_STRING = "a" * (1 << 20)
+# Generated texts: (text, {engine: outcome}), as in the corpus's expected.txt.
+HOSTILE = {
+    "deep-open.json": ("[" * 100000, {"strategy": {"outcome": "fail"}, "plain": {"outcome": "fail"},
+                                      "reelcast": {"value": None}}),
+    "mega-string.json": ('"%s"' % MEGA_STRING, {"strategy": {"value": MEGA_STRING}, "plain": {"value": MEGA_STRING},
+                                                "reelcast": {"value": MEGA_STRING}}),
+    "mega-escapes.json": ('"%s"' % ("\\n" * 200000), {engine: {"value": "\n" * 200000}
+                                                        for engine in ("strategy", "plain", "reelcast")}),
+    "million-digits.json": ("7" * 1000000, {"strategy": {"outcome": "fail"}, "plain": {"outcome": "fail"},
+                                            "reelcast": {"value": 0}}),
+    "exponent-past-range.json": ("1e999999", {"strategy": {"outcome": "fail"}, "plain": {"outcome": "fail"},
+                                              "reelcast": {"value": 0.0}}),
+    "listed-past-range.json": ("[1, 1e999999]", {"strategy": {"outcome": "fail"}, "plain": {"outcome": "fail"},
+                                                 "reelcast": {"value": [1, 0.0]}}),
+    # The video-sharing codec's callers get its error for a bad \u escape.
+    "bare-escapes.json": ('"%s"' % ("\\u" * 100000), {"strategy": {"outcome": "fail"}, "plain": {"outcome": "fail"},
+                                                        "reelcast": {"outcome": "error", "error": "FormatException"}}),
+}
+
 
 def fail(message):
+    # Values of the hostile texts run to megabytes; their start says enough.
+    if len(message) > 2000:
+        message = message[:2000] + "..."
     FAILURES.append(message)
     print("FAIL " + message)
 
@@ -93,32 +123,38 @@ def check_log(line):
 def main():
     mono, probe, corpus, work = sys.argv[1:5]
     os.makedirs(work, exist_ok=True)
-    deep = os.path.join(work, "deep-open.json")
-    with open(deep, "w") as out:
-        out.write("[" * 100000)
+    hostile = []
+    for name, (text, _) in sorted(HOSTILE.items()):
+        hostile.append(os.path.join(work, name))
+        with open(hostile[-1], "w", encoding="utf-8") as out:
+            out.write(text)
     folders = {}
     files = []
     for folder in ("strict", "lenient", "broken"):
         names = sorted(n for n in os.listdir(os.path.join(corpus, folder)) if n.endswith(".json"))
         folders[folder] = names
         files += [os.path.join(corpus, folder, n) for n in names]
-    files.append(deep)
+    files += hostile
     invariant = run_probe(mono, probe, files)
     comma = run_probe(mono, probe, files, "de-DE")
-    if invariant != comma:
-        fail("output under de-DE differs from the invariant culture's")
     lines = {}
-    for raw in invariant.decode("ascii").splitlines():
-        line = json.loads(raw)
-        lines[(line["file"], line["engine"])] = line
+    for culture, output in (("de-DE", comma), ("invariant", invariant)):
+        for raw in output.decode("ascii").splitlines():
+            line = json.loads(raw)
+            key = (line["file"], line["engine"])
+            if line["file"] in HOSTILE and line["ms"] >= SLOW_MS:
+                fail("%s %s under %s: %d ms" % (key + (culture, line["ms"])))
+            line.pop("ms")
+            if culture == "invariant" and lines.get(key) != line:
+                fail("%s %s: the output under de-DE differs from the invariant culture's" % key)
+            lines[key] = line
     expected = {}
     for folder in ("lenient", "broken"):
         with open(os.path.join(corpus, folder, "expected.txt")) as source:
             expected.update(json.load(source))
-    expected["deep-open.json"] = {"strategy": {"outcome": "fail"}, "plain": {"outcome": "fail"},
-                                  "reelcast": {"value": None}}
+    expected.update({name: outcomes for name, (_, outcomes) in HOSTILE.items()})
     checked = 0
-    for folder, names in list(folders.items()) + [("broken", ["deep-open.json"])]:
+    for folder, names in list(folders.items()) + [("hostile", sorted(HOSTILE))]:
         for name in names:
             for engine in ("strategy", "plain", "reelcast"):
                 line = lines.get((name, engine))

@@ -594,6 +594,8 @@ def reelcast(databuild, player, scenes, work):
         faults.append("the stand-in did not log one stop of 45 frames")
     if "checks-secret-canary" in text:
         faults.append("the client secret reached the log")
+    if text.count("Reelcast: an answer that does not decode is dropped: ") != 1 or "FormatException" in text:
+        faults.append("the answer with a bad escape was not dropped with one log line")
     recording = os.path.join(work, "sandbox", "Library", "Reelcast", "Recordings", "recording-1.mp4")
     faults += check_thumbnail(thumbnail, screen_size, frame_colour(64))
     if not os.path.exists(recording):

@@ -394,6 +394,10 @@ def broken():
     kinds['empty'] = 'OverflowException'
     texts['deep'] = '{"' + K['Bones'] + '":' + '[' * 100000
     kinds['deep'] = 'FormatException'
+    # Junk in a bone: a colon where an array's value belongs reads as null
+    # (once), so the bone's x is a list, not a number.
+    texts['bone-colon'] = '{"%s":[{"%s":"root","%s":[:]}]}' % (K['Bones'], K['Name'], K['X'])
+    kinds['bone-colon'] = 'InvalidCastException'
     return texts, kinds
 
 

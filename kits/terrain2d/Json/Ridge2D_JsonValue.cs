@@ -88,6 +88,9 @@ public class Ridge2D_JsonValue
         if (t.Length == 0)
             throw new FormatException("A terrain document value is empty: " + text);
         char first = t[0];
+        if ((first == '{' || first == '[') && t[t.Length - 1] != (first == '{' ? '}' : ']'))
+            throw new FormatException("A terrain document " + (first == '{' ? "object" : "array") +
+                                      " does not end where it opens: " + text);
         if (first == '{')
         {
             string[] pieces = Ridge2D_Json.Split(Inner(t), ',', true);
@@ -112,7 +115,7 @@ public class Ridge2D_JsonValue
         else if (first == '"')
         {
             type = Ridge2D_JsonType.String;
-            value = Inner(t);
+            value = NestedText(Inner(t), depth);
         }
         else
         {
@@ -136,10 +139,20 @@ public class Ridge2D_JsonValue
             else
             {
                 type = Ridge2D_JsonType.String;
-                value = t;
+                value = NestedText(t, depth);
             }
         }
         return this;
+    }
+
+    // Strings are written unescaped, so inside an object or an array a
+    // double quote would end the written string early: refused on reading,
+    // so that every value read writes a text that reads back the same.
+    static string NestedText(string text, int depth)
+    {
+        if (depth > 0 && text.IndexOf('"') >= 0)
+            throw new FormatException("A terrain document text inside an object or array holds a double quote: " + text);
+        return text;
     }
 
     // The text without its first and last character (a single character

@@ -1,11 +1,14 @@
 using System;
 using System.Collections.Generic;
 using System.Globalization;
+using System.Text;
 
 namespace RestKit
 {
     /// The plain engine's reader: Dictionary and List trees; a failure is a
-    /// null result, which cannot be told from a JSON null at the top.
+    /// null result, which cannot be told from a JSON null at the top. Every
+    /// failure is such a result, never an exception, and the read is linear
+    /// in the text.
     public sealed class PlainJsonParser
     {
         const bool kExtendedWhitespace = false;
@@ -64,7 +67,7 @@ namespace RestKit
                         return text;
                     }
                 case JsonToken.Number:
-                    return ReadNumber();
+                    return ReadNumber(out ok);
                 case JsonToken.ObjectOpen:
                     {
                         Dictionary<string, object> map = ReadObject();
@@ -161,15 +164,15 @@ namespace RestKit
         {
             JsonTokenizer.SkipWhitespace(m_Json, ref m_Index, kExtendedWhitespace);
             m_Index++;
-            string text = "";
+            StringBuilder text = new StringBuilder();
             while (m_Index < m_Json.Length)
             {
                 char c = m_Json[m_Index++];
                 if (c == '"')
-                    return text;
+                    return text.ToString();
                 if (c != '\\')
                 {
-                    text += c;
+                    text.Append(c);
                     continue;
                 }
                 if (m_Index >= m_Json.Length)
@@ -180,17 +183,17 @@ namespace RestKit
                     case '"':
                     case '\\':
                     case '/':
-                        text += escape;
+                        text.Append(escape);
                         break;
-                    case 'b': text += '\b'; break;
-                    case 'f': text += '\f'; break;
-                    case 'n': text += '\n'; break;
-                    case 'r': text += '\r'; break;
-                    case 't': text += '\t'; break;
+                    case 'b': text.Append('\b'); break;
+                    case 'f': text.Append('\f'); break;
+                    case 'n': text.Append('\n'); break;
+                    case 'r': text.Append('\r'); break;
+                    case 't': text.Append('\t'); break;
                     case 'u':
                         if (m_Json.Length - m_Index < 4)
                             return null;
-                        text += UnicodeEscape(new string(m_Json, m_Index, 4));
+                        text.Append(UnicodeEscape(new string(m_Json, m_Index, 4)));
                         m_Index += 4;
                         break;
                 }
@@ -209,18 +212,27 @@ namespace RestKit
             return char.ConvertFromUtf32((int)code);
         }
 
-        object ReadNumber()
+        // A run that neither integer nor float parsing takes (a second point,
+        // a lone sign, a float beyond the 64-bit range) fails the read there.
+        object ReadNumber(out bool ok)
         {
+            JsonTokenizer.SkipWhitespace(m_Json, ref m_Index, kExtendedWhitespace);
+            int start = m_Index;
             string run = JsonTokenizer.NumberRun(m_Json, ref m_Index, kExtendedWhitespace);
             CultureInfo invariant = CultureInfo.InvariantCulture;
+            ok = true;
             if (run.IndexOf('.') < 0)
             {
                 long integer;
                 if (long.TryParse(run, NumberStyles.Integer, invariant, out integer))
                     return integer;
             }
-            // A run the float parser rejects raises its format error.
-            return JsonTokenizer.KeepNegativeZero(run, double.Parse(run, invariant));
+            double number;
+            if (double.TryParse(run, NumberStyles.Float | NumberStyles.AllowThousands, invariant, out number))
+                return JsonTokenizer.KeepNegativeZero(run, number);
+            m_Index = start;
+            ok = Fail();
+            return null;
         }
     }
 }

@@ -211,7 +211,9 @@ namespace RestKit
                 m_Index += 6;
                 return true;
             }
-            // A lone low surrogate raises the conversion's range error.
+            // A low surrogate without its high one names no character.
+            if (code >= 0xDC00 && code <= 0xDFFF)
+                return false;
             text.Append(char.ConvertFromUtf32((int)code));
             return true;
         }

@@ -1,12 +1,13 @@
 using System;
 using System.Collections.Generic;
+using System.Diagnostics;
 using System.IO;
 using System.Text;
 using RestKit;
 
 /// Runs JSON texts through the kit's two engines and the video-sharing codec and prints, per text and engine,
-/// one line: the outcome, the tagged tree, what the writers make of it and
-/// what was logged.
+/// one line: the outcome, the milliseconds the decode took, the tagged tree,
+/// what the writers make of it and what was logged.
 static class CorpusProbe
 {
     public static void Run(string[] files)
@@ -27,6 +28,7 @@ static class CorpusProbe
         string outcome = "ok";
         string error = null;
         object value = null;
+        Stopwatch clock = Stopwatch.StartNew();
         try
         {
             if (strategy)
@@ -50,11 +52,13 @@ static class CorpusProbe
             outcome = "error";
             error = e.GetType().Name;
         }
+        long milliseconds = clock.ElapsedMilliseconds;
         StringBuilder line = new StringBuilder();
         line.Append("{\"file\":").Append(TaggedJson.Quote(Path.GetFileName(file)));
         line.Append(",\"engine\":\"").Append(engine).Append("\",\"outcome\":\"").Append(outcome).Append('"');
         line.Append(",\"error\":").Append(TaggedJson.Quote(error));
         line.Append(",\"length\":").Append(text.Length);
+        line.Append(",\"ms\":").Append(milliseconds);
         if (outcome == "ok")
         {
             line.Append(",\"tree\":").Append(TaggedJson.Tree(value));

@@ -89,6 +89,8 @@ static class KitChecks
         JsonCodec.useStrategyEngine = false;
         Expect("[JsonCodec] plain engine logs the top-level null", JsonCodec.Decode("null") == null && KitLog.lines.Count == 1, true);
         Expect("[JsonCodec] plain engine logs null text", JsonCodec.Decode(null) == null && KitLog.lines.Count == 2, true);
+        Expect("[JsonCodec] plain engine: a number past the float range fails where it starts",
+               JsonCodec.Decode("[1, 1e999999]") == null && LastLog().Contains("index 4 of 13"), true);
         JsonCodec.useStrategyEngine = true;
         Expect("[JsonCodec] the failure log holds no input", JsonCodec.Decode("[\"canary-secret\"") == null &&
                !LastLog().Contains("canary"), true);

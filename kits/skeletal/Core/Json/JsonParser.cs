@@ -96,6 +96,11 @@ namespace Sinew
                 case JsonToken.SquaredOpen: return ParseNested(false);
                 case JsonToken.True: return true;
                 case JsonToken.False: return false;
+                case JsonToken.Colon:
+                    // A colon where a value belongs reads as null; it is taken,
+                    // or an array holding one would append nulls for ever.
+                    m_Reader.Read();
+                    return null;
                 default: return null;
             }
         }

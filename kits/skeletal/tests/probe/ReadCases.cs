@@ -2,12 +2,17 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Text;
+using System.Threading;
 using Sinew;
 
 /// The reader over whole documents: the error kind of each broken one, and
 /// a summary of a good one for comparison with Python's own JSON reading.
 static class ReadCases
 {
+    /// A document of a few hundred bytes reads in milliseconds; one that
+    /// takes this long has found a path that is not linear, or a loop.
+    const int kSlowMilliseconds = 2000;
+
     public static int Run(string directory)
     {
         string[] files = Directory.GetFiles(directory, "*.json");
@@ -15,13 +20,24 @@ static class ReadCases
         foreach (string file in files)
         {
             string result = "ok";
-            try
+            Thread reading = new Thread(() =>
             {
-                new SkeletonJson(new ProbeAttachmentLoader()).ReadSkeletonData(file);
-            }
-            catch (Exception e)
+                try
+                {
+                    new SkeletonJson(new ProbeAttachmentLoader()).ReadSkeletonData(file);
+                }
+                catch (Exception e)
+                {
+                    result = e.GetType().Name + " " + e.Message.Replace('\n', ' ');
+                }
+            });
+            // A reading that never ends must not keep the probe alive.
+            reading.IsBackground = true;
+            reading.Start();
+            if (!reading.Join(kSlowMilliseconds))
             {
-                result = e.GetType().Name + " " + e.Message.Replace('\n', ' ');
+                Console.WriteLine(Path.GetFileName(file) + " Slow still reading after " + kSlowMilliseconds + " ms");
+                return 1;
             }
             Console.WriteLine(Path.GetFileName(file) + " " + result);
         }

@@ -151,11 +151,6 @@ TEST_F(PreferencesFileTest, DamagedFileIsReportedAndKeptAside)
         {"not text", std::string("\x00\x01\xFE garbage", 12)},
         {"other format", R"({"format": 2, "values": {}})"},
         {"not an object", "[1, 2, 3]"},
-        {"value of the wrong type", R"({"format": 1, "values": {"k": {"type": "integer", "value": "5"}}})"},
-        {"unknown type", R"({"format": 1, "values": {"k": {"type": "date", "value": 5}}})"},
-        {"integer out of range",
-         R"({"format": 1, "values": {"k": {"type": "integer", "value": 18446744073709551615}}})"},
-        {"bad data", R"({"format": 1, "values": {"k": {"type": "data", "value": "abc"}}})"},
         {"nested too deep", R"({"format": 1, "values": {"k": )" + std::string(60000, '[') + std::string(60000, ']') +
                                 "}}"},
     };
@@ -177,6 +172,49 @@ TEST_F(PreferencesFileTest, DamagedFileIsReportedAndKeptAside)
         PlayerPrefs::SetInt("k", 6);
         EXPECT_TRUE(PlayerPrefs::Sync());
         EXPECT_TRUE(ParsesWithInt(ReadBytes(PreferencesFile()), "k", 6));
+    }
+}
+
+// The roster and every profile live in one file: a value that does not read
+// costs that value only. The file as it was is kept beside it.
+TEST_F(PreferencesFileTest, ValueThatDoesNotReadCostsOnlyThatValue)
+{
+    const std::string rest = R"("level": {"type": "integer", "value": 3}, "name": {"type": "string", "value": "Ada"})";
+    const struct
+    {
+        const char* what;
+        const char* entry;
+    } cases[] = {
+        {"value of the wrong type", R"({"type": "integer", "value": "5"})"},
+        {"unknown type", R"({"type": "date", "value": 5})"},
+        {"integer out of range", R"({"type": "integer", "value": 18446744073709551615})"},
+        {"bad data", R"({"type": "data", "value": "abc"})"},
+        {"no type", R"({"value": 5})"},
+        {"not an entry", "[5]"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Log.Clear();
+        unlink((PreferencesFile() + ".corrupt").c_str());
+        const std::string bytes = std::string(R"({"format": 1, "values": {"k": )") + c.entry + ", " + rest + "}}";
+        PlantPreferencesFile(bytes);
+        Relaunch();
+
+        EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
+        EXPECT_EQ(PlayerPrefs::GetString("name"), "Ada");
+        EXPECT_EQ(m_Log.Count(), 1u);
+        EXPECT_TRUE(m_Log.Contains("do not read (\"k\")"));
+        EXPECT_EQ(ReadBytes(PreferencesFile() + ".corrupt"), bytes);
+
+        // The next save writes the values that read, and only those.
+        EXPECT_TRUE(PlayerPrefs::Sync());
+        HostFoundation::DefaultsDictionary saved;
+        std::string error;
+        ASSERT_TRUE(HostFoundation::DecodeDefaults(ReadBytes(PreferencesFile()), saved, error));
+        EXPECT_EQ(saved, (HostFoundation::DefaultsDictionary{{"level", DefaultsValue::Integer(3)},
+                                                              {"name", DefaultsValue::String("Ada")}}));
     }
 }
 

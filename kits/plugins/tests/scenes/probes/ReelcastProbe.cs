@@ -96,6 +96,8 @@ public class ReelcastProbe : MonoBehaviour
             { "ReelcastFaceCamRecordingPermission", "[1]" },
             { "ReelcastFaceCamRecordingPermission", "" },
             { "ReelcastFaceCamRecordingPermission", "{ \"granted\":\"1\" }" },
+            // A \u escape without its four digits: the codec's error stays in the binding.
+            { "ReelcastUploadDidComplete", "{ \"videoId\":\"\\u1\" }" },
         };
         for (int i = 0; i < answers.GetLength(0); ++i)
             receiver.SendMessage(answers[i, 0], answers[i, 1]);
