@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -76,12 +77,39 @@ void UseAvatar(Avatar& avatar)
         avatar.SetParameter(parameter, 0.25f);
 }
 
+/// The fixtures the targets put in after a read, made once and destroyed at
+/// exit: their bindings' arrays sit behind offset pointers, which the leak
+/// checker cannot follow, so left alive they read as leaks.
+struct Fixtures
+{
+    AnimationClip* moveClip = nullptr;
+    AnimatorController* controller = nullptr;
+    AnimationClip* otherClip = nullptr;
+    AnimatorOverrideController* overrideController = nullptr;
+};
+
+Fixtures& TheFixtures()
+{
+    static Fixtures fixtures;
+    return fixtures;
+}
+
+void DestroyFixtures()
+{
+    Fixtures& fixtures = TheFixtures();
+    Object* inOrder[] = {fixtures.overrideController, fixtures.otherClip, fixtures.controller, fixtures.moveClip};
+    for (Object* object : inOrder)
+        if (object != nullptr)
+            DestroyObjectAndFree(object);
+    fixtures = Fixtures();
+}
+
 /// A one-second clip moving the child "Arm" and a controller of two states
 /// playing it, made once.
 AnimatorController& FixtureController()
 {
-    static AnimatorController* controller = nullptr;
-    if (controller == nullptr)
+    Fixtures& fixtures = TheFixtures();
+    if (fixtures.controller == nullptr)
     {
         AnimationClip* clip = ProduceObject<AnimationClip>();
         clip->SetName("Move");
@@ -91,17 +119,18 @@ AnimatorController& FixtureController()
              animatortest::Bend(1.0f, -0.5f, 0.25f),
              animatortest::Line(sarvelsources::CurveKind::kDense, 3.0f, -1.0f)}};
         animatortest::FillClip(*clip, source);
-        controller = ProduceObject<AnimatorController>();
-        animatortest::FillController(*controller, animatortest::kTwoStateController, *clip);
+        fixtures.moveClip = clip;
+        fixtures.controller = ProduceObject<AnimatorController>();
+        animatortest::FillController(*fixtures.controller, animatortest::kTwoStateController, *clip);
     }
-    return *controller;
+    return *fixtures.controller;
 }
 
 /// An override of the fixture controller that swaps its clip for a second.
 AnimatorOverrideController& FixtureOverride()
 {
-    static AnimatorOverrideController* controller = nullptr;
-    if (controller == nullptr)
+    Fixtures& fixtures = TheFixtures();
+    if (fixtures.overrideController == nullptr)
     {
         AnimationClip* clip = ProduceObject<AnimationClip>();
         clip->SetName("Other");
@@ -111,11 +140,12 @@ AnimatorOverrideController& FixtureOverride()
              animatortest::Line(sarvelsources::CurveKind::kDense, 2.0f, 0.0f),
              animatortest::Bend(0.0f, 1.0f, 0.0f)}};
         animatortest::FillClip(*clip, source);
-        controller = ProduceObject<AnimatorOverrideController>();
-        controller->SetAnimatorController(&FixtureController());
-        controller->SetClip("Move", clip);
+        fixtures.otherClip = clip;
+        fixtures.overrideController = ProduceObject<AnimatorOverrideController>();
+        fixtures.overrideController->SetAnimatorController(&FixtureController());
+        fixtures.overrideController->SetClip("Move", clip);
     }
-    return *controller;
+    return *fixtures.overrideController;
 }
 
 void UseOverrideController(const std::uint8_t* data, std::size_t size)
@@ -167,6 +197,7 @@ void UseAnimator(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartAnimationFuzzEngine();
+    std::atexit(DestroyFixtures);
     return 0;
 }
 
