@@ -29,6 +29,7 @@
 #include "Runtime/animation/sarvel/names/NameID.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/tests/AnimatorTestRig.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/objects/model/GameObject.h"
