@@ -149,6 +149,19 @@ def add_sprite_shaders(source):
         json.dump(main, f)
 
 
+def swap_probe(source, probe):
+    """Puts the probe class in place of the scene-flow fixture's probe on
+    the loader's object, so another probe rides the same levels."""
+    path = os.path.join(source, "sharedassets0.json")
+    with open(path, encoding="utf-8") as f:
+        shared = json.load(f)
+    for o in shared["objects"]:
+        if o["fields"]["m_ClassName"] == "SceneFlowProbe":
+            o["fields"].update({"m_Name": probe, "m_ClassName": probe})
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(shared, f)
+
+
 def add_sounds(source, extra=()):
     """Puts the game's generated clips (source/Audio, listed in its
     sounds.json) into the fixture's resources, with the extra (object,

@@ -50,14 +50,7 @@ def boot_variant(source, empty):
 
 def loads_variant(source):
     """The scene-flow fixture with the loads probe on the loader's object."""
-    path = os.path.join(source, "sharedassets0.json")
-    with open(path, encoding="utf-8") as f:
-        shared = json.load(f)
-    for o in shared["objects"]:
-        if o["fields"]["m_ClassName"] == "SceneFlowProbe":
-            o["fields"].update({"m_Name": "LoadsBenchProbe", "m_ClassName": "LoadsBenchProbe"})
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(shared, f)
+    game_run.swap_probe(source, "LoadsBenchProbe")
 
 
 def loads_bench(args):

@@ -68,27 +68,42 @@ def stored_best_times(sandbox):
     return times, int(values["selectedPlayer"]["value"])
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+def run_shipped(args, path, frames, sandbox, timeout=600):
+    """The build's player with no -datafolder on make play's phone, headless
+    on the scenario; answers its exit code and its log, kept in the work
+    folder as player.log."""
+    game_run.sandbox_documents(sandbox)
+    environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox, **DEVICE)
+    environment.pop("VELTO_BUNDLE_PATH", None)
+    run = subprocess.run([args.player, "-headless", "-seed", "1", "-frames", str(frames), "-scenario", path],
+                         capture_output=True, timeout=timeout, env=environment)
+    output = (run.stdout + run.stderr).decode("utf-8", "replace")
+    with open(os.path.join(args.work, "player.log"), "w", encoding="utf-8") as f:
+        f.write(output)
+    return run.returncode, output
+
+
+def shipped_arguments(description):
+    """The checks' arguments (the player, the Data folder it must find, a
+    work folder, emptied here)."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--player", required=True)
     parser.add_argument("--data", required=True, help="the game's Data folder, the one the player must find")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
+    return args
+
+
+def main():
+    args = shipped_arguments(__doc__)
     path, frames = scenario(args.work)
     sandbox = os.path.join(args.work, "sandbox")
-    game_run.sandbox_documents(sandbox)
-    environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox, **DEVICE)
-    environment.pop("VELTO_BUNDLE_PATH", None)
-    run = subprocess.run([args.player, "-headless", "-seed", "1", "-frames", str(frames), "-scenario", path],
-                         capture_output=True, timeout=600, env=environment)
-    output = (run.stdout + run.stderr).decode("utf-8", "replace")
-    with open(os.path.join(args.work, "player.log"), "w", encoding="utf-8") as f:
-        f.write(output)
+    code, output = run_shipped(args, path, frames, sandbox)
     failures = []
-    if run.returncode != 0:
-        failures.append("the player exited with %d" % run.returncode)
+    if code != 0:
+        failures.append("the player exited with %d" % code)
     managed = os.path.join(os.path.realpath(args.data), "Managed")
     if "Mono path[0] = '%s'" % managed not in output:
         failures.append("the player without -datafolder did not run %s" % args.data)

@@ -13,7 +13,10 @@ effects and a load that cuts a repeat short. Then the scene path: one
 Loading pair per load, LevelLoaded in order, the time scale, the loader's
 z, each level's music, the refused second load, and the profile saved by
 exactly the loads that leave the play level (in memory and in the
-preferences file).
+preferences file). Last, on the same fixture with the chain probe on the
+loader's object: a load asked for as soon as the loaded level is in, before
+the load's last steps, is taken and starts after that load has sent its
+end; a third asked at once is refused.
 """
 
 import json
@@ -36,6 +39,35 @@ PLAY = "Race"
 
 def fields_of(text):
     return dict(part.split("=", 1) for part in text.split() if "=" in part)
+
+
+CHAIN = re.compile(r"Chain (\w+) frame=(\d+) ?(.*)")
+
+
+def chain_failures(args):
+    """A load asked for by the level just loaded, in the frame it is in."""
+    work = os.path.join(args.work, "scene-chain")
+    data = game_run.build_data(args, "scene-flow", work, edit=lambda source: game_run.swap_probe(source, "ChainLoadProbe"))
+    code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), 400)
+    if code != 0 or "Chain done" not in output:
+        return ["the chained load never reached the race (exit %d):\n%s" % (code, output[-3000:])]
+    events = [(m.group(1), fields_of(m.group(3))) for m in map(CHAIN.search, output.splitlines()) if m]
+    failures = []
+    said = {kind: f.get("started") for kind, f in events if kind in ("asked", "third")}
+    if said != {"asked": "True", "third": "False"}:
+        failures.append("once the loaded level is in, the next load and a third answered %s, not taken and "
+                        "refused" % said)
+    # Each load sends its end before the next one's start: no two sequences overlap.
+    order = [(kind, f.get("value") or f.get("level")) for kind, f in events if kind in ("loading", "loaded")]
+    want = [("loading", "True"), ("loading", "False"), ("loaded", "Ordinary"),
+            ("loading", "True"), ("loading", "False"), ("loaded", PLAY)]
+    if order != want:
+        failures.append("the chained loads signalled %s, not %s" % (order, want))
+    lines = [line.split("SceneLoader: loaded ", 1)[1].strip() for line in output.splitlines()
+             if "SceneLoader: loaded " in line]
+    if lines != ["Ordinary", PLAY]:
+        failures.append("the loader logged the loads %s, not one line a level" % lines)
+    return failures
 
 
 def main():
@@ -209,6 +241,7 @@ def main():
     except (OSError, KeyError, ValueError) as error:
         failures.append("the preferences file: %s" % error)
 
+    failures += chain_failures(args)
     if failures:
         print("\n".join(failures))
         return 1

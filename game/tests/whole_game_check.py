@@ -1474,15 +1474,16 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
 
 
 LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot|popup|medals)=\S+|ContentRun \S+) frame=\d+")
-EVERY_SECOND = re.compile(r"^ContentRun at |^WholeGame level=")
+EVERY_SECOND = re.compile(r"^ContentRun at |^WholeGame level=|^SceneLoader: loaded ")
 
 
 def steady_lines(output):
     """The log less its clocked lines and the camera mapping's (as the
     content check compares rides), less the bot's place every second and
     the level loads' lines (the probe notes a load in its next update,
-    before or after another object's lines; the levels' order is checked
-    on its own), and less the frame numbers of the screenshots' and the
+    and the loader's line comes once the load has closed, each before or
+    after the new level's first lines; the levels' order is checked on
+    its own), and less the frame numbers of the screenshots' and the
     run's lines: the run preparation waits for the loopback server's
     replies, so the race may load some frames apart; the run's events,
     places and time stay."""

@@ -94,11 +94,13 @@ namespace Screens
         public void LoadMenu() { SceneLoader.LoadLevel(Names.Levels.Start); }
         public void LoadShop() { SceneLoader.LoadLevel(Names.Levels.Shop); }
 
+        /// The next mountain goes through run preparation, as a ride from
+        /// the mountain selection does, so its medal ghosts race along.
         public void LoadNext()
         {
             nextButton.Clicked.RemoveListener(gameObject, nameof(LoadNext));
             LevelOrder.CurrentMountain = LevelOrder.NextMountain();
-            SceneLoader.LoadLevel(Names.Levels.Play);
+            SceneLoader.LoadLevel(Menus.Literals.RunPreparationScene);
         }
 
         /// The tutorial has no medal times: its runs earn no medal.
