@@ -121,7 +121,6 @@ protected:
         return folder;
     }
 };
-} // namespace
 
 TEST_F(BuilderInputs, EveryFileTheBuilderReadsIsRefusedWhenItIsNoFileItCanRead)
 {
@@ -249,3 +248,5 @@ TEST_F(BuilderInputs, NumbersAtTheirTypesLimitsAreRefusedOrBuiltInFloatRange)
             ExpectBuildRefused(sources, data, c.fault);
     }
 }
+
+} // namespace

@@ -35,7 +35,6 @@ protected:
 
 const char kTexture[] = R"({"id": 2, "class": "Texture2D", "fields": {"m_Name": "alpha"},
                             "image": {"png": "sprite_alpha.png", "format": "RGBA32", "mipmaps": false}})";
-} // namespace
 
 TEST_F(SpriteSources, ATightMeshIsTracedAtBuildTimeAndAComputeShaderComesFromItsFields)
 {
@@ -149,3 +148,5 @@ TEST_F(SpriteSources, BadSpriteEntriesAreReportedAndWriteNothing)
         EXPECT_FALSE(DirectoryExists(data));
     }
 }
+
+} // namespace

@@ -62,7 +62,6 @@ protected:
         return static_cast<PersistentTestAsset*>(Object::FindObjectByInstanceID(instanceID));
     }
 };
-} // namespace
 
 TEST_F(PersistentManagerThreadedTest, ThreadLoadedObjectsWaitForIntegration)
 {
@@ -371,3 +370,5 @@ TEST_F(PersistentManagerThreadedTest, MainThreadLoadsDuringIntegrationDoNotDeadl
     EXPECT_FALSE(m_Manager->HasThreadedObjectsToIntegrate());
     EXPECT_EQ(capture.Total(), 0u) << capture.Dump();
 }
+
+} // namespace
