@@ -425,6 +425,15 @@ private:
             ReportObject(file, *built.source, "no instance of its script's class could be made");
             return false;
         }
+        // The kit's renderer reads a skeleton data entry only from its data asset class.
+        if (!built.source->skeletonData.is_null() && behaviour.GetScriptClassName() != kSkeletonDataAssetClass)
+        {
+            ReportObject(file, *built.source,
+                         FormatString("\"skeletonData\" is only for the skeleton data asset (%s); the script is \"%s\"",
+                                      kSkeletonDataAssetClass, behaviour.GetScriptClassName().c_str()),
+                         "m_Script");
+            return false;
+        }
         return true;
     }
 

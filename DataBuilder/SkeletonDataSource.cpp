@@ -78,6 +78,28 @@ std::string NameOf(const json& entry, const std::string& nameKey)
     return name != entry.end() && name->is_string() ? name->get<std::string>() : std::string();
 }
 
+/// The header the kit's reader takes its hash and version from: when the
+/// document has one, it is an object whose "hash" and "version" are strings
+/// (the reader reads both without a default).
+void CheckHeader(SkeletonContext& context, const json& document)
+{
+    const SkeletonWords& w = Words();
+    const json::const_iterator header = document.find(w.Key("Header"));
+    if (header == document.end())
+        return;
+    if (!header->is_object())
+    {
+        context.FailDocument("\"" + w.Key("Header") + "\" must be an object");
+        return;
+    }
+    for (const char* key : {"Hash", "Version"})
+    {
+        const json::const_iterator value = header->find(w.Key(key));
+        if (value == header->end() || !value->is_string())
+            context.FailDocument("the header \"" + w.Key("Header") + "\" needs \"" + w.Key(key) + "\", a string");
+    }
+}
+
 /// Bones after their parents; the bones of slots and IK entries exist.
 void CheckBonesAndSlots(SkeletonContext& context, const json& document, std::set<std::string>& slotNames)
 {
@@ -248,6 +270,10 @@ void ExpandEntry(SkeletonContext& context, DataSourceObject& asset)
                          "\" (expected \"document\", \"collection\", \"scale\", \"defaultMix\" and \"mixes\")");
     if (context.object.className != "MonoBehaviour")
         context.Fail("\"skeletonData\" is only for a MonoBehaviour of the skeleton data asset");
+    else if (const json::const_iterator script = context.object.fields.find("m_Script");
+             script == context.object.fields.end() || !script->is_object())
+        context.Fail("the skeleton data asset needs \"m_Script\", the reference of its script (" +
+                     std::string(kSkeletonDataAssetClass) + ")");
 
     const DataSourceObject* collection = entry.contains("collection") ? FindKitSourceObject(context.file, entry["collection"]) : nullptr;
     if (collection == nullptr || collection->spriteAtlas.is_null())
@@ -290,6 +316,7 @@ void ExpandEntry(SkeletonContext& context, DataSourceObject& asset)
         return;
     }
     std::set<std::string> slotNames;
+    CheckHeader(context, document);
     CheckBonesAndSlots(context, document, slotNames);
     CheckSkins(context, document, slotNames, sprites);
     WriteMixes(context, entry, document);

@@ -14,9 +14,15 @@
 // "spriteAtlas" entry. The source is refused when a bone comes before its
 // parent, a slot, IK entry or skin names a bone or slot the document lacks,
 // an image path names no plain sprite of the collection, or a mix names an
-// animation the document lacks.
+// animation the document lacks, when the document's header "skeleton"
+// lacks its "hash" or "version" string, and when the MonoBehaviour has no
+// "m_Script" or (checked when its script is bound) another script than the
+// kit's data asset class.
 
 #include "DataBuilder/DataSource.h"
+
+/// The kit's class of skeleton data assets, the only script an entry is for.
+inline constexpr const char* kSkeletonDataAssetClass = "SkeletonDataAsset";
 
 /// Writes the fields of every skeleton data asset of the file; runs after
 /// the sprite atlases are expanded. Every fault is reported, false when

@@ -643,6 +643,19 @@ bool FailAt(MergeContext& context, const std::string& path)
     return false;
 }
 
+/// The field of node a source names: by its name, or by an old name the
+/// class (the node's type) still reads; null for neither.
+const TypeTree* FieldNamed(const TypeTree& node, const std::string& name)
+{
+    for (const TypeTree& candidate : node.m_Children)
+        if (name == candidate.m_Name.c_str())
+            return &candidate;
+    for (const TypeTree& candidate : node.m_Children)
+        if (IsAllowedFieldRename(node.m_Type.c_str(), name, candidate.m_Name.c_str()))
+            return &candidate;
+    return nullptr;
+}
+
 bool MergeNodeHere(const TypeTree& node, const json* base, const json& source, const std::string& path,
                    MergeContext& context, json& out, std::string& error)
 {
@@ -701,15 +714,7 @@ bool MergeNodeHere(const TypeTree& node, const json* base, const json& source, c
         out = base != nullptr && base->is_object() ? *base : json::object();
         for (json::const_iterator field = source.begin(); field != source.end(); ++field)
         {
-            const TypeTree* child = nullptr;
-            for (const TypeTree& candidate : node.m_Children)
-            {
-                if (field.key() == candidate.m_Name.c_str())
-                {
-                    child = &candidate;
-                    break;
-                }
-            }
+            const TypeTree* child = FieldNamed(node, field.key());
             const std::string childPath = ChildPath(path, field.key());
             if (child == nullptr)
             {
@@ -717,12 +722,19 @@ bool MergeNodeHere(const TypeTree& node, const json* base, const json& source, c
                         "' has no such field)";
                 return FailAt(context, childPath);
             }
-            const json::const_iterator previous = out.find(field.key());
+            const std::string name = child->m_Name.c_str();
+            if (name != field.key() && source.contains(name))
+            {
+                error = "field '" + childPath + "' is the old name of '" + ChildPath(path, name) +
+                        "', which is given too";
+                return FailAt(context, childPath);
+            }
+            const json::const_iterator previous = out.find(name);
             json value;
             if (!MergeNode(*child, previous != out.end() ? &*previous : nullptr, field.value(), childPath, context,
                            value, error))
                 return false;
-            out[field.key()] = std::move(value);
+            out[name] = std::move(value);
         }
         for (const TypeTree& child : node.m_Children)
         {

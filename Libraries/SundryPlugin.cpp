@@ -160,7 +160,23 @@ void SundryPlugin::RegisterForRemoteNotifications(int32_t types)
         return;
     }
     m_EnabledTypes = types;
+    FileRegistration();
     Send("remoteRegistrationDidSucceed", HexToken(HostUserNotifications::NotificationScheduler::MadeUpDeviceToken()));
+}
+
+void SundryPlugin::FileRegistration() const
+{
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::path(HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Library)) / "Push";
+    std::error_code failure;
+    fs::create_directories(folder, failure);
+    const nlohmann::json record = {
+        {"appKey", m_AppKey}, {"appSecret", m_AppSecret}, {"alias", m_Alias}, {"types", m_EnabledTypes}};
+    std::ofstream out(folder / "registration.json");
+    out << record.dump(2) << '\n';
+    if (!out || failure)
+        ErrorString("Utility plug-in: the push registration could not be filed in " + folder.string());
 }
 
 void SundryPlugin::SetPushCredentials(const std::string& appKey, const std::string& appSecret,
@@ -295,6 +311,18 @@ bool SundryPlugin::HandleScenarioLine(std::span<const std::string> words, std::s
         }
         --m_PhotosWanted;
         Send("imageSavedToDocuments", picked.string());
+        return true;
+    }
+    if (verb == "remote")
+    {
+        if (!Expect(words, 2, "remote JSON", error))
+            return false;
+        if (!nlohmann::json::parse(words[1], nullptr, false).is_object())
+        {
+            error = "a remote notification's payload must be a JSON object";
+            return false;
+        }
+        Send("remoteNotificationWasReceived", words[1]);
         return true;
     }
     if (verb == "album-fail" || verb == "push-fail")

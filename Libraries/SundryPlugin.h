@@ -5,7 +5,10 @@
 // (`service sundry ...`); every answer goes to the "SundryManager" script
 // object through the message sink, so it reaches scripts on the main thread
 // at the next refresh. URLs are logged, never opened; mail is filed in the
-// sandbox's Library/Outbox/. Credentials stay in memory and are never logged.
+// sandbox's Library/Outbox/. Credentials are never logged; a registration
+// for remote notifications files them with its types in the sandbox's
+// Library/Push/registration.json, what the push service would be handed.
+// `service sundry remote JSON` delivers a remote notification.
 
 #include <cstdint>
 #include <span>
@@ -51,6 +54,7 @@ private:
     SundryPlugin() = default;
     void Send(const char* method, const std::string& message);
     bool AnswerPrompt(std::span<const std::string> words, std::string& error);
+    void FileRegistration() const;
 
     int m_PromptFields = 0;
     std::vector<std::string> m_AlertButtons;

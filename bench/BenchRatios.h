@@ -35,6 +35,14 @@ inline double Ratio(double value, double baseline)
     return baseline > 0.0 ? value / baseline : 0.0;
 }
 
+/// The one line of a result that tools/run-benchmarks gathers into its
+/// table: "ratio NAME: RATIO (figure F UNIT, baseline B UNIT; goal GOAL)".
+inline void PrintRatio(const std::string& name, double figure, double baseline, const char* unit, const char* goal)
+{
+    std::printf("ratio %s: %.3g (figure %.4g %s, baseline %.4g %s; goal %s)\n", name.c_str(), Ratio(figure, baseline),
+                figure, unit, baseline, unit, goal);
+}
+
 /// The repetitions every benchmark runs unless the command line sets them.
 constexpr int kBenchRepetitions = 3;
 
@@ -101,6 +109,12 @@ public:
     double Time(const std::string& name) const { return Median(name, &Times::processor); }
     /// The same in wall time, informative.
     double WallTime(const std::string& name) const { return Median(name, &Times::wall); }
+    /// The unit of its times ("us", "ms"); empty when it did not run.
+    const char* Unit(const std::string& name) const
+    {
+        auto found = m_Times.find(name);
+        return found == m_Times.end() ? "" : found->second.unit;
+    }
 
 private:
     struct Times

@@ -29,6 +29,7 @@
 #include "Runtime/animation/sarvel/names/NameID.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/tests/AnimatorTestRig.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -868,29 +869,29 @@ int main(int argc, char** argv)
     };
     const Row rows[] = {
         {"animator_update_1_generic_character_vs_bare_loop", "BM_AnimatorUpdate/1", "BM_AnimatorUpdate_BareLoop/1",
-         "goal <= 1.50"},
+         "at most 1.50"},
         {"animator_update_100_generic_characters_vs_bare_loop", "BM_AnimatorUpdate/100",
-         "BM_AnimatorUpdate_BareLoop/100", "goal <= 1.50"},
+         "BM_AnimatorUpdate_BareLoop/100", "at most 1.50"},
         {"animator_update_1000_generic_characters_vs_bare_loop", "BM_AnimatorUpdate/1000",
-         "BM_AnimatorUpdate_BareLoop/1000", "goal <= 1.50"},
+         "BM_AnimatorUpdate_BareLoop/1000", "at most 1.50"},
         {"animator_update_100_culled_vs_100_visible", "BM_AnimatorUpdateCulled", "BM_AnimatorUpdate/100",
-         "goal <= 0.35"},
-        {"animator_set_float_by_name_vs_by_hash", "BM_SetFloatByName", "BM_SetFloatByHash", "goal <= 1.50"},
+         "at most 0.35"},
+        {"animator_set_float_by_name_vs_by_hash", "BM_SetFloatByName", "BM_SetFloatByHash", "at most 1.50"},
         {"animator_recorder_frame_vs_memcpy_of_its_bytes", "BM_RecorderFrame", "BM_RecorderFrame_Memcpy",
-         "goal <= 2.00"},
+         "at most 2.00"},
         {"animator_update_100_humanoids_vs_bare_loop", "BM_HumanoidUpdate/100", "BM_HumanoidUpdate_BareLoop/100",
-         "goal <= 2.00"},
+         "at most 2.00"},
         {"animator_skin_matrices_job_vs_bare_trs_and_multiply", "BM_SkinMatricesJob", "BM_SkinMatricesJob_BareLoop",
-         "goal <= 1.10"},
+         "at most 1.10"},
         {"blend_tree_8_clips_100_characters_vs_direct_evaluation", "BM_BlendTreeUpdate/100",
-         "BM_BlendTreeUpdate_BareLoop/100", "goal <= 1.30"},
+         "BM_BlendTreeUpdate_BareLoop/100", "at most 1.30"},
     };
     for (const Row& row : rows)
     {
         const double runtime = reporter.Time(row.runtime), baseline = reporter.Time(row.baseline);
         if (runtime <= 0.0 || baseline <= 0.0)
             continue; // filtered out
-        std::printf("ratio %s: %.2f (%s)\n", row.name, Ratio(runtime, baseline), row.goal);
+        PrintRatio(row.name, runtime, baseline, reporter.Unit(row.runtime), row.goal);
     }
     ReportBlendTreeAgreement();
     ReportUpdateHeapCalls();

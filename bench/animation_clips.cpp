@@ -363,12 +363,12 @@ int main(int argc, char** argv)
     };
     const Row rows[] = {
         {"curve_evaluate_1000_curves_forward_vs_bare_hermite_loop", "BM_CurveEvaluateForward",
-         "BM_CurveEvaluateForward_BareLoop", "goal <= 1.20"},
+         "BM_CurveEvaluateForward_BareLoop", "at most 1.20"},
         {"curve_evaluate_1000_curves_shuffled_vs_bare_hermite_loop", "BM_CurveEvaluateShuffled",
-         "BM_CurveEvaluateShuffled_BareLoop", "reported"},
+         "BM_CurveEvaluateShuffled_BareLoop", "none (reported)"},
         {"legacy_sample_200_curves_10_states_vs_bare_blend_loop", "BM_LegacySample10States",
-         "BM_LegacySample10States_BareLoop", "goal <= 1.50"},
-        {"legacy_sample_40_states_vs_10_states", "BM_LegacySample40States", "BM_LegacySample10States", "reported"},
+         "BM_LegacySample10States_BareLoop", "at most 1.50"},
+        {"legacy_sample_40_states_vs_10_states", "BM_LegacySample40States", "BM_LegacySample10States", "none (reported)"},
         {"legacy_rebind_and_sample_20_clips_vs_sample", "BM_LegacyRebind20Clips", "BM_LegacySample20Clips",
          "reported"},
     };
@@ -377,7 +377,7 @@ int main(int argc, char** argv)
         const double runtime = reporter.Time(row.runtime), baseline = reporter.Time(row.baseline);
         if (runtime <= 0.0 || baseline <= 0.0)
             continue; // filtered out
-        std::printf("ratio %s: %.2f (%s)\n", row.name, Ratio(runtime, baseline), row.goal);
+        PrintRatio(row.name, runtime, baseline, reporter.Unit(row.runtime), row.goal);
     }
     const double rebindAndSample = reporter.Time("BM_LegacyRebind20Clips");
     const double sample = reporter.Time("BM_LegacySample20Clips");

@@ -574,23 +574,23 @@ int main(int argc, char** argv)
     };
     const Row rows[] = {
         {"sarvel_sample_clip_150_streamed_curves_vs_bare_cubic_loop", "BM_SampleClipStreamed",
-         "BM_SampleClipStreamed_BareLoop", "goal <= 1.20"},
+         "BM_SampleClipStreamed_BareLoop", "at most 1.20"},
         {"sarvel_sample_clip_50_dense_curves_vs_bare_lerp_loop", "BM_SampleClipDense", "BM_SampleClipDense_BareLoop",
-         "goal <= 1.10"},
-        {"sarvel_backward_seek_vs_forward_step", "BM_SeekBackward", "BM_SeekForwardStep", "reported"},
+         "at most 1.10"},
+        {"sarvel_backward_seek_vs_forward_step", "BM_SeekBackward", "BM_SeekForwardStep", "none (reported)"},
         {"sarvel_freeform_directional_8_children_vs_bare_loop", "BM_FreeformDirectional",
-         "BM_FreeformDirectional_BareLoop", "goal <= 1.20"},
+         "BM_FreeformDirectional_BareLoop", "at most 1.20"},
         {"sarvel_skeleton_global_pose_100_nodes_vs_scalar_loop", "BM_SkeletonPoseComputeGlobal",
-         "BM_SkeletonPoseComputeGlobal_ScalarLoop", "goal <= 1.00"},
+         "BM_SkeletonPoseComputeGlobal_ScalarLoop", "at most 1.00"},
         {"sarvel_human_pose_to_skeleton_pose_100_humanoids_vs_bare_loop", "BM_HumanPoseToSkeletonPose",
-         "BM_HumanPoseToSkeletonPose_BareLoop", "goal <= 1.50"},
+         "BM_HumanPoseToSkeletonPose_BareLoop", "at most 1.50"},
     };
     for (const Row& row : rows)
     {
         const double runtime = reporter.Time(row.runtime), baseline = reporter.Time(row.baseline);
         if (runtime <= 0.0 || baseline <= 0.0)
             continue; // filtered out
-        std::printf("ratio %s: %.2f (%s)\n", row.name, Ratio(runtime, baseline), row.goal);
+        PrintRatio(row.name, runtime, baseline, reporter.Unit(row.runtime), row.goal);
     }
     const double ikAndTwist = reporter.Time("BM_HumanIKAndTwist");
     if (ikAndTwist > 0.0)

@@ -381,17 +381,19 @@ int main(int argc, char** argv)
         const char* bare;
         const char* goal;
     } rows[] = {
-        {"Ogg decompressed on load", "BM_KitOggOnLoad", "BM_BareOggOnLoad", "1.05x"},
-        {"MP3 decompressed on load", "BM_KitMpegOnLoad", "BM_BareMpegOnLoad", "1.05x"},
-        {"MOD decompressed on load", "BM_KitTrackerOnLoad", "BM_BareTrackerOnLoad", "1.05x"},
-        {"WAV decompressed on load", "BM_KitWavOnLoad", "BM_BareWavOnLoad", "1.2x"},
-        {"Ogg stream", "BM_KitOggStream", "BM_BareOggStream", "1.1x"},
-        {"chorus", "BM_KitChorus", "BM_BareChorus", "1.1x"},
+        {"ogg_decompressed_on_load", "BM_KitOggOnLoad", "BM_BareOggOnLoad", "at most 1.05"},
+        {"mp3_decompressed_on_load", "BM_KitMpegOnLoad", "BM_BareMpegOnLoad", "at most 1.05"},
+        {"mod_decompressed_on_load", "BM_KitTrackerOnLoad", "BM_BareTrackerOnLoad", "at most 1.05"},
+        {"wav_decompressed_on_load", "BM_KitWavOnLoad", "BM_BareWavOnLoad", "at most 1.2"},
+        {"ogg_stream", "BM_KitOggStream", "BM_BareOggStream", "at most 1.1"},
+        {"chorus", "BM_KitChorus", "BM_BareChorus", "at most 1.1"},
     };
     for (const auto& row : rows)
-        std::printf("audio %s: %.2fx the bare loop (goal <= %s)\n", row.what,
-                    Ratio(reporter.Time(row.kit), reporter.Time(row.bare)), row.goal);
-    std::printf("audio reverb filter: %.2f%% of a core\n", reporter.Time("BM_KitReverbFilter") / (10 * 1000.0) * 100.0);
+        PrintRatio(std::string("audio_") + row.what + "_vs_bare_loop", reporter.Time(row.kit), reporter.Time(row.bare),
+                   reporter.Unit(row.kit), row.goal);
+    // Processor time per 10 s of audio: the share of one core.
+    PrintRatio("audio_reverb_filter_share_of_a_core", reporter.Time("BM_KitReverbFilter"), 10 * 1000.0, "ms",
+               "none (reported)");
     benchmark::Shutdown();
     return 0;
 }

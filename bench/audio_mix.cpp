@@ -314,19 +314,18 @@ int main(int argc, char** argv)
         const char* kit;
         const char* bare;
     } rows[] = {
-        {"32 voices", "BM_KitVoices/32", "BM_BareVoices/32"},
-        {"100 voices", "BM_KitVoices/100", "BM_BareVoices/100"},
-        {"low-pass", "BM_KitLowPass", "BM_BareLowPass"},
+        {"32_voices", "BM_KitVoices/32", "BM_BareVoices/32"},
+        {"100_voices", "BM_KitVoices/100", "BM_BareVoices/100"},
+        {"low_pass", "BM_KitLowPass", "BM_BareLowPass"},
         {"echo", "BM_KitEcho", "BM_BareEcho"},
         {"distortion", "BM_KitDistortion", "BM_BareDistortion"},
     };
     for (const auto& row : rows)
-        std::printf("audio %s: %.2fx the bare loop (goal <= %s)\n", row.what,
-                    Ratio(reporter.Time(row.kit), reporter.Time(row.bare)),
-                    std::strstr(row.what, "voices") ? "1.2x" : "1.1x");
-    // Milliseconds of processor time per 10 s of audio: the share of one core.
-    std::printf("audio zone reverb: %.2f%% of a core (goal under 2%%)\n",
-                reporter.Time("BM_KitZoneReverb") / (kSeconds * 1000.0) * 100.0);
+        PrintRatio(std::string("audio_") + row.what + "_vs_bare_loop", reporter.Time(row.kit), reporter.Time(row.bare),
+                   reporter.Unit(row.kit), std::strstr(row.what, "voices") ? "at most 1.2" : "at most 1.1");
+    // Processor time per 10 s of audio: the share of one core.
+    PrintRatio("audio_zone_reverb_share_of_a_core", reporter.Time("BM_KitZoneReverb"), kSeconds * 1000.0, "ms",
+               "under 0.02");
     benchmark::Shutdown();
     return 0;
 }

@@ -321,12 +321,15 @@ int main(int argc, char** argv)
     std::printf("per pair: volume set and isPlaying read %.1f ns, two empty internal calls %.1f ns\n",
                 reporter.Time("BM_SourceVolumeAndIsPlaying") / kCallsPerLoop,
                 reporter.Time("BM_EmptyInternalCalls") / kCallsPerLoop);
-    std::printf("ratio source_volume_is_playing_vs_empty_internal_calls: %.2f (goal 1.3)\n",
-                Ratio(reporter.Time("BM_SourceVolumeAndIsPlaying"), reporter.Time("BM_EmptyInternalCalls")));
-    std::printf("ratio get_spectrum_data_1024_vs_kit_fft: %.2f (goal 1.2)\n",
-                Ratio(reporter.Time("BM_GetSpectrumData1024"), reporter.Time("BM_KitSpectrum1024")));
-    std::printf("ratio moving_sources_100_update_vs_bare_loop: %.2f (goal 2)\n",
-                Ratio(reporter.Time("BM_MovingSourcesUpdate"), reporter.Time("BM_MovingSourcesBareLoop")));
+    PrintRatio("source_volume_is_playing_vs_empty_internal_calls",
+               reporter.Time("BM_SourceVolumeAndIsPlaying"), reporter.Time("BM_EmptyInternalCalls"),
+               reporter.Unit("BM_SourceVolumeAndIsPlaying"), "at most 1.3");
+    PrintRatio("get_spectrum_data_1024_vs_kit_fft",
+               reporter.Time("BM_GetSpectrumData1024"), reporter.Time("BM_KitSpectrum1024"),
+               reporter.Unit("BM_GetSpectrumData1024"), "at most 1.2");
+    PrintRatio("moving_sources_100_update_vs_bare_loop",
+               reporter.Time("BM_MovingSourcesUpdate"), reporter.Time("BM_MovingSourcesBareLoop"),
+               reporter.Unit("BM_MovingSourcesUpdate"), "at most 2");
 
     benchmark::Shutdown();
     sourceWrapper.Reset();

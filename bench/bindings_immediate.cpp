@@ -201,10 +201,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     g_Device->EndFrame();
 
-    std::printf("ratio gl_quads_2000_vs_dynamic_vbo: %.2f (goal 1.3)\n",
-                Ratio(reporter.Time("BM_GLQuads"), reporter.Time("BM_DynamicVBOQuads")));
-    std::printf("ratio read_pixels_1024x768_vs_gl_read_pixels: %.2f (goal 1.1)\n",
-                Ratio(reporter.Time("BM_ReadPixels"), reporter.Time("BM_GLReadPixels")));
+    PrintRatio("gl_quads_2000_vs_dynamic_vbo", reporter.Time("BM_GLQuads"), reporter.Time("BM_DynamicVBOQuads"),
+               reporter.Unit("BM_GLQuads"), "at most 1.3");
+    PrintRatio("read_pixels_1024x768_vs_gl_read_pixels",
+               reporter.Time("BM_ReadPixels"), reporter.Time("BM_GLReadPixels"),
+               reporter.Unit("BM_ReadPixels"), "at most 1.1");
     std::printf("ratio readback_rgba32_1024x768_vs_gl_read_pixels: %.2f (no goal: the bytes GL gives, unconverted)\n",
                 Ratio(reporter.Time("BM_ReadbackRGBA32"), reporter.Time("BM_GLReadPixels")));
 

@@ -304,8 +304,9 @@ int main(int argc, char** argv)
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("ratio renderer_enabled_vs_empty_internal_call: %.2f (goal 1.2)\n",
-                Ratio(reporter.Time("BM_RendererEnabled"), reporter.Time("BM_EmptyInternalCall")));
+    PrintRatio("renderer_enabled_vs_empty_internal_call",
+               reporter.Time("BM_RendererEnabled"), reporter.Time("BM_EmptyInternalCall"),
+               reporter.Unit("BM_RendererEnabled"), "at most 1.2");
     for (int i = 0; i < 2; ++i)
     {
         const std::string arg = "/" + std::to_string(i);

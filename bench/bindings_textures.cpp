@@ -271,14 +271,15 @@ int main(int argc, char** argv)
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratio set_pixels32_apply_512_vs_tex_sub_image: %.2f (goal 1.3)\n",
-                Ratio(reporter.Time("BM_SetPixels32Apply"), reporter.Time("BM_TexSubImage")));
+    PrintRatio("set_pixels32_apply_512_vs_tex_sub_image",
+               reporter.Time("BM_SetPixels32Apply"), reporter.Time("BM_TexSubImage"),
+               reporter.Unit("BM_SetPixels32Apply"), "at most 1.3");
     std::printf("ratio set_pixels32_only_512_vs_tex_sub_image: %.2f (no goal: the copy into the texture's pixels)\n",
                 Ratio(reporter.Time("BM_SetPixels32Only"), reporter.Time("BM_TexSubImage")));
     std::printf("ratio apply_only_512_vs_tex_sub_image: %.2f (no goal: the upload of those pixels)\n",
                 Ratio(reporter.Time("BM_ApplyOnly"), reporter.Time("BM_TexSubImage")));
-    std::printf("ratio encode_to_png_512_vs_libpng: %.2f (goal 1.1)\n",
-                Ratio(reporter.Time("BM_EncodeToPNG"), reporter.Time("BM_LibpngDirect")));
+    PrintRatio("encode_to_png_512_vs_libpng", reporter.Time("BM_EncodeToPNG"), reporter.Time("BM_LibpngDirect"),
+               reporter.Unit("BM_EncodeToPNG"), "at most 1.1");
     std::printf("temporary_pair_per_frame: %llu GL names made in frames 2 to %d, %d render texture made "
                 "(goal 0 names, 1 texture)\n",
                 static_cast<unsigned long long>(laterNames), kFrames, texturesMade);

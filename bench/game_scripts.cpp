@@ -14,6 +14,7 @@
 
 #include "bench/BenchRatios.h"
 #include "bench/BenchScriptLoop.h"
+#include "Runtime/Mono/tests/ScriptingTestKits.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "game/tests/host/GameScriptHost.h"
 
@@ -605,7 +606,8 @@ BENCHMARK(BM_StoreSerialize)->Unit(benchmark::kMillisecond);
 void PrintRatio(const RecordingReporter& reporter, const char* name, const char* value, const char* baseline,
                 const char* goal)
 {
-    std::printf("ratio %s: %.2f (goal %s)\n", name, Ratio(reporter.Time(value), reporter.Time(baseline)), goal);
+    ::PrintRatio(name, reporter.Time(value), reporter.Time(baseline), reporter.Unit(value),
+               (std::string("at most ") + goal).c_str());
 }
 } // namespace
 
@@ -613,6 +615,10 @@ int main(int argc, char** argv)
 {
     if (!StartGameScripts("GameBench.dll", {{"Loops.cs", kLoopsSource}}))
         return 1;
+    // The player's component rules: without them AddComponent makes the
+    // signals' listeners without their script, and every send finds no
+    // receiver (an error line each).
+    InstallScriptingTestComponentHost();
     for (Loop& loop : g_Loops)
         if ((loop.method = FindGameMethod("GameBench", "Loops", loop.name, loop.parameters)) == nullptr)
             return 1;
@@ -672,11 +678,12 @@ int main(int argc, char** argv)
                "1.1, the same");
     PrintRatio(reporter, "game_lzma_1mb_vs_liblzma", "BM_LzmaHelper", "BM_LiblzmaFromC", "1.2");
     PrintRatio(reporter, "game_profile_save_vs_preference_text", "BM_ProfileSave", "BM_ProfileTextSave", "2");
-    std::printf("ratio game_store_preference_500_vs_serialize: %.2f (no goal: the preference's read and write "
-                "alone, which every added hit pays)\n",
-                Ratio(reporter.Time("BM_StorePreference"), reporter.Time("BM_StoreSerialize")));
+    PrintRatio("game_store_preference_500_vs_serialize", reporter.Time("BM_StorePreference"),
+               reporter.Time("BM_StoreSerialize"), reporter.Unit("BM_StorePreference"),
+               "none (the preference's read and write alone, which every added hit pays)");
 
     benchmark::Shutdown();
+    RemoveScriptingTestComponentHost();
     StopGameScripts();
     return 0;
 }

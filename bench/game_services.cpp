@@ -143,8 +143,8 @@ int main(int argc, char** argv)
     // Wall time: the worker's processor time is not the calling thread's.
     std::printf("ratio game_ghost_10000_worker_vs_caller: %.2f (goal 1.1)\n",
                 Ratio(reporter.WallTime("BM_GhostOnWorker"), reporter.WallTime("BM_GhostOnCaller")));
-    std::printf("ratio game_roster_1000_players_vs_parse: %.2f (goal 1.5)\n",
-                Ratio(reporter.Time("BM_RosterPlayers"), reporter.Time("BM_RosterParse")));
+    PrintRatio("game_roster_1000_players_vs_parse", reporter.Time("BM_RosterPlayers"), reporter.Time("BM_RosterParse"),
+               reporter.Unit("BM_RosterPlayers"), "at most 1.5");
     benchmark::Shutdown();
     StopGameScripts();
     return 0;

@@ -306,9 +306,10 @@ int main(int argc, char** argv)
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratio kits_json_decode_vs_recursive_descent: %.2f (goal 1.5)\n",
-                Ratio(reporter.Time("BM_StrategyDecode"), reporter.Time("BM_BareDecode")));
-    std::printf("ratio kits_json_encode_vs_bare_writer: %.2f (goal 1.5)\n",
-                Ratio(reporter.Time("BM_StrategyEncode"), reporter.Time("BM_BareEncode")));
+    PrintRatio("kits_json_decode_vs_recursive_descent",
+               reporter.Time("BM_StrategyDecode"), reporter.Time("BM_BareDecode"),
+               reporter.Unit("BM_StrategyDecode"), "at most 1.5");
+    PrintRatio("kits_json_encode_vs_bare_writer", reporter.Time("BM_StrategyEncode"), reporter.Time("BM_BareEncode"),
+               reporter.Unit("BM_StrategyEncode"), "at most 1.5");
     return 0;
 }

@@ -274,10 +274,12 @@ int main(int argc, char** argv)
                 reporter.Time("BM_EmptyInternalCalls") / 1000.0);
     std::printf("ratio velocity_reads_vs_empty_internal_calls: %.2f (goal 1.3)\n",
                 Ratio(velocity, reporter.Time("BM_EmptyInternalCalls")));
-    std::printf("ratio raycast_nonalloc_vs_box2d_raycast: %.2f (goal 2)\n",
-                Ratio(reporter.Time("BM_RaycastNonAlloc"), reporter.Time("BM_Box2DRayCast")));
-    std::printf("ratio delivered_collision_stay_vs_bare_invoke: %.2f (goal 2)\n",
-                Ratio(reporter.Time("BM_DeliveredCollisionStay"), reporter.Time("BM_BareInvoke")));
+    PrintRatio("raycast_nonalloc_vs_box2d_raycast",
+               reporter.Time("BM_RaycastNonAlloc"), reporter.Time("BM_Box2DRayCast"),
+               reporter.Unit("BM_RaycastNonAlloc"), "at most 2");
+    PrintRatio("delivered_collision_stay_vs_bare_invoke",
+               reporter.Time("BM_DeliveredCollisionStay"), reporter.Time("BM_BareInvoke"),
+               reporter.Unit("BM_DeliveredCollisionStay"), "at most 2");
 
     benchmark::Shutdown();
     bodyWrapper.Reset();

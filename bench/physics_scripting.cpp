@@ -405,15 +405,17 @@ int main(int argc, char** argv)
     std::printf("per 1000 reads: velocity %.1f us, empty internal call %.1f us, the same behind a property %.1f us\n",
                 reporter.Time("BM_VelocityReads") / 1000.0, reporter.Time("BM_EmptyInternalCalls") / 1000.0,
                 reporter.Time("BM_EmptyPropertyReads") / 1000.0);
-    std::printf("ratio velocity_reads_vs_empty_internal_calls: %.2f (goal 1.3)\n",
-                Ratio(reporter.Time("BM_VelocityReads"), reporter.Time("BM_EmptyInternalCalls")));
+    PrintRatio("velocity_reads_vs_empty_internal_calls",
+               reporter.Time("BM_VelocityReads"), reporter.Time("BM_EmptyInternalCalls"),
+               reporter.Unit("BM_VelocityReads"), "at most 1.3");
     std::printf("ratio script_raycast_vs_bullet_ray_test: %.2f (goal 2, 1000 boxes)\n",
                 Ratio(reporter.Time("BM_ScriptRaycasts"), reporter.Time("BM_BulletRayTest")));
     std::printf("ratio engine_raycast_vs_bullet_ray_test: %.2f (goal 1.2, 1000 boxes)\n",
                 Ratio(reporter.Time("BM_EngineRaycasts"), reporter.Time("BM_BulletRayTest")));
 
-    std::printf("ratio delivered_collision_stay_vs_bare_invoke: %.2f (goal 3)\n",
-                Ratio(reporter.Time("BM_DeliveredCollisionStay"), reporter.Time("BM_BareInvoke")));
+    PrintRatio("delivered_collision_stay_vs_bare_invoke",
+               reporter.Time("BM_DeliveredCollisionStay"), reporter.Time("BM_BareInvoke"),
+               reporter.Unit("BM_DeliveredCollisionStay"), "at most 3");
 
     benchmark::Shutdown();
     bodyWrapper.Reset();

@@ -885,16 +885,19 @@ int main(int argc, char** argv)
                           reporter.Time(std::string("BM_BulletStep/") + bodies)));
     std::printf("ratio mesh_collider_recook_vs_bullet_mesh_shape: %.2f (goal 1.5, 3200 triangles)\n",
                 Ratio(reporter.Time("BM_MeshColliderRecook"), reporter.Time("BM_BulletMeshShape")));
-    std::printf("ratio fixed_update_reporting_500_pairs_vs_reporting_nothing: %.2f (goal 1.15)\n",
-                Ratio(reporter.Time("BM_FixedUpdateReportingPairs"), reporter.Time("BM_FixedUpdateReportingNothing")));
-    std::printf("ratio four_wheel_car_vs_bullet_world_and_four_rays: %.2f (goal 1.3)\n",
-                Ratio(reporter.Time("BM_EngineCar"), reporter.Time("BM_BulletCarRays")));
-    std::printf("ratio character_controller_move_vs_three_kit_sweeps: %.2f (goal 1.3)\n",
-                Ratio(reporter.Time("BM_ControllerMove"), reporter.Time("BM_KitThreeSweeps")));
+    PrintRatio("fixed_update_reporting_500_pairs_vs_reporting_nothing",
+               reporter.Time("BM_FixedUpdateReportingPairs"), reporter.Time("BM_FixedUpdateReportingNothing"),
+               reporter.Unit("BM_FixedUpdateReportingPairs"), "at most 1.15");
+    PrintRatio("four_wheel_car_vs_bullet_world_and_four_rays",
+               reporter.Time("BM_EngineCar"), reporter.Time("BM_BulletCarRays"),
+               reporter.Unit("BM_EngineCar"), "at most 1.3");
+    PrintRatio("character_controller_move_vs_three_kit_sweeps",
+               reporter.Time("BM_ControllerMove"), reporter.Time("BM_KitThreeSweeps"),
+               reporter.Unit("BM_ControllerMove"), "at most 1.3");
     std::printf("ratio hinge_chains_100_bodies_vs_bullet_six_axis_chains: %.2f (goal 1.2, 5 chains of 20 links)\n",
                 Ratio(reporter.Time("BM_EngineChains"), reporter.Time("BM_BulletChains")));
-    std::printf("ratio cloth_32x32_step_vs_bullet_soft_body: %.2f (goal 1.3)\n",
-                Ratio(reporter.Time("BM_EngineCloth"), reporter.Time("BM_BulletCloth")));
+    PrintRatio("cloth_32x32_step_vs_bullet_soft_body", reporter.Time("BM_EngineCloth"), reporter.Time("BM_BulletCloth"),
+               reporter.Unit("BM_EngineCloth"), "at most 1.3");
     // A speed-up from workers is a wall-time figure: the processor time of a
     // parallel run is the sum over its threads.
     const int workers = SkinnedClothWorkers();

@@ -54,8 +54,18 @@ const std::vector<CallbackRow>& Callbacks()
     // collisions with the subject's box; jointbreak: the subject's 3D joint
     // broken in the first step; controller: the subject's character
     // controller moved down onto the bystander's box every frame; gui: the
-    // GUI manager's passes (layout and repaint) over the subject's behaviour.
+    // GUI manager's passes (layout and repaint) over the subject's behaviour;
+    // mouse: the scenario's finger pressed on the subject's box, held a
+    // frame and lifted in each row, then the subject moved from under it.
     static const std::vector<CallbackRow> rows = {
+        // First: the scenario's finger presses in the rows' frames from the start on.
+        {"OnMouseEnter", "MouseReceiver", {"mouse"}, false},
+        {"OnMouseOver", "MouseReceiver", {"mouse"}, false},
+        {"OnMouseDown", "MouseReceiver", {"mouse"}, false},
+        {"OnMouseDrag", "MouseReceiver", {"mouse"}, false},
+        {"OnMouseUp", "MouseReceiver", {"mouse"}, false},
+        {"OnMouseUpAsButton", "MouseReceiver", {"mouse"}, false},
+        {"OnMouseExit", "MouseReceiver", {"mouse"}, false},
         {"OnPreCull", "CameraReceiver", {"offscreen", "onscreen", "explicit"}, false},
         {"OnPreRender", "CameraReceiver", {"offscreen", "onscreen", "explicit", "cubemap"}, false},
         {"OnPostRender", "CameraReceiver", {"offscreen", "onscreen", "explicit", "cubemap"}, false},
@@ -96,6 +106,22 @@ const Target kTargets[] = {
 };
 
 constexpr int kFramesPerRow = 5;
+
+/// The finger of the mouse rows: pressed on the screen's centre (the
+/// subject, in front of the main camera), held and lifted, over and over
+/// while those rows run. The scenario counts display refreshes, which run
+/// ahead of the loop's frames, so the presses come more often than the
+/// rows and for three times the refreshes: every row sees a press, a held
+/// frame and a lift while its subject is under the finger.
+std::string MouseScenario(int rows)
+{
+    std::ostringstream text;
+    const int last = 3 * (rows + 1) * kFramesPerRow;
+    text << "0 activate\n"
+         << "every 6 from 2 to " << last << " touch-begin 1 187 333\n"
+         << "every 6 from 6 to " << last << " touch-end 1 187 333\n";
+    return text.str();
+}
 
 struct ExpectedRow
 {
@@ -163,7 +189,12 @@ TEST(CallbackDestruction, EveryCallbackDestroyingEveryTargetLeavesASoundRun)
             rows << row.line << "\n";
     }
     const int frames = static_cast<int>(expected.size() + 2) * kFramesPerRow;
-    const RunResult run = RunFixture(fixture, frames, 900);
+    const std::string scenario = fixture.root + "/mouse.txt";
+    int mouseRows = 0;
+    while (mouseRows < static_cast<int>(expected.size()) && expected[mouseRows].line.find("|mouse|") != std::string::npos)
+        ++mouseRows;
+    std::ofstream(scenario) << MouseScenario(mouseRows);
+    const RunResult run = RunFixture(fixture, frames, 900, "-scenario " + scenario);
     EXPECT_EQ(run.exitCode, 0) << OutputTail(run.output);
     EXPECT_NE(run.output.find("callback-destruction: done " + std::to_string(expected.size()) + " rows"),
               std::string::npos);

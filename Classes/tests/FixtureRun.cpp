@@ -16,11 +16,12 @@ RunResult BuildFixture(const std::string& fixture, const std::string& name, Fixt
     return RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(fixture) + " " + Quoted(run.data));
 }
 
-RunResult RunFixture(const FixtureRun& run, int frames, int timeoutSeconds)
+RunResult RunFixture(const FixtureRun& run, int frames, int timeoutSeconds, const std::string& options)
 {
     return RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(run.root + "/sandbox") + " timeout " +
                       std::to_string(timeoutSeconds) + " " + Quoted(VELTO_PLAYER) + " -headless -frames " +
-                      std::to_string(frames) + " -datafolder " + Quoted(run.data));
+                      std::to_string(frames) + " -datafolder " + Quoted(run.data) +
+                      (options.empty() ? "" : " " + options));
 }
 
 std::string OutputTail(const std::string& output)

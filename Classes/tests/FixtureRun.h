@@ -20,8 +20,9 @@ struct FixtureRun
 /// run left; the builder's result is returned, its folders in run.
 RunResult BuildFixture(const std::string& fixture, const std::string& name, FixtureRun& run);
 /// The player headless over the run's Data folder for so many frames, ended
-/// by the shell's timeout after so many seconds.
-RunResult RunFixture(const FixtureRun& run, int frames, int timeoutSeconds);
+/// by the shell's timeout after so many seconds; options are more of the
+/// player's options ("-scenario FILE").
+RunResult RunFixture(const FixtureRun& run, int frames, int timeoutSeconds, const std::string& options = "");
 /// The end of a long output, for a failure message.
 std::string OutputTail(const std::string& output);
 } // namespace ShellTests

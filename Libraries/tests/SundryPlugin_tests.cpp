@@ -189,6 +189,27 @@ TEST_F(SundryPluginTest, MailIsFiledInTheOutboxWithItsAttachment)
     EXPECT_FALSE(std::filesystem::exists(outbox.parent_path().parent_path() / "escape.png"));
 }
 
+TEST_F(SundryPluginTest, ARegistrationIsFiledWithItsCredentialsAndANotificationIsDelivered)
+{
+    _sundrySetUrbanAirshipCredentials("key 1", "secret \"2\"", nullptr);
+    _sundryRegisterForRemoteNotifications(7);
+    std::ifstream in(
+        std::filesystem::path(HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Library)) /
+        "Push" / "registration.json");
+    const nlohmann::json record = nlohmann::json::parse(in);
+    EXPECT_EQ(record["appKey"], "key 1");
+    EXPECT_EQ(record["appSecret"], "secret \"2\"");
+    EXPECT_EQ(record["types"], 7);
+
+    g_SundrySent.clear();
+    std::string error;
+    EXPECT_TRUE(Line({"remote", R"({"aps":{"alert":"hi"}})"}, error)) << error;
+    EXPECT_FALSE(Line({"remote", "[1]"}, error));
+    EXPECT_FALSE(Line({"remote", "{cut"}, error));
+    EXPECT_EQ(error, "a remote notification's payload must be a JSON object");
+    EXPECT_EQ(g_SundrySent, (std::vector<std::string>{R"(SundryManager.remoteNotificationWasReceived({"aps":{"alert":"hi"}}))"}));
+}
+
 TEST_F(SundryPluginTest, TextAnswersAndImageSizes)
 {
     HostFoundation::SetPreferredLanguagesOverride(std::vector<std::string>{"pt-BR", "en"});

@@ -10,6 +10,7 @@ import subprocess
 import numpy
 
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+FAMILY = "dejavu"         # the atlases' name prefix
 FIRST_CODE, LAST_CODE = 32, 126
 HINTED = "1"
 PLAIN_STYLE = "0"

@@ -2,9 +2,10 @@
 ground path, in the ghost format (a JSON array of samples, each with its
 step number "s" and only the fields that changed since the one before:
 "x", "y", "r" the angle in degrees, "n" the animation, "a" the time
-scale). A ghost runs at an even speed from the start to the finish line
-and arrives inside its medal's band: between its own time and the next
-better medal's (the best medal: up to a second under its time)."""
+scale; numbers at the format's two decimals). A ghost runs at an even
+speed from the start to the finish line and arrives inside its medal's
+band: between its own time and the next better medal's (the best medal:
+up to a second under its time)."""
 
 import bisect
 import json
@@ -37,8 +38,13 @@ def samples(points, length, time):
     for step in range(steps + 1):
         x = length * step / float(steps)
         y, angle = on_path(points, x)
-        found.append((step, round(x, 4), round(y, 4), round(angle, 3)))
+        found.append((step, round_to_2(x), round_to_2(y), round_to_2(angle)))
     return found
+
+
+def round_to_2(value):
+    """As the recorder rounds: hundredths, halves to the even neighbour."""
+    return round(value * 100) / 100.0
 
 
 def text(points, length, time):

@@ -44,6 +44,11 @@ OUTLINE = 4                  # a panel's outline in design pixels
 # for the design's half size (480 x 320), the high-resolution art for its
 # whole; nearest filtering keeps their flat colours and edges exact.
 SCREEN_DENSITY = 0.5
+# The race's collections, the flags and the numbers too: the race camera
+# never shows them larger than their design size.
+ART_DENSITY = SCREEN_DENSITY
+FONT_FORMAT = "RGBA4444"     # the glyph atlases' texel format
+FONT_DENSITY = 2 * SCREEN_DENSITY   # a font's texels a design pixel: the high-resolution device's pixel
 SCREEN_ATLAS_ROWS = 16       # a screen's atlas sides are multiples of this
 FIRST_USER_LAYER = 8
 # The engine's own tags: a user tag of one of these names clashes with it.
@@ -87,7 +92,7 @@ NUMBER_INK = (255, 255, 255)
 # drawn at NUMBER_DENSITY texels a design pixel, so NUMBER_SIZE design
 # pixels a sprite): DIGIT_CELL each with bars DIGIT_BAR thick, DIGIT_GAP
 # apart, centred in NUMBER_TEXELS. Small: the Data folder's room is short.
-NUMBER_TEXELS, DIGIT_CELL, DIGIT_BAR, DIGIT_GAP, NUMBER_DENSITY = (14, 8), (4, 7), 1, 1, 0.5
+NUMBER_TEXELS, DIGIT_CELL, DIGIT_BAR, DIGIT_GAP, NUMBER_DENSITY = (14, 8), (4, 7), 1, 1, ART_DENSITY
 NUMBER_SIZE = (NUMBER_TEXELS[0] / NUMBER_DENSITY, NUMBER_TEXELS[1] / NUMBER_DENSITY)
 KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
 BOOT_LEVEL = "Boot"
@@ -147,6 +152,7 @@ SCRIPTS = [
     ("SoundManager", "Sound", GAME_ASSEMBLY),
     ("CoroutineHost", "Screens", GAME_ASSEMBLY),
     ("ProductService", "Services", GAME_ASSEMBLY),
+    ("PushService", "Services", GAME_ASSEMBLY),
     ("Checkpoint", "Course", GAME_ASSEMBLY),
     ("Collectible", "Course", GAME_ASSEMBLY),
     ("FinishLine", "Course", GAME_ASSEMBLY),
@@ -271,6 +277,7 @@ class Content:
         self.follower = None
         self.rider = rider.Rider(self)
         self.font_ids = {}
+        self.font_textures = {}
         self.design, self.pixels_per_unit = DESIGN, PIXELS_PER_UNIT
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
@@ -444,9 +451,10 @@ class Content:
     def course_sprites(self):
         if self.course_stub is not None:
             return self.course_stub
-        pieces = [("Coin%d" % i, (width, COIN_SIZE), coin_painter(width)) for i, width in enumerate(COIN_SPIN)]
-        pieces += [("Flag%d" % i, CHECKPOINT_SIZE, checkpoint_painter(i)) for i in range(FLAG_STEPS + 1)]
-        variants = self.collection_variants(COURSE_SPRITES, pieces)
+        pieces = [("Coin%d" % i, (width, COIN_SIZE), coin_painter(width, ART_DENSITY))
+                  for i, width in enumerate(COIN_SPIN)]
+        pieces += [("Flag%d" % i, CHECKPOINT_SIZE, checkpoint_painter(i, ART_DENSITY)) for i in range(FLAG_STEPS + 1)]
+        variants = self.collection_variants(COURSE_SPRITES, pieces, density=ART_DENSITY)
         for name, rgb in (("Coin", COIN_FILL), ("CheckpointFlag", FLAG_CLOTH)):
             self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
                                  "colour": list(rgb), "position": None})
@@ -531,6 +539,7 @@ class Content:
         self.shared.script(go, self.script("CoroutineHost"))
         self.shared.script(go, self.script("LeaderboardService"))
         self.shared.script(go, self.script("ProductService"))
+        self.shared.script(go, self.script("PushService"))
         return go
 
     def main_data(self, prefab):
@@ -628,8 +637,12 @@ class Content:
             ids.append(variant)
         return ids
 
-    # A font in both platform variants among the resources, baked at the
-    # platform's scale of its design size. Answers the variants' ids.
+    # A font in both platform variants among the resources, both over one
+    # glyph atlas baked at the high-resolution device's pixel size (the
+    # design size). The standard device shows it at half size, as it always
+    # did: its own pixel size would round the hinted advances up and widen
+    # the labels over their panels' markers, and thin their strokes.
+    # Answers the variants' ids.
     def font_variants(self, font):
         # Two screens may share a font by name; it is baked once.
         if font["name"] in self.font_ids:
@@ -638,30 +651,44 @@ class Content:
                 raise ValueError("screens: the font %s has two sizes" % font["name"])
             return ids
         ids = []
-        os.makedirs(os.path.join(self.out_dir, "Fonts"), exist_ok=True)
-        for platform, scale in self.platforms():
+        image, material = self.font_texture(texels(font["size"] * FONT_DENSITY))
+        for platform, _ in self.platforms():
             variant = "%s-%s" % (font["name"], platform)
-            texels, table = fonts.bake(self.glyph_program, font["size"] * scale, pack)
-            png.write(os.path.join(self.out_dir, "Fonts", variant + ".png"), texels)
-            write_json(os.path.join(self.out_dir, "Fonts", variant + ".glyphs"), table)
-            res = self.resources
-            texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": 1,
-                                                                                     "m_WrapMode": 1}},
-                              image={"png": "Fonts/%s.png" % variant, "format": "RGBA32", "mipmaps": False})
-            material = res.add("Material", {"m_Name": variant, "m_Shader": ref(self.shader()), "m_SavedProperties": {
-                "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
-                    "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
-                "m_Floats": [], "m_Colors": []}})
-            data = res.add("MonoBehaviour", {"m_Name": variant, "m_Enabled": True,
-                                             "m_Script": self.script("Pix2dFontData")},
-                           bitmapFont={"png": "Fonts/%s.png" % variant, "glyphs": "Fonts/%s.glyphs" % variant,
-                                       "material": ref(material), "unitsPerTexel": 1.0 / (PIXELS_PER_UNIT * scale),
-                                       "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT,
-                                                "targetHeight": DESIGN[1] * scale}})
+            data = self.resources.add("MonoBehaviour", {"m_Name": variant, "m_Enabled": True,
+                                                        "m_Script": self.script("Pix2dFontData")},
+                                      bitmapFont={"png": image + ".png", "glyphs": image + ".glyphs",
+                                                  "material": ref(material),
+                                                  "unitsPerTexel": 1.0 / (PIXELS_PER_UNIT * FONT_DENSITY),
+                                                  "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT,
+                                                           "targetHeight": DESIGN[1] * FONT_DENSITY}})
             self.toolkit_resource(font["name"], variant, data)
             ids.append(variant)
         self.font_ids[font["name"]] = (font["size"], ids)
         return ids
+
+    # The glyph atlas of one pixel size and its material, shared by every
+    # font variant of that size. White glyphs whose alpha is the coverage:
+    # the sprite shader multiplies the texel's colour by the text's (an
+    # Alpha8 atlas draws black text), and 4 bits a channel keep white.
+    # Answers (the atlas' path without its extension, the material's id).
+    def font_texture(self, pixels):
+        if pixels in self.font_textures:
+            return self.font_textures[pixels]
+        os.makedirs(os.path.join(self.out_dir, "Fonts"), exist_ok=True)
+        name = "%s-%dpx" % (fonts.FAMILY, pixels)
+        image = "Fonts/" + name
+        atlas, table = fonts.bake(self.glyph_program, pixels, pack)
+        png.write(os.path.join(self.out_dir, image + ".png"), atlas)
+        write_json(os.path.join(self.out_dir, image + ".glyphs"), table)
+        res = self.resources
+        texture = res.add("Texture2D", {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 1}},
+                          image={"png": image + ".png", "format": FONT_FORMAT, "mipmaps": False})
+        material = res.add("Material", {"m_Name": name, "m_Shader": ref(self.shader()), "m_SavedProperties": {
+            "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+            "m_Floats": [], "m_Colors": []}})
+        self.font_textures[pixels] = (image, material)
+        return image, material
 
     # An orthographic camera over the design size with the toolkit's
     # camera; answers (object, transform).
@@ -854,11 +881,12 @@ class Content:
     # texel, the puff effect scales it down) and the boost meter's icon.
     def effect_stub(self, level):
         if self.effects_stub is None:
-            pieces = [("Puff%d" % i, (PUFF_SIZE, PUFF_SIZE), puff_painter(i)) for i in range(PUFF_FRAMES)]
-            variants = self.collection_variants(EFFECTS, pieces, pixels_per_unit=1.0)
+            pieces = [("Puff%d" % i, (PUFF_SIZE, PUFF_SIZE), puff_painter(i, ART_DENSITY)) for i in range(PUFF_FRAMES)]
+            variants = self.collection_variants(EFFECTS, pieces, pixels_per_unit=1.0, density=ART_DENSITY)
             icons = [("BoostReady", BOOST_READY), ("BoostFlash", BOOST_FLASH), ("BoostEmpty", BOOST_EMPTY)]
             hud_variants = self.collection_variants(HUD_SPRITES, [(name, (BOOST_ICON, BOOST_ICON), panel_painter({
-                "rect": [0, 0, BOOST_ICON, BOOST_ICON], "fill": rgb, "outline": SIGN_INK})) for name, rgb in icons])
+                "rect": [0, 0, BOOST_ICON, BOOST_ICON], "fill": rgb, "outline": SIGN_INK}, ART_DENSITY))
+                for name, rgb in icons], density=ART_DENSITY)
             for name, rgb in icons + [("Puff", PUFF_COLOUR)]:
                 self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
                                      "colour": list(rgb), "position": None})
@@ -899,8 +927,8 @@ class Content:
     # player's tinted) with a small rider above it and a medal badge of two
     # squares (shown for a medal ghost in place of the rider).
     def progress_bar(self, level, hud_transform, font):
-        variants = self.collection_variants(PROGRESS, [(name, size, flat_painter(size, rgb))
-                                                       for name, size, rgb in PROGRESS_LOOKS])
+        variants = self.collection_variants(PROGRESS, [(name, size, flat_painter(size, rgb, ART_DENSITY))
+                                                       for name, size, rgb in PROGRESS_LOOKS], density=ART_DENSITY)
         ids = {name: number for number, (name, _, _) in enumerate(PROGRESS_LOOKS)}
         x, y = PROGRESS_PLACE[0] * PIXELS_PER_UNIT + DESIGN[0] / 2.0, DESIGN[1] / 2.0 - PROGRESS_PLACE[1] * PIXELS_PER_UNIT
         for name, size, rgb in PROGRESS_LOOKS:
@@ -970,8 +998,9 @@ class Content:
     # clip (played once when a run is reset; the run starts at frame 48)
     # and the sign's sprite, hidden until the countdown shows it.
     def countdown_sign(self, level, hud_transform):
-        variants = self.collection_variants(COUNTDOWN, [(name, SIGN_SIZE, count_painter(rgb, digit))
-                                                        for digit, (name, rgb) in zip((3, 2, 1, None), COUNTS)])
+        variants = self.collection_variants(COUNTDOWN, [(name, SIGN_SIZE, count_painter(rgb, digit, ART_DENSITY))
+                                                        for digit, (name, rgb) in zip((3, 2, 1, None), COUNTS)],
+                                            density=ART_DENSITY)
         for name, rgb in COUNTS:
             self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
                                  "colour": list(rgb), "position": None})
@@ -1023,8 +1052,9 @@ class Content:
             self.screen(screen, number + 1 if number else 0)
         self.race_level(1, worlds["worlds"][0])
         members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
-        self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours))
-                                         for (member, _), colours in zip(members, flag_colours(len(members)))])
+        self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours, ART_DENSITY))
+                                         for (member, _), colours in zip(members, flag_colours(len(members)))],
+                                 density=ART_DENSITY)
         # Shelves of SCREEN_ATLAS_ROWS: the smallest power-of-two atlas of
         # the numbers is one column, taller than the loader takes.
         self.collection_variants(NUMBERS, [(str(value), NUMBER_SIZE, number_painter(value))
@@ -1059,10 +1089,12 @@ def panel(width, height, fill, outline, scale=1, badge=None):
     return image
 
 
-def flat_painter(size, fill):
-    """A flat panel of `size` design pixels in `fill` inside the dark ink, no badge."""
+def flat_painter(size, fill, density):
+    """A flat panel of `size` design pixels in `fill` inside the dark ink, no
+    badge, at `density` texels a design pixel at the platform's scale."""
     def paint(scale):
-        return panel(size[0] * scale, size[1] * scale, fill, SIGN_INK, scale)
+        t = scale * density
+        return panel(texels(size[0] * t), texels(size[1] * t), fill, SIGN_INK, t)
     return paint
 
 
@@ -1082,15 +1114,15 @@ DIGIT_SEGMENTS = {0: (0, 1, 2, 4, 5, 6), 1: (2, 5), 2: (0, 2, 3, 4, 6), 3: (0, 2
 SIGN_INK = (32, 32, 40)
 
 
-def count_painter(fill, digit):
+def count_painter(fill, digit, density):
     """A start sign: a flat panel with its count as a seven-segment digit
     in dark ink (none for "go")."""
     def paint(scale):
-        width, height = SIGN_SIZE[0] * scale, SIGN_SIZE[1] * scale
-        image = panel(width, height, fill, SIGN_INK, scale)
+        t = scale * density
+        image = panel(texels(SIGN_SIZE[0] * t), texels(SIGN_SIZE[1] * t), fill, SIGN_INK, t)
         if digit is None:
             return image
-        boxes = segment_boxes(50 * scale, 30 * scale, 110 * scale, 130 * scale, 12 * scale)
+        boxes = segment_boxes(*(texels(edge * t) for edge in (50, 30, 110, 130, 12)))
         for segment in DIGIT_SEGMENTS[digit]:
             x0, y0, x1, y1 = boxes[segment]
             image[y0:y1, x0:x1] = list(SIGN_INK) + [255]
@@ -1131,11 +1163,11 @@ def number_painter(value):
     return paint
 
 
-def puff_painter(step):
+def puff_painter(step, density):
     """A puff of snow at step `step` of PUFF_FRAMES: a disc growing and
     thinning out."""
     def paint(scale):
-        size = PUFF_SIZE * scale
+        size = texels(PUFF_SIZE * scale * density)
         y, x = numpy.mgrid[0:size, 0:size]
         r = numpy.hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0)
         image = numpy.zeros((size, size, 4), dtype=numpy.uint8)
@@ -1145,11 +1177,11 @@ def puff_painter(step):
     return paint
 
 
-def coin_painter(width):
+def coin_painter(width, density):
     """A coin seen at one turn of its spin: a gold ellipse `width` design
     pixels wide with a darker rim."""
     def paint(scale):
-        w, h = width * scale, COIN_SIZE * scale
+        w, h = texels(width * scale * density), texels(COIN_SIZE * scale * density)
         y, x = numpy.mgrid[0:h, 0:w]
         u = (x + 0.5 - w / 2.0) / (w / 2.0)
         v = (y + 0.5 - h / 2.0) / (h / 2.0)
@@ -1161,27 +1193,28 @@ def coin_painter(width):
     return paint
 
 
-def checkpoint_painter(step):
+def checkpoint_painter(step, density):
     """A checkpoint's pole with its flag raised `step` of FLAG_STEPS up."""
     def paint(scale):
-        w, h = CHECKPOINT_SIZE[0] * scale, CHECKPOINT_SIZE[1] * scale
+        t = scale * density
+        w, h = texels(CHECKPOINT_SIZE[0] * t), texels(CHECKPOINT_SIZE[1] * t)
         image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
-        pole = 12 * scale
+        pole = texels(12 * t)
         image[:, :pole] = list(FLAG_POLE) + [255]
-        cloth = 60 * scale
+        cloth = texels(60 * t)
         top = (h - cloth) - (h - cloth) * step // FLAG_STEPS
         image[top:top + cloth, pole:w] = list(FLAG_CLOTH) + [255]
         return image
     return paint
 
 
-def flag_painter(colours):
-    """A flag: three horizontal stripes inside a dark outline."""
+def flag_painter(colours, density):
+    """A flag: three horizontal stripes inside a dark outline a texel wide."""
     def paint(scale):
-        width, height = FLAG_SIZE[0] * scale, FLAG_SIZE[1] * scale
+        width, height = texels(FLAG_SIZE[0] * scale * density), texels(FLAG_SIZE[1] * scale * density)
         image = numpy.empty((height, width, 4), dtype=numpy.uint8)
         image[:, :] = list(FLAG_OUTLINE) + [255]
-        edge = scale
+        edge = 1
         for stripe, colour in enumerate(colours):
             top = edge + (height - 2 * edge) * stripe // 3
             bottom = edge + (height - 2 * edge) * (stripe + 1) // 3

@@ -9,6 +9,9 @@
   (not the generators' lists) and finds every name the scripts look up
   (names.json, the enumerations, the slot table) once, and no test-only
   script;
+- the Data folder's bytes by kind (data_budget.py) are printed beside
+  game/content/budget.json's budgets: none over its budget, the whole
+  under 64 MiB;
 - the Data folder launches on a 1x and a 2x device: the first screen shows
   every panel's marker colour, the device's platform badge and the labels
   where Python puts them from game/content/screens/*.json, twice alike;
@@ -44,6 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+import data_budget  # noqa: E402
 import game_run  # noqa: E402
 import rider_content  # noqa: E402
 import wav_tones  # noqa: E402
@@ -330,11 +334,20 @@ def check_ghosts(source, course_list):
         medal = next(k for k, v in MEDALS.items() if v == medal_name)
         with open(os.path.join(source, "Ghosts", name + ".json"), encoding="utf-8") as f:
             array = json.load(f)
-        steps, x, y, far = [], None, None, 0.0
+        steps, x, y, far, held, loose = [], None, None, 0.0, {}, []
         for sample in array:
             steps.append(sample["s"])
             x, y = sample.get("x", x), sample.get("y", y)
             far = max(far, abs(y - surface_at(paths[mountain], x)))
+            # The format keeps two decimals and leaves out what the sample before said.
+            for key, value in sample.items():
+                if key != "s" and isinstance(value, float) and round(value, 2) != value:
+                    loose.append("step %d's %s is %r, not at two decimals" % (sample["s"], key, value))
+                if key != "s" and key in held and held[key] == value:
+                    loose.append("step %d repeats the %s of the step before" % (sample["s"], key))
+                held[key] = value
+        if loose:
+            failures.append("%s: %s (and %d more)" % (name, loose[0], len(loose) - 1))
         if steps != list(range(len(steps))):
             failures.append("%s: the steps are not 0, 1, 2, ..." % name)
         time = steps[-1] * FIXED_STEP
@@ -498,11 +511,7 @@ DEVICES = [("iPhone4,1", "480x320@1"), ("iPhone8,1", "480x320@2")]
 
 # Log lines that carry addresses or the host's clock, which no two runs share.
 CLOCKED = re.compile(r"0x[0-9a-f]+| ms\b|seconds|processor time")
-DATA_LIMIT = 64 * 1024 * 1024   # bytes the Data folder may take
-
-
-def data_size(folder):
-    return sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(folder) for n in names)
+DATA_LIMIT = data_budget.DATA_LIMIT
 
 
 def check_launch(args, work, layouts, design, badges):
@@ -534,9 +543,14 @@ def check_launch(args, work, layouts, design, badges):
             if model in runs and runs[model] != (steady, pixels):
                 failures.append("%s: a second launch logged or showed otherwise" % label)
             runs[model] = (steady, pixels)
-    size = data_size(args.data)
-    if size > DATA_LIMIT:
-        failures.append("the Data folder takes %d bytes, over %d" % (size, DATA_LIMIT))
+    return failures
+
+
+def check_budget(folder):
+    """Each kind's bytes beside its budget, printed; a kind over its budget or
+    the whole over DATA_LIMIT fails."""
+    lines, failures = data_budget.report(data_budget.measure(folder), data_budget.load_budget(), DATA_LIMIT)
+    print("the Data folder's bytes by kind:\n" + "\n".join(lines))
     return failures
 
 
@@ -955,6 +969,7 @@ def main():
         failures += check_names(dump(args.data), json.load(f), args.source)
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         failures += check_ghosts(args.source, json.load(f))
+    failures += check_budget(args.data)
     failures += check_launch(args, work, layouts, listing["design"], badges)
     failures += check_rides(args, work)
     for failure in failures:

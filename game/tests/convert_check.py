@@ -5,6 +5,10 @@
   VALUES have exactly the fields (keys, order, zeros left out) and values the
   key table gives; texts written here from the same table, and the odd ones
   of TEXTS, read back in the probe to the values (absent members 0).
+- Curves written, read back and evaluated by the engine at 101 times,
+  bit-equal to the original's values; the written fields (modes by name,
+  keys last, zeros left out) in their order; texts with the modes by name
+  or by number read to their modes and keys.
 - ToJson of an object: its members through their converters, the ones
   without a JSON form left out with a warning, and null the second time.
 - HSB against colorsys over a 17 x 17 x 17 grid both ways, within 1e-5, hue
@@ -74,6 +78,32 @@ TEXTS = [
 OBJECT = ('{"position":{"x":1,"z":-2.5},"tint":{"r":1,"a":1},"label":"say \\"hi\\"","count":7,"ratio":0.25,'
           '"on":true,"Area":{"x":1,"y":2,"height":4,"width":3}}')
 LEFT_OUT = ["member missing of Sample", "member mood of Sample", "member other of Sample"]
+
+# Curves: pre and post wrap mode (the engine keeps Loop 2 and PingPong 4,
+# anything else clamps: 8), and keys (time, value, in- and out-tangent).
+WRAP_NAMES = {2: "Loop", 4: "PingPong", 8: "ClampForever"}
+KEPT_MODE = {0: 8, 1: 8, 2: 2, 4: 4, 8: 8}
+CURVES = [
+    (2, 4, []),
+    (8, 8, [(0.5, 2.0, 1.0, -1.0)]),
+    (0, 1, [(0.0, 0.0, 0.0, 0.0)]),
+    (2, 2, [(0.0, 1.0, 0.0, 3.0), (1.0, -2.0, 0.5, 0.0), (2.5, 0.125, -4.0, 2.0)]),
+    (4, 8, [(-1.0, 0.0, 0.0, 0.0), (0.75, 3.5, 0.0, 0.0)]),
+    (1, 2, [(0.1, 0.2, 0.3, 0.4), (0.9, 0.8, 0.7, 0.6)]),
+    (8, 4, [(3.0, -1.0, 2.0, 2.0), (1.0, 1.0, -2.0, -2.0), (2.0, 0.0, 0.0, 0.0)]),
+]
+KEY_FIELDS = ["inTangent", "outTangent", "time", "value"]   # as written, zeros left out
+TIMES = 101
+# Texts read in: the modes by number or by name, and what they read as
+# (pre, post, keys); a name no mode has reads as the default, with a warning.
+CURVE_TEXTS = [
+    ('{"preWrapMode":2,"postWrapMode":4}', (2, 4, [])),
+    ('{"preWrapMode":"Loop","postWrapMode":"PingPong","keys":[{"time":1,"value":2,"outTangent":3}]}',
+     (2, 4, [(1, 2, 0, 3)])),
+    ('{"preWrapMode":"2","postWrapMode":4.9}', (2, 4, [])),
+    ('{"keys":[{"value":5},{"time":2,"inTangent":-1}]}', (8, 8, [(0, 5, 0, 0), (2, 0, -1, 0)])),
+    ('{"preWrapMode":"Sideways","postWrapMode":"PingPong"}', (8, 4, [])),
+]
 
 # h s b a, h s b a, t: from, to and the interpolation point.
 LERPS = [
@@ -155,6 +185,58 @@ def check_converters(documents, output):
             faults.append("no single warning for the %s" % member)
     if output.count("JSONTemplates: this object was converted before") != 1:
         faults.append("no single warning for the second conversion")
+    return faults
+
+
+def curve_times(keys):
+    """TIMES times from a span before the first key to a span after the last."""
+    times = sorted(key[0] for key in keys) or [0.0]
+    span = max(times[-1] - times[0], 1.0)
+    return [f32(times[0] - span + 3 * span * i / (TIMES - 1)) for i in range(TIMES)]
+
+
+def same_tree(got, want):
+    """Pair lists and lists alike, texts equal, numbers as float32."""
+    if isinstance(want, list):
+        return isinstance(got, list) and len(got) == len(want) and all(map(same_tree, got, want))
+    if isinstance(want, tuple):
+        return isinstance(got, tuple) and got[0] == want[0] and same_tree(got[1], want[1])
+    if isinstance(want, str):
+        return got == want
+    return isinstance(got, (int, float)) and not isinstance(got, bool) and same_number(got, want)
+
+
+def check_curves(documents, output):
+    """Each curve written, read back and evaluated at TIMES times bit-equal
+    to the original; the written fields in their order, the modes by name."""
+    faults = []
+    with open(os.path.join(documents, "convert-curves-out.txt")) as answers:
+        lines = [line.split("\t") for line in answers.read().splitlines()]
+    if len(lines) != len(CURVES):
+        return ["%d curves answered, not %d" % (len(lines), len(CURVES))]
+    for (pre, post, keys), (text, before, after, modes) in zip(CURVES, lines):
+        case = "curve %d %d %s" % (pre, post, keys)
+        fields = json.loads(bytes.fromhex(text).decode("utf-8"), object_pairs_hook=lambda pairs: pairs)
+        want = [("preWrapMode", WRAP_NAMES[KEPT_MODE[pre]]), ("postWrapMode", WRAP_NAMES[KEPT_MODE[post]])]
+        if keys:
+            want.append(("keys", [[(name, value) for name, value in zip(KEY_FIELDS, (k[2], k[3], k[0], k[1]))
+                                   if value != 0] for k in sorted(keys)]))
+        if not same_tree(fields, want):
+            faults.append("%s is written as %s, expected %s" % (case, fields, want))
+        if len(before.split(" ")) != TIMES or before != after:
+            faults.append("%s read back evaluates otherwise:\n  %s\n  %s" % (case, before, after))
+        if modes != "%d %d" % (KEPT_MODE[pre], KEPT_MODE[post]):
+            faults.append("%s reads back with the modes %s" % (case, modes))
+    with open(os.path.join(documents, "convert-curve-read.txt")) as answers:
+        read = answers.read().splitlines()
+    for (text, (pre, post, keys)), line in zip(CURVE_TEXTS, read):
+        want = " ".join(["%d %d %d" % (pre, post, len(keys))] + [bits(v) for key in keys for v in key])
+        if line != want:
+            faults.append("the curve text %s reads as %s, expected %s" % (text, line, want))
+    if len(read) != len(CURVE_TEXTS):
+        faults.append("%d curve texts answered, not %d" % (len(read), len(CURVE_TEXTS)))
+    if output.count("JSONTemplates: no wrap mode of this name, the default is taken: Sideways") != 1:
+        faults.append("no single warning for the wrap mode named Sideways")
     return faults
 
 
@@ -281,6 +363,13 @@ def main():
             text = json.dumps({key: value for key, value in zip(COMPONENTS[kind], values) if value != 0})
             out.write("%s %s\n" % (kind, text.encode().hex()))
         out.write("".join("%s %s\n" % (kind, text.encode().hex()) for kind, text, _ in TEXTS))
+    with open(os.path.join(documents, "convert-curves.txt"), "w") as out:
+        for pre, post, keys in CURVES:
+            times = curve_times(keys)
+            out.write(" ".join(["%d %d %d" % (pre, post, len(times))] + [bits(t) for t in times] +
+                               [bits(v) for key in keys for v in key]) + "\n")
+    with open(os.path.join(documents, "convert-curve-texts.txt"), "w") as out:
+        out.write("".join(text.encode().hex() + "\n" for text, _ in CURVE_TEXTS))
     with open(os.path.join(documents, "hsb-lerp.txt"), "w") as out:
         out.write("".join(" ".join(bits(value) for value in case) + "\n" for case in LERPS))
     with open(os.path.join(documents, "frames-cases.txt"), "w") as out:
@@ -293,12 +382,14 @@ def main():
         if probe + " done" not in output:
             failures.append("%s did not finish (exit %d):\n%s" % (probe, code, output[-3000:]))
     if not failures:
-        failures += check_converters(documents, output) + check_hsb(documents) + check_frames(documents)
+        failures += check_converters(documents, output) + check_curves(documents, output)
+        failures += check_hsb(documents) + check_frames(documents)
     for failure in failures:
         print(failure)
     print("converters, HSB and frames: %s" % ("%d failures" % len(failures) if failures else
-                                              "%d values, %d texts, %d colours both ways, %d frame cases" %
-                                              (len(VALUES), len(VALUES) + len(TEXTS), 17 ** 3, len(FRAMES))))
+                                              "%d values, %d texts, %d curves, %d colours both ways, %d frame cases" %
+                                              (len(VALUES), len(VALUES) + len(TEXTS), len(CURVES), 17 ** 3,
+                                               len(FRAMES))))
     return 1 if failures else 0
 
 

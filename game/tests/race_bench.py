@@ -43,8 +43,8 @@ def child_usage(command, env):
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
-def median_run(args, data, frames, sandbox, extra=None):
-    model, screen = content_check.DEVICES[0]
+def median_run(args, data, frames, sandbox, extra=None, device=content_check.DEVICES[0]):
+    model, screen = device
     env = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox, CONTENT_RUN_MOUNTAIN=str(MOUNTAIN), VELTO_DEVICE_MODEL=model,
                VELTO_SCREEN=screen)
     env.update(extra or {})

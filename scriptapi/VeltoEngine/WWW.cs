@@ -300,7 +300,8 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern Texture2D GetTexture(bool markNonReadable);
 
-        /// Null while the engine has no audio.
+        /// A 3D clip over the download, its type from the URL's extension;
+        /// null when the bytes do not make a clip.
         public AudioClip audioClip
         {
             get { return GetAudioClip(true); }

@@ -92,6 +92,9 @@ class CheckLayersTest(unittest.TestCase):
             ("Bullet in a test other than the reference program",
              {"Runtime/physics/tests/Body_tests.cpp": "#include <BulletCollision/btBulletCollisionCommon.h>\n"},
              "Runtime/physics/tests/Body_tests.cpp:1: Bullet is included only by"),
+            ("more than the core from the module interfaces, which every layer may include",
+             {"Runtime/player/modules/ModuleInterfaces.h": '#pragma once\n#include "Runtime/objects/model/Object.h"\n'},
+             "Runtime/player/modules/ModuleInterfaces.h:2: Runtime/player/modules/ModuleInterfaces.h may include only Runtime/core/"),
             ("another stand-in from the 3D physics",
              {"Runtime/physics/Body.cpp": '#include "Host/Foundation/HostFoundation.h"\n'},
              "Runtime/physics/Body.cpp:1: physics may not include Host"),
@@ -119,6 +122,9 @@ class CheckLayersTest(unittest.TestCase):
             "Classes/Good.cpp": '#include "Runtime/bindings/objects/VeltoEngineObject.h"\n',
             "Runtime/animation/sarvel/clip/Good.cpp": '#include "Runtime/core/memory/MemoryManager.h"\n#include "Runtime/animation/sarvel/memory/SarvelMemory.h"\n',
             "Runtime/animation/clips/Good.cpp": '#include "Runtime/objects/model/Object.h"\n',
+            # A lower module reaches a higher one through the module interfaces.
+            "Runtime/player/modules/ModuleInterfaces.h": '#pragma once\n#include "Runtime/core/memory/MemoryManager.h"\n',
+            "Runtime/renderers/skinned/Good.cpp": '#include "Runtime/player/modules/ModuleInterfaces.h"\n',
             # The game is the top layer.
             "game/native/Good.cpp": '#include "Classes/VeltoAppController.h"\n',
         }

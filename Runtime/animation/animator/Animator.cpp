@@ -1,7 +1,10 @@
 #include "Runtime/animation/animator/Animator.h"
 
+#include "Runtime/animation/animator/AnimatorJobs.h"
 #include "Runtime/animation/animator/AnimatorManager.h"
+#include "Runtime/animation/animator/AvatarRootSearch.h"
 #include "Runtime/animation/animator/SarvelAnimation.h"
+#include "Runtime/animation/binding/AnimationSetBindings.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -9,6 +12,7 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/TypeTree.h"
 #include "Runtime/objects/model/AnimatorRootMotion.h"
 #include "Runtime/player/managers/TimeManager.h"
 #include "Runtime/renderers/base/Renderer.h"
@@ -32,6 +36,7 @@ Animator::~Animator()
     m_BoundClips.clear();
     m_AvatarUser.Clear();
     m_ControllerUser.Clear();
+    ReleaseSampleData();
 }
 
 void Animator::InitializeClass()
@@ -43,6 +48,12 @@ void Animator::InitializeClass()
     RegisterMessageHandler<Animator, &Animator::OnDidAddComponent>(kOnDidAddComponent, ClassID(Component));
     InitializeAnimatorManager();
     CreateSarvelAnimation();
+    // Older controller and avatar images name these fields differently.
+    AddAllowedFieldRename("ControllerConstant", "m_HumanLayerCount", "m_LayerCount");
+    AddAllowedFieldRename("ControllerConstant", "m_HumanLayerArray", "m_LayerArray");
+    AddAllowedFieldRename("StateConstant", "m_ID", "m_PathID");
+    AddAllowedFieldRename("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton");
+    AddAllowedFieldRename("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");
 }
 
 void Animator::CleanupClass()
@@ -129,7 +140,25 @@ void Animator::Changed()
 
 Transform* Animator::GetAvatarRoot()
 {
-    return GetRootTransform();
+    Transform* own = GetRootTransform();
+    const Avatar* avatar = m_Avatar.Resolve();
+    const sarvel::AvatarConstant* constant = avatar != nullptr ? avatar->GetAsset() : nullptr;
+    const sarvel::Skeleton* skeleton = constant != nullptr ? constant->m_AvatarSkeleton.Get() : nullptr;
+    if (own == nullptr || skeleton == nullptr)
+        return own;
+    Transform* found = FindAvatarRoot(*skeleton, constant->m_SkeletonNameIDArray.Get(),
+                                      constant->m_SkeletonNameIDCount, *own, m_HasTransformHierarchy);
+    return found != nullptr ? found : own;
+}
+
+AnimatorBindTarget Animator::BindTarget()
+{
+    AnimatorBindTarget target;
+    target.root = GetRootTransform();
+    target.avatarRoot = GetAvatarRoot();
+    target.hasTransformHierarchy = m_HasTransformHierarchy;
+    target.allowConstantClipSamplingOptimization = m_AllowConstantClipSamplingOptimization;
+    return target;
 }
 
 Transform* Animator::GetRootTransform()
@@ -144,10 +173,7 @@ void Animator::Rebind()
     if (gameObject == nullptr || !gameObject->IsActive())
         return;
     ClearBindings();
-    AnimatorBindTarget target;
-    target.root = GetRootTransform();
-    target.hasTransformHierarchy = m_HasTransformHierarchy;
-    target.allowConstantClipSamplingOptimization = m_AllowConstantClipSamplingOptimization;
+    const AnimatorBindTarget target = BindTarget();
     const sarvel::AvatarConstant* avatarConstant = nullptr;
     if (Avatar* avatar = m_Avatar.Resolve())
     {
@@ -178,6 +204,44 @@ void Animator::ClearBindings()
     m_BoundClips.clear();
     m_AvatarUser.Clear();
     m_ControllerUser.Clear();
+    ReleaseSampleData();
+}
+
+void Animator::ReleaseSampleData()
+{
+    // The records watch the objects they bound: they let go of them before
+    // their memory goes with the allocator.
+    ReleaseAnimatorRecords(m_SampleData, m_SampleAllocator);
+    m_SampleAllocator.Reset();
+}
+
+bool Animator::SampleAnimation(AnimationClip& clip, float time)
+{
+    if (!clip.IsSarvelClip())
+        return false;
+    ReleaseSampleData();
+    const AnimatorBindTarget target = BindTarget();
+    if (target.root == nullptr)
+        return false;
+    const Avatar* avatar = m_Avatar.Resolve();
+    BindAvatarRecords(m_SampleData, avatar != nullptr ? avatar->GetAsset() : nullptr, target, m_SampleAllocator);
+    const sarvel::ClipMuscleConstant* muscle = clip.GetMuscleClip();
+    if (muscle == nullptr || muscle->m_Clip.IsNull())
+    {
+        // Nothing to sample: a humanoid stands in its neutral pose.
+        AnimatorEvaluation::SampleNeutralHumanPose(*this, m_SampleData);
+        return false;
+    }
+    const sarvel::ControllerConstant* controller = CreateSingleClipController(clip, m_SampleAllocator);
+    const PPtr<AnimationClip> clips[] = {PPtr<AnimationClip>(&clip)};
+    AnimationSetBindings* set = CreateAnimationSetBindings(controller, clips, 1, m_SampleAllocator);
+    BindControllerRecords(m_SampleData, controller, set, target, m_SampleAllocator);
+    if (!m_SampleData.IsBound() || m_SampleData.setMemory == nullptr)
+        return false;
+    // A fresh state starts at 0: one step of the sample's time reaches it.
+    m_SampleData.input->m_DeltaTime = time;
+    AnimatorEvaluation::Sample(*this, m_SampleData);
+    return true;
 }
 
 bool Animator::IsInitialized()

@@ -255,9 +255,14 @@ public:
     /// The recorded frame at time becomes the memory; the time past it is
     /// left for the next step.
     void SeekRecording(float time);
-    /// The transform the avatar's root binds to under the animator; the
-    /// animator's own without one.
+    /// The transform of the hierarchy that stands for the avatar
+    /// skeleton's root; the animator's own without an avatar skeleton or
+    /// when nothing matches it.
     Transform* GetAvatarRoot();
+    /// Poses the hierarchy with one state-machine clip at one time, through
+    /// records of its own that leave the playing ones alone. False for a
+    /// legacy clip and for one without a compiled clip.
+    bool SampleAnimation(AnimationClip& clip, float time);
 
     /// The main-thread root-motion step of the first pass.
     void ApplyRootMotion();
@@ -288,6 +293,8 @@ private:
     bool AnyRendererVisible() const;
     static void OnRendererEvent(void* user, Object* object, int event);
     Transform* GetRootTransform();
+    AnimatorBindTarget BindTarget();
+    void ReleaseSampleData();
 
     bool m_Visible = false;
     int m_CullingMode = kCullAlwaysAnimate;
@@ -296,6 +303,10 @@ private:
     PPtr<RuntimeAnimatorController> m_Controller;
     sarvel::memory::SarvelAllocator m_Allocator;
     AnimatorRecords m_Records;
+    /// SampleAnimation's records and the one-clip controller they play:
+    /// the allocator is reset, not freed piecewise, before each sample.
+    sarvel::memory::ChainedAllocator m_SampleAllocator{0x40000};
+    AnimatorRecords m_SampleData;
     /// The controller's clip list when the records were bound; empty while
     /// not bound.
     AnimationClipVector m_BoundClips;

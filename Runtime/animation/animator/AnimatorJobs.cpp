@@ -2,6 +2,7 @@
 
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/sarvel/avatar/AvatarPass.h"
+#include "Runtime/animation/sarvel/human/HumanRetarget.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/sarvel/statemachine/StateMachine.h"
 #include "Runtime/objects/model/Transform.h"
@@ -47,10 +48,7 @@ uint32_t AnimatorEvaluation::StateMachine(Animator& animator)
     animator.m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     animator.m_DeltaRotation = Quaternionf::identity;
     const sarvel::AvatarConstant* avatar = r.avatarConstant;
-    sarvel::EvaluateControllerStateMachines(avatar, r.input, r.output, r.memory, r.workspace, r.controllerConstant,
-                                            r.setMemory->clipTable);
-    sarvel::EvaluateControllerLayers(r.setMemory->layerConstant, r.input, r.output, r.memory, r.workspace,
-                                     r.setMemory->caches);
+    EvaluateLayers(r);
 
     const bool human = avatar->IsHuman();
     const bool rootBone = avatar->m_RootMotionBoneIndex != -1;
@@ -79,6 +77,48 @@ uint32_t AnimatorEvaluation::StateMachine(Animator& animator)
         animator.m_PivotPosition = WorldPoint(root, r.memory->m_Pivot);
     }
     return 0;
+}
+
+void AnimatorEvaluation::EvaluateLayers(AnimatorRecords& r)
+{
+    sarvel::EvaluateControllerStateMachines(r.avatarConstant, r.input, r.output, r.memory, r.workspace,
+                                            r.controllerConstant, r.setMemory->clipTable);
+    sarvel::EvaluateControllerLayers(r.setMemory->layerConstant, r.input, r.output, r.memory, r.workspace,
+                                     r.setMemory->caches);
+}
+
+void AnimatorEvaluation::Sample(Animator& animator, AnimatorRecords& r)
+{
+    if (!r.IsBound() || r.setMemory == nullptr)
+        return;
+    EvaluateLayers(r);
+    if (r.avatarConstant->IsHuman())
+    {
+        // The human pose and the skeleton it places, without the IK goals.
+        sarvel::RetargetAvatarHumanPose(r.avatarConstant, r.input, r.output, r.memory, r.workspace,
+                                        r.controllerConstant);
+        sarvel::HumanSkeletonPoseToAvatarPose(r.avatarConstant, r.input, r.output, r.memory, r.workspace);
+    }
+    RebuildSkeletonPose(animator, r);
+    WritePose(animator, r);
+}
+
+void AnimatorEvaluation::SampleNeutralHumanPose(Animator& animator, AnimatorRecords& r)
+{
+    const sarvel::AvatarConstant* avatar = r.avatarConstant;
+    Transform* root = animator.GetRootTransform();
+    if (avatar == nullptr || !avatar->IsHuman() || !animator.m_HasTransformHierarchy || root == nullptr ||
+        r.avatarBindings == nullptr || r.output == nullptr || r.output->m_SkeletonPoseOutput == nullptr ||
+        r.output->m_HumanPoseOutput == nullptr)
+        return;
+    sarvel::HumanPose neutral;
+    sarvel::HumanPoseClear(neutral);
+    sarvel::HumanPoseToSkeletonPose(avatar->m_Human.Get(), neutral, nullptr, r.memory->m_AvatarX,
+                                    *r.output->m_HumanPoseOutput, r.workspace->m_BodySkeletonPoseWs,
+                                    r.workspace->m_BodySkeletonPoseWsA);
+    sarvel::HumanSkeletonPoseToAvatarPose(avatar, r.input, r.output, r.memory, r.workspace);
+    WriteSkeletonPoseToTransforms(*r.avatarBindings, *r.output->m_SkeletonPoseOutput);
+    NotifyBoundTransforms(*root, AnimatorGenericBindings(), r.avatarBindings, true);
 }
 
 uint32_t AnimatorEvaluation::HumanPose(Animator& animator)
@@ -110,13 +150,19 @@ uint32_t AnimatorEvaluation::PoseWrite(Animator& animator)
     if (!workspace.m_RebuildSkeletonPose)
         return 0;
     workspace.m_RebuildSkeletonPose = false;
+    RebuildSkeletonPose(animator, r);
+    return 0;
+}
+
+void AnimatorEvaluation::RebuildSkeletonPose(Animator& animator, AnimatorRecords& r)
+{
     const sarvel::AvatarConstant* avatar = r.avatarConstant;
     const sarvel::Skeleton* skeleton = avatar->m_AvatarSkeleton.Get();
     sarvel::SkeletonPose* pose = r.output->m_SkeletonPoseOutput;
     // With a hierarchy the write step reads the pose and values as they are.
     if (animator.m_HasTransformHierarchy || skeleton == nullptr || skeleton->m_Count == 0 || pose == nullptr ||
         r.controllerBindings == nullptr)
-        return 0;
+        return;
     const AnimatorDefaults& defaults = r.controllerBindings->defaults;
     const sarvel::SkeletonPose* fallback =
         !avatar->m_DefaultPose.IsNull() ? avatar->m_DefaultPose.Get() : avatar->m_AvatarSkeletonPose.Get();
@@ -133,12 +179,15 @@ uint32_t AnimatorEvaluation::PoseWrite(Animator& animator)
         pose->m_X[0] = r.memory->m_AvatarX;
     sarvel::SkeletonPoseComputeGlobal(skeleton, pose, pose);
     r.memory->m_SkeletonPoseOutputReady = true;
-    return 0;
 }
 
 void AnimatorEvaluation::Write(Animator& animator)
 {
-    AnimatorRecords& r = animator.m_Records;
+    WritePose(animator, animator.m_Records);
+}
+
+void AnimatorEvaluation::WritePose(Animator& animator, AnimatorRecords& r)
+{
     Transform* root = animator.GetRootTransform();
     if (root == nullptr || r.controllerBindings == nullptr)
         return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Animator;
+struct AnimatorRecords;
 
 using AnimatorJobFunction = uint32_t (*)(void* animator);
 
@@ -32,4 +33,16 @@ struct AnimatorEvaluation
     static uint32_t IK(Animator& animator);
     static uint32_t PoseWrite(Animator& animator);
     static void Write(Animator& animator);
+    /// One evaluation of records of the animator's own (the sampling ones)
+    /// written to the hierarchy at once: no root motion, no IK.
+    static void Sample(Animator& animator, AnimatorRecords& records);
+    /// A human avatar's neutral pose (the root at the avatar root, no
+    /// muscles, no goals) written to the hierarchy from the avatar records
+    /// alone; nothing for another avatar or without a hierarchy.
+    static void SampleNeutralHumanPose(Animator& animator, AnimatorRecords& records);
+
+private:
+    static void EvaluateLayers(AnimatorRecords& records);
+    static void RebuildSkeletonPose(Animator& animator, AnimatorRecords& records);
+    static void WritePose(Animator& animator, AnimatorRecords& records);
 };

@@ -1,6 +1,10 @@
 #include "Runtime/animation/animator/AnimatorRecords.h"
 
+#include "Runtime/animation/binding/GenericCurveBinding.h"
+#include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/animation/sarvel/blendtree/BlendTree.h"
 #include "Runtime/animation/sarvel/controller/Controller.h"
+#include "Runtime/animation/sarvel/human/Human.h"
 #include "Runtime/objects/model/Transform.h"
 
 namespace
@@ -65,9 +69,10 @@ void BindAvatarRecords(AnimatorRecords& records, const sarvel::AvatarConstant* a
     if (target.root == nullptr)
         return;
     Transform& root = *target.root;
+    Transform& avatarRoot = target.avatarRoot != nullptr ? *target.avatarRoot : root;
     records.avatarBindings = target.hasTransformHierarchy
-                                 ? CreateAnimatorTransformBindings(root, avatar, allocator)
-                                 : CreateExposedTransformBindings(root, avatar, allocator);
+                                 ? CreateAnimatorTransformBindings(avatarRoot, avatar, allocator)
+                                 : CreateExposedTransformBindings(avatarRoot, avatar, allocator);
     sarvel::xform& x = records.memory->m_AvatarX;
     x.t = ToFloat4(root.GetPosition());
     x.q = ToFloat4(root.GetRotation());
@@ -101,6 +106,22 @@ void BindControllerRecords(AnimatorRecords& records, const sarvel::ControllerCon
     sarvel::CopyValueArray(defaults.values, records.output->m_DynamicValuesOutput);
     records.input->m_GotoStateInfos =
         sarvel::memory::NewArray<sarvel::GotoStateInfo>(allocator, controller->m_LayerCount, 4);
+}
+
+const sarvel::ControllerConstant* CreateSingleClipController(const AnimationClip& clip,
+                                                             sarvel::memory::Allocator& allocator)
+{
+    const uint32_t nameID = ComputeCRC32(clip.GetName());
+    sarvel::BlendTreeConstant* tree = sarvel::CreateSingleClipBlendTreeConstant(nameID, allocator);
+    sarvel::StateConstant* state = sarvel::CreateStateConstant(nullptr, 0, 1.0f, true, false, 0.0f, &tree, 1, nameID,
+                                                               nameID, 0, false, allocator);
+    sarvel::StateMachineConstant* machine = sarvel::CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator);
+    sarvel::LayerConstant* layer = sarvel::CreateLayerConstant(0, 0, allocator);
+    layer->m_DefaultWeight = 1.0f;
+    sarvel::HumanPoseMaskSetFull(layer->m_BodyMask);
+    sarvel::ValueArrayConstant* values = sarvel::CreateValueArrayConstant(nullptr, 0, allocator);
+    sarvel::ValueArray* defaults = sarvel::CreateValueArray(values, allocator);
+    return sarvel::CreateControllerConstant(1, &layer, 1, &machine, values, defaults, allocator);
 }
 
 void ReleaseAnimatorRecords(AnimatorRecords& records, sarvel::memory::Allocator& allocator)

@@ -12,6 +12,7 @@
 #include "Runtime/animation/sarvel/layers/LayerEvaluation.h"
 #include "Runtime/animation/sarvel/memory/SarvelMemory.h"
 
+class AnimationClip;
 class Transform;
 
 /// The clips' sampling memory and the layer pass's view of the set.
@@ -48,7 +49,10 @@ struct AnimatorRecords
 /// Where the records bind and how.
 struct AnimatorBindTarget
 {
+    /// The animator's transform: the curves' paths start there.
     Transform* root = nullptr;
+    /// The avatar skeleton's root in the hierarchy (the root without one).
+    Transform* avatarRoot = nullptr;
     bool hasTransformHierarchy = true;
     bool allowConstantClipSamplingOptimization = true;
 };
@@ -62,5 +66,9 @@ void BindAvatarRecords(AnimatorRecords& records, const sarvel::AvatarConstant* a
 void BindControllerRecords(AnimatorRecords& records, const sarvel::ControllerConstant* controller,
                            AnimationSetBindings* setBindings, const AnimatorBindTarget& target,
                            sarvel::memory::Allocator& allocator);
+/// A one-layer, one-state controller that plays the clip at speed 1, the
+/// state named by the clip's name, without parameters.
+const sarvel::ControllerConstant* CreateSingleClipController(const AnimationClip& clip,
+                                                             sarvel::memory::Allocator& allocator);
 /// Frees every record and zeroes the set.
 void ReleaseAnimatorRecords(AnimatorRecords& records, sarvel::memory::Allocator& allocator);

@@ -1,11 +1,11 @@
 #include "Runtime/animation/animator/OptimizeHierarchy.h"
 
 #include "Runtime/animation/animator/Animator.h"
+#include "Runtime/animation/animator/AvatarRootSearch.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/binding/AnimatorBindings.h"
 #include "Runtime/animation/sarvel/avatar/Avatar.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
-#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/Transform.h"
@@ -13,29 +13,18 @@
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
 
-#include <algorithm>
+#include <map>
 
 namespace
 {
+// Optimising and deoptimising return quietly when they cannot run.
 Animator* AnimatorWithAvatar(GameObject& root)
 {
     Animator* animator = root.QueryComponent<Animator>();
     Avatar* avatar = animator != nullptr ? animator->GetAvatar() : nullptr;
     if (avatar != nullptr && avatar->IsValid() && avatar->GetAsset()->m_AvatarSkeleton.Get() != nullptr)
         return animator;
-    ReportLogEntry("There is no Animator with a valid Avatar on the game object", 0, "", 0, kLogModeError,
-                   root.GetInstanceID());
     return nullptr;
-}
-
-void CollectBelow(Transform& transform, std::vector<Transform*>& out)
-{
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i))
-        {
-            out.push_back(child);
-            CollectBelow(*child, out);
-        }
 }
 
 void CollectSkins(Transform& transform, std::vector<SkinnedMeshRenderer*>& out)
@@ -54,42 +43,65 @@ std::string LastName(const std::string& path)
 }
 } // namespace
 
+void FlattenTransformHierarchy(Transform& transform, Transform& root)
+{
+    while (transform.GetChildCount() > 0)
+    {
+        Transform* child = transform.GetChild(0);
+        child->SetParent(&root, Transform::kWorldPositionStays);
+        FlattenTransformHierarchy(*child, root);
+    }
+}
+
+void RemoveUnnecessaryTransforms(GameObject& gameObject, const std::vector<std::string>& exposed)
+{
+    Transform& top = *gameObject.GetTransformPtr();
+    dynamic_array<Transform*> listed(kMemTempAlloc);
+    CollectTransformsDepthFirst(top, listed);
+    std::map<Transform*, bool> keep;
+    for (Transform* transform : listed)
+        keep[transform] = transform->GetGameObject().GetComponentCount() > 1;
+    for (const std::string& path : exposed)
+        if (Transform* named = top.FindByPath(path.c_str()))
+            keep[named] = true;
+    // Marks climb to the top so that a kept transform keeps its parents.
+    for (size_t i = listed.size(); i-- > 0;)
+    {
+        Transform* parent = listed[i]->GetParent();
+        const std::map<Transform*, bool>::iterator entry = keep.find(parent);
+        if (keep[listed[i]] && entry != keep.end())
+            entry->second = true;
+    }
+    for (size_t i = listed.size(); i-- > 0;)
+        if (!keep[listed[i]])
+            DestroyGameObjectHierarchy(listed[i]->GetGameObject());
+}
+
 bool OptimizeTransformHierarchy(GameObject& root, const std::vector<std::string>& exposed)
 {
     Animator* animator = AnimatorWithAvatar(root);
-    if (animator == nullptr)
+    if (animator == nullptr || !animator->GetHasTransformHierarchy())
         return false;
-    Transform& rootTransform = *root.GetTransformPtr();
-    std::vector<Transform*> below;
-    CollectBelow(rootTransform, below);
-    std::vector<Transform*> kept;
-    for (Transform* transform : below)
-    {
-        GameObject& gameObject = transform->GetGameObject();
-        const bool named = std::find(exposed.begin(), exposed.end(), gameObject.GetName()) != exposed.end();
-        if (named || gameObject.GetComponentCount() > 1)
-            kept.push_back(transform);
-    }
-    for (Transform* transform : kept)
-        transform->SetParent(&rootTransform, Transform::kWorldPositionStays);
-    // Everything kept is right under the root now: what else hangs below
-    // the root or the kept goes.
-    std::vector<Transform*> parents(kept);
-    parents.push_back(&rootTransform);
-    for (Transform* parent : parents)
-        for (int i = parent->GetChildCount(); i-- > 0;)
-        {
-            Transform* child = parent->GetChild(i);
-            if (child != nullptr && std::find(kept.begin(), kept.end(), child) == kept.end())
-                DestroyGameObjectHierarchy(child->GetGameObject());
-        }
+    Transform* avatarRoot = animator->GetAvatarRoot();
+    if (avatarRoot == nullptr)
+        return false;
+    // A skin stands where its root bone stood: the bone itself goes.
     std::vector<SkinnedMeshRenderer*> skins;
-    CollectSkins(rootTransform, skins);
+    CollectSkins(*avatarRoot, skins);
     for (SkinnedMeshRenderer* skin : skins)
     {
-        skin->SetBones({});
+        if (Transform* rootBone = skin->GetRootBone().Resolve())
+            skin->GetGameObject().GetTransformPtr()->SetPositionAndRotation(rootBone->GetPosition(),
+                                                                            rootBone->GetRotation());
         skin->SetRootBone(PPtr<Transform>());
+        skin->SetBones({});
     }
+    std::vector<Transform*> children;
+    for (int i = 0; i < avatarRoot->GetChildCount(); ++i)
+        children.push_back(avatarRoot->GetChild(i));
+    for (Transform* child : children)
+        FlattenTransformHierarchy(*child, *avatarRoot);
+    RemoveUnnecessaryTransforms(root, exposed);
     animator->SetHasTransformHierarchy(false);
     animator->Rebind();
     return true;
@@ -98,14 +110,17 @@ bool OptimizeTransformHierarchy(GameObject& root, const std::vector<std::string>
 bool DeoptimizeTransformHierarchy(GameObject& root)
 {
     Animator* animator = AnimatorWithAvatar(root);
-    if (animator == nullptr)
+    if (animator == nullptr || animator->GetHasTransformHierarchy())
+        return false;
+    Transform* avatarRoot = animator->GetAvatarRoot();
+    if (avatarRoot == nullptr)
         return false;
     const Avatar& avatar = *animator->GetAvatar();
     const sarvel::AvatarConstant& constant = *avatar.GetAsset();
     const sarvel::Skeleton& skeleton = *constant.m_AvatarSkeleton.Get();
     const sarvel::SkeletonPose* pose =
         !constant.m_DefaultPose.IsNull() ? constant.m_DefaultPose.Get() : constant.m_AvatarSkeletonPose.Get();
-    Transform& rootTransform = *root.GetTransformPtr();
+    Transform& rootTransform = *avatarRoot;
 
     std::vector<Transform*> nodes(skeleton.m_Count, nullptr);
     if (skeleton.m_Count > 0)

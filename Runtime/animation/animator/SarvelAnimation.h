@@ -3,6 +3,7 @@
 // nodes for a mesh's bones, and skin matrices from its evaluated pose (or
 // from the avatar's default pose where the animator has not made one).
 
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
 
 class SarvelAnimation final : public IAnimation

@@ -1,6 +1,7 @@
 #include "Runtime/animation/clips/SampleAnimation.h"
 
 #include "Runtime/Mono/scripts/MonoScript.h"
+#include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/binding/LegacyCurveBinding.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/legacy/AnimationState.h"
@@ -30,13 +31,18 @@ Quaternionf NormalizedOrIdentity(const Quaternionf& q)
 }
 } // namespace
 
-void SampleAnimationOnGameObject(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode)
+int SampleAnimationOnGameObject(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode)
 {
     const std::pair<float, float> range = clip.GetRange();
     const float wrapped = WrapTimeInRange(time, range.first, range.second, wrapMode);
     Transform* root = gameObject.GetTransformPtr();
     if (root == nullptr)
-        return;
+        return 0;
+    // An animator poses its hierarchy itself, enabled or not, from the time
+    // as given: its state wraps the clip by the clip's own settings.
+    if (Animator* animator = gameObject.QueryComponent<Animator>())
+        if (animator->SampleAnimation(clip, time))
+            return 1;
     BoundCurve bound;
     for (const QuaternionCurve& record : clip.GetRotationCurves())
     {
@@ -74,4 +80,5 @@ void SampleAnimationOnGameObject(GameObject& gameObject, AnimationClip& clip, fl
         SetLegacyBoundCurveFloat(bound, record.curve.EvaluateClamped(wrapped));
         NotifyLegacyBoundCurveTarget(bound);
     }
+    return 0;
 }

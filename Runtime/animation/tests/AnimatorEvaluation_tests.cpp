@@ -11,32 +11,39 @@
 
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/animator/AnimatorManager.h"
+#include "Runtime/animation/animator/AvatarRootSearch.h"
 #include "Runtime/animation/animator/OptimizeHierarchy.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/avatar/AvatarBuilder.h"
 #include "Runtime/renderers/base/Renderer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
 #include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
 #include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/animation/clips/SampleAnimation.h"
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/controller/AnimatorOverrideController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
 #include "Runtime/animation/tests/AnimatorTestRig.h"
+#include "Runtime/animation/tests/HumanoidRig.h"
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
+#include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace
@@ -58,11 +65,12 @@ struct AnimatorRig
     AnimatorController* controller = ProduceObject<AnimatorController>();
     ClipSource source;
 
-    explicit AnimatorRig(ClipSource clipSource, const char* controllerSource = kOneStateController)
+    explicit AnimatorRig(ClipSource clipSource, const char* controllerSource = kOneStateController,
+                         const nlohmann::json& motionSlots = nullptr)
         : source(std::move(clipSource))
     {
         clip->SetName("Move");
-        FillClip(*clip, source);
+        FillClip(*clip, source, false, motionSlots);
         FillController(*controller, controllerSource, *clip);
         animator.SetController(controller);
     }
@@ -657,12 +665,368 @@ TEST(AnimatorSkinning, OptimisingFlattensTheHierarchyAndDeoptimisingRestoresTheD
     EXPECT_NEAR(arm->GetLocalPosition().x, 2.0f / 30.0f, 1e-4f);
 
     {
+        // Without an animator, or optimised already: nothing happens and nothing is said.
         testsupport::LogCapture log;
         EXPECT_FALSE(OptimizeTransformHierarchy(skinObject, {}));
-        EXPECT_EQ(log.Count(), 1u);
+        ASSERT_TRUE(OptimizeTransformHierarchy(rig.root, {}));
+        EXPECT_FALSE(OptimizeTransformHierarchy(rig.root, {}));
+        EXPECT_EQ(log.Count(), 0u);
     }
     animator.SetAvatar(nullptr);
     skin.SetMesh(nullptr);
     DestroyObjectAndFree(mesh);
     DestroyObjectAndFree(avatar);
+}
+
+// A later layer that samples no clip (its state's clip is missing) adds
+// nothing: the root moves as far with an additive second layer, whose mask
+// holds the root-motion bone, as with the base layer alone. That layer
+// once re-applied the base layer's root motion left in the shared layer
+// buffers, moving the root twice as far.
+TEST(AnimatorEvaluation, ALaterLayerThatSamplesNoClipLeavesTheRootMotionAsTheBaseLayerMadeIt)
+{
+    const char* const twoLayers = R"({
+      "parameters": [],
+      "stateMachines": [
+        {"name": "Base", "motionSets": 1, "default": 0, "anyState": [],
+         "states": [{"name": "Move", "speed": 1.0, "cycleOffset": 0.0, "mirror": false, "loop": true,
+                     "ikOnFeet": false, "trees": ["single:Move"], "transitions": []}]},
+        {"name": "Upper", "motionSets": 1, "default": 0, "anyState": [],
+         "states": [{"name": "Lost", "speed": 1.0, "cycleOffset": 0.0, "mirror": false, "loop": true,
+                     "ikOnFeet": false, "trees": ["single:Gone"], "transitions": []}]}],
+      "layers": [{"stateMachine": 0, "motionSet": 0, "defaultWeight": 1.0, "synced": false},
+                 {"stateMachine": 1, "motionSet": 0, "defaultWeight": 1.0, "synced": false}]
+    })";
+    auto rootAfterHalfASecond = [&](bool withSecondLayer) {
+        // The motion transform walks 2 along x in the clip's second; Arm
+        // (the root-motion bone) stays.
+        ClipSource source;
+        for (int i = 0; i < 7; ++i)
+            source.bindings.push_back(MotionCurveBinding());
+        source.bindings.push_back(TransformCurveBinding("Arm", 1));
+        source.curves = {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                         Line(CurveKind::kStreamed, 0.0f, 0.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                         Line(CurveKind::kStreamed, 0.0f, 0.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                         Line(CurveKind::kStreamed, 1.0f, 1.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                         Line(CurveKind::kStreamed, 0.0f, 0.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f)};
+        const nlohmann::json slots = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}};
+        AnimatorRig rig(source, kOneStateController, slots);
+        sarvel::SkeletonMaskElement element{ComputeCRC32("Arm"), 1.0f};
+        sarvel::SkeletonMask mask;
+        mask.m_Count = 1;
+        mask.m_Data.Set(&element);
+        if (withSecondLayer)
+        {
+            // The second layer's leaf has no clip; it adds onto the base,
+            // and root motion is its to change.
+            sarvel::memory::ChainedAllocator scratch(1 << 16);
+            rig.controller->SetAsset(
+                sarvelsources::BuildController(nlohmann::json::parse(twoLayers), nlohmann::json::object(), scratch), {},
+                AnimationClipVector{PPtr<AnimationClip>(rig.clip), PPtr<AnimationClip>()});
+            rig.controller->AwakeAfterLoad(kDefaultAwakeFromLoad);
+            const sarvel::ControllerConstant& constant = *rig.controller->GetAsset();
+            sarvel::LayerConstant& upper = const_cast<sarvel::LayerConstant&>(*constant.m_LayerArray[1]);
+            upper.m_LayerBlendingMode = 1;
+            upper.m_SkeletonMask.Set(&mask);
+        }
+        Avatar* avatar = ProduceObject<Avatar>();
+        HumanDescription description;
+        description.rootMotionBoneName = "Arm";
+        EXPECT_EQ(AvatarBuilder::BuildAvatar(*avatar, rig.root, description, AvatarBuilder::kGeneric, 0), "");
+        rig.animator.SetAvatar(avatar);
+        for (int frame = 0; frame < 30; ++frame)
+            rig.animator.Update(1.0f / 60.0f);
+        EXPECT_EQ(rig.animator.GetLayerCount(), withSecondLayer ? 2 : 1);
+        const Vector3f moved = rig.root.GetTransformPtr()->GetPosition();
+        rig.animator.SetAvatar(nullptr);
+        DestroyObjectAndFree(avatar);
+        return moved;
+    };
+    const Vector3f alone = rootAfterHalfASecond(false);
+    EXPECT_GT(alone.x, 0.5f);
+    const Vector3f layered = rootAfterHalfASecond(true);
+    EXPECT_NEAR(layered.x, alone.x, 1e-5f);
+    EXPECT_NEAR(layered.y, alone.y, 1e-5f);
+    EXPECT_NEAR(layered.z, alone.z, 1e-5f);
+}
+
+namespace
+{
+// An animator whose avatar was built over a model, "Model", that was then
+// placed under the animator's object: Root (Animator) > Model > Hips >
+// {Spine, Body (a skinned mesh whose root bone is Spine)}.
+struct ChildAvatarRig
+{
+    AnimatorRig rig{{{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 1.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}}};
+    GameObject& model = MakeObject("Model", {});
+    GameObject& hips = MakeObject("Hips", {}, model.GetTransformPtr());
+    GameObject& spine = MakeObject("Spine", {}, hips.GetTransformPtr());
+    GameObject& body = MakeObject("Body", {ClassID(SkinnedMeshRenderer)}, hips.GetTransformPtr());
+    Avatar* avatar = ProduceObject<Avatar>();
+
+    ChildAvatarRig()
+    {
+        model.GetTransformPtr()->SetLocalPosition(Vector3f(0, 1, 0));
+        hips.GetTransformPtr()->SetLocalPosition(Vector3f(0, 0.5f, 0));
+        spine.GetTransformPtr()->SetLocalPosition(Vector3f(0.25f, 0.5f, 0));
+        spine.GetTransformPtr()->SetLocalRotation(Quaternionf(0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f)));
+        body.QueryComponent<SkinnedMeshRenderer>()->SetRootBone(PPtr<Transform>(spine.GetTransformPtr()));
+        HumanDescription description;
+        EXPECT_EQ(AvatarBuilder::BuildAvatar(*avatar, model, description, AvatarBuilder::kGeneric, 0), "");
+        model.GetTransformPtr()->SetParent(rig.root.GetTransformPtr(), Transform::kWorldPositionStays);
+    }
+    ~ChildAvatarRig()
+    {
+        rig.animator.SetAvatar(nullptr);
+        DestroyObjectAndFree(avatar);
+    }
+};
+} // namespace
+
+// The avatar root is searched below the animator: the transform whose
+// children match the most skeleton nodes by path, the first of equal
+// ones, the animator's own when there is no avatar or nothing matches.
+TEST(AnimatorAvatarRoot, TheAvatarRootIsTheTransformWhoseHierarchyMatchesTheSkeleton)
+{
+    ChildAvatarRig child;
+    Animator& animator = child.rig.animator;
+    Transform& own = *child.rig.root.GetTransformPtr();
+    EXPECT_EQ(animator.GetAvatarRoot(), &own);
+    animator.SetAvatar(child.avatar);
+    EXPECT_EQ(animator.GetAvatarRoot(), child.model.GetTransformPtr());
+
+    const sarvel::AvatarConstant& constant = *child.avatar->GetAsset();
+    const sarvel::Skeleton& skeleton = *constant.m_AvatarSkeleton;
+    // Hips, Hips/Spine and Hips/Body below Model; Root/Model/... matches nothing.
+    EXPECT_EQ(CountMatchingSkeletonNodes(*child.model.GetTransformPtr(), skeleton, 0, 0, true), 3);
+    EXPECT_EQ(CountMatchingSkeletonNodes(own, skeleton, 0, 0, true), 0);
+    // The search from the second child wraps around to the first.
+    uint32_t hash = 0;
+    EXPECT_EQ(FindChildByPathHash(*child.hips.GetTransformPtr(), ComputeCRC32("Hips"), false,
+                                  ComputeCRC32("Hips/Spine"), hash, 1),
+              child.spine.GetTransformPtr());
+    EXPECT_EQ(hash, ComputeCRC32("Hips/Spine"));
+    EXPECT_EQ(FindChildByPathHash(*child.hips.GetTransformPtr(), ComputeCRC32("Hips"), false, ComputeCRC32("Spine"),
+                                  hash, 0),
+              nullptr);
+    // Without a hierarchy the children are matched by name: Hips.
+    EXPECT_EQ(CountMatchingChildNames(*child.model.GetTransformPtr(), skeleton, constant.m_SkeletonNameIDArray.Get(),
+                                      constant.m_SkeletonNameIDCount),
+              1);
+    dynamic_array<Transform*> order(kMemTempAlloc);
+    CollectTransformsDepthFirst(*child.model.GetTransformPtr(), order);
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[1], child.hips.GetTransformPtr());
+    EXPECT_EQ(order[2], child.spine.GetTransformPtr());
+
+    // A copy of the rig met first in depth-first order wins the tie.
+    GameObject& decoy = MakeObject("Decoy", {}, &own);
+    decoy.GetTransformPtr()->SetSiblingIndex(0);
+    GameObject& decoyHips = MakeObject("Hips", {}, decoy.GetTransformPtr());
+    MakeObject("Spine", {}, decoyHips.GetTransformPtr());
+    MakeObject("Body", {}, decoyHips.GetTransformPtr());
+    EXPECT_EQ(FindAvatarRoot(skeleton, constant.m_SkeletonNameIDArray.Get(), constant.m_SkeletonNameIDCount, own, true),
+              decoy.GetTransformPtr());
+}
+
+// Optimising works below the avatar root: the skin stands where its root
+// bone stood, the bones go, what is kept sits right under the avatar root
+// (not under the animator), and the animator binds its skeleton there.
+TEST(AnimatorAvatarRoot, OptimisingAChildAvatarRootMovesTheSkinToItsRootBoneAndKeepsTheRoot)
+{
+    ChildAvatarRig child;
+    Animator& animator = child.rig.animator;
+    animator.SetAvatar(child.avatar);
+    const Vector3f spinePosition = child.spine.GetTransformPtr()->GetPosition();
+    const Quaternionf spineRotation = child.spine.GetTransformPtr()->GetRotation();
+    ASSERT_NEAR(spinePosition.y, 2.0f, 1e-6f);
+
+    ASSERT_TRUE(OptimizeTransformHierarchy(child.rig.root, {}));
+    Transform& own = *child.rig.root.GetTransformPtr();
+    Transform& model = *child.model.GetTransformPtr();
+    EXPECT_EQ(own.FindByPath("Model"), &model);
+    ASSERT_EQ(model.GetChildCount(), 1);
+    Transform& body = *child.body.GetTransformPtr();
+    EXPECT_EQ(model.GetChild(0), &body);
+    EXPECT_NEAR(body.GetPosition().x, spinePosition.x, 1e-5f);
+    EXPECT_NEAR(body.GetPosition().y, spinePosition.y, 1e-5f);
+    EXPECT_NEAR(std::fabs(Dot(body.GetRotation(), spineRotation)), 1.0f, 1e-5f);
+    EXPECT_EQ(child.body.QueryComponent<SkinnedMeshRenderer>()->GetRootBone().Resolve(), nullptr);
+    EXPECT_EQ(animator.GetAvatarRoot(), &model);
+
+    ASSERT_TRUE(DeoptimizeTransformHierarchy(child.rig.root));
+    ASSERT_NE(model.FindByPath("Hips/Spine"), nullptr);
+    EXPECT_EQ(model.FindByPath("Hips/Body"), &body);
+    EXPECT_EQ(own.FindByPath("Hips"), nullptr);
+}
+
+// GameObject.SampleAnimation offers a state-machine clip to the object's
+// animator, enabled or not, which poses the hierarchy with records of its
+// own; a legacy clip goes the curves' way.
+TEST(AnimatorSampling, AnAnimatorTakesASampledClipEvenWhenDisabled)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Bend(1.0f, -0.5f, 0.25f), Line(CurveKind::kDense, 3.0f, -1.0f)}});
+    Transform& arm = *rig.arm.GetTransformPtr();
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 10; ++frame)
+        rig.animator.Update(dt);
+    arm.SetLocalPosition(Vector3f(-5, -5, -5));
+    rig.animator.SetEnabled(false);
+
+    AnimationClip* sampled = ProduceObject<AnimationClip>();
+    sampled->SetName("Sampled");
+    const ClipSource source{{TransformCurveBinding("Arm", 1)},
+                            {Line(CurveKind::kStreamed, 11.0f, 13.0f), Line(CurveKind::kStreamed, 1.0f, 1.0f),
+                             Bend(0.0f, 2.0f, -1.0f)}};
+    FillClip(*sampled, source);
+    for (float time : {0.0f, 0.3f, 0.75f})
+    {
+        EXPECT_NE(SampleAnimationOnGameObject(rig.root, *sampled, time, sampled->GetWrapMode()), 0) << time;
+        EXPECT_NEAR(arm.GetLocalPosition().x, sarvelsources::EvaluateHermite(source.curves[0].keys, time), 1e-4f);
+        EXPECT_NEAR(arm.GetLocalPosition().y, 1.0f, 1e-4f);
+        EXPECT_NEAR(arm.GetLocalPosition().z, sarvelsources::EvaluateHermite(source.curves[2].keys, time), 1e-4f);
+    }
+    // The animator's own state went on from where it was: the next step
+    // shows its clip eleven frames in.
+    rig.animator.Update(dt);
+    EXPECT_NEAR(arm.GetLocalPosition().x, rig.Expected(0, 11 * dt), 1e-4f);
+    EXPECT_NEAR(arm.GetLocalPosition().y, rig.Expected(1, 11 * dt), 1e-4f);
+
+    AnimationClip* legacy = ProduceObject<AnimationClip>();
+    EXPECT_EQ(SampleAnimationOnGameObject(rig.root, *legacy, 0.5f, legacy->GetWrapMode()), 0);
+    DestroyObjectAndFree(legacy);
+    DestroyObjectAndFree(sampled);
+}
+
+namespace
+{
+// The test humanoid with its human avatar, and its bones' local rotations.
+struct HumanAvatarRig
+{
+    animationtest::Humanoid humanoid;
+    Avatar* avatar = ProduceObject<Avatar>();
+
+    HumanAvatarRig()
+    {
+        EXPECT_EQ(AvatarBuilder::BuildAvatar(*avatar, humanoid.root, humanoid.Description(), AvatarBuilder::kHuman,
+                                             AvatarBuilder::kSkeletonBonesOnly),
+                  "");
+    }
+    ~HumanAvatarRig() { DestroyObjectAndFree(avatar); }
+
+    std::map<std::string, Quaternionf> Rotations() const
+    {
+        std::map<std::string, Quaternionf> rotations;
+        for (const auto& part : humanoid.parts)
+            rotations[part.first] = part.second->GetTransformPtr()->GetLocalRotation();
+        return rotations;
+    }
+    /// Every bone a quarter turn about y.
+    void Bend()
+    {
+        for (const auto& part : humanoid.parts)
+            part.second->GetTransformPtr()->SetLocalRotation(kBent);
+    }
+    void ExpectRotations(const std::map<std::string, Quaternionf>& expected) const
+    {
+        for (const auto& part : humanoid.parts)
+            EXPECT_NEAR(std::fabs(Dot(part.second->GetTransformPtr()->GetLocalRotation(), expected.at(part.first))),
+                        1.0f, 1e-4f)
+                << part.first;
+    }
+    static inline const Quaternionf kBent{0.0f, 0.70710678f, 0.0f, 0.70710678f};
+};
+} // namespace
+
+// A humanoid's human clip sampled at half a second poses every bone as
+// playing the clip for half a second does (the root held, three spine
+// muscles on lines), whatever the bones held before.
+TEST(AnimatorSampling, AHumanClipSampledPosesAHumanoidAsPlayingItToThatTimeDoes)
+{
+    HumanAvatarRig rig;
+    GameObject& character = rig.humanoid.root;
+    GetComponentServices().AddComponent(character, ClassID(Animator), nullptr, nullptr);
+    Animator& animator = *character.QueryComponent<Animator>();
+    animator.SetApplyRootMotion(false);
+    animator.SetAvatar(rig.avatar);
+
+    // Slot 13 is the root rotation's w, 42 to 44 the first muscles.
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    clip->SetName("Move");
+    ClipSource source;
+    for (int i = 0; i < 4; ++i)
+        source.bindings.push_back(MotionCurveBinding());
+    source.curves = {Line(CurveKind::kStreamed, 1.0f, 1.0f), Line(CurveKind::kStreamed, 0.0f, 0.8f),
+                     Line(CurveKind::kStreamed, -0.5f, 0.5f), Bend(0.2f, -0.6f, 0.4f)};
+    {
+        sarvel::memory::ChainedAllocator scratch(1 << 16);
+        sarvel::ClipMuscleConstant* muscle = sarvelsources::BuildClip(source.curves, 0.0f, 1.0f, 30.0f, scratch);
+        sarvelsources::SetMotionSlots(*muscle, source.curves, {{"13", 0}, {"42", 1}, {"43", 2}, {"44", 3}},
+                                      nlohmann::json::object());
+        AnimationClipBindingConstant bindings;
+        for (const GenericBinding& binding : source.bindings)
+            bindings.genericBindings.push_back(binding);
+        clip->SetMuscleClip(*muscle, bindings, AnimationClip::kHumanoid);
+    }
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    FillController(*controller, kOneStateController, *clip);
+    animator.SetController(controller);
+    for (int frame = 0; frame < 30; ++frame)
+        animator.Update(1.0f / 60.0f);
+    const std::map<std::string, Quaternionf> played = rig.Rotations();
+    EXPECT_LT(std::fabs(Dot(played.at("Spine"), Quaternionf::identity)), 0.9999f);
+
+    rig.Bend();
+    EXPECT_NE(SampleAnimationOnGameObject(character, *clip, 0.5f, clip->GetWrapMode()), 0);
+    rig.ExpectRotations(played);
+
+    animator.SetController(nullptr);
+    animator.SetAvatar(nullptr);
+    DestroyObjectAndFree(controller);
+    DestroyObjectAndFree(clip);
+}
+
+// A humanoid asked to sample a human clip that has nothing to sample
+// stands in its neutral pose (no muscles): the pose a played human clip
+// without curves gives it. The sample itself is left to the curves.
+TEST(AnimatorSampling, AHumanClipWithNothingToSamplePutsAHumanoidInItsNeutralPose)
+{
+    HumanAvatarRig rig;
+    GameObject& player = MakeObject("Player", {ClassID(Animator)});
+    Transform& character = *rig.humanoid.root.GetTransformPtr();
+    character.SetParent(player.GetTransformPtr(), Transform::kWorldPositionStays);
+    Animator& animator = *player.QueryComponent<Animator>();
+    animator.SetApplyRootMotion(false);
+    animator.SetAvatar(rig.avatar);
+
+    AnimationClip* empty = ProduceObject<AnimationClip>();
+    empty->SetName("Move");
+    {
+        sarvel::memory::ChainedAllocator scratch(1 << 16);
+        empty->SetMuscleClip(*sarvelsources::BuildClip({}, 0.0f, 1.0f, 30.0f, scratch), AnimationClipBindingConstant(),
+                             AnimationClip::kHumanoid);
+    }
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    FillController(*controller, kOneStateController, *empty);
+    animator.SetController(controller);
+    animator.Update(1.0f / 60.0f);
+    const std::map<std::string, Quaternionf> played = rig.Rotations();
+
+    rig.Bend();
+    AnimationClip* nothing = ProduceObject<AnimationClip>();
+    nothing->SetAnimationType(AnimationClip::kHumanoid);
+    EXPECT_EQ(SampleAnimationOnGameObject(player, *nothing, 0.5f, nothing->GetWrapMode()), 0);
+    rig.ExpectRotations(played);
+    EXPECT_LT(std::fabs(Dot(played.at("LeftUpperArm"), HumanAvatarRig::kBent)), 0.99f);
+
+    animator.SetController(nullptr);
+    animator.SetAvatar(nullptr);
+    character.SetParent(nullptr, Transform::kWorldPositionStays);
+    DestroyHierarchy(player);
+    DestroyObjectAndFree(nothing);
+    DestroyObjectAndFree(controller);
+    DestroyObjectAndFree(empty);
 }

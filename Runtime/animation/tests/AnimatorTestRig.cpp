@@ -1,5 +1,6 @@
 #include "Runtime/animation/tests/AnimatorTestRig.h"
 
+#include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
@@ -48,6 +49,14 @@ GenericBinding TransformCurveBinding(const char* path, uint32_t attribute)
     return binding;
 }
 
+GenericBinding MotionCurveBinding()
+{
+    GenericBinding binding{};
+    binding.classID = static_cast<UInt16>(ClassID(Animator));
+    binding.customType = kMuscleCustomType;
+    return binding;
+}
+
 CurveSource Line(CurveKind kind, float from, float to)
 {
     const float slope = to - from;
@@ -60,10 +69,12 @@ CurveSource Bend(float a, float b, float c)
                        {HermiteKey{0.0f, a, 0.0f, 1.5f}, HermiteKey{0.4f, b, -2.0f, -2.0f}, HermiteKey{1.0f, c, 0.5f, 0.0f}}};
 }
 
-void FillClip(AnimationClip& clip, const ClipSource& source, bool loopTime)
+void FillClip(AnimationClip& clip, const ClipSource& source, bool loopTime, const nlohmann::json& motionSlots)
 {
     sarvel::memory::ChainedAllocator scratch(1 << 16);
     sarvel::ClipMuscleConstant* muscle = sarvelsources::BuildClip(source.curves, 0.0f, 1.0f, 30.0f, scratch);
+    if (!motionSlots.is_null())
+        sarvelsources::SetMotionSlots(*muscle, source.curves, motionSlots, nlohmann::json::object());
     muscle->m_LoopTime = loopTime;
     AnimationClipBindingConstant bindings;
     for (const GenericBinding& binding : source.bindings)

@@ -7,6 +7,8 @@
 #include "DataBuilder/sarvel/SarvelSources.h"
 #include "Runtime/core/animationbinding/IAnimationBinding.h"
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 class AnimationClip;
@@ -28,6 +30,9 @@ struct ClipSource
     std::vector<sarvelsources::CurveSource> curves;
 };
 
+/// The binding of a motion curve (an animator muscle curve).
+GenericBinding MotionCurveBinding();
+
 /// A transform binding by path ("" the root): 1 position, 2 rotation, 3 scale.
 GenericBinding TransformCurveBinding(const char* path, uint32_t attribute);
 /// A straight line from one value at 0 to another at 1.
@@ -36,8 +41,10 @@ sarvelsources::CurveSource Line(sarvelsources::CurveKind kind, float from, float
 sarvelsources::CurveSource Bend(float a, float b, float c);
 
 /// The clip's muscle constant (one second, generic, looping when asked)
-/// and bindings.
-void FillClip(AnimationClip& clip, const ClipSource& source, bool loopTime = false);
+/// and bindings; motionSlots maps muscle clip slots to curves ("0" to "6":
+/// the motion transform's t and q), null for none.
+void FillClip(AnimationClip& clip, const ClipSource& source, bool loopTime = false,
+              const nlohmann::json& motionSlots = nullptr);
 /// The controller of the description with the clip at every state, its
 /// clip bindings built.
 void FillController(AnimatorController& controller, const char* description, AnimationClip& clip);

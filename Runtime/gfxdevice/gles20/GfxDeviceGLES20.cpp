@@ -38,12 +38,14 @@ GfxDevice* CreateGfxDeviceGLES20()
     return new GfxDeviceGLES20();
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES20(kGfxRendererOpenGLES20)
+GfxDeviceGLES20::GfxDeviceGLES20()
+    : GfxDeviceGLES20(kGfxRendererOpenGLES20,
+                      [](GfxDeviceGLES20& device) { return std::make_unique<RenderTargetsGLES20>(device); })
 {
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20(int renderer)
-    : m_Targets(*this), m_FramePacing(renderer == kGfxRendererOpenGLES30)
+GfxDeviceGLES20::GfxDeviceGLES20(int renderer, RenderTargetsFactory makeTargets)
+    : m_Targets(makeTargets(*this)), m_FramePacing(renderer == kGfxRendererOpenGLES30)
 {
     g_CurrentFFState = &m_FFState;
     PrintConsole(renderer == kGfxRendererOpenGLES30 ? "Creating OpenGLES3.0 graphics device\n"
@@ -129,7 +131,7 @@ void GfxDeviceGLES20::InvalidateState()
     m_SentProgram = 0;
 
     if (IsGfxDeviceCreated())
-        m_Targets.ApplyPendingRenderTargets();
+        m_Targets->ApplyPendingRenderTargets();
 
     GfxDepthStateDesc disabled;
     disabled.depthWrite = 0;
@@ -151,7 +153,7 @@ void GfxDeviceGLES20::InvalidateState()
 
 void GfxDeviceGLES20::BeginPluginRendering()
 {
-    m_Targets.ApplyPendingRenderTargets();
+    m_Targets->ApplyPendingRenderTargets();
 }
 
 void GfxDeviceGLES20::EndPluginRendering()
@@ -227,7 +229,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     const bool blendOff = IsBlendOff(desc);
     const GraphicsCaps& caps = GetGraphicsCaps();
 
-    int mask = m_Targets.ActiveColorSurfaceHasColor() ? static_cast<int>(desc.colorWriteMask & 15) : 0;
+    int mask = m_Targets->ActiveColorSurfaceHasColor() ? static_cast<int>(desc.colorWriteMask & 15) : 0;
     if (mask != m_ColorMask)
     {
         glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
@@ -397,9 +399,9 @@ void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
 
 void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, int stencil)
 {
-    m_Targets.EnsureDefaultFramebufferKnown();
-    m_Targets.ApplyPendingRenderTargets();
-    if (!m_Targets.ActiveColorSurfaceHasColor())
+    m_Targets->EnsureDefaultFramebufferKnown();
+    m_Targets->ApplyPendingRenderTargets();
+    if (!m_Targets->ActiveColorSurfaceHasColor())
         flags &= ~kGfxClearColor;
     GLbitfield bits = 0;
     if (flags & kGfxClearColor)
@@ -567,7 +569,7 @@ void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
     m_Viewport[1] = y;
     m_Viewport[2] = width;
     m_Viewport[3] = height;
-    m_Targets.StoreViewportRect(m_Viewport);
+    m_Targets->StoreViewportRect(m_Viewport);
 }
 
 void GfxDeviceGLES20::GetViewport(int out[4]) const
@@ -586,7 +588,7 @@ void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
     m_Scissor[1] = y;
     m_Scissor[2] = width;
     m_Scissor[3] = height;
-    m_Targets.StoreScissorRect(m_Scissor);
+    m_Targets->StoreScissorRect(m_Scissor);
 }
 
 void GfxDeviceGLES20::DisableScissor()
@@ -637,12 +639,12 @@ DynamicGLES2VBO& GfxDeviceGLES20::GetImmediateMemory()
 void GfxDeviceGLES20::BeginFrame()
 {
     m_InsideFrame = true;
-    m_Targets.MarkBackBufferForFrame();
+    m_Targets->MarkBackBufferForFrame();
 }
 
 void GfxDeviceGLES20::EndFrame()
 {
-    m_Targets.DiscardBackBufferDepth();
+    m_Targets->DiscardBackBufferDepth();
     m_InsideFrame = false;
 }
 
@@ -676,7 +678,7 @@ void GfxDeviceGLES20::ReloadResources()
     GetDynamicVBO().RecreateBuffers();
     ReloadEngineResources(kGfxReloadAll);
     ClearFFCaches();
-    m_Targets.ClearFramebufferCache();
+    m_Targets->ClearFramebufferCache();
     m_UploadedLevels.ForgetAll();
     m_QuadIndexBuffer = 0;
     InvalidateState();
@@ -684,8 +686,8 @@ void GfxDeviceGLES20::ReloadResources()
 
 int GfxDeviceGLES20::GetDefaultRTFormat() const
 {
-    const RenderSurfaceGLES20* pending = const_cast<RenderTargetsGLES20&>(m_Targets).GetPendingColor();
-    const int format = pending != nullptr && !pending->backBuffer ? pending->format : m_Targets.GetBackBufferFormat();
+    const RenderSurfaceGLES20* pending = m_Targets->GetPendingColor();
+    const int format = pending != nullptr && !pending->backBuffer ? pending->format : m_Targets->GetBackBufferFormat();
     return format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format] ? format : 0;
 }
 

@@ -129,8 +129,8 @@ public:
     void DiscardContents(RenderSurfaceHandle& surface) override;
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
-    RenderSurfaceHandle GetBackBufferColorSurface() override { return m_Targets.GetBackBufferColor(); }
-    RenderSurfaceHandle GetBackBufferDepthSurface() override { return m_Targets.GetBackBufferDepth(); }
+    RenderSurfaceHandle GetBackBufferColorSurface() override { return m_Targets->GetBackBufferColor(); }
+    RenderSurfaceHandle GetBackBufferDepthSurface() override { return m_Targets->GetBackBufferDepth(); }
     void ReservedSlot100(int) override {}
 
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
@@ -187,7 +187,7 @@ public:
 
     // Not in the table.
 
-    RenderTargetsGLES20& GetRenderTargets() { return m_Targets; }
+    RenderTargetsGLES20& GetRenderTargets() { return *m_Targets; }
     FixedFunctionStateGLES& GetFFState() { return m_FFState; }
     const TextureUnitStateGLES& GetTextureUnit(int unit) const { return m_Units[unit]; }
     int GetTextureUnitsInUse() const { return m_UnitsInUse; }
@@ -204,8 +204,11 @@ public:
     const float* GetUnitCombinerColor(int unit) const { return m_Units[unit].color; }
 
 protected:
-    /// The ES 3 device's construction: the same state, its own renderer code.
-    explicit GfxDeviceGLES20(int renderer);
+    /// Makes the render targets of a device.
+    using RenderTargetsFactory = std::unique_ptr<RenderTargetsGLES20> (*)(GfxDeviceGLES20& device);
+    /// The ES 3 device's construction: the same state, its own renderer code
+    /// and render targets.
+    GfxDeviceGLES20(int renderer, RenderTargetsFactory makeTargets);
 
     struct BlendStateGLES : DeviceBlendState
     {
@@ -247,7 +250,7 @@ protected:
     void ClearFFCaches();
     void ResetAttributeArrays();
 
-    RenderTargetsGLES20 m_Targets;
+    std::unique_ptr<RenderTargetsGLES20> m_Targets;
     FramePacingGLES m_FramePacing;
     FixedFunctionStateGLES m_FFState;
 

@@ -27,6 +27,8 @@ struct RenderSurfaceGLES20 : RenderSurfaceBase
     int32_t format = 0;
     /// Colour: kTextureDimension2D or kTextureDimensionCube.
     int32_t dimension = kTextureDimension2D;
+    /// ES 3: the sized GL format of its storage; 0 when it has none.
+    uint32_t internalFormat = 0;
     /// Depth: depth and stencil in one buffer.
     bool packed = false;
     bool discardPending = false;

@@ -18,65 +18,24 @@ bool IsDepthFormat(int format)
     return format == kRTFormatDepth || format == kRTFormatShadowMap;
 }
 
+/// ES 2 textures take their pixel format as the internal format too.
 struct ColorFormatGLES
 {
     GLenum format;
     GLenum type;
-    /// The internal format when it differs from format (0: the same).
-    GLenum internalFormat = 0;
 
-    GLint Internal() const { return static_cast<GLint>(internalFormat != 0 ? internalFormat : format); }
+    GLint Internal() const { return static_cast<GLint>(format); }
 };
 
-/// ES 3 renders into half and full floats only through their sized formats
-/// (GL_RGBA16F and the like, with GL_EXT_color_buffer_*): an unsized RGBA of
-/// half floats makes a texture the framebuffer calls an incomplete
-/// attachment. ES 2's extensions take the unsized formats. Every ES 3
-/// format is sized, so that its render buffers have a storage format too.
-ColorFormatGLES GetSizedFormatES3(int format)
+/// sRGB storage needs the extension, whose unsized format serves as both
+/// internal and pixel format; without it the texture is a plain one, as the
+/// capabilities said.
+ColorFormatGLES GetColorFormat(int format, bool srgb)
 {
-    switch (format)
-    {
-    case kRTFormatARGB32:
-    case kRTFormatDefault: return {GL_RGBA, GL_UNSIGNED_BYTE, GL_RGBA8};
-    case kRTFormatARGBHalf: return {GL_RGBA, GL_HALF_FLOAT, GL_RGBA16F};
-    case kRTFormatRGB565: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, GL_RGB565};
-    case kRTFormatARGB4444: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, GL_RGBA4};
-    case kRTFormatARGB1555: return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, GL_RGB5_A1};
-    case kRTFormatARGB2101010: return {GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, GL_RGB10_A2};
-    case kRTFormatDefaultHDR: return {GL_RGB, GL_HALF_FLOAT, GL_R11F_G11F_B10F};
-    case kRTFormatARGBFloat: return {GL_RGBA, GL_FLOAT, GL_RGBA32F};
-    case kRTFormatRGHalf: return {GL_RG, GL_HALF_FLOAT, GL_RG16F};
-    case kRTFormatRGFloat: return {GL_RG, GL_FLOAT, GL_RG32F};
-    case kRTFormatRHalf: return {GL_RED, GL_HALF_FLOAT, GL_R16F};
-    case kRTFormatRFloat: return {GL_RED, GL_FLOAT, GL_R32F};
-    case kRTFormatR8: return {GL_RED, GL_UNSIGNED_BYTE, GL_R8};
-    case kRTFormatARGBInt: return {GL_RGBA_INTEGER, GL_INT, GL_RGBA32I};
-    case kRTFormatRGInt: return {GL_RG_INTEGER, GL_INT, GL_RG32I};
-    case kRTFormatRInt: return {GL_RED_INTEGER, GL_INT, GL_R32I};
-    default: return {0, 0};
-    }
-}
-
-/// Integer colour cannot be multisampled on ES 3.0.
-bool IsIntegerFormat(int format)
-{
-    return format == kRTFormatARGBInt || format == kRTFormatRGInt || format == kRTFormatRInt;
-}
-
-/// sRGB storage: ES 3 has the sized GL_SRGB8_ALPHA8 (colour-renderable) with
-/// plain RGBA pixels; ES 2 needs the extension, whose unsized format serves
-/// as both; without it the texture is a plain one, as the capabilities said.
-ColorFormatGLES GetColorFormat(int format, bool srgb, bool es3)
-{
-    if (es3 && !(srgb && format == kRTFormatARGB32))
-        return GetSizedFormatES3(format);
     const GLenum half = static_cast<GLenum>(GetGraphicsCaps().gles.halfFloatType);
     switch (format)
     {
     case kRTFormatARGB32:
-        if (srgb && es3)
-            return {GL_RGBA, GL_UNSIGNED_BYTE, GL_SRGB8_ALPHA8};
         if (srgb && GetGraphicsCaps().gles.hasSRGB)
             return {static_cast<GLenum>(GL_SRGB_ALPHA_EXT), GL_UNSIGNED_BYTE};
         return {GL_RGBA, GL_UNSIGNED_BYTE};
@@ -94,7 +53,7 @@ ColorFormatGLES GetColorFormat(int format, bool srgb, bool es3)
     }
 }
 
-/// ES 2 render buffers (ES 3 takes the sized texture formats).
+/// The render buffers ES 2 has for colour.
 GLenum GetColorRenderbufferFormat(int format)
 {
     if (format == kRTFormatARGB32)
@@ -113,15 +72,27 @@ void RenderbufferStorage(int samples, GLenum format, int width, int height)
         glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
 }
 
-GLuint GetTextureName(const RenderSurfaceGLES20* surface)
+const char* FramebufferStatusName(GLenum status)
+{
+    switch (status)
+    {
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "INCOMPLETE_ATTACHMENT";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "INCOMPLETE_MISSING_ATTACHMENT";
+    case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS: return "INCOMPLETE_DIMENSIONS";
+    case GL_FRAMEBUFFER_UNSUPPORTED: return "UNSUPPORTED";
+    default: return "unknown error";
+    }
+}
+} // namespace
+
+GLuint RenderTargetsGLES20::GetTextureName(const RenderSurfaceGLES20* surface)
 {
     if (surface == nullptr || !surface->textureID.IsValid())
         return 0;
     return static_cast<GLuint>(GetTextureNameTable().Get(surface->textureID));
 }
 
-/// The bound 2D texture clamps at its edges and samples with the filter.
-void SetClampedFilter(GLint filter)
+void RenderTargetsGLES20::SetClampedFilter(GLint filter)
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -129,13 +100,18 @@ void SetClampedFilter(GLint filter)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-GLuint CurrentFramebuffer()
+GLuint RenderTargetsGLES20::CurrentFramebuffer()
 {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     return static_cast<GLuint>(bound);
 }
-} // namespace
+
+void RenderTargetsGLES20::ReportIncompleteFramebuffer(GLenum status)
+{
+    ++m_IncompleteFramebuffers;
+    ErrorString(FormatString("Framebuffer is not complete: %s", FramebufferStatusName(status)));
+}
 
 bool RenderTargetKeyGLES20::Uses(const RenderSurfaceGLES20* surface) const
 {
@@ -235,8 +211,7 @@ bool RenderTargetsGLES20::SetRenderTargets(int count, RenderSurfaceHandle* color
 void RenderTargetsGLES20::Discard(const RenderSurfaceGLES20* color, bool colorToo, bool depthToo)
 {
     const GLESExtensionFunctions& functions = GetGLESExtensionFunctions();
-    const bool es3 = m_Device.GetRenderer() == kGfxRendererOpenGLES30;
-    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || (!es3 && functions.glDiscardFramebuffer == nullptr))
+    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || functions.glDiscardFramebuffer == nullptr)
         return;
     const bool defaultNames = color != nullptr && color->backBuffer && CurrentFramebuffer() == 0;
     GLenum attachments[3];
@@ -248,12 +223,15 @@ void RenderTargetsGLES20::Discard(const RenderSurfaceGLES20* color, bool colorTo
         attachments[n++] = defaultNames ? GL_DEPTH_EXT : GL_DEPTH_ATTACHMENT;
         attachments[n++] = defaultNames ? GL_STENCIL_EXT : GL_STENCIL_ATTACHMENT;
     }
-    if (n == 0)
-        return;
-    if (es3)
-        glInvalidateFramebuffer(GL_FRAMEBUFFER, n, attachments);
-    else
+    if (n > 0)
         functions.glDiscardFramebuffer(GL_FRAMEBUFFER, n, attachments);
+}
+
+void RenderTargetsGLES20::SetDrawBuffers(int count, const GLenum* buffers)
+{
+    const GLESExtensionFunctions& functions = GetGLESExtensionFunctions();
+    if (GetGraphicsCaps().gles.hasDrawBuffers && functions.glDrawBuffers != nullptr)
+        functions.glDrawBuffers(count, buffers);
 }
 
 void RenderTargetsGLES20::CarryOutPendingDiscards()
@@ -289,7 +267,7 @@ GLuint RenderTargetsGLES20::GetFramebuffer(const RenderTargetKeyGLES20& key)
             continue;
         const GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
         const GLuint texture = GetTextureName(color);
-        if (texture == 0 || IsDepthFormat(color->format))
+        if (color->renderbufferName != 0 || texture == 0 || IsDepthFormat(color->format))
         {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, color->renderbufferName);
             drawBuffers[i] = color->renderbufferName != 0 ? attachment : GL_NONE;
@@ -307,13 +285,11 @@ GLuint RenderTargetsGLES20::GetFramebuffer(const RenderTargetKeyGLES20& key)
         else
             glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, key.mipLevel);
     }
-    if (m_Device.GetRenderer() == kGfxRendererOpenGLES30 && key.colorCount > 0)
-        glDrawBuffers(key.colorCount, drawBuffers);
-    else if (caps.gles.hasDrawBuffers && functions.glDrawBuffers != nullptr && key.colorCount > 0)
-        functions.glDrawBuffers(key.colorCount, drawBuffers);
+    if (key.colorCount > 0)
+        SetDrawBuffers(key.colorCount, drawBuffers);
     if (const RenderSurfaceGLES20* depth = key.depth)
     {
-        const GLuint texture = GetTextureName(depth);
+        const GLuint texture = depth->renderbufferName == 0 ? GetTextureName(depth) : 0;
         if (texture != 0)
         {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
@@ -330,11 +306,7 @@ GLuint RenderTargetsGLES20::GetFramebuffer(const RenderTargetKeyGLES20& key)
     // Checked once, here: a framebuffer the driver refuses draws nothing.
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-    {
-        ++m_IncompleteFramebuffers;
-        ErrorString(FormatString("Render target framebuffer is incomplete (status 0x%04X); drawing into it does nothing",
-                                 static_cast<unsigned>(status)));
-    }
+        ReportIncompleteFramebuffer(status);
     m_Framebuffers[key] = framebuffer;
     return framebuffer;
 }
@@ -350,6 +322,7 @@ void RenderTargetsGLES20::ApplyPendingRenderTargets()
     glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_Applied));
     glViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
     glScissor(m_Scissor[0], m_Scissor[1], m_Scissor[2], m_Scissor[3]);
+    AfterTargetsBound();
 
     RenderSurfaceGLES20* color = m_Pending.colors[0];
     RenderSurfaceGLES20* depth = m_Pending.depth;
@@ -427,48 +400,74 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateColorSurface(TextureID texture, 
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!caps.hasRenderToTexture || format < 0 || format >= kRTFormatCount || !caps.supportsRenderTextureFormat[format])
         return nullptr;
-    RenderSurfaceGLES20* surface = new RenderSurfaceGLES20();
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::clamp(samples, 1, std::max(caps.gles.maxSamples, 1));
-    surface->flags = flags;
-    surface->colorSurface = true;
-    surface->format = format;
+    RenderSurfaceGLES20* surface = NewSurface(texture, width, height, samples, flags, true, format);
     surface->dimension = dimension;
     if (texture.IsValid())
         m_Device.EnsureTextureName(texture);
     if (IsDepthFormat(format))
         return surface;
 
-    const bool es3 = m_Device.GetRenderer() == kGfxRendererOpenGLES30;
-    const ColorFormatGLES gl = GetColorFormat(format, (flags & kSurfaceCreateSRGB) != 0, es3);
-    if (IsIntegerFormat(format))
-        surface->samples = 1;
+    const ColorFormatGLES gl = GetColorFormat(format, (flags & kSurfaceCreateSRGB) != 0);
     if (!texture.IsValid())
     {
         glGenRenderbuffers(1, &surface->renderbufferName);
         glBindRenderbuffer(GL_RENDERBUFFER, surface->renderbufferName);
-        RenderbufferStorage(surface->samples, es3 ? static_cast<GLenum>(gl.Internal()) : GetColorRenderbufferFormat(format),
-                            width, height);
+        RenderbufferStorage(surface->samples, GetColorRenderbufferFormat(format), width, height);
         return surface;
     }
+    DefineColorTexture(*surface, gl.Internal(), gl.format, gl.type);
+    return surface;
+}
+
+RenderSurfaceGLES20* RenderTargetsGLES20::NewSurface(TextureID texture, int width, int height, int samples,
+                                                     uint32_t flags, bool colorSurface, int format)
+{
+    RenderSurfaceGLES20* surface = new RenderSurfaceGLES20();
+    surface->textureID = texture;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = std::clamp(samples, 1, std::max(GetGraphicsCaps().gles.maxSamples, 1));
+    surface->flags = flags;
+    surface->colorSurface = colorSurface;
+    surface->format = format;
+    return surface;
+}
+
+void RenderTargetsGLES20::DefineColorTexture(const RenderSurfaceGLES20& surface, GLint internalFormat, GLenum format,
+                                             GLenum type)
+{
+    const TextureID texture = surface.textureID;
+    const bool cube = surface.dimension == kTextureDimensionCube;
     m_Device.ForgetUploadedLevels(texture);
-    m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, dimension == kTextureDimensionCube ? 4 : 2, 0.0f);
-    if (dimension == kTextureDimensionCube)
+    m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, cube ? 4 : 2, 0.0f);
+    if (cube)
     {
         for (int face = 0; face < 6; ++face)
-            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, gl.Internal(), width, height,
-                         0, gl.format, gl.type, nullptr);
-        if (flags & kSurfaceCreateMipmap)
-            glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
-        return surface;
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, internalFormat, surface.width,
+                         surface.height, 0, format, type, nullptr);
     }
-    SetClampedFilter(GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, gl.Internal(), width, height, 0, gl.format, gl.type, nullptr);
-    if (flags & kSurfaceCreateMipmap)
-        glGenerateMipmap(GL_TEXTURE_2D);
-    return surface;
+    else
+    {
+        SetClampedFilter(GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, surface.width, surface.height, 0, format, type, nullptr);
+    }
+    if (surface.flags & kSurfaceCreateMipmap)
+        glGenerateMipmap(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
+}
+
+void RenderTargetsGLES20::DefineDepthTexture(const RenderSurfaceGLES20& surface, GLint internalFormat, GLenum format,
+                                             GLenum type)
+{
+    m_Device.ForgetUploadedLevels(surface.textureID);
+    m_Device.SetTexture(kShaderStageFragment, 0, 0, surface.textureID, kTextureDimension2D, 0.0f);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, surface.width, surface.height, 0, format, type, nullptr);
+    SetClampedFilter(GL_LINEAR);
+    if (surface.flags & kSurfaceCreateShadowmap)
+    {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);
+    }
+    m_Device.SetTexture(kShaderStageFragment, 0, 0, TextureID(), kTextureDimension2D, 0.0f);
 }
 
 RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, int width, int height, int samples,
@@ -477,37 +476,12 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, 
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!caps.hasRenderToTexture)
         return nullptr;
-    RenderSurfaceGLES20* surface = new RenderSurfaceGLES20();
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::clamp(samples, 1, std::max(caps.gles.maxSamples, 1));
-    surface->flags = flags;
-    surface->colorSurface = false;
-    surface->format = depthFormat;
+    RenderSurfaceGLES20* surface = NewSurface(texture, width, height, samples, flags, false, depthFormat);
 
     GLenum renderbufferFormat = GL_DEPTH_COMPONENT16;
     GLenum textureFormat = GL_DEPTH_COMPONENT;
     GLenum textureType = GL_UNSIGNED_SHORT;
-    const bool shadowMap = (flags & kSurfaceCreateShadowmap) != 0;
-    if (m_Device.GetRenderer() == kGfxRendererOpenGLES30)
-    {
-        // ES 3's sized formats: shadow maps keep depth alone at the bits
-        // asked for, other depth buffers always have a stencil beside.
-        if (shadowMap && depthFormat == kDepthFormat24)
-        {
-            renderbufferFormat = GL_DEPTH_COMPONENT24;
-            textureType = GL_UNSIGNED_INT;
-        }
-        else if (!shadowMap)
-        {
-            renderbufferFormat = GL_DEPTH24_STENCIL8;
-            textureFormat = GL_DEPTH_STENCIL;
-            textureType = GL_UNSIGNED_INT_24_8;
-            surface->packed = true;
-        }
-    }
-    else if (depthFormat == kDepthFormat24 && caps.gles.hasPackedDepthStencil)
+    if (depthFormat == kDepthFormat24 && caps.gles.hasPackedDepthStencil)
     {
         renderbufferFormat = GL_DEPTH24_STENCIL8_OES;
         textureFormat = GL_DEPTH_STENCIL_OES;
@@ -529,20 +503,7 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, 
     const GLuint name = texture.IsValid() ? static_cast<GLuint>(GetTextureNameTable().Get(texture)) : 0;
     if (name != 0)
     {
-        m_Device.ForgetUploadedLevels(texture);
-        m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
-        // ES 3 takes the sized format the render buffer would have.
-        const GLenum internalFormat =
-            m_Device.GetRenderer() == kGfxRendererOpenGLES30 ? renderbufferFormat : textureFormat;
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, textureFormat, textureType,
-                     nullptr);
-        SetClampedFilter(GL_LINEAR);
-        if (shadowMap)
-        {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);
-        }
-        m_Device.SetTexture(kShaderStageFragment, 0, 0, TextureID(), kTextureDimension2D, 0.0f);
+        DefineDepthTexture(*surface, static_cast<GLint>(textureFormat), textureFormat, textureType);
         return surface;
     }
     if (depthFormat == kDepthFormatNone)
@@ -657,16 +618,14 @@ void RenderTargetsGLES20::ForgetExternalSurface(RenderSurfaceGLES20* surface)
 
 bool RenderTargetsGLES20::CanResolve() const
 {
-    return m_Device.GetRenderer() == kGfxRendererOpenGLES30 ||
-           GetGLESExtensionFunctions().glResolveMultisampleFramebuffer != nullptr;
+    return GetGLESExtensionFunctions().glResolveMultisampleFramebuffer != nullptr;
 }
 
-void RenderTargetsGLES20::ResolveInto(RenderSurfaceGLES20* destination, const RenderSurfaceGLES20* from)
+void RenderTargetsGLES20::ResolveInto(RenderSurfaceGLES20* destination)
 {
     const GLESExtensionFunctions& functions = GetGLESExtensionFunctions();
     if (!CanResolve())
         return;
-    const bool es3 = m_Device.GetRenderer() == kGfxRendererOpenGLES30;
     if (m_Applied.depth != nullptr && m_Applied.depth->discardPending)
     {
         Discard(m_Applied.colors[0], false, true);
@@ -677,25 +636,13 @@ void RenderTargetsGLES20::ResolveInto(RenderSurfaceGLES20* destination, const Re
     key.depth = &m_EmptyDepth;
     key.colorCount = 1;
     const GLuint source = CurrentFramebuffer();
-    if (from == nullptr)
-        from = m_Pending.colors[0];
     const GLuint target = GetFramebuffer(key);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, source);
     const GLenum color = GL_COLOR_ATTACHMENT0;
-    if (es3)
-    {
-        const int width = from != nullptr ? from->width : key.colors[0]->width;
-        const int height = from != nullptr ? from->height : key.colors[0]->height;
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, &color);
-    }
-    else
-    {
-        functions.glResolveMultisampleFramebuffer();
-        if (GetGraphicsCaps().gles.hasDiscardFramebuffer && functions.glDiscardFramebuffer != nullptr)
-            functions.glDiscardFramebuffer(GL_READ_FRAMEBUFFER_APPLE, 1, &color);
-    }
+    functions.glResolveMultisampleFramebuffer();
+    if (GetGraphicsCaps().gles.hasDiscardFramebuffer && functions.glDiscardFramebuffer != nullptr)
+        functions.glDiscardFramebuffer(GL_READ_FRAMEBUFFER_APPLE, 1, &color);
     glBindFramebuffer(GL_FRAMEBUFFER, source);
     if (m_Applied.colors[0] != nullptr)
         m_Applied.colors[0]->discardPending = false;
@@ -720,33 +667,8 @@ void RenderTargetsGLES20::ResolveColorSurface(RenderSurfaceGLES20* source, Rende
     key.depth = &m_EmptyDepth;
     key.colorCount = 1;
     glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(key));
-    ResolveInto(destination, source);
+    ResolveInto(destination);
     glBindFramebuffer(GL_FRAMEBUFFER, saved);
-}
-
-void RenderTargetsGLES20::ResolveDepthIntoTexture(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth)
-{
-    if (depth == nullptr || depth->colorSurface)
-    {
-        WarningString("RenderTexture: Resolving depth into a surface without depth.");
-        return;
-    }
-    if (m_Device.GetRenderer() != kGfxRendererOpenGLES30)
-        return;
-    ApplyPendingRenderTargets();
-    const GLuint source = CurrentFramebuffer();
-    RenderTargetKeyGLES20 key;
-    key.colors[0] = color != nullptr ? color : &m_EmptyColor;
-    key.depth = depth;
-    key.colorCount = 1;
-    const GLuint target = GetFramebuffer(key);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, depth->width, depth->height, 0, 0, depth->width, depth->height, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, source);
 }
 
 RenderSurfaceGLES20* RenderTargetsGLES20::ResolveIntoTemporary()
@@ -776,15 +698,28 @@ void RenderTargetsGLES20::DestroyTemporary(RenderSurfaceGLES20* temporary)
     m_IsApplied = applied;
 }
 
+bool RenderTargetsGLES20::BeginRead(int, int, int, int)
+{
+    m_ReadSaved = CurrentFramebuffer();
+    m_ReadTemporary = ResolveIntoTemporary();
+    return true;
+}
+
+void RenderTargetsGLES20::EndRead()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ReadSaved);
+    DestroyTemporary(m_ReadTemporary);
+    m_ReadTemporary = nullptr;
+}
+
 bool RenderTargetsGLES20::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
     ApplyPendingRenderTargets();
-    const GLuint saved = CurrentFramebuffer();
-    RenderSurfaceGLES20* temporary = ResolveIntoTemporary();
+    if (!BeginRead(left, bottom, width, height))
+        return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-    glBindFramebuffer(GL_FRAMEBUFFER, saved);
-    DestroyTemporary(temporary);
+    EndRead();
     return true;
 }
 
@@ -809,14 +744,14 @@ bool RenderTargetsGLES20::ReadbackImage(ImageReference& image, int left, int bot
         return false;
     }
     ApplyPendingRenderTargets();
-    const GLuint saved = CurrentFramebuffer();
-    RenderSurfaceGLES20* temporary = ResolveIntoTemporary();
+    if (!BeginRead(left, bottom, width, height))
+        return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     uint8_t* destination = image.GetRowPtr(destY) + static_cast<size_t>(destX) * bytesPerPixel;
     const bool wholeRows = width == image.GetWidth() && image.GetRowBytes() == width * bytesPerPixel;
     // RGBA bytes are what every ES context reads: straight into the image
     // when its rows take them, with the row length on ES 3 for a narrower rect.
-    const bool rowLength = m_Device.GetRenderer() == kGfxRendererOpenGLES30 && image.GetRowBytes() % 4 == 0;
+    const bool rowLength = HasPackRowLength() && image.GetRowBytes() % 4 == 0;
     if (format == TextureFormat::RGBA32 && (wholeRows || rowLength))
     {
         if (!wholeRows)
@@ -838,8 +773,7 @@ bool RenderTargetsGLES20::ReadbackImage(ImageReference& image, int left, int bot
         else
             ReadbackConverted(image, left, bottom, width, height, destX, destY);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, saved);
-    DestroyTemporary(temporary);
+    EndRead();
     return true;
 }
 

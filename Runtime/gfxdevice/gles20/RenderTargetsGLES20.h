@@ -3,7 +3,9 @@
 // (pending) and those bound in GL (applied), bound lazily through cached
 // framebuffer objects; freshly bound surfaces marked for it are cleared and
 // contents no longer needed are discarded. Also the shell's back-buffer
-// surfaces and the default framebuffer. Main thread.
+// surfaces and the default framebuffer. The OpenGL ES 3 device's targets
+// (gles30/RenderTargetsGLES30.h) bind the same way over their own formats,
+// discards and resolves. Main thread.
 
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 #include "Runtime/gfxdevice/gles20/RenderSurfaceGLES20.h"
@@ -33,6 +35,7 @@ class RenderTargetsGLES20
 {
 public:
     explicit RenderTargetsGLES20(GfxDeviceGLES20& device);
+    virtual ~RenderTargetsGLES20() = default;
     RenderTargetsGLES20(const RenderTargetsGLES20&) = delete;
     RenderTargetsGLES20& operator=(const RenderTargetsGLES20&) = delete;
 
@@ -57,14 +60,14 @@ public:
     void MarkBackBufferForFrame();
     /// EndFrame: depth and stencil of the back buffer are not kept.
     void DiscardBackBufferDepth();
-    void DiscardContents(RenderSurfaceGLES20* surface);
+    virtual void DiscardContents(RenderSurfaceGLES20* surface);
     /// The GL names are forgotten, not deleted (their context is gone).
-    void ClearFramebufferCache();
+    virtual void ClearFramebufferCache();
 
-    RenderSurfaceGLES20* CreateColorSurface(TextureID texture, int width, int height, int samples, int dimension,
-                                            int format, uint32_t flags);
-    RenderSurfaceGLES20* CreateDepthSurface(TextureID texture, int width, int height, int samples, int depthFormat,
-                                            uint32_t flags);
+    virtual RenderSurfaceGLES20* CreateColorSurface(TextureID texture, int width, int height, int samples,
+                                                    int dimension, int format, uint32_t flags);
+    virtual RenderSurfaceGLES20* CreateDepthSurface(TextureID texture, int width, int height, int samples,
+                                                    int depthFormat, uint32_t flags);
     /// Detaches the surface from every framebuffer and deletes its GL objects;
     /// the active surface falls back to the back buffer, with a warning.
     void DestroySurface(RenderSurfaceGLES20* surface);
@@ -75,13 +78,11 @@ public:
     /// The shell is about to free one of its records: it stops being a target.
     void ForgetExternalSurface(RenderSurfaceGLES20* surface);
 
-    void ResolveColorSurface(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination);
-    /// The current target's depth copied into the framebuffer of color and
-    /// depth (a depth texture of the same depth format); OpenGL ES 3 only.
-    void ResolveDepthIntoTexture(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth);
+    virtual void ResolveColorSurface(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination);
+    /// RGBA bytes of the bound target, rows from the bottom; false (reported) when it cannot be read.
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32);
     bool ReadbackImage(class ImageReference& image, int left, int bottom, int width, int height, int destX, int destY);
-    void GrabIntoRenderTexture(RenderSurfaceGLES20* color, int x, int y, int width, int height);
+    virtual void GrabIntoRenderTexture(RenderSurfaceGLES20* color, int x, int y, int width, int height);
 
     int GetBackBufferFormat() const { return m_BackBufferFormat; }
     int GetBackBufferDepthBits() const { return m_BackBufferDepthFormat; }
@@ -91,35 +92,67 @@ public:
     /// Framebuffers made but refused by the driver since start.
     int GetIncompleteFramebufferCount() const { return m_IncompleteFramebuffers; }
 
-private:
+protected:
     GLuint GetFramebuffer(const RenderTargetKeyGLES20& key);
-    void Discard(const RenderSurfaceGLES20* color, bool colorToo, bool depthToo);
+    /// Throws away the bound framebuffer's colour, or depth and stencil.
+    virtual void Discard(const RenderSurfaceGLES20* color, bool colorToo, bool depthToo);
+    /// The draw buffers of a framebuffer being made (bound).
+    virtual void SetDrawBuffers(int count, const GLenum* buffers);
+    /// Right after the applied targets were bound, before their clear.
+    virtual void AfterTargetsBound() {}
+    /// Prepares the bound target for glReadPixels (false, reported, when it
+    /// cannot be read); EndRead binds the target again.
+    virtual bool BeginRead(int left, int bottom, int width, int height);
+    virtual void EndRead();
+    /// Whether a read can skip the rest of a row (GL_PACK_ROW_LENGTH).
+    virtual bool HasPackRowLength() const { return false; }
+    /// "Framebuffer is not complete" with the status's name.
+    void ReportIncompleteFramebuffer(GLenum status);
+
+    /// A surface record of the request, its samples within the capabilities.
+    static RenderSurfaceGLES20* NewSurface(TextureID texture, int width, int height, int samples, uint32_t flags,
+                                           bool colorSurface, int format);
+    /// The storage of a colour surface's texture (2D or the six cube faces), with its mipmaps when asked.
+    void DefineColorTexture(const RenderSurfaceGLES20& surface, GLint internalFormat, GLenum format, GLenum type);
+    /// The same of a depth surface's 2D texture; a shadow map's compares.
+    void DefineDepthTexture(const RenderSurfaceGLES20& surface, GLint internalFormat, GLenum format, GLenum type);
+    static GLuint GetTextureName(const RenderSurfaceGLES20* surface);
+    static GLuint CurrentFramebuffer();
+    /// The bound 2D texture clamps at its edges and samples with the filter.
+    static void SetClampedFilter(GLint filter);
+
+    GfxDeviceGLES20& m_Device;
+    RenderTargetKeyGLES20 m_Applied;
+    bool m_IsApplied = false;
+    RenderSurfaceGLES20 m_EmptyColor;
+    RenderSurfaceGLES20 m_EmptyDepth;
+    /// The framebuffer bound when a read began.
+    GLuint m_ReadSaved = 0;
+
+private:
     void CarryOutPendingDiscards();
     void BindDefaultFramebuffer();
     /// The pending colour resolved into a temporary surface, bound; null when
     /// it is not multisampled.
     RenderSurfaceGLES20* ResolveIntoTemporary();
-    /// Resolves the bound framebuffer (of from, the pending colour when null).
-    void ResolveInto(RenderSurfaceGLES20* destination, const RenderSurfaceGLES20* from = nullptr);
+    /// Resolves the bound framebuffer into destination (the back buffer when null).
+    void ResolveInto(RenderSurfaceGLES20* destination);
     bool CanResolve() const;
     void DestroyTemporary(RenderSurfaceGLES20* temporary);
+    /// The multisampled target read through a resolved copy (ES 2).
+    RenderSurfaceGLES20* m_ReadTemporary = nullptr;
     /// Reads RGBA rows and converts them into the image at destX, destY.
     void ReadbackConverted(class ImageReference& image, int left, int bottom, int width, int height, int destX,
                            int destY);
 
-    GfxDeviceGLES20& m_Device;
     RenderTargetKeyGLES20 m_Pending;
-    RenderTargetKeyGLES20 m_Applied;
     RenderTargetKeyGLES20 m_DefaultKey;
-    bool m_IsApplied = false;
     bool m_DefaultKnown = false;
     GLuint m_DefaultFramebuffer = 0;
     int m_BackBufferFormat = 0;
     int m_BackBufferDepthFormat = 0;
     RenderSurfaceGLES20 m_BackBufferColor;
     RenderSurfaceGLES20 m_BackBufferDepth;
-    RenderSurfaceGLES20 m_EmptyColor;
-    RenderSurfaceGLES20 m_EmptyDepth;
     int m_Viewport[4] = {0, 0, 0, 0};
     int m_Scissor[4] = {0, 0, 0, 0};
     std::map<RenderTargetKeyGLES20, GLuint> m_Framebuffers;

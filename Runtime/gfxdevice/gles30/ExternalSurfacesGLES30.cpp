@@ -35,6 +35,7 @@ void CreateExternalColorSurfaceGLES30(RenderSurfaceGLES20& surface, GLuint textu
     FillExternalSurface(surface, textureName, renderbufferName, width, height, samples, backBuffer);
     surface.colorSurface = true;
     surface.format = use32bitColor ? kRTFormatARGB32 : kRTFormatRGB565;
+    surface.internalFormat = use32bitColor ? GL_RGBA8 : GL_RGB565;
 }
 
 void CreateExternalDepthSurfaceGLES30(RenderSurfaceGLES20& surface, GLuint textureName, GLuint renderbufferName,
@@ -46,6 +47,7 @@ void CreateExternalDepthSurfaceGLES30(RenderSurfaceGLES20& surface, GLuint textu
     // holds no stencil the device could attach.
     surface.format = use24bitDepth ? kDepthFormat24 : kDepthFormat16;
     surface.packed = use24bitDepth;
+    surface.internalFormat = use24bitDepth ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16;
 }
 
 void RegisterExternalFramebufferGLES30(RenderTargetsGLES20& targets, RenderSurfaceGLES20* color,

@@ -10,6 +10,7 @@
 #include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
 #include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
 #include "Runtime/gfxdevice/gles30/DynamicVBOGLES30.h"
+#include "Runtime/gfxdevice/gles30/RenderTargetsGLES30.h"
 #include "Runtime/gfxdevice/gles30/TextureFormatsGLES30.h"
 #include "Runtime/gfxdevice/gles30/VBOGLES30.h"
 #include "Runtime/image/formats/ImageReference.h"
@@ -35,7 +36,11 @@ GfxDevice* CreateGfxDeviceGLES30()
     return new GfxDeviceGLES30();
 }
 
-GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20(kGfxRendererOpenGLES30)
+GfxDeviceGLES30::GfxDeviceGLES30()
+    : GfxDeviceGLES20(kGfxRendererOpenGLES30,
+                      [](GfxDeviceGLES20& device) -> std::unique_ptr<RenderTargetsGLES20> {
+                          return std::make_unique<RenderTargetsGLES30>(device);
+                      })
 {
     m_ConstantBuffers = &m_Blocks;
 }
@@ -79,7 +84,8 @@ bool GfxDeviceGLES30::StageImmediateVertices(const void* vertices, size_t bytes,
 
 void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
-    m_Targets.ResolveDepthIntoTexture(static_cast<RenderSurfaceGLES20*>(color), static_cast<RenderSurfaceGLES20*>(depth));
+    static_cast<RenderTargetsGLES30&>(*m_Targets)
+        .ResolveDepthIntoTexture(static_cast<RenderSurfaceGLES20*>(color), static_cast<RenderSurfaceGLES20*>(depth));
 }
 
 void GfxDeviceGLES30::EndFrame()

@@ -456,9 +456,10 @@ TEST_P(GLESDevice, AnIncompleteFramebufferIsReportedOnceAtCreation)
         device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
         device.Clear(kGfxClearColor, black, 1.0f, 0);
     }
+    // Named by the status GL gave.
     int reports = 0;
     for (const auto& entry : log.Entries())
-        reports += entry.message.find("incomplete") != std::string::npos;
+        reports += entry.message.find("Framebuffer is not complete: INCOMPLETE_ATTACHMENT") != std::string::npos;
     EXPECT_EQ(reports, 1);
     device.DestroyRenderSurface(empty);
 }
@@ -505,7 +506,7 @@ TEST_P(GLESDevice, EveryColourFormatTheCapabilitiesOfferCompletesAFramebuffer)
         EXPECT_TRUE(GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf]) << "Mesa's ES 3 has them";
     }
     for (const auto& entry : log.Entries())
-        EXPECT_EQ(entry.message.find("incomplete"), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.message.find("not complete"), std::string::npos) << entry.message;
 }
 
 // ES 3's own formats, from a texture and from a render buffer (whose
@@ -604,7 +605,7 @@ TEST_P(GLESDevice, TheFormatsOnlyES3RendersIntoKeepWhatIsWrittenIntoThem)
         device.DestroyRenderSurface(color);
     }
     for (const auto& entry : log.Entries())
-        EXPECT_EQ(entry.message.find("incomplete"), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.message.find("not complete"), std::string::npos) << entry.message;
 }
 
 // ES 3's depth buffers, as texture and as render buffer: a stencil beside

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's optional modules (3D physics and its raycasts, terrain, audio,
-// the state-machine animation system and its network provider, 2D physics)
-// are reached only through these interfaces. Each module installs its one
+// the state-machine animation system and the legacy animation's network
+// provider, 2D physics) are reached only through these interfaces. Each module installs its one
 // instance at start-up and removes it (null) at its cleanup; the registry owns
 // nothing. Callers that can run without a module fetch the pointer every time
 // and skip the work when it is null.
@@ -9,7 +9,8 @@
 #include "Runtime/core/geometry/SegmentBounds.h"
 #include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/core/math/Vector3f.h"
-#include "Runtime/renderers/skinned/AnimatorSkinning.h"
+
+#include <cstdint>
 
 class AudioCustomFilter;
 class Ray;
@@ -156,6 +157,30 @@ public:
     virtual void SetStates(Object& animation, const AnimationStateNetworkRecord* records, int count) = 0;
 };
 
+/// One skinned mesh's skin matrices from an animator's pose (the renderers'
+/// AnimatorSkinning.h lays the record out).
+struct AnimatorSkinMatricesJobData;
+using AnimatorSkinMatricesJob = void (*)(AnimatorSkinMatricesJobData* data);
+
+/// The state-machine animation system as skinned meshes reach it: an
+/// animator whose hierarchy was optimised away has no bone transforms, so a
+/// mesh maps its bones to the animator's skeleton nodes and takes its skin
+/// matrices from the evaluated skeleton pose. Without the module, skinned
+/// meshes have no such path.
+class IAnimation : public NonCopyableModule
+{
+public:
+    /// The animator's evaluated global skeleton pose, or null.
+    virtual const void* GetGlobalSpaceSkeletonPose(Object& animator) = 0;
+    /// World matrices of the nodes; false without an avatar constant.
+    virtual bool CalculateSkinMatrices(Object& animator, const uint16_t* boneIndices, int32_t count,
+                                       Matrix4x4f* out) = 0;
+    virtual AnimatorSkinMatricesJob GetCalculateAnimatorSkinMatricesFunc() = 0;
+    /// The skeleton node of each bone; false (the bone reported) when one
+    /// has none, or when the animator keeps its hierarchy.
+    virtual bool PathHashesToIndices(Object& animator, const uint32_t* hashes, uint32_t count, int16_t* out) = 0;
+};
+
 class IPhysics2D
 {
 public:
@@ -174,6 +199,11 @@ IAudio* GetIAudio();
 void SetIAudio(IAudio* module);
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* module);
+/// The skinned renderers read this slot from below the player's layer, so it
+/// lives here and links into no library.
+inline IAnimation* g_IAnimation = nullptr;
+inline IAnimation* GetIAnimation() { return g_IAnimation; }
+inline void SetIAnimation(IAnimation* module) { g_IAnimation = module; }
 /// The 2D physics code reads its slot directly.
 extern IPhysics2D* g_IPhysics2D;
 void SetIPhysics2D(IPhysics2D* module);

@@ -1,16 +1,12 @@
 #pragma once
-// The animation module's interface as skinned meshes read it: an animator
-// whose hierarchy was optimised away has no bone transforms, so a mesh maps
-// its bones to the animator's skeleton nodes and takes its skin matrices
-// from the evaluated skeleton pose. The module installs its one instance
-// when its classes start and removes it (null) at their cleanup; without a
-// module, skinned meshes have no such path.
+// What skinned meshes hand the animation module (IAnimation, among the
+// module interfaces) for an animator whose hierarchy was optimised away:
+// the record of one mesh's skin-matrix job over the animator's evaluated
+// skeleton pose.
 
 #include "Runtime/core/math/Matrix4x4f.h"
 
 #include <cstdint>
-
-class Object;
 
 /// The animator's class ID: the renderer finds it without the class.
 constexpr int kAnimatorClassID = 95;
@@ -25,27 +21,3 @@ struct AnimatorSkinMatricesJobData
     const Matrix4x4f* bindPoses = nullptr;
     Matrix4x4f* output = nullptr;
 };
-
-using AnimatorSkinMatricesJob = void (*)(AnimatorSkinMatricesJobData* data);
-
-class IAnimation
-{
-public:
-    IAnimation() = default;
-    IAnimation(const IAnimation&) = delete;
-    IAnimation& operator=(const IAnimation&) = delete;
-    virtual ~IAnimation() = default;
-
-    /// The animator's evaluated global skeleton pose, or null.
-    virtual const void* GetGlobalSpaceSkeletonPose(Object& animator) = 0;
-    /// World matrices of the nodes; false without an avatar constant.
-    virtual bool CalculateSkinMatrices(Object& animator, const uint16_t* boneIndices, int32_t count,
-                                       Matrix4x4f* out) = 0;
-    virtual AnimatorSkinMatricesJob GetCalculateAnimatorSkinMatricesFunc() = 0;
-    /// The skeleton node of each bone; false (the bone reported) when one
-    /// has none, or when the animator keeps its hierarchy.
-    virtual bool PathHashesToIndices(Object& animator, const uint32_t* hashes, uint32_t count, int16_t* out) = 0;
-};
-
-IAnimation* GetIAnimation();
-void SetIAnimation(IAnimation* module);

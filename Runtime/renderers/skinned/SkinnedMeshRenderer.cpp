@@ -8,6 +8,7 @@
 #include "Runtime/objects/model/TransformType.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/TypeTree.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
 #include "Runtime/renderers/skinned/BlendshapePropertyBinding.h"
 #include "Runtime/renderers/skinned/SkinningSettings.h"

@@ -14,6 +14,13 @@ namespace Analytics
             AnalyticsClient.EnsureInstance();
         }
 
+        void OnGUI()
+        {
+            for (int i = 0; i < ButtonCount; i++)
+                if (GUI.Button(ButtonRect(i), Literals.ExampleButtons[i]))
+                    SendExample(i);
+        }
+
         /// Where button i sits: the left column holds 0-3, the right 4-7.
         public static Rect ButtonRect(int index)
         {

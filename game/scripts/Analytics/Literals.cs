@@ -129,6 +129,10 @@ namespace Analytics
         public const string ExampleScreenName = "example screen";
         public const string ExampleParameterName = "cd1";
         public const string ExampleParameterValue = "example value";
+        /// The example's button captions, by button: the left column, then the right.
+        public static readonly string[] ExampleButtons = {
+            "Page view", "Event", "Transaction", "Item", "Social", "Exception", "Timing", "Screen view",
+        };
 
         // The settings.
         public const string SettingsResource = "AnalyticsSettings";

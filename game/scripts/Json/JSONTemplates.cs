@@ -30,6 +30,8 @@ namespace Json
         const string kWidth = "width", kHeight = "height";
         const string kLeft = "left", kRight = "right", kTop = "top", kBottom = "bottom";
         const string kValue = "value";
+        const string kTime = "time", kInTangent = "inTangent", kOutTangent = "outTangent";
+        const string kPreWrapMode = "preWrapMode", kPostWrapMode = "postWrapMode", kKeys = "keys";
 
         static readonly string[,] kMatrixKeys = {
             { "m00", "m01", "m02", "m03" },
@@ -286,6 +288,77 @@ namespace Json
                     offset.top = (int)value;
             });
             return offset;
+        }
+
+        public static JSONObject FromKeyframe(Keyframe key)
+        {
+            JSONObject node = JSONObject.EmptyObject;
+            AddUnlessZero(node, kInTangent, key.inTangent);
+            AddUnlessZero(node, kOutTangent, key.outTangent);
+            AddUnlessZero(node, kTime, key.time);
+            AddUnlessZero(node, kValue, key.value);
+            return node;
+        }
+
+        public static Keyframe ToKeyframe(JSONObject node)
+        {
+            Keyframe key = new Keyframe(Read(node, kTime), Read(node, kValue));
+            if (node.HasField(kInTangent))
+                key.inTangent = Read(node, kInTangent);
+            if (node.HasField(kOutTangent))
+                key.outTangent = Read(node, kOutTangent);
+            return key;
+        }
+
+        /// The wrap modes by name; the keys, when there are any, last.
+        public static JSONObject FromAnimationCurve(AnimationCurve curve)
+        {
+            JSONObject node = JSONObject.EmptyObject;
+            node.AddField(kPreWrapMode, curve.preWrapMode.ToString());
+            node.AddField(kPostWrapMode, curve.postWrapMode.ToString());
+            Keyframe[] keys = curve.keys;
+            if (keys.Length > 0)
+            {
+                JSONObject array = JSONObject.EmptyArray;
+                foreach (Keyframe key in keys)
+                    array.Add(FromKeyframe(key));
+                node.AddField(kKeys, array);
+            }
+            return node;
+        }
+
+        /// A wrap mode is read as its name (the written form) or its number.
+        public static AnimationCurve ToAnimationCurve(JSONObject node)
+        {
+            AnimationCurve curve = new AnimationCurve();
+            if (node.HasField(kKeys))
+            {
+                JSONObject keys = node.GetField(kKeys);
+                if (keys.children != null)
+                    foreach (JSONObject key in keys.children)
+                        curve.AddKey(ToKeyframe(key));
+            }
+            if (node.HasField(kPreWrapMode))
+                curve.preWrapMode = ReadWrapMode(node.GetField(kPreWrapMode));
+            if (node.HasField(kPostWrapMode))
+                curve.postWrapMode = ReadWrapMode(node.GetField(kPostWrapMode));
+            return curve;
+        }
+
+        static WrapMode ReadWrapMode(JSONObject child)
+        {
+            if (!child.IsString)
+                return (WrapMode)(int)child.number;
+            string name = JSONObject.UnescapeText(child.text);
+            try
+            {
+                return (WrapMode)Enum.Parse(typeof(WrapMode), name);
+            }
+            catch (ArgumentException)
+            {
+                VeltoEngine.Debug.LogWarning(Literals.UnknownWrapMode + name);
+                return WrapMode.Default;
+            }
         }
     }
 }

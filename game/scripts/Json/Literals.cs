@@ -33,5 +33,6 @@ namespace Json
         public const string MemberLeftOutOf = " of ";
         public const string MemberLeftOutType = " is left out: no JSON form for ";
         public const string ConverterPrefix = "From";
+        public const string UnknownWrapMode = "JSONTemplates: no wrap mode of this name, the default is taken: ";
     }
 }

@@ -145,5 +145,10 @@ namespace Services
         public const string ItemChosen = "item chosen";
         public const string ProductSeparator = ":";
         public const string NoProductEvent = "AnalyticsService: no product for the chosen item, no event: ";
+
+        public const string PushRegistering = "PushService: registering for remote notifications";
+        public const string PushNoCredentials = "PushService: no push credentials set (" +
+            Util.GameSettings.PushAppKeySetting + ", " + Util.GameSettings.PushAppSecretSetting + "); nothing is registered";
+        public const string PushReceived = "PushService: remote notification received";
     }
 }

@@ -13,7 +13,7 @@ namespace GameProbes
     /// probe writes each one's JSON text to convert-written.txt. It reads the
     /// texts of convert-texts.txt ("TYPE HEX") and writes the values read to
     /// convert-read.txt in the same component form. Then ToJson of a sample
-    /// object, twice, to convert-object.txt.
+    /// object, twice, to convert-object.txt, and the curves (CurveRoundTrip).
     public class ConvertProbe : MonoBehaviour
     {
         public enum Mood
@@ -64,10 +64,11 @@ namespace GameProbes
             string first = JSONTemplates.ToJson(sample).Print();
             string second = JSONTemplates.ToJson(sample).Print();
             File.WriteAllText(ProbeFiles.PathOf("convert-object.txt"), first + "\n" + second + "\n");
+            CurveRoundTrip.Run();
             Debug.Log("ConvertProbe done");
         }
 
-        static float F(string bits)
+        internal static float F(string bits)
         {
             return BitConverter.ToSingle(BitConverter.GetBytes(uint.Parse(bits, NumberStyles.HexNumber)), 0);
         }

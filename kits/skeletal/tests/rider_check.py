@@ -17,6 +17,7 @@ usage: rider_check.py DATABUILD PLAYER SCENES WORK [follow|crowd]
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -338,6 +339,18 @@ def builder_check(databuild, scenes, work):
          'cannot be read'),
         ('document nested', lambda source, doc: doc.update(deep=nested(300)),
          'JSON nested deeper than 256 levels'),
+        # The kit's reader takes the header's hash and version without a default.
+        ('header without its hash', lambda source, doc: doc[K['Header']].pop(K['Hash']),
+         'the header "%s" needs "%s", a string' % (K['Header'], K['Hash'])),
+        ('header version a number', lambda source, doc: doc[K['Header']].update({K['Version']: 2.1}),
+         'the header "%s" needs "%s", a string' % (K['Header'], K['Version'])),
+        ('header not an object', lambda source, doc: doc.update({K['Header']: 'rider65'}),
+         '"%s" must be an object' % K['Header']),
+        ('data asset without its script', lambda source, doc: entry(source)['fields'].pop('m_Script'),
+         'the skeleton data asset needs "m_Script"'),
+        ('data asset of another script',
+         lambda source, doc: entry(source)['fields'].update(m_Script=collection(source)['fields']['m_Script']),
+         'is only for the skeleton data asset (SkeletonDataAsset); the script is "Pix2dSpriteCollectionData"'),
     ]
     ok = True
     for label, mutate, message in cases:
@@ -355,7 +368,9 @@ def builder_check(databuild, scenes, work):
             json.dump(doc, f, indent=1)
         run = subprocess.run([databuild, folder, os.path.join(work, 'Data')], capture_output=True, text=True, timeout=300)
         out = run.stdout + run.stderr
-        good = run.returncode == 0 if message is None else run.returncode != 0 and message in out
+        # A refusal names the source's file and line, as every refusal does.
+        located = re.search(r'mainData\.json:\d+: .*' + re.escape(message), out) if message else None
+        good = run.returncode == 0 if message is None else run.returncode != 0 and located is not None
         print('%s: %s' % (label, ('built' if message is None else 'refused') if good else 'WRONG:\n' + out[-2000:]))
         ok = ok and good
     print('builder check: %s' % ('ok' if ok else 'FAILED'))

@@ -1,4 +1,5 @@
-"""The sprite camera's projection, viewport and extents under one screen.
+"""The sprite camera's projection, viewport and extents under one screen,
+and the pixel-perfect scaler's constants.
 
 Computed from the resolution overrides of the scene's camera (the first
 that matches the screen: exact size, aspect ratio, or always), its native
@@ -69,12 +70,39 @@ def predict(layout, W, H, zoom_factor):
     return [v for row in m for v in row], (0.0, 0.0, 1.0, 1.0), extents, native
 
 
+def scaler_failures(log_path):
+    """The scaler's rule: ratio = collection height / target height, then
+    an orthographic camera gives d = ratio x size / collection size, k = 0;
+    a perspective one k = ratio x tan(fov / 2) / collection size and
+    d = -k x z. The probe's orthographic camera is H / 200 high for a
+    collection of 640 pixels at size 3.2, so d = H / 640; its perspective
+    one has a field of view of 60 at z = -10 with the defaults."""
+    failures = []
+    lines = [line.split()[2:] for line in open(log_path, errors="replace") if line.startswith("pix2d scaler ")]
+    ortho = [v for v in lines if v[0] == "orthographic"]
+    persp = [v for v in lines if v[0] == "perspective"]
+    if len(ortho) != 1 or len(persp) != 1:
+        return ["expected one line of each scaler, found %s" % lines]
+    H, k, d, flag = float(ortho[0][1]), float(ortho[0][2]), float(ortho[0][3]), ortho[0][4]
+    ratio = 640 / 640.0
+    want_d = ratio * (H / 200) / 3.2
+    if k != 0 or abs(d - want_d) > 1e-5 * want_d or flag != "True":
+        failures.append("screen %g high: orthographic scaler k %g d %g %s, the rule gives k 0 d %g True" % (H, k, d, flag, want_d))
+    want_k = math.tan(math.radians(30))
+    k, d, flag, instance = float(persp[0][1]), float(persp[0][2]), persp[0][3], persp[0][4]
+    if abs(k - want_k) > 1e-5 or abs(d - 10 * want_k) > 1e-4 or flag != "False" or instance != "True":
+        failures.append("perspective scaler k %g d %g %s instance %s, the rule gives k %g d %g False True" % (
+            k, d, flag, instance, want_k, 10 * want_k))
+    print("screen %g high: scaler d %g (rule %g)" % (H, float(ortho[0][3]), want_d))
+    return failures
+
+
 def main():
     layout_path, log_path = sys.argv[1:3]
     with open(layout_path) as f:
         layout = json.load(f)
     lines = [line.split() for line in open(log_path, errors="replace") if line.startswith("pix2d camera ")]
-    failures = []
+    failures = scaler_failures(log_path)
     for parts in lines:
         values = parts[2:]
         zoom = float(values[1])

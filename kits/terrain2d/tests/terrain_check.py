@@ -526,6 +526,49 @@ def check_pixels(layout, shot):
             fail("pixels", "pixel %d,%d (world %.3f,%.3f) is %s, %s predicted" % (px, py, wx, wy, got, tuple(want)))
 
 
+def check_reduced(records):
+    """The reduced builder over a terrain's mesh: its vertices, uvs and
+    colours as they are, and of its triangles and their reversed copies
+    those whose normal (computed here in float32) lies 45 degrees or more
+    from -z, zero normals included; no tangents, a normal per vertex."""
+    reduced = records.get("reduced", [])
+    if len(reduced) != 1:
+        fail("reduced", "expected one reduced mesh, found %d" % len(reduced))
+        return
+    name = reduced[0][0]
+    full = next((parse_mesh(r) for r in records.get("mesh", []) if r[0] == name), None)
+    if full is None:
+        fail("reduced", "no full mesh of %s" % name)
+        return
+    got = parse_mesh(reduced[0])
+    for key in ("v", "uv", "c"):
+        if got[key] != full[key]:
+            fail("reduced", "%s: %s differ from the full mesh's" % (name, key))
+    tris = [t for k in sorted(k for k in full if k.startswith("s")) for t in triangles(full[k])]
+    candidates = tris + [(a, c, b) for a, b, c in tris]
+    verts = full["v"]
+
+    def kept(tri):
+        a, b, c = (verts[i] for i in tri)
+        u = [f32(b[i] - a[i]) for i in range(3)]
+        w = [f32(c[i] - a[i]) for i in range(3)]
+        n = [f32(u[1] * w[2] - u[2] * w[1]), f32(u[2] * w[0] - u[0] * w[2]), f32(u[0] * w[1] - u[1] * w[0])]
+        length = math.sqrt(sum(x * x for x in n))
+        if length <= 1e-5:
+            return True
+        angle = math.degrees(math.acos(max(-1.0, min(1.0, -n[2] / length))))
+        return angle >= 45
+    want = [t for t in candidates if kept(t)]
+    if triangles(got["s0"]) != want:
+        fail("reduced", "%s: %d triangles kept, the rule keeps %d of %d" % (name, len(got["s0"]) // 3, len(want), len(candidates)))
+    if not 0 < len(want) < len(candidates):
+        fail("reduced", "%s: the direction removes %d of %d triangles: nothing to tell apart" % (name, len(candidates) - len(want), len(candidates)))
+    tangents = next(iter(records.get("reduced-tangents", [])), None)
+    if tangents is None or tangents[1] != "0" or tangents[3] != str(len(verts)):
+        fail("reduced", "%s: tangents and normals %s, wanted none and %d" % (name, tangents, len(verts)))
+    print("reduced %s: %d of %d triangles kept" % (name, len(want), len(candidates)))
+
+
 def check_cases(records):
     cases = records.get("case", [])
     if len(cases) < 20:
@@ -640,6 +683,7 @@ def main():
     check_documents(documents, records, "invariant")
     check_pixels(layout, shot)
     check_cases(records)
+    check_reduced(records)
     check_endless(records)
     german = play(player, data, work, 60, "german", environment={"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
     check_documents(documents, german, "de_DE")

@@ -612,10 +612,15 @@ void EvaluateControllerLayers(const LayerEvaluationConstant& constant, const Ava
             CopyValueArrayMask(cw.m_UnwrittenMask, cw.m_LayerMask);
             InvertValueArrayMask(cw.m_UnwrittenMask);
         }
+        // A layer that sampled nothing leaves the previous layer's blend in
+        // the shared layer buffers: only the first one clears the output.
         if ((rootMotion || human) && output->m_MotionOutput != nullptr && cw.m_LayerMotion != nullptr)
         {
-            if (count == 0 && i == 0)
-                MotionOutputReset(output->m_MotionOutput);
+            if (count == 0)
+            {
+                if (i == 0)
+                    MotionOutputReset(output->m_MotionOutput);
+            }
             else
                 ApplyLayerMotion(cw.m_LayerMotion, i, weight, additive, output->m_MotionOutput,
                                  rootMotion && constant.m_LayerHasRootMotion != nullptr &&
@@ -624,10 +629,13 @@ void EvaluateControllerLayers(const LayerEvaluationConstant& constant, const Ava
         }
         if (human && cw.m_LayerHumanPose != nullptr)
         {
-            if (count == 0 && i == 0)
+            if (count == 0)
             {
-                HumanPoseClear(*output->m_HumanPoseBaseOutput);
-                HumanPoseClear(*output->m_HumanPoseOutput);
+                if (i == 0)
+                {
+                    HumanPoseClear(*output->m_HumanPoseBaseOutput);
+                    HumanPoseClear(*output->m_HumanPoseOutput);
+                }
             }
             else
                 ApplyLayerHumanPose(avatar->m_Human.Get(), cw.m_LayerHumanPose, layer.m_BodyMask, i, weight, additive,

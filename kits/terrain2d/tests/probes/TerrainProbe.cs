@@ -27,11 +27,14 @@ public class TerrainProbe : MonoBehaviour
         Ridge2DT_TerrainMaterial material = MakeMaterial(table.Get("material"));
         m_Material = material;
         object[] show = table.GetArray("show", new object[0]);
+        bool reduced = false;
         foreach (object entry in table.GetArray("cases", new object[0]))
         {
             Ridge2D_JsonValue c = (Ridge2D_JsonValue)entry;
             GameObject terrain = Build(c, material);
             Print(terrain);
+            if (!reduced)
+                reduced = PrintReduced(terrain);
             bool shown = false;
             foreach (object name in show)
                 shown |= ((Ridge2D_JsonValue)name).value as string == terrain.name;
@@ -170,6 +173,48 @@ public class TerrainProbe : MonoBehaviour
         t.RebuildFromPath(true);
         t.RecreateCollider();
         return terrain;
+    }
+
+    /// The terrain's mesh through the reduced builder: its vertices in their
+    /// colours, its triangles, and each again wound the other way; then the
+    /// faces within 45 degrees of -z removed. Printed as "reduced NAME" (v, uv,
+    /// c, s0 and the tangent count); false for a terrain without triangles.
+    static bool PrintReduced(GameObject terrain)
+    {
+        Mesh full = terrain.GetComponent<MeshFilter>().sharedMesh;
+        List<int> triangles = new List<int>();
+        for (int s = 0; s < full.subMeshCount; s++)
+            triangles.AddRange(full.GetTriangles(s));
+        if (triangles.Count == 0)
+            return false;
+        Ridge2DT_DynamicMesh builder = new Ridge2DT_DynamicMesh();
+        Vector3[] vertices = full.vertices;
+        Vector2[] uvs = full.uv;
+        Color[] colors = full.colors;
+        for (int i = 0; i < vertices.Length; i++)
+        {
+            builder.color = colors[i];
+            builder.AddVertex(vertices[i], uvs[i]);
+        }
+        for (int k = 0; k + 2 < triangles.Count; k += 3)
+            builder.AddFace(triangles[k], triangles[k + 1], triangles[k + 2]);
+        for (int k = 0; k + 2 < triangles.Count; k += 3)
+            builder.AddFace(triangles[k], triangles[k + 2], triangles[k + 1]);
+        builder.RemoveFaces(new Vector3(0, 0, -1), 45f);
+        Mesh mesh = new Mesh();
+        builder.Build(ref mesh, false);
+        StringBuilder b = new StringBuilder("reduced ").Append(terrain.name);
+        b.Append(" v");
+        foreach (Vector3 v in mesh.vertices) { b.Append(' '); ProbeLog.Append(b, v); }
+        b.Append(" uv");
+        foreach (Vector2 v in mesh.uv) { b.Append(' '); ProbeLog.Append(b, v); }
+        b.Append(" c");
+        foreach (Color c in mesh.colors) b.Append(' ').Append(ProbeLog.F(c.r)).Append(',').Append(ProbeLog.F(c.g)).Append(',').Append(ProbeLog.F(c.b)).Append(',').Append(ProbeLog.F(c.a));
+        b.Append(" s0");
+        foreach (int i in mesh.triangles) b.Append(' ').Append(i);
+        ProbeLog.Line(b.ToString());
+        ProbeLog.Line("reduced-tangents " + terrain.name + " " + mesh.tangents.Length + " normals " + mesh.normals.Length);
+        return true;
     }
 
     static void Print(GameObject terrain)

@@ -1,11 +1,11 @@
 using System.Collections;
 using VeltoEngine;
 
-namespace GameProbes
+namespace Misc
 {
     /// A developer's panel over the Game Center binding: authenticate, show a
     /// leaderboard, submit a score, report an achievement, reset them all.
-    /// Test scenes only; the shipped scenes hold none.
+    /// Test scenes only (it resets every achievement); the shipped scenes hold none.
     public class GameCenterTestPanel : MonoBehaviour
     {
         const string LeaderboardId = "test.leaderboard";
