@@ -18,15 +18,18 @@
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/SDL/SDLEventSource.h"
 #include "Host/Scenario/ScenarioDriver.h"
+#include "Host/Scenario/ScenarioServices.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/RunLoop.h"
 #include "Runtime/bindings/core/ScriptRandomGenerator.h"
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/CommandLine.h"
+#include "Runtime/objects/streaming/PreloadManager.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -87,6 +90,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "player: headless with neither -scenario nor -frames: quit with Ctrl-C; "
                              "-frames N quits after N loop steps\n");
     runLoop.SetClock(windowed ? HostUIKit::RunLoop::Clock::Real : HostUIKit::RunLoop::Clock::Virtual);
+    // On the virtual clock a load's frames follow its data, not the threads'
+    // timing, and the scripts are told (VELTO_CLOCK) so that theirs do too.
+    // VELTO_LOADS_PACING=clock keeps the real clock's pacing headless (a benchmark's baseline).
+    const char* pacing = std::getenv("VELTO_LOADS_PACING");
+    PreloadManager::SetPacedByData(!windowed && (pacing == nullptr || std::strcmp(pacing, "clock") != 0));
+    if (!windowed)
+        setenv("VELTO_CLOCK", "virtual", 1);
+    else
+        unsetenv("VELTO_CLOCK");
 
     std::unique_ptr<HostSDL::SDLEventSource> windowEvents;
     if (windowed)
@@ -117,8 +129,18 @@ int main(int argc, char** argv)
     SetJobSchedulerWorkerCount(options.jobWorkers);
     if (options.seedGiven)
         ScriptRandomGenerator::SetSeed(options.seed);
-    const bool keepFrames = !options.screenshotPath.empty();
-    if (keepFrames)
+    const bool scenarioShots = scenario && HostScenario::ScenarioTakesScreenshots(scenario->GetScenario());
+    const bool keepFrames = !options.screenshotPath.empty() || scenarioShots;
+    if (scenarioShots)
+    {
+        // Relative names are the folder's the player was started in.
+        std::error_code ignored;
+        const std::filesystem::path started = std::filesystem::current_path(ignored);
+        HostScenario::SetScenarioScreenshotHandler([started](const std::string& path, std::string& error) {
+            return WriteMainDisplayScreenshot((started / path).string(), error);
+        });
+    }
+    if (!options.screenshotPath.empty())
     {
         RequestScreenshotAtExit(options.screenshotPath);
         // A game that quits itself leaves through the shell's exit, inside ApplicationMain.
@@ -138,6 +160,7 @@ int main(int argc, char** argv)
         runLoop.RemoveEventSource(windowEvents.get());
     if (scenario)
         scenario->RemoveFromRunLoop();
+    HostScenario::SetScenarioScreenshotHandler(nullptr);
 
     ReleaseShellSingletons();
 

@@ -4,12 +4,50 @@
 #include "Runtime/audio/clips/AudioClip.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace
 {
+/// Where a float sound holds its first sample that is not a finite number
+/// ("frame F, channel C"), or empty. The mixer takes such a sample as
+/// silence, but a clip of them is broken at its source.
+std::string FirstNonFiniteSample(AudioKit::Sound& sound)
+{
+    AudioKit::SoundFormat format = AudioKit::kFormatNone;
+    int channels = 1;
+    unsigned bytes = 0;
+    if (sound.GetFormat(nullptr, &format, &channels, nullptr) != AudioKit::kResultOK ||
+        format != AudioKit::kFormatPCMFloat)
+        return "";
+    if (sound.GetLength(&bytes, AudioKit::kTimeUnitPCMBytes) != AudioKit::kResultOK || bytes < sizeof(float))
+        return "";
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    unsigned length1 = 0, length2 = 0;
+    if (sound.Lock(0, bytes, &part1, &part2, &length1, &length2) != AudioKit::kResultOK || part1 == nullptr)
+        return "";
+    const unsigned char* data = static_cast<const unsigned char*>(part1);
+    std::string where;
+    for (size_t i = 0; i < length1 / sizeof(float); ++i)
+    {
+        float value;
+        std::memcpy(&value, data + i * sizeof(float), sizeof(float));
+        if (!std::isfinite(value))
+        {
+            const size_t perFrame = static_cast<size_t>(channels > 0 ? channels : 1);
+            where = "frame " + std::to_string(i / perFrame) + ", channel " + std::to_string(i % perFrame);
+            break;
+        }
+    }
+    sound.Unlock(part1, part2, length1, length2);
+    return where;
+}
+
 /// Opens the bytes as the clip will and reports why it cannot, if it cannot.
 bool DecodesThroughKit(const std::vector<UInt8>& bytes, int type, std::string& error)
 {
@@ -29,7 +67,16 @@ bool DecodesThroughKit(const std::vector<UInt8>& bytes, int type, std::string& e
         AudioKit::Sound* sound = nullptr;
         result = system->CreateSound(bytes.data(), AudioKit::kModeOpenMemory | AudioKit::kModeCreateSample, &info, &sound);
         if (result == AudioKit::kResultOK)
+        {
+            const std::string where = FirstNonFiniteSample(*sound);
             sound->Release();
+            if (!where.empty())
+            {
+                system->Release();
+                error = "it holds a sample that is not a finite number (" + where + ")";
+                return false;
+            }
+        }
     }
     system->Release();
     if (result != AudioKit::kResultOK)

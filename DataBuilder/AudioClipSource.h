@@ -6,7 +6,8 @@
 //                                          2 streamed from the file's ".resS" companion
 //
 // "m_Type" comes from the file's extension and "m_Format" is 0 (the data
-// says). The file must decode through the audio kit, or the build names it.
+// says). The file must decode through the audio kit, and a float file hold
+// only finite samples, or the build names it.
 
 #include <nlohmann/json.hpp>
 

@@ -26,8 +26,22 @@ namespace GUISkinFuzz
         static string s_Fault = "";
         static byte[] s_Data;
         static int s_At;
+        // The skin's members, looked up once: a lookup by name costs more than an input's use.
+        static FieldInfo[] s_StyleFields;
+        static FieldInfo s_CustomStyles, s_Settings, s_Map;
+        static MethodInfo s_Apply;
 
-        public static void Setup() {}
+        public static void Setup()
+        {
+            Type type = typeof(GUISkin);
+            s_StyleFields = new FieldInfo[kFields.Length];
+            for (int i = 0; i < kFields.Length; ++i)
+                s_StyleFields[i] = type.GetField(kFields[i], Private);
+            s_CustomStyles = type.GetField("m_CustomStyles", Private);
+            s_Settings = type.GetField("m_Settings", Private);
+            s_Map = type.GetField("m_Styles", Private);
+            s_Apply = type.GetMethod("Apply", Private);
+        }
         public static string Fault() { return s_Fault; }
 
         static int Next() { return s_At < s_Data.Length ? s_Data[s_At++] : 0; }
@@ -58,20 +72,19 @@ namespace GUISkinFuzz
         {
             s_Data = data;
             s_At = 0;
-            Type type = typeof(GUISkin);
-            foreach (string field in kFields)
+            foreach (FieldInfo field in s_StyleFields)
             {
                 // Some styles stay missing.
                 if (Next() % 5 != 0)
-                    type.GetField(field, Private).SetValue(skin, Style());
+                    field.SetValue(skin, Style());
             }
             int custom = Next() % (MaxCustomStyles + 2) - 1;
             GUIStyle[] styles = custom < 0 ? null : new GUIStyle[custom];
             for (int i = 0; i < custom; ++i)
                 styles[i] = Next() % 7 == 0 ? null : Style();
-            type.GetField("m_CustomStyles", Private).SetValue(skin, styles);
+            s_CustomStyles.SetValue(skin, styles);
             if (Next() % 4 == 0)
-                type.GetField("m_Settings", Private).SetValue(skin, null);
+                s_Settings.SetValue(skin, null);
         }
 
         static int Broken(string why)
@@ -80,48 +93,52 @@ namespace GUISkinFuzz
             return 1;
         }
 
-        // Keeps what was read from being left out.
-        static int s_Read;
+        // Keeps what was read from being left out. Numbers, not texts: a
+        // colour's text costs a format call, and a skin has hundreds of them.
+        static double s_Read;
 
-        static void Read(string text)
+        static void Read(RectOffset offset)
         {
-            s_Read += text.Length;
+            s_Read += offset.horizontal + offset.vertical + offset.left + offset.top;
         }
 
         static void Read(GUIStyle style)
         {
-            RectOffset[] offsets = {style.margin, style.padding, style.border, style.overflow};
+            s_Read += (style.name ?? "").Length + style.fixedWidth + style.fixedHeight + style.fontSize +
+                      (int)style.alignment + (int)style.imagePosition + (style.wordWrap ? 1 : 0) +
+                      (style.richText ? 2 : 0) + (style.stretchWidth ? 4 : 0) + style.clipOffset.x;
+            Read(style.margin);
+            Read(style.padding);
+            Read(style.border);
+            Read(style.overflow);
             GUIStyleState[] states = {style.normal, style.hover, style.active, style.focused, style.onNormal,
                                       style.onHover, style.onActive, style.onFocused};
-            string text = style.name + style.fixedWidth + style.fixedHeight + style.fontSize + style.alignment +
-                          style.imagePosition + style.wordWrap + style.richText + style.stretchWidth + style.clipOffset;
-            foreach (RectOffset offset in offsets)
-                text += offset.horizontal + offset.vertical;
             foreach (GUIStyleState state in states)
-                text += state.textColor;
-            Read(text);
+            {
+                Color color = state.textColor;
+                s_Read += color.r + color.g + color.b + color.a;
+            }
         }
 
         public static int Use(GUISkin skin)
         {
-            Type type = typeof(GUISkin);
-            type.GetMethod("Apply", Private).Invoke(skin, null);
-            var map = (Dictionary<string, GUIStyle>)type.GetField("m_Styles", Private).GetValue(skin);
+            s_Apply.Invoke(skin, null);
+            var map = (Dictionary<string, GUIStyle>)s_Map.GetValue(skin);
             if (map == null)
                 return Broken("no style map after Apply");
-            foreach (string field in kFields)
+            for (int i = 0; i < kFields.Length; ++i)
             {
-                GUIStyle style = (GUIStyle)type.GetField(field, Private).GetValue(skin);
+                GUIStyle style = (GUIStyle)s_StyleFields[i].GetValue(skin);
                 if (style == null)
-                    return Broken(field + " is missing after Apply");
-                string name = field.Substring(2);
+                    return Broken(kFields[i] + " is missing after Apply");
+                string name = kFields[i].Substring(2);
                 GUIStyle found;
                 if (!map.TryGetValue(name.ToUpperInvariant(), out found) ||
                     !map.TryGetValue(name.ToLowerInvariant(), out found))
                     return Broken("the map lacks " + name);
                 Read(style);
             }
-            GUIStyle[] custom = (GUIStyle[])type.GetField("m_CustomStyles", Private).GetValue(skin);
+            GUIStyle[] custom = (GUIStyle[])s_CustomStyles.GetValue(skin);
             if (custom != null)
             {
                 foreach (GUIStyle style in custom)
@@ -136,8 +153,8 @@ namespace GUISkinFuzz
             }
             GUISettings settings = skin.settings;
             if (settings != null)
-                Read(settings.cursorColor.ToString() + settings.selectionColor + settings.firstFlag +
-                     settings.secondFlag);
+                s_Read += settings.cursorColor.r + settings.selectionColor.a + (settings.firstFlag ? 1 : 0) +
+                          (settings.secondFlag ? 2 : 0);
             return 0;
         }
     }

@@ -6,7 +6,8 @@
 // second: numbers at the limits of their types in every kind of entry that
 // carries them (fields, meshes, skinned meshes, sprites, rotations, static
 // batches): each build is refused with one report naming the fault, writes
-// nothing, and never waits or reads without end.
+// nothing, and never waits or reads without end. Beside them, sound files
+// whose samples are not all finite numbers.
 
 #include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/DataBuilder.h"
@@ -15,9 +16,11 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +122,19 @@ protected:
         else
             WriteText(JoinPath(folder, "other.json"), R"({"objects": [{"id": 1, "class": "Material"}]})");
         return folder;
+    }
+
+    /// With an empty fault the build succeeds without an error; otherwise it is refused naming the fault.
+    void ExpectBuiltOrRefused(const std::string& sources, const std::string& data, const char* fault)
+    {
+        if (std::string(fault).empty())
+        {
+            BuildLogCapture log;
+            EXPECT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
+            EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+        }
+        else
+            ExpectBuildRefused(sources, data, fault);
     }
 };
 
@@ -237,15 +253,67 @@ TEST_F(BuilderInputs, NumbersAtTheirTypesLimitsAreRefusedOrBuiltInFloatRange)
         fs::copy_file(std::string(VELTO_TEXTURE_FIXTURES) + "/cube_face0.png", JoinPath(sources, "face0.png"),
                       fs::copy_options::overwrite_existing);
         WriteText(JoinPath(sources, "objects.json"), "{\"objects\": [" + c.objects + "]}");
-        const std::string data = PathOf("data/" + name);
-        if (std::string(c.fault).empty())
+        ExpectBuiltOrRefused(sources, PathOf("data/" + name), c.fault);
+    }
+}
+
+namespace
+{
+/// A float WAV (format 3) of interleaved samples.
+std::string FloatWav(const std::vector<float>& samples, int channels)
+{
+    std::string out(44 + samples.size() * 4, '\0');
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&out[at], &v, 4); };
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&out[at], &v, 2); };
+    std::memcpy(&out[0], "RIFF", 4);
+    put32(4, static_cast<uint32_t>(36 + samples.size() * 4));
+    std::memcpy(&out[8], "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 3);
+    put16(22, static_cast<uint16_t>(channels));
+    put32(24, 44100);
+    put32(28, static_cast<uint32_t>(44100 * channels * 4));
+    put16(32, static_cast<uint16_t>(channels * 4));
+    put16(34, 32);
+    std::memcpy(&out[36], "data", 4);
+    put32(40, static_cast<uint32_t>(samples.size() * 4));
+    std::memcpy(&out[44], samples.data(), samples.size() * 4);
+    return out;
+}
+} // namespace
+
+TEST_F(BuilderInputs, AnAudioClipOfSamplesThatAreNotFiniteNumbersIsRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* what;
+        std::vector<float> samples;
+        int channels;
+        /// Empty: the build succeeds.
+        const char* fault;
+    } cases[] = {
+        {"a NaN", {0.0f, 0.5f, -0.5f, nan, 0.25f}, 1, "objects.json:1: object 1 (AudioClip): \"audio\": clip.wav "
+                                                      "cannot be decoded: it holds a sample that is not a finite number "
+                                                      "(frame 3, channel 0)"},
+        {"an infinity on the right", {0.0f, 0.0f, 0.5f, -infinity}, 2, "(frame 1, channel 1)"},
+        {"the largest finite samples", {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}, 1, ""},
+    };
+    int row = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string name = "clip" + std::to_string(row++);
+        const std::string sources = PathOf("sources/" + name);
+        fs::create_directories(sources);
         {
-            BuildLogCapture log;
-            EXPECT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
-            EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+            std::ofstream wav(JoinPath(sources, "clip.wav"), std::ios::binary);
+            wav << FloatWav(c.samples, c.channels);
         }
-        else
-            ExpectBuildRefused(sources, data, c.fault);
+        WriteText(JoinPath(sources, "objects.json"),
+                  R"({"objects": [{"id": 1, "class": "AudioClip", "fields": {"m_Name": "Clip"}, "audio": {"file": "clip.wav"}}]})");
+        ExpectBuiltOrRefused(sources, PathOf("data/" + name), c.fault);
     }
 }
 

@@ -24,4 +24,6 @@ struct Scenario
 bool ParseScenario(std::string_view text, const std::string& sourceName, Scenario& out, std::string& error);
 /// Reads and parses the file; errors name it by `path` as given.
 bool LoadScenario(const std::string& path, Scenario& out, std::string& error);
+/// Whether any event writes a screenshot (the player then keeps its frames).
+bool ScenarioTakesScreenshots(const Scenario& scenario);
 } // namespace HostScenario

@@ -70,6 +70,21 @@ void FirePointer(const ScenarioEvent& event)
     HostUIKit::DispatchPointerEvent(pointer);
 }
 
+/// The file name with every "{refresh}" replaced by the event's refresh, so
+/// that an `every` line writes one file a refresh.
+std::string ScreenshotPath(const ScenarioEvent& event)
+{
+    static const std::string kRefresh = "{refresh}";
+    std::string path = event.texts[0];
+    for (size_t at = path.find(kRefresh); at != std::string::npos; at = path.find(kRefresh, at))
+    {
+        const std::string number = std::to_string(event.refresh);
+        path.replace(at, kRefresh.size(), number);
+        at += number.size();
+    }
+    return path;
+}
+
 void FireLifeCycle(const ScenarioEvent& event)
 {
     Application& application = Application::Shared();
@@ -187,6 +202,14 @@ void FireScenarioEvent(const ScenarioEvent& event, const std::string& sourceName
             const std::span<const std::string> words(event.texts.data() + 1, event.texts.size() - 1);
             if (!FireScenarioService(event.texts[0], words, error))
                 WarnAbout(event, sourceName, "service " + event.texts[0] + " " + event.texts[1] + ": " + error);
+            break;
+        }
+        case ScenarioEventKind::Screenshot:
+        {
+            std::string error;
+            const std::string path = ScreenshotPath(event);
+            if (!TakeScenarioScreenshot(path, error))
+                WarnAbout(event, sourceName, "screenshot " + path + ": " + error);
             break;
         }
     }

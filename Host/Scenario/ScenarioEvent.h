@@ -71,6 +71,9 @@ enum class ScenarioEventKind
     // texts {service, verb, arguments...}, handed to the handler the
     // service registered (ScenarioServices.h).
     Service,
+    /// texts {file}: the frame last presented, as PNG, through the handler
+    /// the player set (ScenarioServices.h).
+    Screenshot,
 };
 
 struct ScenarioEvent

@@ -172,6 +172,7 @@ const EventSyntax kEvents[] = {
      nullptr,
      false,
      true},
+    {"screenshot", ScenarioEventKind::Screenshot, {{"FILE", ArgType::Name}}},
 };
 
 const EventSyntax* FindEvent(std::string_view name)

@@ -230,4 +230,14 @@ bool LoadScenario(const std::string& path, Scenario& out, std::string& error)
     }
     return ParseScenario(text, path, out, error);
 }
+
+bool ScenarioTakesScreenshots(const Scenario& scenario)
+{
+    for (const ScenarioEvent& event : scenario.events)
+    {
+        if (event.kind == ScenarioEventKind::Screenshot)
+            return true;
+    }
+    return false;
+}
 } // namespace HostScenario

@@ -12,6 +12,12 @@ std::map<std::string, ScenarioServiceHandler>& Services()
     static std::map<std::string, ScenarioServiceHandler> services;
     return services;
 }
+
+ScenarioScreenshotHandler& ScreenshotHandler()
+{
+    static ScenarioScreenshotHandler handler;
+    return handler;
+}
 } // namespace
 
 void RegisterScenarioService(const std::string& name, ScenarioServiceHandler handler)
@@ -33,5 +39,20 @@ bool FireScenarioService(const std::string& name, std::span<const std::string> w
     // A copy, so a handler may register or remove services while it runs.
     ScenarioServiceHandler handler = found->second;
     return handler(words, error);
+}
+
+void SetScenarioScreenshotHandler(ScenarioScreenshotHandler handler)
+{
+    ScreenshotHandler() = std::move(handler);
+}
+
+bool TakeScenarioScreenshot(const std::string& path, std::string& error)
+{
+    if (!ScreenshotHandler())
+    {
+        error = "this player takes no screenshots";
+        return false;
+    }
+    return ScreenshotHandler()(path, error);
 }
 } // namespace HostScenario

@@ -21,4 +21,11 @@ void RegisterScenarioService(const std::string& name, ScenarioServiceHandler han
 /// False with an error when no service of that name is registered or its
 /// handler refuses the line.
 bool FireScenarioService(const std::string& name, std::span<const std::string> words, std::string& error);
+
+/// Writes the frame last presented to `path` as PNG; false with an error
+/// when it could not. The player sets one; an empty handler removes it.
+using ScenarioScreenshotHandler = std::function<bool(const std::string& path, std::string& error)>;
+void SetScenarioScreenshotHandler(ScenarioScreenshotHandler handler);
+/// False with an error when no handler is set or it fails.
+bool TakeScenarioScreenshot(const std::string& path, std::string& error);
 } // namespace HostScenario

@@ -58,6 +58,7 @@ from world_check import THRESHOLDS, medal_for  # noqa: E402  (the medal times pe
 
 GENERATOR = os.path.join(ROOT, "game", "generators", "make_content.py")
 READER = os.path.join(ROOT, "tools", "read-serialized-files")
+LAYOUTS_LIST = os.path.join("lists", "script-layouts.json")
 ENUMS = os.path.join(ROOT, "game", "scripts", "Enums")
 MEMBER = re.compile(r"^\s*(\w+)\s*=\s*(-?\d+)\s*,?\s*(?://.*)?$", re.M)
 MEDALS = {1: "bronze", 2: "silver", 3: "gold"}
@@ -93,7 +94,10 @@ def check_determinism(args, work):
     again = os.path.join(work, "source-again")
     subprocess.run([sys.executable, GENERATOR, os.path.join(ROOT, "game"), again, args.glyphs], check=True,
                    capture_output=True, timeout=300)
-    return ["generators: %s differs from the build's" % path for path in tree_differences(args.source, again)]
+    # The script lister writes its layouts into the source folder after the
+    # generators, from the built assemblies.
+    return ["generators: %s differs from the build's" % path for path in tree_differences(args.source, again)
+            if path != LAYOUTS_LIST]
 
 
 def enum_members(name):

@@ -295,6 +295,9 @@ private:
     uint64_t m_Frames = 0;
 };
 
+/// Sets every sample that is not a finite number to silence.
+void SilenceNonFinite(float* samples, size_t count);
+
 /// Mixes `frames` of the system into `out` and, when capturing, into the file.
 void MixForOutput(SystemImpl& system, float* out, unsigned frames, WavCapture* capture);
 

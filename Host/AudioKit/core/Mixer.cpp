@@ -10,13 +10,19 @@
 // scaled by its gain and panned into its group's stereo bus; a group adds
 // its children, runs its effect chain in order and scales by its volume.
 // Reverb sends collect each voice's panned signal and the zones' reverbs
-// play into the master. Nothing here allocates.
+// play into the master. Nothing here allocates. A sample that is not a
+// finite number is silence where it enters (a float sound, a stream's
+// window, a unit's output), and a unit's input is cleaned first, so one bad
+// sound cannot leave a unit's state, a bus or a reverb NaN for good.
 
 namespace AudioKit
 {
 namespace
 {
 constexpr double kFixedOne = 4294967296.0;
+// The most frames one output frame steps: 65536 already skips past any tone,
+// and it keeps a block's worth of steps (4096 of them) inside 64 bits.
+constexpr double kMaxStepRatio = 65536.0;
 
 template <SoundFormat F> inline float Fetch(const uint8_t* data, size_t sample)
 {
@@ -44,7 +50,7 @@ template <SoundFormat F> inline float Fetch(const uint8_t* data, size_t sample)
     {
         float v;
         std::memcpy(&v, data + sample * 4, 4);
-        return v;
+        return std::isfinite(v) ? v : 0.0f;
     }
 }
 
@@ -99,11 +105,22 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
     const bool loop = (v.mode & kModeLoopNormal) != 0;
     if (length == 0)
         return false;
+    const int64_t end64 = length << 32;
+    if (!loop && (v.position < 0 || v.position >= end64))
+        return false;
+    // A looping voice moves by its step less whole turns of the sound, so one
+    // add and one wrap keep it inside however far a frame steps.
+    if (loop)
+    {
+        step %= end64;
+        v.position %= end64;
+        if (v.position < 0)
+            v.position += end64;
+    }
     // Mono forward, the common case, without the per-channel fold.
     if (channels == 1 && step >= 0)
     {
         int64_t position = v.position;
-        const int64_t end64 = length << 32;
         for (unsigned i = begin; i < end; ++i)
         {
             const int64_t index = position >> 32;
@@ -149,17 +166,17 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
         out[i * 2] = left * g.left;
         out[i * 2 + 1] = right * g.right;
         v.position += step;
-        if (step >= 0 && (v.position >> 32) >= length)
+        if (step >= 0 && v.position >= end64)
         {
             if (!loop)
                 return false;
-            v.position -= length << 32;
+            v.position -= end64;
         }
         else if (step < 0 && v.position < 0)
         {
             if (!loop)
                 return false;
-            v.position += length << 32;
+            v.position += end64;
         }
     }
     return true;
@@ -201,6 +218,13 @@ double Length(double x, double y, double z)
     return std::sqrt(x * x + y * y + z * z);
 }
 } // namespace
+
+void SilenceNonFinite(float* samples, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (!std::isfinite(samples[i]))
+            samples[i] = 0.0f;
+}
 
 void MixForOutput(SystemImpl& system, float* out, unsigned frames, WavCapture* capture)
 {
@@ -255,7 +279,9 @@ void SystemImpl::MixGroup(GroupImpl& group, unsigned frames, const float* aboveG
         {
             if (!reverb->active)
                 continue;
+            SilenceNonFinite(reverb->send.Data(), samples);
             reverb->processor->Process(reverb->send.Data(), scratch, frames, kBusChannels);
+            SilenceNonFinite(scratch, samples);
             for (size_t i = 0; i < samples; ++i)
                 bus[i] += scratch[i];
         }
@@ -272,7 +298,11 @@ void SystemImpl::MixGroup(GroupImpl& group, unsigned frames, const float* aboveG
             effect->read(&effect->state, in, bus, frames, kBusChannels, kBusChannels);
         }
         else if (effect->processor)
+        {
+            SilenceNonFinite(bus, samples);
             effect->processor->Process(bus, bus, frames, kBusChannels);
+        }
+        SilenceNonFinite(bus, samples);
     }
     if (group.volume != 1.0f)
         for (size_t i = 0; i < samples; ++i)
@@ -328,6 +358,7 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
                 effect.read(&effect.state, in, target, count, kBusChannels, kBusChannels);
             else if (effect.processor)
                 effect.processor->Process(in, target, count, kBusChannels);
+            SilenceNonFinite(target, static_cast<size_t>(count) * kBusChannels);
         }
         const PanGains g = PanFor(kBusChannels, pan, gain);
         for (unsigned i = begin; i < end; ++i)
@@ -340,7 +371,8 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
     {
         SoundImpl& sound = *v.sound;
         const double frequency = static_cast<double>(v.frequency) * (threeD ? v.doppler : 1.0);
-        const int64_t step = std::llround(frequency / rate * kFixedOne);
+        const double ratio = std::min(kMaxStepRatio, std::max(-kMaxStepRatio, frequency / rate));
+        const int64_t step = std::llround(ratio * kFixedOne);
         const PanGains g = PanFor(sound.channels, pan, gain);
         if (sound.IsStream())
         {

@@ -77,6 +77,7 @@ void FillStreamWindow(SoundImpl& sound, uint64_t first, uint64_t last, bool loop
         Result result = kResultOK;
         const size_t room = w.capacity - w.count;
         const size_t got = sound.decoder->Read(w.frames.Data() + w.count * channels, room, result);
+        SilenceNonFinite(w.frames.Data() + w.count * channels, got * channels);
         w.count += got;
         if (got > 0)
             restartedEmpty = false;

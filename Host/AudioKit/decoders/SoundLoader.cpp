@@ -79,12 +79,12 @@ Result CopyPCMSample(SoundImpl& sound, DataSource& source, const PCMLayout& layo
     return kResultOK;
 }
 
-/// A block of decoded floats as 16-bit values, rint of x 32768, clipped.
+/// A block of decoded floats as 16-bit values, rint of x 32768, clipped; a non-finite one is silence.
 void ToSixteen(const float* in, size_t count, int16_t* out)
 {
     for (size_t i = 0; i < count; ++i)
     {
-        const float scaled = std::rint(in[i] * 32768.0f);
+        const float scaled = std::isfinite(in[i]) ? std::rint(in[i] * 32768.0f) : 0.0f;
         out[i] = static_cast<int16_t>(scaled > 32767.0f ? 32767.0f : scaled < -32768.0f ? -32768.0f : scaled);
     }
 }

@@ -354,5 +354,34 @@ TEST_F(ScenarioDriverTest, ServiceLinesReachTheirRegisteredHandler)
     EXPECT_EQ(m_Log.Count(), 2u);
 }
 
+TEST_F(ScenarioDriverTest, ScreenshotsGoToThePlayersHandlerWithTheirRefreshInTheName)
+{
+    ScenarioDriver driver(Parse("every 3 from 1 to 7 screenshot \"shot {refresh}-{refresh}.png\"\n"
+                                "8 screenshot refuse.png\n"));
+    std::vector<std::string> paths;
+    SetScenarioScreenshotHandler([&paths](const std::string& path, std::string& error) {
+        if (path == "refuse.png")
+        {
+            error = "the main display presented no frame";
+            return false;
+        }
+        paths.push_back(std::to_string(RunLoop::Main().GetRefreshCount()) + " " + path);
+        return true;
+    });
+    EXPECT_TRUE(ScenarioTakesScreenshots(driver.GetScenario()));
+    driver.AddToRunLoop();
+    RunUntilStopped(10);
+    SetScenarioScreenshotHandler(nullptr);
+    EXPECT_EQ(paths, (std::vector<std::string>{"1 shot 1-1.png", "4 shot 4-4.png", "7 shot 7-7.png"}));
+    EXPECT_TRUE(m_Log.Contains("scenario.txt:2: screenshot refuse.png: the main display presented no frame"));
+
+    // Without a handler (a player that keeps no frames) each is a warning.
+    ScenarioDriver later(Parse("0 screenshot late.png\n"));
+    later.AddToRunLoop();
+    RunUntilStopped(12);
+    EXPECT_TRUE(m_Log.Contains("scenario.txt:1: screenshot late.png: this player takes no screenshots"));
+    EXPECT_FALSE(ScenarioTakesScreenshots(Parse("0 activate\n")));
+}
+
 } // namespace
 } // namespace HostScenario

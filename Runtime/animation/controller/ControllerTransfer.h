@@ -122,10 +122,12 @@ void TransferRecordArray(uint32_t& count, sarvel::OffsetPtr<T>& pointer, const c
     TransferSlotArray<T>(count, pointer, name, transfer);
 }
 
-/// A byte per flag, stored as "bool".
+/// A byte per flag, stored as "bool". The array is read as bytes in one
+/// copy, so the field is a byte: a file may hold any value there, and any
+/// but 0 is true.
 struct StoredBool
 {
-    bool value = false;
+    uint8_t value = 0;
 };
 
 /// The bool values of a value array; the stream aligns after the elements.
@@ -137,7 +139,7 @@ void TransferBoolValues(sarvel::ValueArray& values, TransferFunction& transfer)
     {
         if (const uint8_t* source = values.m_BoolValues.Get())
             for (uint32_t i = 0; i < values.m_BoolCount; ++i)
-                items.push_back(StoredBool{source[i] != 0});
+                items.push_back(StoredBool{static_cast<uint8_t>(source[i] != 0 ? 1 : 0)});
     }
     transfer.Transfer(items, "m_BoolValues");
     transfer.Align();
@@ -152,7 +154,7 @@ void TransferBoolValues(sarvel::ValueArray& values, TransferFunction& transfer)
         if (target == nullptr)
             return;
         for (size_t i = 0; i < items.size(); ++i)
-            target[i] = items[i].value ? 1 : 0;
+            target[i] = items[i].value != 0 ? 1 : 0;
         values.m_BoolCount = static_cast<uint32_t>(items.size());
         values.m_BoolValues.Set(target);
     }

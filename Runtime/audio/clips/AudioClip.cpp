@@ -442,8 +442,10 @@ bool AudioClip::SetData(const float* in, int count, int offset)
         for (size_t i = 0; i < samples; ++i)
         {
             UInt8* s = parts[p] + i * bytesPerSample;
-            const double x = in[read++];
-            // Clamped to the format's range: x = 1.0 would overflow the integer formats.
+            // A value that is not a finite number is silence; the rest are clamped to the format's
+            // range (x = 1.0 would overflow the integer formats).
+            const double x = std::isfinite(in[read]) ? in[read] : 0.0;
+            ++read;
             switch (m_BitsPerSample)
             {
             case 8: s[0] = static_cast<UInt8>(ClampTo<int8_t>(std::trunc(x * 128.0), -128, 127)); break;

@@ -1,14 +1,20 @@
 // The audio manager over a real kit system on the virtual clock output: the
 // speaker mode it settles on, the DSP buffer sizes scripts ask for, and DSP
-// time across a pause; and the byte buffer web clips read a download through.
+// time across a pause; the byte buffer web clips read a download through; and
+// what a script's samples become in a clip.
 
 #include "Host/UIKit/RunLoop.h"
+#include "Runtime/audio/clips/AudioClip.h"
 #include "Runtime/audio/clips/WebClipBytes.h"
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -156,4 +162,54 @@ TEST(WebClipBytes, FileCallbacksAnswerNotReadyEndOfFileAndCannotSeek)
     EXPECT_EQ(info.fileSeek(handle, 9, userData), AudioKit::kResultCannotSeek);
     EXPECT_EQ(info.fileClose(handle, userData), AudioKit::kResultOK);
 }
+
+/// A mono WAV of silent frames: PCM of the bits, or 32-bit float.
+std::vector<UInt8> SilentWav(int bits, bool floating, int frames)
+{
+    const uint32_t bytes = static_cast<uint32_t>(frames * bits / 8);
+    std::vector<UInt8> out(44 + bytes, bits == 8 ? 128 : 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&out[at], &v, 4); };
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&out[at], &v, 2); };
+    std::memcpy(&out[0], "RIFF", 4);
+    put32(4, 36 + bytes);
+    std::memcpy(&out[8], "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, floating ? 3 : 1);
+    put16(22, 1);
+    put32(24, 44100);
+    put32(28, static_cast<uint32_t>(44100 * bits / 8));
+    put16(32, static_cast<uint16_t>(bits / 8));
+    put16(34, static_cast<uint16_t>(bits));
+    std::memcpy(&out[36], "data", 4);
+    put32(40, bytes);
+    return out;
+}
+
+TEST_F(AudioManagerTest, ScriptSamplesThatAreNotFiniteNumbersAreStoredAsSilence)
+{
+    Start();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float in[] = {0.5f, nan, infinity, -infinity, -0.5f};
+    const struct
+    {
+        int bits;
+        bool floating;
+    } formats[] = {{8, false}, {16, false}, {24, false}, {32, true}};
+    for (const auto& f : formats)
+    {
+        const std::vector<UInt8> wav = SilentWav(f.bits, f.floating, 64);
+        AudioClip* clip = ProduceObject<AudioClip>();
+        ASSERT_TRUE(clip->CreateFromMemory(wav.data(), wav.size(), false, false, 0, AudioClip::GetTypeFromExtension("wav"), 0));
+        ASSERT_TRUE(clip->SetData(in, 5, 0)) << f.bits << " bits";
+        float out[5] = {1, 1, 1, 1, 1};
+        ASSERT_TRUE(clip->GetData(out, 5, 0));
+        EXPECT_NEAR(out[0], 0.5f, 1.0f / 128) << f.bits << " bits";
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(out[i], 0.0f) << f.bits << " bits, sample " << i;
+        EXPECT_NEAR(out[4], -0.5f, 1.0f / 128) << f.bits << " bits";
+        DestroyObjectAndFree(clip);
+    }
+}
+
 } // namespace

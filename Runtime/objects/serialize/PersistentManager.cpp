@@ -24,7 +24,9 @@ namespace
 {
 PersistentManager* g_PersistentManager = nullptr;
 
-constexpr double kIntegrationPollSeconds = 0.1;
+// How often a loading thread waiting for integration looks again: soon
+// after the main thread's last object, since a data-paced frame waits for it.
+constexpr double kIntegrationPollSeconds = 0.001;
 
 // Names stored in old data for types that have been renamed since.
 void RegisterCompatibleTypeNames()
@@ -422,6 +424,13 @@ bool PersistentManager::CollectFileObjects(const std::string& path, std::vector<
 
 Object* PersistentManager::IntegrateEntryAndUnlock(ActivationMap::iterator entry)
 {
+    // Counted from before the entry leaves the queue to after the awake.
+    ++m_MainThreadIntegrations;
+    struct Done
+    {
+        std::atomic<int>& count;
+        ~Done() { --count; }
+    } done{m_MainThreadIntegrations};
     Object* object = entry->second->object;
     const int instanceID = entry->first;
     m_ActivationQueue.erase(entry->second);
@@ -770,7 +779,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
 // ---------------------------------------------------------------------------
 // Integration.
 
-void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
+void PersistentManager::IntegrateThreadedObjects(float budgetSeconds, size_t maxObjects)
 {
     if (!m_AllowIntegration.load(std::memory_order_acquire))
         return;
@@ -785,8 +794,11 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
     // makes progress.
     double longest = 0.0;
     bool first = true;
+    size_t integrated = 0;
     while (!m_ActivationQueue.empty())
     {
+        if (integrated == std::max<size_t>(maxObjects, 1))
+            break;
         const ActivationEntry& front = m_ActivationQueue.front();
         if (!front.completed)
         {
@@ -797,6 +809,7 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
         if (!first && before - start + longest > budgetSeconds)
             break;
         IntegrateEntryAndUnlock(m_ActivationMap.find(front.instanceID));
+        ++integrated;
         const double after = GetTimeSinceStartup();
         longest = std::max(longest, after - before);
         first = false;
@@ -839,7 +852,7 @@ void PersistentManager::WaitForIntegration()
     {
         {
             Mutex::AutoLock integration(m_IntegrationMutex);
-            if (m_ActivationQueue.empty())
+            if (m_ActivationQueue.empty() && m_MainThreadIntegrations.load() == 0)
                 break;
         }
         Thread::Sleep(kIntegrationPollSeconds);
@@ -852,6 +865,12 @@ bool PersistentManager::HasThreadedObjectsToIntegrate()
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
     return !m_ActivationQueue.empty();
+}
+
+bool PersistentManager::IsThreadWaitingForIntegration()
+{
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    return m_AllowIntegration.load(std::memory_order_relaxed) && !m_ActivationQueue.empty();
 }
 
 void PersistentManager::ExtractActivationQueue(AwakeQueue& queue)

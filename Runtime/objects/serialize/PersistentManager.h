@@ -36,6 +36,7 @@
 #include <sparsehash/dense_hash_set>
 
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <set>
@@ -132,14 +133,18 @@ public:
                                     std::vector<int>* instanceIDs, bool loadScene, LoadProgress* progress);
 
     /// Main thread: while a loading thread waits for it, integrates queued
-    /// objects for about budget seconds (at least one).
-    void IntegrateThreadedObjects(float budgetSeconds);
+    /// objects for about budget seconds and at most maxObjects of them (at
+    /// least one either way).
+    void IntegrateThreadedObjects(float budgetSeconds, size_t maxObjects = SIZE_MAX);
     /// Main thread: integrates every queued object in awake-queue order.
     void IntegrateAllThreadedObjects();
     /// Loading thread: lets the main thread integrate and waits until it did.
     /// Refused (reported) when the caller holds the main mutex.
     void WaitForIntegration();
     bool HasThreadedObjectsToIntegrate();
+    /// A loading thread waits in WaitForIntegration for objects still queued:
+    /// it goes on only once the main thread has integrated them.
+    bool IsThreadWaitingForIntegration();
     /// Moves every completed queued object into queue.
     void ExtractActivationQueue(AwakeQueue& queue);
     /// Main thread: checks the hierarchy links of objects a threaded load
@@ -349,6 +354,10 @@ private:
     ActivationMap m_ActivationMap;
     ThreadLoadingSet m_ThreadLoading;
     std::atomic<bool> m_AllowIntegration{false};
+    /// Integrations of the main thread under way: an entry leaves the queue
+    /// before its object awakes, and a waiting loading thread goes on only
+    /// once the awake is over too (it may make objects and take instance IDs).
+    std::atomic<int> m_MainThreadIntegrations{0};
 
     Mutex m_MemoryStreamNamesMutex;
     std::set<std::string> m_MemoryStreamNames;

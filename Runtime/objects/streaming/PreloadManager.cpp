@@ -8,6 +8,8 @@
 #include "Runtime/objects/streaming/PreloadManagerOperation.h"
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <new>
 
 namespace
@@ -16,6 +18,13 @@ constexpr double kUpdateSleepSeconds = 0.001;
 constexpr double kDrainSleepSeconds = 0.02;
 constexpr double kLockSleepSeconds = 0.004;
 constexpr double kStopSleepSeconds = 0.01;
+constexpr double kSettlePollSeconds = 0.0001;
+// A thread that never settles (blocked on something only a later step of
+// the frame gives) would stall the frame for ever: past this, the slice
+// goes on and says so.
+constexpr double kSettleLimitSeconds = 30.0;
+
+std::atomic<bool> g_PacedByData{false};
 
 // The manager lives in static storage: it is made on first use and can't
 // fail to be made.
@@ -42,7 +51,9 @@ void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
     Mutex::AutoLock lock(m_QueueMutex);
     operation->Retain();
     m_Queue.push_back(operation);
-    m_QueueSemaphore.Signal();
+    // Paced by data, the thread takes it in the next slice.
+    if (!IsPacedByData())
+        m_QueueSemaphore.Signal();
 }
 
 size_t PreloadManager::GetQueuedCount()
@@ -79,6 +90,59 @@ float PreloadManager::GetIntegrationBudgetSeconds(int priority)
     }
 }
 
+size_t PreloadManager::GetIntegrationBudgetObjects(int priority)
+{
+    // About as many as a slice of the real clock integrates in its time.
+    return static_cast<size_t>(GetIntegrationBudgetSeconds(priority) * 25000.0f + 0.5f);
+}
+
+void PreloadManager::SetPacedByData(bool paced)
+{
+    g_PacedByData.store(paced, std::memory_order_relaxed);
+}
+
+bool PreloadManager::IsPacedByData()
+{
+    return g_PacedByData.load(std::memory_order_relaxed);
+}
+
+bool PreloadManager::IsThreadSettled()
+{
+    // Locked by the main thread, the thread can't go on before the unlock.
+    if (!m_Thread.IsRunning() || m_Waiting.load(std::memory_order_acquire) != nullptr || m_LockedByMainThread)
+        return true;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        if (m_Current == nullptr && (m_Queue.empty() || m_QuitRequested.load()))
+            return true;
+    }
+    PersistentManager* persistentManager = GetPersistentManager();
+    return persistentManager != nullptr && persistentManager->IsThreadWaitingForIntegration();
+}
+
+void PreloadManager::WaitForThreadToSettle(bool force)
+{
+    if (!m_Thread.IsRunning())
+        return;
+    if (GetQueuedCount() > 0)
+        m_QueueSemaphore.Signal();
+    // The wall clock: the platform's runs virtual then, and stands still within a frame.
+    const auto start = std::chrono::steady_clock::now();
+    while (!IsThreadSettled())
+    {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kSettleLimitSeconds)
+        {
+            ErrorString("The preload thread did not reach a point where it waits for the main thread; the frame "
+                        "goes on without it, so this load's frames may differ from run to run");
+            return;
+        }
+        // What the thread may be waiting for besides: uploads and the procedural system's work.
+        CallUploadPendingTextures();
+        CallUpdateSubstanceSystem(force);
+        Thread::Sleep(kSettlePollSeconds);
+    }
+}
+
 void PreloadManager::StartThread()
 {
     // Never while stopping: the thread would leave at once, and Stop joins.
@@ -111,6 +175,11 @@ void PreloadManager::StartThread()
 
 void PreloadManager::UpdatePreloading(bool force)
 {
+    if (IsPacedByData())
+    {
+        UpdatePreloadingPacedByData(force);
+        return;
+    }
     // Gives the preload thread processor time every frame.
     const double beforeSleep = Thread::GetCurrentThreadProcessorSeconds();
     Thread::Sleep(kUpdateSleepSeconds);
@@ -131,15 +200,43 @@ void PreloadManager::UpdatePreloading(bool force)
         persistentManager->IntegrateThreadedObjects(static_cast<float>(std::max(left, 0.0)));
     }
 
-    PreloadManagerOperation* waiting = m_Waiting.load(std::memory_order_acquire);
-    if (waiting != nullptr && (waiting->GetAllowSceneActivation() || force))
-    {
-        m_Waiting.store(nullptr, std::memory_order_relaxed);
-        waiting->FinishOnMainThread();
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        m_IntegrationSemaphore.Signal();
-    }
+    RunDueMainThreadStep(force);
     CompleteProcessedOperations();
+}
+
+void PreloadManager::UpdatePreloadingPacedByData(bool force)
+{
+    StartThread();
+    WaitForThreadToSettle(force);
+    CallUploadPendingTextures();
+    CallUpdateSubstanceSystem(force);
+    if (PersistentManager* persistentManager = GetPersistentManager())
+    {
+        if (persistentManager->IsThreadWaitingForIntegration())
+        {
+            // The virtual clock stands still within a frame: the count bounds the slice.
+            persistentManager->IntegrateThreadedObjects(std::numeric_limits<float>::max(),
+                                                        GetIntegrationBudgetObjects(GetThreadPriority()));
+            // The last object lets the thread go on to its next wait.
+            WaitForThreadToSettle(force);
+        }
+    }
+    // The thread hands the operation over and takes the next queued one as far as its first wait.
+    if (RunDueMainThreadStep(force))
+        WaitForThreadToSettle(force);
+    CompleteProcessedOperations();
+}
+
+bool PreloadManager::RunDueMainThreadStep(bool force)
+{
+    PreloadManagerOperation* waiting = m_Waiting.load(std::memory_order_acquire);
+    if (waiting == nullptr || (!waiting->GetAllowSceneActivation() && !force))
+        return false;
+    m_Waiting.store(nullptr, std::memory_order_relaxed);
+    waiting->FinishOnMainThread();
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    m_IntegrationSemaphore.Signal();
+    return true;
 }
 
 void PreloadManager::CompleteProcessedOperations()
@@ -177,7 +274,8 @@ void PreloadManager::DrainQueue()
     while (IsLoadingOrQueued())
     {
         UpdatePreloading(false);
-        if (persistentManager == nullptr || !persistentManager->HasThreadedObjectsToIntegrate())
+        // A data-paced slice has waited for the thread already.
+        if (!IsPacedByData() && (persistentManager == nullptr || !persistentManager->HasThreadedObjectsToIntegrate()))
             Thread::Sleep(kDrainSleepSeconds);
     }
     // What finished in the last slice completes in this frame too.
@@ -201,10 +299,12 @@ void PreloadManager::LockPreloading()
         UpdatePreloading(false);
         Thread::Sleep(kLockSleepSeconds);
     }
+    m_LockedByMainThread = true;
 }
 
 void PreloadManager::UnlockPreloading()
 {
+    m_LockedByMainThread = false;
     m_ProcessingMutex.Unlock();
 }
 

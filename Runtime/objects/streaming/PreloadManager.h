@@ -7,6 +7,13 @@
 // an operation's main-thread step when it is due and completes finished
 // operations (their continuation, then the queue's reference released).
 //
+// Paced by data (the virtual clock): the thread takes new operations and
+// goes on past each point where it waits for the main thread only inside a
+// slice, and every slice waits for it to reach such a point again; a slice
+// integrates a count of objects, not seconds, and does not sleep. So the
+// frame at which a load integrates, activates and completes, and the
+// progress it shows, depend only on the data and the frames' calls.
+//
 // Threads: only the main thread calls the manager; the preload thread runs
 // inside it. Lock order: the processing mutex, then the queue mutex. The main
 // thread takes only the queue mutex and never waits for the processing mutex,
@@ -62,6 +69,13 @@ public:
     void SetThreadPriority(ThreadPriority priority);
     /// Main-thread integration time per frame for a thread priority.
     static float GetIntegrationBudgetSeconds(int priority);
+    /// Objects a data-paced slice integrates for a thread priority.
+    static size_t GetIntegrationBudgetObjects(int priority);
+
+    /// Paced by data (the player on the virtual clock) or by the real clock
+    /// (the default). Set before anything is queued.
+    static void SetPacedByData(bool paced);
+    static bool IsPacedByData();
 
     /// Ends the thread: a due main-thread step is run (forced), the thread
     /// joined, finished operations completed and queued ones cancelled. A later
@@ -79,6 +93,15 @@ private:
     /// queue mutex; the queue is not empty.
     size_t PickNextOperation() const;
     void CompleteProcessedOperations();
+    void UpdatePreloadingPacedByData(bool force);
+    /// The step the thread waits for, when due (allowed, or forced); true when it ran.
+    bool RunDueMainThreadStep(bool force);
+    /// Paced by data: lets the thread take queued operations, then waits
+    /// until it is idle or waits for the main thread (integration or an
+    /// operation's main-thread step), running the uploads and procedural
+    /// work it may wait for meanwhile.
+    void WaitForThreadToSettle(bool force);
+    bool IsThreadSettled();
     /// Takes every queued operation out of the queue, cancels and releases it.
     void CancelQueuedOperations();
     void StartThread();
@@ -94,6 +117,8 @@ private:
     std::atomic<PreloadManagerOperation*> m_Waiting{nullptr};
     std::atomic<void*> m_RuntimeDomain{nullptr};
     std::atomic<ThreadPriority> m_ThreadPriority;
+    /// Between LockPreloading and UnlockPreloading (main thread only).
+    bool m_LockedByMainThread = false;
     /// Raised by Stop; the thread's loop leaves when it sees it.
     std::atomic<bool> m_QuitRequested{false};
 };

@@ -27,6 +27,7 @@ constexpr size_t kMaxQuadsPerDraw = 5333;
 constexpr float kMinStretchSqr = 0.00001f;
 constexpr float kNearestCorner = 0.70710677f;
 constexpr float kDrawMinAxisLength = 0.00001f;
+constexpr double kMaxUVFrames = 2147483648.0;
 
 struct LegacyQuadVertex
 {
@@ -265,7 +266,10 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
     }
     settings.rects = m_UVRects.data();
     settings.rectCount = m_UVRects.size();
-    settings.frames = static_cast<float>(static_cast<int>(static_cast<float>(m_UVRects.size()) * m_UVAnimation.cycles));
+    // The frames a life runs through; the count is bounded where a frame index (UInt32, below) still holds
+    // it, as beyond 2^31 the frame a particle shows is arbitrary anyway.
+    const double frames = std::floor(static_cast<double>(m_UVRects.size()) * m_UVAnimation.cycles);
+    settings.frames = m_UVRects.empty() ? 0.0f : static_cast<float>(std::min(frames, kMaxUVFrames));
 
     LegacyParticleArray& particles = emitter->GetParticles();
     if (m_RenderMode == kLegacyRenderSortedBillboard)

@@ -14,6 +14,9 @@
 #include "Runtime/objects/serialize/TransferBase.h"
 #include "Runtime/text/richtext/RichTextParser.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -248,6 +251,11 @@ private:
     UInt32 m_PageIndex = 0;
     /// Glyphs written on the image path since the last upload.
     bool m_PendingImageUpload = false;
+    /// The frame the texture, grown to the limit, could not hold its
+    /// characters (requests of that frame leave out what does not fit), and
+    /// whether that was reported since the texture last held a whole request.
+    int m_TextureFullFrame = std::numeric_limits<int>::min();
+    bool m_ReportedTextureFull = false;
     /// Texels written on the direct path since the last upload (empty when
     /// right <= left).
     int m_DirtyLeft = 0, m_DirtyTop = 0, m_DirtyRight = 0, m_DirtyBottom = 0;
@@ -295,8 +303,9 @@ void Font::Transfer(TransferFunction& transfer)
     transfer.Align();
     float fontSize = static_cast<float>(m_FontSize);
     transfer.Transfer(fontSize, "m_FontSize", kHideInEditorMask);
+    // A file may hold any number; past 65536 points (or not a number) it is no size a font is drawn at.
     if constexpr (TransferFunction::IsReading())
-        m_FontSize = static_cast<int>(fontSize);
+        m_FontSize = std::isfinite(fontSize) ? static_cast<int>(std::clamp(fontSize, -65536.0f, 65536.0f)) : 0;
     transfer.Transfer(m_Ascent, "m_Ascent", kHideInEditorMask);
     transfer.Transfer(m_DefaultStyle, "m_DefaultStyle", kHideInEditorMask);
     transfer.Transfer(m_FontNames, "m_FontNames", kHideInEditorMask);

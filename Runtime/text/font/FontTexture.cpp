@@ -2,6 +2,10 @@
 // square pages of the 8-bit alpha texture, corner by corner. A full texture
 // is first rebuilt with only the characters drawn this frame, and grows only
 // when that fails again; each rebuild throws the cached text meshes away.
+// A texture grown to the limit that still cannot hold a frame's characters
+// leaves the rest out for that frame: the requests of the same frame (the
+// text meshes the rebuild remakes among them) draw what fits and rebuild
+// nothing, so the rebuild cannot call itself, and the font says so once.
 //
 // Two upload paths write the same texels. Both write each glyph into the
 // texture's own pixels first. Devices that take a sub-image straight into
@@ -237,6 +241,9 @@ bool Font::AddCharacterToTexture(int ch, int size, int style)
     Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve());
     if (texture == nullptr)
         return false;
+    // A cell larger than a page fits none of them: no need to try each.
+    if (cellWidth > static_cast<int>(m_PageSize) || cellHeight > static_cast<int>(m_PageSize))
+        return false;
 
     for (;;)
     {
@@ -348,7 +355,8 @@ bool Font::ResetCachedTexture()
 
     ResetPacking();
     m_PageIndex = 0;
-    m_PageSize = std::min(m_TexWidth, std::max(m_PageSize, NextPowerOfTwo(static_cast<UInt32>(8 * std::max(m_FontSize, 0)))));
+    const UInt32 fontPage = NextPowerOfTwo(static_cast<UInt32>(8 * std::clamp(m_FontSize, 0, kFontTextureSizeLimit)));
+    m_PageSize = std::min(m_TexWidth, std::max(m_PageSize, fontPage));
     return true;
 }
 
@@ -429,6 +437,23 @@ bool Font::CacheFontForText(const UInt16* text, int length, int size, int style,
             if (HasCharacterInTexture(ch, charSize, charStyle) || AddCharacterToTexture(ch, charSize, charStyle))
                 continue;
 
+            const int frame = GetFontFrameCount();
+            if (m_TextureFullFrame == frame)
+            {
+                result = false;
+                continue;
+            }
+            if (failedOnce && 2 * std::min(m_TexWidth, m_TexHeight) > static_cast<UInt32>(limit))
+            {
+                m_TextureFullFrame = frame;
+                result = false;
+                if (!m_ReportedTextureFull)
+                    ErrorStringObject("Failed to generate dynamic font texture, because all the needed characters do "
+                                      "not fit onto a single texture. Try using less text or a smaller font size.",
+                                      GetInstanceID());
+                m_ReportedTextureFull = true;
+                continue;
+            }
             if (!failedOnce)
             {
                 failedOnce = true;
@@ -436,7 +461,6 @@ bool Font::CacheFontForText(const UInt16* text, int length, int size, int style,
                 combined.text.assign(text, text + length);
                 combined.sizes.resize_initialized(static_cast<size_t>(length), -1);
                 combined.styles.resize_initialized(static_cast<size_t>(length), -1);
-                const int frame = GetFontFrameCount();
                 for (const CharacterInfo& info : m_CharacterRects)
                 {
                     if (info.lastUsedFrame != frame)
@@ -462,9 +486,10 @@ bool Font::CacheFontForText(const UInt16* text, int length, int size, int style,
             again = true;
             break;
         }
-        if (!result)
-            break;
     }
+    // A texture that holds a whole request again may say so again when it next overflows.
+    if (result)
+        m_ReportedTextureFull = false;
 
     if (Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve()))
         FlushGlyphUploads(*texture);

@@ -1,7 +1,8 @@
 // One glyph through FreeType: the face that has the character, synthetic
 // bold (1.25 wider) and italic (0.25 shear) where the face lacks the style,
 // the pixel size at 72 dpi, the load flags of the font's rendering mode,
-// and an 8-bit coverage bitmap (mono and other depths converted).
+// and an 8-bit coverage bitmap (mono and other depths converted). An
+// outline no texture could hold is not drawn at all.
 
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/ClassIDs.h"
@@ -13,6 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 
 #include <cmath>
 
@@ -75,6 +77,17 @@ bool Font::RenderGlyph(int ch, int size, int style, RenderedGlyph& glyph)
     if (FT_Load_Glyph(face, index, LoadFlags(m_FontRenderingMode, *this)) != 0)
         return false;
     FT_GlyphSlot slot = face->glyph;
+    // An outline larger than the largest texture (a spoiled glyph table's)
+    // could never be stored, and drawing it would cost a bitmap of its size:
+    // it counts as a glyph the face lacks.
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
+    {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const double limit = kFontTextureSizeLimit * 64.0;
+        if (static_cast<double>(box.xMax) - box.xMin > limit || static_cast<double>(box.yMax) - box.yMin > limit)
+            return false;
+    }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(slot, m_FontRenderingMode == 2 ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
         return false;

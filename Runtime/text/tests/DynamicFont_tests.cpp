@@ -2,6 +2,7 @@
 // orientation, rebuilds and growth, the size bound and the rebuild notice.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/renderers/textmesh/TextMesh.h"
 #include "Runtime/text/font/FontFrame.h"
 #include "Runtime/text/mesh/TextMeshGenerator.h"
 #include "Runtime/text/tests/TextTestSupport.h"
@@ -183,5 +184,129 @@ TEST(DynamicFont, ACharacterNoFaceHasIsEnteredOnce)
         ASSERT_TRUE(font->CacheFontForText(&missing, 1, 0, 0, FormatChanges(kMemTempAlloc)));
     EXPECT_EQ(font->GetCharacterRects().size(), 1u);
     EXPECT_FLOAT_EQ(font->GetCharacterWidth(missing, 0, 0), 0.0f);
+    DestroyFont(font);
+}
+
+namespace
+{
+/// The font file with every outline of at least 29 bytes replaced by one
+/// triangle 32,000 units across (4,687 pixels at 300): a spoiled glyph table
+/// whose glyphs fit no texture. The empty ones (the space) stay.
+std::vector<char> WithOversizedGlyphs(std::vector<char> bytes)
+{
+    auto read16 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<UInt8>(bytes[at]) << 8 | static_cast<UInt8>(bytes[at + 1]));
+    };
+    auto read32 = [&](size_t at) { return read16(at) << 16 | read16(at + 2); };
+    auto table = [&](const char* tag) {
+        for (uint32_t i = 0; i < read16(4); ++i)
+            if (std::string(bytes.data() + 12 + 16 * i, 4) == tag)
+                return read32(12 + 16 * i + 8);
+        return 0u;
+    };
+    const uint32_t glyf = table("glyf"), loca = table("loca");
+    const bool longOffsets = read16(table("head") + 50) != 0;
+    const uint32_t glyphs = read16(table("maxp") + 4);
+    auto offset = [&](uint32_t glyph) { return longOffsets ? read32(loca + 4 * glyph) : 2 * read16(loca + 2 * glyph); };
+    // One contour of three on-curve points, every coordinate a 16-bit delta.
+    const int16_t triangle[] = {1, -30000, -30000, 2000, 2000, 2, 0};
+    const uint8_t flags[] = {1, 1, 1};
+    const int16_t deltas[] = {-30000, 32000, 0, -30000, 0, 32000};
+    for (uint32_t glyph = 0; glyph < glyphs; ++glyph)
+    {
+        size_t at = glyf + offset(glyph);
+        if (glyf + offset(glyph + 1) < at + 29)
+            continue;
+        auto put16 = [&](int16_t value) {
+            bytes[at++] = static_cast<char>(static_cast<uint16_t>(value) >> 8);
+            bytes[at++] = static_cast<char>(value & 0xff);
+        };
+        for (int16_t value : triangle)
+            put16(value);
+        for (uint8_t flag : flags)
+            bytes[at++] = static_cast<char>(flag);
+        for (int16_t value : deltas)
+            put16(value);
+    }
+    return bytes;
+}
+
+std::string Characters(int first, int count)
+{
+    std::string utf8;
+    for (int ch = first; ch < first + count; ++ch)
+    {
+        const UInt16 unit = static_cast<UInt16>(ch);
+        utf8 += UTF16String(&unit, 1).ToUTF8();
+    }
+    return utf8;
+}
+} // namespace
+
+TEST(DynamicFont, ATextTheTextureCannotHoldRebuildsOnceAFrameReportsOnceAndDrawsWhatFits)
+{
+    testsupport::LogCapture log;
+    SetFontTextureRebuiltCallback(&CountRebuild);
+    g_Rebuilds = 0;
+    SetFontFrameCountWithoutTimeManager(100);
+    Font* font = MakeDynamicFont(kDejaVuSans, 16);
+    // A text mesh: a rebuild of the font's texture remakes it, and so asks for its characters again.
+    const std::string text = Characters(0x100, 500);
+    TextMesh* mesh = ProduceObject<TextMesh>();
+    mesh->Reset();
+    mesh->SetFontSize(300);
+    mesh->SetFont(PPtr<Object>(font));
+    const int before = mesh->GetRebuildCount();
+    mesh->SetText(text);
+    EXPECT_EQ(g_Rebuilds, 1);
+    EXPECT_EQ(mesh->GetRebuildCount() - before, 2) << "the text's own and the font rebuild's";
+    auto reports = [&] {
+        int count = 0;
+        for (const testsupport::LoggedEntry& entry : log.Entries())
+            count += entry.message.find("Failed to generate dynamic font texture") != std::string::npos;
+        return count;
+    };
+    EXPECT_EQ(reports(), 1);
+    const UTF16String units(text);
+    int held = 0;
+    for (int i = 0; i < units.length(); ++i)
+        held += font->HasCharacterInTexture(units[i], 300, 0);
+    EXPECT_GT(held, 100) << "what fits is drawn";
+    EXPECT_LT(held, units.length());
+    EXPECT_EQ(font->GetTextureWidth(), Font::GetTextureSizeLimit());
+    EXPECT_EQ(font->GetTextureHeight(), Font::GetTextureSizeLimit());
+
+    // The same frame asks again without a rebuild; a later frame may rebuild once more, silently.
+    EXPECT_FALSE(Request(*font, text, 300));
+    EXPECT_EQ(g_Rebuilds, 1);
+    SetFontFrameCountWithoutTimeManager(101);
+    EXPECT_FALSE(Request(*font, text, 300));
+    EXPECT_LE(g_Rebuilds, 2);
+    EXPECT_EQ(reports(), 1);
+
+    SetFontTextureRebuiltCallback(nullptr);
+    DestroyObjectAndFree(mesh);
+    DestroyFont(font);
+}
+
+TEST(DynamicFont, OutlinesLargerThanAnyTextureAreEnteredEmptyWithoutARebuild)
+{
+    SetFontTextureRebuiltCallback(&CountRebuild);
+    g_Rebuilds = 0;
+    Font* font = MakeDynamicFontOfBytes(WithOversizedGlyphs(ReadDebianFont(kDejaVuSans)), 16);
+    // At 300 pixels every spoiled outline is 4,687 across; the space is whole.
+    ASSERT_TRUE(Request(*font, Characters(0x20, 95), 300));
+    for (int ch : {'A', '~'})
+    {
+        const CharacterInfo* entry = Entry(*font, ch, 300);
+        ASSERT_NE(entry, nullptr) << ch;
+        EXPECT_EQ(entry->vert.width, 0.0f) << ch;
+        EXPECT_EQ(entry->uv.width, 0.0f) << ch;
+    }
+    ASSERT_NE(Entry(*font, ' ', 300), nullptr);
+    EXPECT_GT(Entry(*font, ' ', 300)->width, 0.0f);
+    EXPECT_EQ(g_Rebuilds, 0);
+    EXPECT_EQ(font->GetTextureWidth(), 256);
+    SetFontTextureRebuiltCallback(nullptr);
     DestroyFont(font);
 }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 std::string DebianFontPath(const char* relative)
 {
@@ -22,17 +23,28 @@ Texture2D* MakeTexture()
 }
 } // namespace
 
+std::vector<char> ReadDebianFont(const char* relativePath)
+{
+    std::ifstream file(DebianFontPath(relativePath), std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 Font* MakeDynamicFont(const char* relativePath, int fontSize, int renderingMode, std::vector<std::string> names)
+{
+    return MakeDynamicFontOfBytes(relativePath != nullptr ? ReadDebianFont(relativePath) : std::vector<char>(),
+                                  fontSize, renderingMode, std::move(names));
+}
+
+Font* MakeDynamicFontOfBytes(const std::vector<char>& bytes, int fontSize, int renderingMode,
+                             std::vector<std::string> names)
 {
     Font* font = ProduceObject<Font>();
     font->Reset();
     font->SetConvertCase(kDynamicFontConvertCase);
     font->SetFontSize(fontSize);
     font->SetFontRenderingMode(renderingMode);
-    if (relativePath != nullptr)
+    if (!bytes.empty())
     {
-        std::ifstream file(DebianFontPath(relativePath), std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         font->GetFontData().assign(bytes.begin(), bytes.end());
         float ascent = 0, lineSpacing = 0;
         ReadFontMemoryMetrics(bytes.data(), bytes.size(), fontSize, ascent, lineSpacing);

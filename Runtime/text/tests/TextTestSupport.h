@@ -9,9 +9,14 @@
 
 /// The Debian font root's file (relative path).
 std::string DebianFontPath(const char* relative);
+/// The Debian font file's bytes (empty when it cannot be read).
+std::vector<char> ReadDebianFont(const char* relativePath);
 /// A dynamic font over the file's bytes, loaded as the player loads one.
 Font* MakeDynamicFont(const char* relativePath, int fontSize, int renderingMode = 0,
                       std::vector<std::string> names = {});
+/// A dynamic font over the bytes (none: no data of its own).
+Font* MakeDynamicFontOfBytes(const std::vector<char>& bytes, int fontSize, int renderingMode = 0,
+                             std::vector<std::string> names = {});
 /// A static font with one record per character code, each 10 wide.
 Font* MakeStaticFont(const std::vector<int>& codes, int asciiStartOffset = 0);
 /// Destroys the font and its texture.

@@ -23,10 +23,10 @@ namespace Analytics
         /// Set while an entry is turned into a hit: entries it raises are not reported again.
         static bool s_InLogHandler;
 
-        /// The low 32 bits of the local time in ticks.
+        /// The low 32 bits of the game clock's time in ticks.
         static int TimeSeed()
         {
-            int seed = unchecked((int)DateTime.Now.Ticks);
+            int seed = unchecked((int)Util.GameClock.UtcNow.Ticks);
             // The one seed whose magnitude does not fit.
             return seed == int.MinValue ? int.MaxValue : seed;
         }

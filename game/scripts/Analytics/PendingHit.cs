@@ -16,7 +16,7 @@ namespace Analytics
         /// as the protocol takes no negative queue time.
         public string QueueTimeText()
         {
-            double milliseconds = Math.Round(new TimeSpan(DateTime.UtcNow.Ticks - Ticks).TotalMilliseconds,
+            double milliseconds = Math.Round(new TimeSpan(Util.GameClock.UtcNow.Ticks - Ticks).TotalMilliseconds,
                                              MidpointRounding.ToEven);
             if (milliseconds < 0)
                 milliseconds = 0;

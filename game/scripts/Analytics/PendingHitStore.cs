@@ -31,7 +31,7 @@ namespace Analytics
                                             s_CachedHits.Count == hits.Count
                                         ? new List<string>(s_CachedElements)
                                         : Elements(hits);
-            PendingHit added = new PendingHit { Payload = payload, Ticks = System.DateTime.UtcNow.Ticks };
+            PendingHit added = new PendingHit { Payload = payload, Ticks = Util.GameClock.UtcNow.Ticks };
             hits.Add(added);
             elements.Add(JsonText.Serialize(added.ToList()));
 

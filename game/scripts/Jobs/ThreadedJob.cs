@@ -20,6 +20,7 @@ namespace Jobs
         Thread m_Thread;
         bool m_Done;
         Exception m_Error;
+        int m_StartFrame;
 
         public bool IsDone
         {
@@ -40,8 +41,18 @@ namespace Jobs
         }
 
         /// When done: OnFinished, then true. Every later call does the same.
+        /// On the virtual clock a job is never done in the frame it started
+        /// and always by the next frame's first call, which waits for the
+        /// thread: the frame it ends on is the same in every run.
         public virtual bool Update()
         {
+            if (Util.GameClock.IsVirtual && m_Thread != null)
+            {
+                if (Time.frameCount == m_StartFrame)
+                    return false;
+                if (!IsDone)
+                    m_Thread.Join();
+            }
             if (!IsDone)
                 return false;
             if (Failed)
@@ -72,6 +83,7 @@ namespace Jobs
 
         public virtual void Start()
         {
+            m_StartFrame = Time.frameCount;
             m_Thread = new Thread(Run);
             m_Thread.IsBackground = true;
             m_Thread.Start();

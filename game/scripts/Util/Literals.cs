@@ -12,5 +12,6 @@ namespace Util
         public const string RandomAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
         public const string NotByteText = "Helpers: a character above 0xFF where each character is one byte";
         public const string NotStringRecord = "Helpers: the bytes are not one serialised string record";
+        public const string BadStartDate = "GameClock: VELTO_START_DATE is no date, so the system's dates are used: ";
     }
 }

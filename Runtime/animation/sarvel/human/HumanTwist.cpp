@@ -8,10 +8,14 @@ namespace sarvel
 {
 namespace
 {
+/// The node's axes; a node without any (axes -1, which a checked skeleton
+/// allows) turns about its own frame: identity rotations.
 const Axes& NodeAxesOf(const Human* human, int32_t node)
 {
+    static const Axes kNoAxes;
     const Skeleton* skeleton = human->m_Skeleton.Get();
-    return skeleton->m_AxesArray[skeleton->m_Node[node].m_AxesId];
+    const int32_t axesId = skeleton->m_Node[node].m_AxesId;
+    return axesId < 0 ? kNoAxes : skeleton->m_AxesArray[static_cast<size_t>(axesId)];
 }
 
 float4 AboutX(float angle)

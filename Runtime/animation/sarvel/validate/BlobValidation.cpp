@@ -1,5 +1,7 @@
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 
+#include "Runtime/animation/sarvel/human/HumanTraits.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -236,6 +238,12 @@ bool CheckHuman(BlobView& view, const Human& human)
         const int32_t node = human.m_HumanBoneIndex[b];
         if (node != -1 && (node < 0 || static_cast<uint32_t>(node) >= skeleton->m_Count))
             return view.Fail("human bone %d maps to node %d of %u", b, node, skeleton->m_Count);
+        // The passes over a human reach its required bones and the parents of
+        // all but the hips, as the avatar builder makes them.
+        if (RequiredBone(b) && node == -1)
+            return view.Fail("human bone %d is required and maps to no node", b);
+        if (RequiredBone(b) && b != kHips && node == 0)
+            return view.Fail("human bone %d is required below the root and maps to the root", b);
         const int32_t collider = human.m_ColliderIndex[b];
         if (collider != -1 && (collider < 0 || static_cast<uint32_t>(collider) >= human.m_ColliderCount))
             return view.Fail("human bone %d has collider %d of %u", b, collider, human.m_ColliderCount);

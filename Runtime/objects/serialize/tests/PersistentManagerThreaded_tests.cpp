@@ -371,4 +371,74 @@ TEST_F(PersistentManagerThreadedTest, MainThreadLoadsDuringIntegrationDoNotDeadl
     EXPECT_EQ(capture.Total(), 0u) << capture.Dump();
 }
 
+TEST_F(PersistentManagerThreadedTest, AWaitingLoaderIsSeenAndACountBoundsEachIntegration)
+{
+    WriteAssetFile("c.assets", 5);
+    const std::vector<int> ids = IDsOf("c.assets", 1, 5);
+    DeadlockWatchdog watchdog(60);
+    std::atomic<bool> finished{false};
+    std::function<void()> work = [&] {
+        m_Manager->LoadObjectsThreaded(ids.data(), static_cast<int>(ids.size()), nullptr);
+        m_Manager->WaitForIntegration();
+        finished = true;
+    };
+    EXPECT_FALSE(m_Manager->IsThreadWaitingForIntegration());
+    Thread loader;
+    loader.Start([](void* userData) -> int32_t {
+        (*static_cast<std::function<void()>*>(userData))();
+        return 0;
+    }, &work);
+    while (!m_Manager->IsThreadWaitingForIntegration())
+        Thread::Sleep(0.0005);
+
+    // However long the budget, each slice integrates at most the count (and at least one).
+    const auto integrated = [&] {
+        return std::count_if(ids.begin(), ids.end(), [&](int id) { return InTable(id) != nullptr; });
+    };
+    for (const auto& [count, expected] : std::vector<std::pair<size_t, long>>{{2, 2}, {0, 3}, {1, 4}})
+    {
+        m_Manager->IntegrateThreadedObjects(1000.0f, count);
+        EXPECT_EQ(integrated(), expected) << count;
+        EXPECT_TRUE(m_Manager->IsThreadWaitingForIntegration());
+    }
+    m_Manager->IntegrateThreadedObjects(1000.0f, 10);
+    loader.Join(false);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(integrated(), 5);
+    EXPECT_FALSE(m_Manager->IsThreadWaitingForIntegration());
+}
+
+TEST_F(PersistentManagerThreadedTest, AWaitingLoaderGoesOnOnlyOnceTheLastObjectHasAwoken)
+{
+    // The last entry leaves the queue before its object awakes; an awake may
+    // make objects and take instance IDs, which the loader's next file must
+    // not race with.
+    WriteAssetFile("w.assets", 1);
+    const std::vector<int> ids = IDsOf("w.assets", 1, 1);
+    DeadlockWatchdog watchdog(60);
+    std::atomic<bool> finished{false};
+    std::atomic<bool> finishedDuringAwake{false};
+    PersistentTestAsset::s_OnAwake = [&](PersistentTestAsset&, AwakeFromLoadMode) {
+        Thread::Sleep(0.05);
+        finishedDuringAwake = finished.load();
+    };
+    std::function<void()> work = [&] {
+        m_Manager->LoadObjectsThreaded(ids.data(), 1, nullptr);
+        m_Manager->WaitForIntegration();
+        finished = true;
+    };
+    Thread loader;
+    loader.Start([](void* userData) -> int32_t {
+        (*static_cast<std::function<void()>*>(userData))();
+        return 0;
+    }, &work);
+    while (!m_Manager->IsThreadWaitingForIntegration())
+        Thread::Sleep(0.0005);
+    m_Manager->IntegrateThreadedObjects(1000.0f, 10);
+    loader.Join(false);
+    PersistentTestAsset::s_OnAwake = nullptr;
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(finishedDuringAwake);
+}
+
 } // namespace

@@ -257,3 +257,84 @@ TEST_F(PreloadTest, APrioritySetBeforeTheThreadRunsIsGivenToItAtItsStart)
     Thread::SetSchedulingHooks(nullptr);
     ReleaseAll(operations);
 }
+
+/// Paced by data for one test, back to the clock's pacing after.
+class PacedPreloadTest : public PreloadTest
+{
+protected:
+    void SetUp() override
+    {
+        PreloadTest::SetUp();
+        PreloadManager::SetPacedByData(true);
+    }
+    void TearDown() override
+    {
+        PreloadManager::SetPacedByData(false);
+        PreloadTest::TearDown();
+    }
+};
+
+TEST(PreloadManagerBudget, APacedSliceIntegratesAsManyObjectsAsTheClocksSliceHasMilliseconds)
+{
+    const struct
+    {
+        int priority;
+        size_t objects;
+    } cases[] = {{kLowPriority, 50}, {kBelowNormalPriority, 100}, {kNormalPriority, 250}, {kHighPriority, 1250}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PreloadManager::GetIntegrationBudgetObjects(c.priority), c.objects) << c.priority;
+}
+
+TEST_F(PacedPreloadTest, OneSliceWaitsForSlowReadsSoOperationsEndOnTheSliceTheDataGives)
+{
+    // Reads far slower than a frame: the clock's pacing would see them done
+    // some slices later, a number that depends on the machine.
+    const std::vector<RecordingOperation*> operations = {new RecordingOperation(1, true, false),
+                                                         new RecordingOperation(2, false, false)};
+    for (RecordingOperation* operation : operations)
+    {
+        operation->m_OnRun = [] { Thread::Sleep(0.05); };
+        GetPreloadManager().AddToQueue(operation);
+    }
+    Watchdog watchdog(30, "a paced slice waiting for the preload thread");
+    GetPreloadManager().UpdatePreloading(false);
+    EXPECT_TRUE(AllCompleted(operations));
+    EXPECT_EQ(OperationLog::Entries(), (std::vector<std::string>{"run 1", "finish 1", "run 2"}));
+
+    // Queued between slices, an operation waits for the next one to start.
+    const std::vector<RecordingOperation*> later = {new RecordingOperation(3, false, false)};
+    GetPreloadManager().AddToQueue(later[0]);
+    Thread::Sleep(0.05);
+    EXPECT_FALSE(Logged("run 3"));
+    GetPreloadManager().UpdatePreloading(false);
+    EXPECT_TRUE(AllCompleted(later));
+    ReleaseAll(operations);
+    ReleaseAll(later);
+}
+
+TEST_F(PacedPreloadTest, AStepHeldBackWaitsWithoutStallingTheSlicesAndLockingDoesNotHangThem)
+{
+    const std::vector<RecordingOperation*> held = {new RecordingOperation(1, true, false)};
+    held[0]->SetAllowSceneActivation(false);
+    GetPreloadManager().AddToQueue(held[0]);
+    Watchdog watchdog(30, "paced slices with a held-back step and a locked manager");
+    for (int frame = 0; frame < 3; ++frame)
+        GetPreloadManager().UpdatePreloading(false);
+    EXPECT_TRUE(Logged("run 1"));
+    EXPECT_FALSE(held[0]->IsDone());
+    held[0]->SetAllowSceneActivation(true);
+    GetPreloadManager().UpdatePreloading(false);
+    EXPECT_TRUE(AllCompleted(held));
+
+    GetPreloadManager().LockPreloading();
+    const std::vector<RecordingOperation*> next = {new RecordingOperation(2, false, false)};
+    GetPreloadManager().AddToQueue(next[0]);
+    for (int frame = 0; frame < 3; ++frame)
+        GetPreloadManager().UpdatePreloading(false);
+    EXPECT_FALSE(Logged("run 2"));
+    GetPreloadManager().UnlockPreloading();
+    GetPreloadManager().UpdatePreloading(false);
+    EXPECT_TRUE(AllCompleted(next));
+    ReleaseAll(held);
+    ReleaseAll(next);
+}

@@ -9,6 +9,7 @@
 #include "Runtime/objects/serialize/tests/PersistentTestSupport.h"
 #include "Runtime/objects/streaming/PreloadManagerOperation.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -126,6 +127,8 @@ public:
     void FinishOnMainThread() override;
     bool HasMainThreadStep() override { return m_MainThreadStep; }
     bool BlocksMainThread() override { return m_Blocks; }
+    bool GetAllowSceneActivation() const override { return m_AllowActivation; }
+    void SetAllowSceneActivation(bool allow) override { m_AllowActivation = allow; }
 
     /// Runs on the preload thread inside RunOnLoadingThread when set.
     std::function<void()> m_OnRun;
@@ -134,6 +137,7 @@ private:
     int m_ID;
     bool m_MainThreadStep;
     bool m_Blocks;
+    std::atomic<bool> m_AllowActivation{true};
 };
 
 /// What happened to a continuation: calls (with the behaviour given) and cleanups.

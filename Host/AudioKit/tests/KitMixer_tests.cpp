@@ -1,0 +1,244 @@
+// The mixer against bad pitches and bad samples: a looping voice whose step is
+// longer than its sound stays inside it, and samples that are not finite
+// numbers never reach the bus or a reverb's memory.
+
+#include "Host/AudioKit/tests/AudioKitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace AudioKit;
+using AudioKitTests::TestSystem;
+
+namespace
+{
+constexpr int kRate = 44100;
+
+/// A raw float sample of interleaved frames.
+Sound* MakeFloatSound(System* system, const std::vector<float>& samples, int channels, unsigned mode)
+{
+    CreateSoundInfo info;
+    info.length = static_cast<unsigned>(samples.size() * 4);
+    info.format = kFormatPCMFloat;
+    info.channels = channels;
+    info.frequency = kRate;
+    Sound* sound = nullptr;
+    EXPECT_EQ(system->CreateSound(samples.data(), mode | kModeOpenMemory | kModeOpenRaw | kModeCreateSample | kMode2D,
+                                  &info, &sound),
+              kResultOK);
+    return sound;
+}
+
+/// What a looping voice reads at output frame i: the sound linearly
+/// interpolated at i x step, whole turns of the sound taken off, the frame
+/// after the last being the first.
+float LoopedValue(const std::vector<float>& samples, int channels, int channel, int64_t step, int64_t i)
+{
+    const __int128 turn = static_cast<__int128>(samples.size() / channels) << 32;
+    __int128 position = (static_cast<__int128>(step) * i) % turn;
+    if (position < 0)
+        position += turn;
+    const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
+    const int64_t index = static_cast<int64_t>(position >> 32);
+    const double fraction = static_cast<double>(static_cast<uint32_t>(position)) / 4294967296.0;
+    const double a = samples[index * channels + channel];
+    const double b = samples[((index + 1) % frames) * channels + channel];
+    return static_cast<float>(a + (b - a) * fraction);
+}
+} // namespace
+
+TEST(AudioKitMixer, ALoopingVoiceStepsAnyDistanceInsideItsSound)
+{
+    const struct
+    {
+        int frames;
+        int channels;
+        double pitch;
+    } cases[] = {
+        {2, 1, 3.0},         // three frames a sample over a two-frame loop
+        {2, 2, 3.0},         // the same through the per-channel path
+        {2, 2, -3.0},        // backwards
+        {3, 1, 2.75},        // a fraction on top of the turns
+        {kRate, 1, 5e4},     // a one-second loop passed 50,000 times a second
+        {kRate, 2, -5e4},
+    };
+    for (const auto& c : cases)
+    {
+        TestSystem system(kRate, 256);
+        std::vector<float> samples(static_cast<size_t>(c.frames) * c.channels);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.1f + 0.8f * static_cast<float>(i % 97) / 97.0f * ((i & 1) ? -1.0f : 1.0f);
+        Sound* sound = MakeFloatSound(system.Get(), samples, c.channels, kModeLoopNormal);
+        Channel channel;
+        ASSERT_EQ(system->PlaySound(sound, false, &channel), kResultOK);
+        const float frequency = static_cast<float>(kRate * c.pitch);
+        ASSERT_EQ(channel.SetFrequency(frequency), kResultOK);
+        const std::vector<float> mix = system.Mix(8);
+        const int64_t step = std::llround(static_cast<double>(frequency) / kRate * 4294967296.0);
+        // A mono sound is panned to the centre by equal power; a stereo one keeps its sides.
+        const float monoGain = static_cast<float>(std::cos(M_PI / 4));
+        int wrong = 0;
+        for (int64_t i = 0; i < static_cast<int64_t>(mix.size() / 2); ++i)
+            for (int side = 0; side < 2; ++side)
+            {
+                const float expected = c.channels == 1 ? LoopedValue(samples, 1, 0, step, i) * monoGain
+                                                       : LoopedValue(samples, 2, side, step, i);
+                if (!(std::fabs(mix[i * 2 + side] - expected) <= 1e-5f))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << c.frames << " frames, " << c.channels << " channels, pitch " << c.pitch;
+        unsigned position = 0;
+        EXPECT_EQ(channel.GetPosition(&position, kTimeUnitPCM), kResultOK);
+        EXPECT_LT(position, static_cast<unsigned>(c.frames));
+        sound->Release();
+    }
+}
+
+TEST(AudioKitMixer, ALoopAtAnExtremePitchKeepsPlayingInsideItsSound)
+{
+    for (const double pitch : {1e5, -1e5, 1e12, -1e30})
+    {
+        TestSystem system(kRate, 1024);
+        std::vector<float> samples(kRate, 0.5f);
+        Sound* sound = MakeFloatSound(system.Get(), samples, 1, kModeLoopNormal);
+        Channel channel;
+        ASSERT_EQ(system->PlaySound(sound, false, &channel), kResultOK);
+        ASSERT_EQ(channel.SetFrequency(static_cast<float>(kRate * pitch)), kResultOK);
+        const std::vector<float> mix = system.Mix(16);
+        int off = 0;
+        for (float value : mix)
+            off += std::fabs(value - 0.5f * static_cast<float>(std::cos(M_PI / 4))) > 1e-6f;
+        EXPECT_EQ(off, 0) << "pitch " << pitch;
+        bool playing = false;
+        EXPECT_EQ(channel.IsPlaying(&playing), kResultOK);
+        EXPECT_TRUE(playing);
+        sound->Release();
+    }
+}
+
+namespace
+{
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInfinity = std::numeric_limits<float>::infinity();
+
+/// A stream reader whose every sample is NaN.
+Result ReadNaNs(Sound*, void* data, unsigned bytes)
+{
+    float* out = static_cast<float*>(data);
+    for (unsigned i = 0; i < bytes / 4; ++i)
+        out[i] = kNaN;
+    return kResultOK;
+}
+
+/// A unit that writes NaN over its first block and passes the rest on.
+int g_UnitBlocks = 0;
+Result NaNOnce(EffectState*, float* in, float* out, unsigned length, int channels, int)
+{
+    for (unsigned i = 0; i < length * channels; ++i)
+        out[i] = g_UnitBlocks == 0 ? kNaN : in[i];
+    ++g_UnitBlocks;
+    return kResultOK;
+}
+
+enum class BadSource
+{
+    NaNSample,
+    InfiniteSample,
+    NaNStream,
+    NaNUnitOnMaster,
+};
+} // namespace
+
+TEST(AudioKitMixer, NonFiniteSamplesAreSilenceAndLeaveTheReverbSound)
+{
+    const struct
+    {
+        BadSource source;
+        const char* what;
+    } cases[] = {
+        {BadSource::NaNSample, "2,048 NaN samples"},
+        {BadSource::InfiniteSample, "infinite samples of both signs"},
+        {BadSource::NaNStream, "a stream reader writing NaN"},
+        {BadSource::NaNUnitOnMaster, "a unit on the master writing NaN once"},
+    };
+    for (const auto& c : cases)
+    {
+        TestSystem system(kRate, 1024);
+        Reverb* reverb = nullptr;
+        ASSERT_EQ(system->CreateReverb(&reverb), kResultOK);
+        ReverbProperties properties;
+        properties.decayTime = 5.0f;
+        ASSERT_EQ(reverb->SetProperties(&properties), kResultOK);
+        const Vector centre{0.0f, 0.0f, 0.0f};
+        ASSERT_EQ(reverb->Set3DAttributes(&centre, 10.0f, 20.0f), kResultOK);
+
+        Sound* bad = nullptr;
+        Effect* unit = nullptr;
+        Channel badChannel;
+        if (c.source == BadSource::NaNSample)
+            bad = MakeFloatSound(system.Get(), std::vector<float>(2048, kNaN), 1, kModeLoopOff);
+        else if (c.source == BadSource::InfiniteSample)
+        {
+            std::vector<float> samples(2048, kInfinity);
+            for (size_t i = 1; i < samples.size(); i += 2)
+                samples[i] = -kInfinity;
+            bad = MakeFloatSound(system.Get(), samples, 1, kModeLoopOff);
+        }
+        else if (c.source == BadSource::NaNStream)
+        {
+            CreateSoundInfo info;
+            info.length = 2048 * 4;
+            info.format = kFormatPCMFloat;
+            info.channels = 1;
+            info.frequency = kRate;
+            info.pcmRead = &ReadNaNs;
+            ASSERT_EQ(system->CreateSound(nullptr, kModeOpenUser | kModeCreateStream | kMode2D, &info, &bad),
+                      kResultOK);
+        }
+        else
+        {
+            EffectDescription description;
+            std::strcpy(description.name, "nan once");
+            description.read = &NaNOnce;
+            g_UnitBlocks = 0;
+            ASSERT_EQ(system->CreateEffect(&description, &unit), kResultOK);
+            ChannelGroup* master = nullptr;
+            ASSERT_EQ(system->GetMasterChannelGroup(&master), kResultOK);
+            ASSERT_EQ(master->AddEffect(unit), kResultOK);
+        }
+        if (bad != nullptr)
+        {
+            ASSERT_EQ(system->PlaySound(bad, false, &badChannel), kResultOK);
+        }
+        // A good tone throughout: the reverb must keep answering it.
+        std::vector<float> tone(kRate);
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.25f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / kRate));
+        Sound* good = MakeFloatSound(system.Get(), tone, 1, kModeLoopNormal);
+        Channel goodChannel;
+        ASSERT_EQ(system->PlaySound(good, false, &goodChannel), kResultOK);
+        system->Update();
+
+        const std::vector<float> mix = system.Mix(40);
+        size_t notFinite = 0;
+        for (float value : mix)
+            notFinite += !std::isfinite(value);
+        EXPECT_EQ(notFinite, 0u) << c.what;
+        // The last block still carries the tone (and its reverb), not silence.
+        double energy = 0;
+        for (size_t i = mix.size() - 2048; i < mix.size(); ++i)
+            energy += static_cast<double>(mix[i]) * mix[i];
+        EXPECT_GT(energy, 1.0) << c.what;
+
+        if (unit != nullptr)
+            unit->Release();
+        if (bad != nullptr)
+            bad->Release();
+        good->Release();
+        reverb->Release();
+    }
+}

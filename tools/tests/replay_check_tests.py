@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""tools/replay-check's comparisons over run folders written here: each
+kind of difference is found at the refresh, sample, pixel, line or key it
+was put at, and what the masks cover (addresses, wall-clock lines) is no
+difference. The PNGs are written with every filter type so the tool's
+own decoder is checked against the pixels put in; the WAVs are float32
+stereo, as the player's capture writes them."""
+
+import importlib.machinery
+import importlib.util
+import json
+import os
+import struct
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LOADER = importlib.machinery.SourceFileLoader("replay_check", os.path.join(HERE, "..", "replay-check"))
+SPEC = importlib.util.spec_from_loader("replay_check", LOADER)
+tool = importlib.util.module_from_spec(SPEC)
+LOADER.exec_module(tool)
+
+WIDTH, HEIGHT = 7, 5
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def pixels(changed=None):
+    rows = [[((x * 37 + y * 11) % 256, (x * y * 5) % 256, (200 - x * 9) % 256, 255) for x in range(WIDTH)]
+            for y in range(HEIGHT)]
+    if changed:
+        x, y, value = changed
+        rows[y][x] = value
+    return rows
+
+
+def write_png(path, rows):
+    """RGBA rows, each with another filter (none, sub, up, average, Paeth), filtered here."""
+    def paeth(a, b, c):
+        p = a + b - c
+        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        return a if pa <= pb and pa <= pc else b if pb <= pc else c
+    raw, previous = bytearray(), bytes(WIDTH * 4)
+    for y, row in enumerate(rows):
+        line = bytes(v for pixel in row for v in pixel)
+        kind = y % 5
+        out = bytearray()
+        for i, v in enumerate(line):
+            left = line[i - 4] if i >= 4 else 0
+            up, corner = previous[i], previous[i - 4] if i >= 4 else 0
+            base = [0, left, up, (left + up) // 2, paeth(left, up, corner)][kind]
+            out.append((v - base) & 255)
+        raw += bytes([kind]) + out
+        previous = line
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
+
+
+def write_wav(path, samples):
+    """Float32 stereo frames, as the player's capture writes them (format 3)."""
+    data = struct.pack("<%df" % len(samples), *samples)
+    header = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + len(data), b"WAVE", b"fmt ", 16, 3, 2, 44100,
+                         44100 * 8, 8, 32, b"data", len(data))
+    with open(path, "wb") as f:
+        f.write(header + data)
+
+
+def run_folder(root, name, shots, log, samples, preferences):
+    folder = os.path.join(root, name)
+    os.makedirs(os.path.join(folder, "run"))
+    for shot, rows in shots.items():
+        write_png(os.path.join(folder, "run", shot), rows)
+    with open(os.path.join(folder, "log.txt"), "w", encoding="utf-8") as f:
+        f.write(log)
+    write_wav(os.path.join(folder, "run", "mix.wav"), samples)
+    prefs = os.path.join(folder, "sandbox", "Library", "Preferences")
+    os.makedirs(prefs)
+    with open(os.path.join(prefs, "velto.player.prefs.json"), "w", encoding="utf-8") as f:
+        json.dump(preferences, f)
+    return folder
+
+
+def main():
+    shots = [(150, "shot-150.png"), (300, "shot-300.png")]
+    log = "player: first loop step after 0.583 s (processor time 0.323 s)\nobject at 0x55f3256ee20c\nline three\n"
+    samples = [((i * 7) % 13) / 13.0 for i in range(2 * 3000)]
+    prefs = {"values": {"a": 1, "b": "two"}}
+    masks = tool.DEFAULT_MASKS
+    with tempfile.TemporaryDirectory() as root:
+        base = run_folder(root, "base", {name: pixels() for _, name in shots}, log, samples, prefs)
+        same = run_folder(root, "same", {name: pixels() for _, name in shots},
+                          log.replace("0.583 s (processor time 0.323", "1.250 s (processor time 0.901")
+                          .replace("0x55f3256ee20c", "0x7f00aa"), samples, prefs)
+        check(tool.compare_shots(base, same, shots) is None, "equal screenshots")
+        check(tool.compare_mixes(base, same) is None, "equal mixes")
+        check(tool.compare_logs(base, same, masks) is None, "logs that differ in masked text only")
+        check(tool.compare_preferences(base, same) is None, "equal preferences")
+
+        pixel = run_folder(root, "pixel", {"shot-150.png": pixels(), "shot-300.png": pixels((4, 3, (1, 2, 3, 255)))},
+                           log, samples, prefs)
+        found = tool.compare_shots(base, pixel, shots) or ""
+        check(found.startswith("refresh 300: the screenshot shot-300.png differs: 1 pixels differ, the first at x 4, "
+                               "y 3 (from the top): %s and (1, 2, 3, 255)" % (pixels()[3][4],)), found)
+        missing = run_folder(root, "missing", {"shot-150.png": pixels()}, log, samples, prefs)
+        check("refresh 300" in (tool.compare_shots(base, missing, shots) or ""), "a missing screenshot")
+
+        moved = list(samples)
+        moved[2 * 1500 + 1] += 0.25       # the right channel of frame 1500
+        mix = run_folder(root, "mix", {}, log, moved, prefs)
+        found = tool.compare_mixes(base, mix) or ""
+        check(found.startswith("the mixes part at sample 1500 (0.0340 s, refresh 2)"), found)
+        shorter = run_folder(root, "shorter", {}, log, samples[:2 * 2000], prefs)
+        found = tool.compare_mixes(base, shorter) or ""
+        check(found.startswith("the mixes agree for 2000 samples, then one ends"), found)
+
+        lines = run_folder(root, "lines", {}, log.replace("line three", "line 3"), samples, prefs)
+        found = tool.compare_logs(base, lines, masks) or ""
+        check(found.startswith("the logs part at line 3:"), found)
+
+        saved = run_folder(root, "saved", {}, log, samples, {"values": {"a": 1, "b": "three"}})
+        found = tool.compare_preferences(base, saved) or ""
+        check(found.startswith("the saved preference 'values' differs"), found)
+
+    with tempfile.TemporaryDirectory() as root:
+        scenario = os.path.join(root, "s.txt")
+        with open(scenario, "w", encoding="utf-8") as f:
+            f.write("0 activate\nevery 100 from 50 to 250 screenshot a-{refresh}.png\n120 screenshot \"b c.png\"\n"
+                    "300 tap 1 2 3   # last\n")
+        check(tool.scenario_shots(scenario) == [(50, "a-50.png"), (120, "b c.png"), (150, "a-150.png"),
+                                                (250, "a-250.png")], str(tool.scenario_shots(scenario)))
+        check(tool.last_refresh(scenario) == 300, "the last refresh: %d" % tool.last_refresh(scenario))
+
+    for failure in failures:
+        print("FAIL: " + failure)
+    print("replay-check comparisons: %s" % ("ok" if not failures else "%d failures" % len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
