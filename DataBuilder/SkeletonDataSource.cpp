@@ -345,7 +345,7 @@ bool ExpandSkeletonData(DataSourceFile& file)
     {
         if (object.skeletonData.is_null())
             continue;
-        SkeletonContext context{file, object};
+        SkeletonContext context{file, object, {}};
         DataSourceObject asset;
         ExpandEntry(context, asset);
         ok = ok && context.ok;

@@ -20,7 +20,16 @@
 # A listed file that does not exist stops the configure step: a renamed file
 # must never drop its sources or its tests without a word.
 
+# Warnings are errors under GCC, the compiler every build but the fuzz build
+# uses; outside headers come in as system headers, so only the project's own
+# code is held to it. Clang warns about other things: the fuzz build warns.
+# So do sanitized builds: the sanitizers' checks give GCC's flow warnings
+# (maybe-uninitialized and the like) false alarms that the plain build,
+# which every change passes through, does not have.
 set(VELTO_WARNINGS -Wall -Wextra)
+if(NOT VELTO_SANITIZE)
+    list(APPEND VELTO_WARNINGS $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Werror> $<$<COMPILE_LANG_AND_ID:C,GNU>:-Werror>)
+endif()
 set(VELTO_TEST_OPTIMIZE -O0)
 # Sources of a BATCHED module compiled in one run. 0 puts all of a module's
 # sources in one run: a configure with -DVELTO_MODULE_BATCH_SIZE=0 shows every

@@ -121,7 +121,6 @@ protected:
         return runs;
     }
 };
-} // namespace
 
 TEST_F(FrameScriptRuns, MeshesQueuedForAFrameAreDrawnInThatFrameOnly)
 {
@@ -185,7 +184,9 @@ TEST_F(FrameScriptRuns, ATapReachesAGUIElementAndA3DColliderToo)
             << c.object;
         for (const char* other : {"Target", "Badge", "Crate"})
             if (std::string(other) != c.object)
+            {
                 EXPECT_TRUE(MouseMessages(run.output, other).empty()) << other << " under a tap on " << c.object;
+            }
     }
 }
 
@@ -244,3 +245,5 @@ TEST_F(FrameScriptRuns, APressDraggedOffTheSpriteIsReleasedThereWithoutAClick)
         EXPECT_TRUE(messages[i] == "OnMouseDrag" || messages[i] == "OnMouseOver") << messages[i];
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "OnMouseUpAsButton"), 0);
 }
+
+} // namespace

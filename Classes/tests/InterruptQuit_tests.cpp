@@ -39,7 +39,6 @@ protected:
             signals);
     }
 };
-} // namespace
 
 TEST_F(InterruptQuit, AScriptStuckInUpdateIsEndedByCtrlCNamingItsMethod)
 {
@@ -71,3 +70,5 @@ TEST_F(InterruptQuit, AScriptStuckInUpdateIsEndedByCtrlCNamingItsMethod)
         EXPECT_LE(run.secondsAfterSignal, c.atMostSeconds) << run.output;
     }
 }
+
+} // namespace

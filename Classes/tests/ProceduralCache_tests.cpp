@@ -69,7 +69,6 @@ protected:
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 };
-} // namespace
 
 TEST_F(ProceduralCacheRuns, TheFirstRunComputesAndCachesTheSecondReadsTheCache)
 {
@@ -120,3 +119,5 @@ TEST_F(ProceduralCacheRuns, TheFirstRunComputesAndCachesTheSecondReadsTheCache)
     EXPECT_NE(statistics[1].find("computations 0 outputs 0"), std::string::npos) << statistics[1];
     EXPECT_EQ(Bytes(folder + "/100.cache"), diffuse);
 }
+
+} // namespace

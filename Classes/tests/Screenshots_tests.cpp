@@ -54,7 +54,6 @@ protected:
     static std::string DataFolder() { return HostUIKitTests::TestFolder() + "/screenshots/Data"; }
     static std::string Sandbox() { return HostUIKitTests::TestFolder() + "/screenshots-sandbox"; }
 };
-} // namespace
 
 TEST_F(ScriptScreenshots, CapturesMatchTheFrameReadBackAtEveryFactorWithinTheMemoryBound)
 {
@@ -118,3 +117,5 @@ TEST_F(ScriptScreenshots, CapturesMatchTheFrameReadBackAtEveryFactorWithinTheMem
     std::filesystem::remove_all(documents);
     std::filesystem::remove(lastFrame);
 }
+
+} // namespace

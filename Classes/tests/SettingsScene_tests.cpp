@@ -37,7 +37,6 @@ protected:
                           " -headless -frames 20 -datafolder " + Quoted(DataFolder()));
     }
 };
-} // namespace
 
 TEST_F(SettingsSceneRuns, ALevelChosenByAScriptIsTheLevelTheNextRunStartsAt)
 {
@@ -52,3 +51,5 @@ TEST_F(SettingsSceneRuns, ALevelChosenByAScriptIsTheLevelTheNextRunStartsAt)
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("Quality at start: 5 Fantastic"), std::string::npos) << second.output;
 }
+
+} // namespace

@@ -464,7 +464,6 @@ int OffPixels(const Capture& image, uint32_t x, uint32_t y, const int color[3], 
                     ++off;
     return off;
 }
-} // namespace
 
 TEST_F(ShellPrimitives, TheMeshFilterShowsTheShapesBuiltInMeshAndTheRendererTheDefaultMaterial)
 {
@@ -672,3 +671,5 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
             filled.push_back(name + " (" + module + ")");
     EXPECT_EQ(filled, std::vector<std::string>()) << "filled now: take them out of the table";
 }
+
+} // namespace

@@ -137,7 +137,6 @@ protected:
             ExpectBuildRefused(sources, data, fault);
     }
 };
-} // namespace
 
 TEST_F(BuilderInputs, EveryFileTheBuilderReadsIsRefusedWhenItIsNoFileItCanRead)
 {
@@ -317,3 +316,5 @@ TEST_F(BuilderInputs, AnAudioClipOfSamplesThatAreNotFiniteNumbersIsRefused)
         ExpectBuiltOrRefused(sources, PathOf("data/" + name), c.fault);
     }
 }
+
+} // namespace

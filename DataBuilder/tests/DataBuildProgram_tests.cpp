@@ -42,7 +42,6 @@ protected:
 
     std::string m_Folder;
 };
-} // namespace
 
 TEST_F(DataBuildProgram, AFaultySourceIsNamedByFileAndLineAloneAndNothingIsWritten)
 {
@@ -140,3 +139,5 @@ TEST_F(DataBuildProgram, UsageAndTheListOfClasses)
         EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
     }
 }
+
+} // namespace

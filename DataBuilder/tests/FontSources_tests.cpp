@@ -31,7 +31,6 @@ protected:
 };
 
 constexpr const char* kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-} // namespace
 
 TEST_F(FontSources, AFontTakesTheFilesBytesAndItsMetricsAtItsSize)
 {
@@ -185,3 +184,5 @@ TEST_F(FontSources, BadBakesAreRefused)
         EXPECT_EQ(log.Count(c.expected), 1) << log.Dump();
     }
 }
+
+} // namespace

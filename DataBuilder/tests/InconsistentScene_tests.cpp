@@ -32,7 +32,6 @@ protected:
         ASSERT_TRUE(DataBuilder::BuildDataFolder(VELTO_DEMO_SOURCE_DIR, folder)) << log.Dump();
     }
 };
-} // namespace
 
 TEST_F(InconsistentSceneTest, BrokenLinksAreReportedOnceAndTheSceneRunsAndShutsDownCleanly)
 {
@@ -97,3 +96,5 @@ TEST_F(InconsistentSceneTest, BrokenLinksAreReportedOnceAndTheSceneRunsAndShutsD
          {"Freeing a pointer", "Stack overflow", "NullReferenceException", "ERROR: AddressSanitizer"})
         EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << "\n" << run.output;
 }
+
+} // namespace

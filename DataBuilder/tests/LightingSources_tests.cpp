@@ -87,7 +87,6 @@ T* LoadedOf(const std::vector<int>& ids)
     }
     return nullptr;
 }
-} // namespace
 
 TEST_F(LightingSources, LightmapSettingsWithProbesAndAProbeGroupLoadBack)
 {
@@ -155,3 +154,5 @@ TEST_F(LightingSources, ProbesWhoseCellsPointOutsideThemselvesAreReportedAndLose
     EXPECT_EQ(probes->GetCellCount(), 0);
     DestroyLoaded();
 }
+
+} // namespace

@@ -30,7 +30,6 @@ protected:
 };
 
 const char kTriangle[] = R"("vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]])";
-} // namespace
 
 TEST_F(MeshSources, BuiltAndCompressedMeshesLoadBack)
 {
@@ -216,3 +215,5 @@ TEST_F(MeshSources, ASkinnedArmLoadsBackWithItsBindPosesWeightsAndBlendShape)
     DestroyObjectAndFree(baked);
     DestroyLoaded();
 }
+
+} // namespace

@@ -216,7 +216,6 @@ protected:
     std::string Sources() const { return PathOf("sources"); }
     std::string Data() const { return PathOf("Data"); }
 };
-} // namespace
 
 TEST_F(SceneChecksTest, ScenesThePlayerWouldTripOverAreRefusedWithTheirLineAndNothingIsWritten)
 {
@@ -313,3 +312,5 @@ TEST(DataSourceLinesTest, EveryValueIsFoundOnTheLineItStartsOn)
     EXPECT_EQ(DataSourceLines::FieldPointer("/objects/3/fields", "m_Axes[2].gravity"),
               "/objects/3/fields/m_Axes/2/gravity");
 }
+
+} // namespace

@@ -49,7 +49,6 @@ protected:
     std::string m_Log;
     std::vector<std::string> m_Errors;
 };
-} // namespace
 
 TEST_F(ScriptBuildTest, AScriptThatDoesNotCompileStopsTheBuildWithTheCompilersMessageAndTheFixedOneIsBuilt)
 {
@@ -198,3 +197,5 @@ TEST(ChildProgram, RunsWithoutMonosSharedArea)
     EXPECT_EQ(output, "1");
     unsetenv("MONO_DISABLE_SHARED_AREA");
 }
+
+} // namespace

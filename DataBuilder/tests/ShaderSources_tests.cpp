@@ -30,7 +30,6 @@ protected:
 };
 
 const char* const kPlainText = "// A plain shader.\nShader \"Velto/Plain\" { SubShader { Pass { Color (1,1,1,1) } } }\n";
-} // namespace
 
 TEST_F(ShaderSources, AShaderTakesItsTextFromTheFileAndIsWrittenBaked)
 {
@@ -143,3 +142,5 @@ TEST_F(ShaderSources, AShaderListsTheShadersItsFallbackUsePassAndDependenciesNam
     EXPECT_TRUE(dependencies["Passes"].empty());
     DestroyLoaded();
 }
+
+} // namespace

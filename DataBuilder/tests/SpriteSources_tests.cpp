@@ -38,7 +38,6 @@ protected:
 
 const char kTexture[] = R"({"id": 2, "class": "Texture2D", "fields": {"m_Name": "alpha"},
                             "image": {"png": "sprite_alpha.png", "format": "RGBA32", "mipmaps": false}})";
-} // namespace
 
 TEST_F(SpriteSources, ATightMeshIsTracedAtBuildTimeAndAComputeShaderComesFromItsFields)
 {
@@ -197,3 +196,5 @@ TEST_F(SpriteSources, AnAtlasTakesItsOrthographicSizeAndTargetHeightApart)
         EXPECT_FLOAT_EQ(sprite["meshBounds"][1]["y"].get<float>(), 16 * c.texel);
     }
 }
+
+} // namespace

@@ -78,7 +78,6 @@ template <class T> T* Loaded(const std::map<int, int>& byPath, int pathID)
     const std::map<int, int>::const_iterator found = byPath.find(pathID);
     return found == byPath.end() ? nullptr : dynamic_cast<T*>(Object::FindObjectByInstanceID(found->second));
 }
-} // namespace
 
 TEST_F(StaticBatchSources, MarkedRenderersUnderTheRootShareTheCombinedMeshMaterialByMaterial)
 {
@@ -185,3 +184,5 @@ TEST_F(StaticBatchSources, BadEntriesAndMarksAreReportedAndWriteNothing)
         ExpectBuildRefused(WriteSources(c.name, c.objects), PathOf(std::string("data/") + c.name), c.expected);
     }
 }
+
+} // namespace

@@ -50,7 +50,6 @@ protected:
         return folder;
     }
 };
-} // namespace
 
 TEST_F(TextureSources, TexturesAndCubemapsTakeTheirPixelsFromPNGs)
 {
@@ -188,3 +187,5 @@ TEST_F(TextureSources, VolumeAndRenderTexturesAreMadeFromTheirFields)
     EXPECT_EQ(target->GetDepthFormat(), 0);
     DestroyLoaded();
 }
+
+} // namespace

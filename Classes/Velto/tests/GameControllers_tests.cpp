@@ -32,7 +32,6 @@ protected:
         PollGameControllers();
     }
 };
-} // namespace
 
 TEST_F(GameControllersTest, ExtendedAndBasicControllersDriveTheirJoysticks)
 {
@@ -200,3 +199,5 @@ TEST_F(GameControllersTest, WithoutTheFrameworkEveryCallReturnsAtOnce)
     DescribeController(0, buffer, sizeof(buffer));
     EXPECT_STREQ(buffer, "unknown");
 }
+
+} // namespace

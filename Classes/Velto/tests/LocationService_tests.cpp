@@ -19,7 +19,6 @@ protected:
 
     static void InjectBerlin() { HostCoreLocation::InjectLocation(52.52, 13.405, 34.0, 5.0, 8.0); }
 };
-} // namespace
 
 TEST_F(LocationServiceTest, FixReachesTheLocationRecord)
 {
@@ -157,3 +156,5 @@ TEST_F(LocationServiceTest, StartWithoutTheUsersPermissionFailsOnTheNextPass)
     InjectBerlin();
     EXPECT_EQ(CurrentLocationState(), kLocationServiceRunning);
 }
+
+} // namespace

@@ -108,7 +108,6 @@ protected:
 
     LoopbackServer m_Server;
 };
-} // namespace
 
 TEST_F(URLConnectionTest, DeliversResponseBodyAndEndInOrder)
 {
@@ -487,3 +486,5 @@ TEST(URLConnectionRun, DoesNothingInsideADelegateCall)
     EXPECT_FALSE(nestedRan);
     EXPECT_EQ(delegate.m_Body, "a");
 }
+
+} // namespace

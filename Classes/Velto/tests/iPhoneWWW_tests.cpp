@@ -76,7 +76,6 @@ protected:
 
     LoopbackServer m_Server;
 };
-} // namespace
 
 TEST_F(iPhoneWWWTest, DownloadsAFileWithItsHeaders)
 {
@@ -328,3 +327,5 @@ TEST_F(iPhoneWWWSecureTest, CredentialsAnswerTheFirstChallengeOverHTTPS)
         EXPECT_TRUE(requests[before + 1]["headers"].contains("Authorization"));
     }
 }
+
+} // namespace

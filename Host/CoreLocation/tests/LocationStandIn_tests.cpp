@@ -48,7 +48,6 @@ protected:
 
     static void Inject(double latitude) { HostCoreLocation::InjectLocation(latitude, 0.0, 0.0, 5.0, 5.0); }
 };
-} // namespace
 
 TEST_F(LocationStandInTest, DistanceFilterDropsFixesCloserThanItToTheLastOne)
 {
@@ -119,3 +118,5 @@ TEST_F(LocationStandInTest, FailuresReachOnlyManagersThatUpdate)
     EXPECT_EQ(HostCoreLocation::LocationManager::GetAuthorizationStatus(),
               HostCoreLocation::AuthorizationStatus::Denied);
 }
+
+} // namespace

@@ -16,7 +16,6 @@ protected:
     MotionStandInTest() { HostCoreMotion::ResetMotionInput(); }
     ~MotionStandInTest() override { HostCoreMotion::ResetMotionInput(); }
 };
-} // namespace
 
 TEST_F(MotionStandInTest, QueueRunsOperationsInOrderOnItsOwnThreadAndFinishesThemWhenDestroyed)
 {
@@ -107,3 +106,5 @@ TEST_F(MotionStandInTest, AccelerometerKeepsToThePlatformsLimits)
     manager.StopAccelerometerUpdates();
     EXPECT_FALSE(manager.IsAccelerometerActive());
 }
+
+} // namespace

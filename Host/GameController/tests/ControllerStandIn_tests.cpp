@@ -24,7 +24,6 @@ protected:
         HostUIKit::NotificationCenter::Default().Reset();
     }
 };
-} // namespace
 
 TEST_F(ControllerStandInTest, ConnectionsKeepTheirOrderAndAreAnnounced)
 {
@@ -112,3 +111,5 @@ TEST(ControllerFramework, IsThereFromSystemVersionSevenAtItsPath)
     EXPECT_TRUE(HostGameController::LoadGameControllerFramework(HostGameController::kGameControllerFrameworkPath));
     EXPECT_FALSE(HostGameController::LoadGameControllerFramework("/System/Library/Frameworks/Other.framework"));
 }
+
+} // namespace

@@ -39,7 +39,6 @@ bool PixelIs(const std::vector<uint8_t>& pixels, uint32_t width, uint32_t x, uin
     const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
     return p[0] == rgba[0] && p[1] == rgba[1] && p[2] == rgba[2] && p[3] == rgba[3];
 }
-} // namespace
 
 TEST_F(OpenGLESHeadless, LevelThreeAndLevelTwoContextsShareOneGroup)
 {
@@ -268,3 +267,5 @@ TEST_F(OpenGLESHeadless, ContextsOfAStoppedDisplayStopWorkingHarmlessly)
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(GLContext::SetCurrent(fresh.get()));
 }
+
+} // namespace

@@ -200,7 +200,6 @@ protected:
     Handle* m_Handle = nullptr;
     std::vector<uint8_t> m_Binary;
 };
-} // namespace
 
 TEST(ProceduralKitPackage, ReadsBackWhatItWrites)
 {
@@ -605,3 +604,5 @@ TEST(ProceduralKitPixels, BlockEncodingsDecodeToTheBlockColour)
     }
     EXPECT_EQ(EncodedLevelSize(kPixelPVRTC4, 2, 2), static_cast<size_t>(GetImageSize(2, 2, TextureFormat::PVRTC_RGB4)));
 }
+
+} // namespace

@@ -129,7 +129,6 @@ protected:
     std::unique_ptr<RecordingView> view;
     std::vector<Seen> touches;
 };
-} // namespace
 
 TEST(SDLKeyNames, MapToTheEnginesLowerCaseNames)
 {
@@ -282,3 +281,5 @@ TEST_F(SDLEvents, GameControllerReachesTheControllerStandIn)
     source->PumpEvents(2);
     EXPECT_TRUE(HostGameController::Controller::Controllers().empty());
 }
+
+} // namespace

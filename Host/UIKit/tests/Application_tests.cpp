@@ -43,7 +43,6 @@ protected:
     }
     Application& app = Application::Shared();
 };
-} // namespace
 
 TEST_F(UIKitApplication, LaunchThenActiveThenTheDevicesOrderForEveryChange)
 {
@@ -108,3 +107,5 @@ TEST_F(UIKitApplication, IdleTimerIsTheHostSwitch)
     app.SetIdleTimerDisabled(true);
     EXPECT_TRUE(app.IsIdleTimerDisabled());
 }
+
+} // namespace

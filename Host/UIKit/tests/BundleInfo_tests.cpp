@@ -25,7 +25,6 @@ protected:
         UIKitTest::TearDown();
     }
 };
-} // namespace
 
 TEST_F(UIKitBundleInfo, ReadsValuesOfTheInfoFile)
 {
@@ -97,3 +96,5 @@ TEST_F(UIKitBundleInfo, AnInfoFileThatIsNotARegularFileIsReportedWithoutWaitingO
         EXPECT_NE(printed.find("Info.json\" cannot be read (it is not a regular file)"), std::string::npos) << printed;
     }
 }
+
+} // namespace

@@ -54,7 +54,6 @@ private:
     std::vector<std::string>& m_Log;
     const char* m_Name;
 };
-} // namespace
 
 TEST_F(UIKitRunLoop, DeferredCallRunsAfterTheCurrentCallbackOnTheNextPass)
 {
@@ -232,3 +231,5 @@ TEST_F(UIKitRunLoop, ResetGoesBackToTheRealClock)
     EXPECT_EQ(loop.GetClock(), RunLoop::Clock::Real);
     EXPECT_GE(HostFoundation::AbsoluteTime(), before);
 }
+
+} // namespace

@@ -70,7 +70,6 @@ protected:
     std::unique_ptr<TouchRecordingView> left;
     std::unique_ptr<TouchRecordingView> right;
 };
-} // namespace
 
 TEST_F(UIKitTouches, TouchStaysWithTheViewItBeganInWithOneIdentity)
 {
@@ -203,3 +202,5 @@ TEST_F(UIKitTouches, UnhandledTouchesPassToTheSuperview)
     EXPECT_EQ(log[0].view, &plain);
     EXPECT_EQ(log[0].call, "began");
 }
+
+} // namespace

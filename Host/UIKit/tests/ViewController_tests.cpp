@@ -65,7 +65,6 @@ protected:
     std::unique_ptr<LayoutCountingView> root;
     RecordingController controller;
 };
-} // namespace
 
 TEST_F(UIKitRotation, AllowedOrientationTurnsTheViewBetweenWillAndDid)
 {
@@ -188,3 +187,5 @@ TEST_F(UIKitRotation, DeviceAnswersFromTheProfile)
     EXPECT_EQ(Device::Current().GetModel(), "iPad");
     EXPECT_TRUE(Device::Current().IsPad());
 }
+
+} // namespace

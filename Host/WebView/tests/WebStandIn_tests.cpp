@@ -132,7 +132,6 @@ TEST_F(WebStandInTest, OpeningAURLRecordsItAndATextThatIsNoURLOpensNothing)
     EXPECT_FALSE(URLOpener::Shared().Open(""));
     EXPECT_EQ(URLOpener::Shared().GetOpenedURLs(), std::vector<std::string>{"https://example.com/store?id=7"});
 }
-} // namespace
 
 TEST_F(WebStandInTest, ScenarioLinesSetPagesAndFailures)
 {
@@ -154,3 +153,5 @@ TEST_F(WebStandInTest, ScenarioLinesSetPagesAndFailures)
     EXPECT_FALSE(WebPages::Shared().Find("http://127.0.0.1/only-url", answer));
     HostScenario::RegisterScenarioService("web", nullptr);
 }
+
+} // namespace

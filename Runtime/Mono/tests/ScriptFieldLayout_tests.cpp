@@ -46,7 +46,6 @@ protected:
         return read;
     }
 };
-} // namespace
 
 TEST_F(ScriptFieldLayoutTest, DataOfTheSameLayoutReadsBack)
 {
@@ -159,3 +158,5 @@ TEST_F(ScriptFieldLayoutTest, CorruptCountsAreRefusedBeforeAnyFieldIsRead)
         EXPECT_EQ(CallText("AllFields", "Describe", arguments), before);
     }
 }
+
+} // namespace

@@ -100,7 +100,6 @@ const TypeTree* Child(const TypeTree& tree, const char* name)
     }
     return nullptr;
 }
-} // namespace
 
 TEST_F(ScriptFieldValuesTest, TheSelectionKeepsSerializableFieldsInDeclarationOrderBaseClassFirst)
 {
@@ -509,3 +508,5 @@ TEST_F(ScriptFieldValuesTest, GUIStylesTravelWholeAndPassTheirNineReferencesToTh
     EXPECT_STREQ(Child(*style, "m_Font")->m_Type.c_str(), "PPtr<Font>");
     EXPECT_STREQ(Child(*style, "m_WordWrap")->m_Type.c_str(), "bool");
 }
+
+} // namespace

@@ -214,7 +214,9 @@ TEST_F(ScriptRandomTest, IntegerRangesUseTheUnsignedSpanInEitherOrder)
         }
         // Equal bounds draw nothing: the next draw is still the first.
         if (c.min == c.max)
+        {
             EXPECT_EQ(static_cast<uint32_t>(Call<int>("SeedReads", {&seed})[0]), 1234u);
+        }
     }
 }
 

@@ -175,7 +175,9 @@ TEST(SarvelBlendTree, NodesNoParentReachesWeighNothingAndTheOutputStaysInBounds)
     for (size_t leaf = 0; leaf < ids.size(); ++leaf)
     {
         if (reached.count(ids[leaf]) == 0)
+        {
             EXPECT_EQ(weights[leaf], 0.0f) << "leaf " << leaf;
+        }
         total += weights[leaf];
     }
     EXPECT_GT(total, 0.0f);

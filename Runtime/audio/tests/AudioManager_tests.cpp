@@ -162,10 +162,7 @@ TEST(WebClipBytes, FileCallbacksAnswerNotReadyEndOfFileAndCannotSeek)
     EXPECT_EQ(info.fileSeek(handle, 9, userData), AudioKit::kResultCannotSeek);
     EXPECT_EQ(info.fileClose(handle, userData), AudioKit::kResultOK);
 }
-} // namespace
 
-namespace
-{
 /// A mono WAV of silent frames: PCM of the bits, or 32-bit float.
 std::vector<UInt8> SilentWav(int bits, bool floating, int frames)
 {
@@ -187,7 +184,6 @@ std::vector<UInt8> SilentWav(int bits, bool floating, int frames)
     put32(40, bytes);
     return out;
 }
-} // namespace
 
 TEST_F(AudioManagerTest, ScriptSamplesThatAreNotFiniteNumbersAreStoredAsSilence)
 {
@@ -215,3 +211,5 @@ TEST_F(AudioManagerTest, ScriptSamplesThatAreNotFiniteNumbersAreStoredAsSilence)
         DestroyObjectAndFree(clip);
     }
 }
+
+} // namespace

@@ -62,7 +62,6 @@ float HullExtent(const NxConvexMesh& mesh)
             extent = std::max(extent, std::abs((&mesh.getVertices()[i].x)[axis]));
     return extent;
 }
-} // namespace
 
 TEST_F(PhysicsModuleInterface, BodyStateGoesThroughTheSettersAndIsReadFromTheActor)
 {
@@ -207,3 +206,5 @@ TEST_F(PhysicsModuleInterface, WithoutScriptsAContactGivesNoCollisionAndTheAbsen
     Physics().UpdateSkinnedCloth(cape, positions, nullptr, nullptr, 12);
     EXPECT_EQ(positions[1], 2.0f);
 }
+
+} // namespace

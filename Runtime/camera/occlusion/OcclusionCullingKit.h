@@ -36,31 +36,31 @@ public:
     // The scene settings' data. A kit that cannot read the bytes answers null,
     // and the scene is culled by the frustum alone.
 
-    virtual OcclusionData* LoadData(const UInt8* bytes, size_t size) { return nullptr; }
+    virtual OcclusionData* LoadData(const UInt8* /*bytes*/, size_t /*size*/) { return nullptr; }
     /// True for data of a format the kit reads no more.
-    virtual bool IsDeprecatedData(const OcclusionData* data) { return false; }
+    virtual bool IsDeprecatedData(const OcclusionData* /*data*/) { return false; }
     /// The bytes the data are written back as; the kit keeps them.
-    virtual const UInt8* GetDataBytes(const OcclusionData* data, size_t& size)
+    virtual const UInt8* GetDataBytes(const OcclusionData* /*data*/, size_t& size)
     {
         size = 0;
         return nullptr;
     }
-    virtual void FreeData(OcclusionData* data) {}
+    virtual void FreeData(OcclusionData* /*data*/) {}
 
     // Linking the data to the renderer scene.
 
     /// The static objects; their nodes come first in the scene.
-    virtual int GetObjectCount(const OcclusionData* data) { return 0; }
+    virtual int GetObjectCount(const OcclusionData* /*data*/) { return 0; }
     /// Index into the scene settings' renderers; negative: no renderer.
-    virtual int GetObjectUserIndex(const OcclusionData* data, int object) { return -1; }
-    virtual int GetGateCount(const OcclusionData* data) { return 0; }
+    virtual int GetObjectUserIndex(const OcclusionData* /*data*/, int /*object*/) { return -1; }
+    virtual int GetGateCount(const OcclusionData* /*data*/) { return 0; }
     /// Index into the scene settings' portals once the renderer count is subtracted.
-    virtual int GetGateUserIndex(const OcclusionData* data, int gate) { return -1; }
+    virtual int GetGateUserIndex(const OcclusionData* /*data*/, int /*gate*/) { return -1; }
     /// The query culling runs over the data, and its end.
-    virtual void BeginQuery(const OcclusionData* data) {}
+    virtual void BeginQuery(const OcclusionData* /*data*/) {}
     virtual void EndQuery() {}
     /// One bit per gate, 1 = open; the buffer stays the caller's and lives until EndQuery.
-    virtual void SetGateStates(const UInt8* bits) {}
+    virtual void SetGateStates(const UInt8* /*bits*/) {}
 };
 
 /// The kit of no data.

@@ -502,7 +502,9 @@ TEST_P(GLESDevice, EveryColourFormatTheCapabilitiesOfferCompletesAFramebuffer)
     }
     EXPECT_GE(offered, 5);
     if (Level() == 3)
+    {
         EXPECT_TRUE(GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf]) << "Mesa's ES 3 has them";
+    }
     for (const auto& entry : log.Entries())
         EXPECT_EQ(entry.message.find("not complete"), std::string::npos) << entry.message;
 }

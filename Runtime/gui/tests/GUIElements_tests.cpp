@@ -77,7 +77,6 @@ protected:
 /// A 20 x 20 pixel element centred on the viewport point.
 const Vector3f kNoScale(0, 0, 1);
 const Rectf kBox(-10, -10, 20, 20);
-} // namespace
 
 TEST_F(GUIElements, ChangesWaitForTheNextLayerRender)
 {
@@ -188,3 +187,5 @@ TEST_F(GUIElements, TextRectsFollowTheAnchorInWindowPixels)
     EXPECT_GE(c.height, 0.0f);
     EXPECT_NEAR(c.x + c.width, 200.0f, 1e-3f);
 }
+
+} // namespace

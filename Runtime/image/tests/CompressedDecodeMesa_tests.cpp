@@ -125,7 +125,6 @@ protected:
 };
 std::unique_ptr<ImageTests::MesaTextures> CompressedDecodeMesa::s_Mesa;
 std::string CompressedDecodeMesa::s_Why;
-} // namespace
 
 TEST_F(CompressedDecodeMesa, ETC2BlocksOfEveryModeDecodeAsMesaDecodesThem)
 {
@@ -237,3 +236,5 @@ TEST_F(CompressedDecodeMesa, DXTBlocksDecodeAsMesaDecodesThem)
             ExpectSameAsMesa(f.format, f.glFormat, size[0], size[1], blocks);
         }
 }
+
+} // namespace

@@ -131,7 +131,6 @@ protected:
 
     std::vector<std::unique_ptr<Listener>> m_Listeners;
 };
-} // namespace
 
 TEST_F(GUIManagerTest, LayoutFirstThenInputFrontToBackUntilUsedAndRepaintBackToFront)
 {
@@ -345,3 +344,5 @@ TEST_F(GUIManagerTest, WindowsOrderByClicksAndBoundsReachZero)
     DestroyGUIWindowList(state.windows);
     state.windows = nullptr;
 }
+
+} // namespace

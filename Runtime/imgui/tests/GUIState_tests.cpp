@@ -38,7 +38,6 @@ protected:
 
     GUIState* m_State = nullptr;
 };
-} // namespace
 
 TEST_F(GUIStateTest, IDsMatchFromPassToPassAndAnInsertedControlRenumbersOnlyThatPass)
 {
@@ -213,3 +212,5 @@ TEST_F(GUIStateTest, TheQueuePopsInOrderAndKeepsItsOwnCommandNames)
     EXPECT_FALSE(queue.PopEvent(out));
     EXPECT_EQ(out.type, 3) << "popping an empty queue leaves the target";
 }
+
+} // namespace

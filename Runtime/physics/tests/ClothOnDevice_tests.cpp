@@ -66,7 +66,6 @@ class ClothOnDevice : public componenttest::DrawnComponents
 protected:
     ClothOnDevice() : DrawnComponents(kSide) {}
 };
-} // namespace
 
 TEST_P(ClothOnDevice, TheDrawnPixelsAreTheSimulatedTriangles)
 {
@@ -158,3 +157,5 @@ TEST_P(ClothOnDevice, TheDrawnPixelsAreTheSimulatedTriangles)
 
 INSTANTIATE_TEST_SUITE_P(Levels, ClothOnDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+} // namespace

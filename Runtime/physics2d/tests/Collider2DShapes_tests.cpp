@@ -64,7 +64,6 @@ std::vector<Vector2f> Square(float half, bool clockwise)
         std::reverse(square.begin(), square.end());
     return square;
 }
-} // namespace
 
 TEST_F(Collider2DShapesTest, AColliderWithoutABodyHoldsWorldGeometryOnTheGround)
 {
@@ -258,3 +257,5 @@ TEST_F(Collider2DShapesTest, TriggerChangeRebuildsAndMaterialChangeDoesNot)
     EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
     DestroyObjectAndFree(material);
 }
+
+} // namespace

@@ -21,7 +21,6 @@ protected:
         return texts;
     }
 };
-} // namespace
 
 TEST_F(ContactsTest, ARestingBodyGetsEnterThenStayUntilBothSleep)
 {
@@ -210,3 +209,5 @@ TEST_F(ContactsTest, DestroyingABodyVisitsItsOwnContactsOnly)
     EXPECT_GT(small, 0.0);
     EXPECT_LE(large, 1.5 * small) << small << " records visited per body at 1,000 bodies, " << large << " at 4,000";
 }
+
+} // namespace

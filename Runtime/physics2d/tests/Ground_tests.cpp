@@ -24,7 +24,6 @@ std::vector<Vector2f> Line(bool leftToRight)
         std::reverse(points.begin(), points.end());
     return points;
 }
-} // namespace
 
 TEST_F(GroundTest, DroppedBoxesRestOnChainsDrawnEitherWay)
 {
@@ -81,3 +80,5 @@ TEST_F(GroundTest, AContinuousBodyAtTopSpeedDoesNotTunnel)
         Destroy(ground);
     }
 }
+
+} // namespace

@@ -18,7 +18,6 @@ namespace
 class JointsTest : public Physics2DScene
 {
 };
-} // namespace
 
 TEST_F(JointsTest, AJointWithoutItsOwnBodyOrLinkedToItselfMakesNoJoint)
 {
@@ -244,3 +243,5 @@ TEST_F(JointsTest, TwoWheelMotorsDriveTheCartUpTheSlope)
         EXPECT_GT(std::fabs(wheel->GetMotorTorque(0.02f)), 0.0f);
     }
 }
+
+} // namespace

@@ -15,7 +15,6 @@ namespace
 class Physics2DFuzzTest : public Physics2DScene
 {
 };
-} // namespace
 
 TEST_F(Physics2DFuzzTest, RandomInputsNeitherStopTheProgramNorLeaveBodiesBehind)
 {
@@ -37,3 +36,5 @@ TEST_F(Physics2DFuzzTest, RandomInputsNeitherStopTheProgramNorLeaveBodiesBehind)
             << "input " << input;
     }
 }
+
+} // namespace

@@ -10,7 +10,6 @@ namespace
 class Physics2DSettingsTest : public Physics2DScene
 {
 };
-} // namespace
 
 TEST_F(Physics2DSettingsTest, SettersClampIntoTheirRanges)
 {
@@ -81,3 +80,5 @@ TEST_F(Physics2DSettingsTest, VelocityThresholdReachesEveryFixture)
     Rigidbody2D& later = MakeBox("later", Vector3f(3, 0, 0), Vector2f(1, 1));
     EXPECT_EQ(later.GetBody()->GetFixtureList()->GetRestitutionThreshold(), 3.0f);
 }
+
+} // namespace

@@ -11,7 +11,6 @@ namespace
 class Physics2DWorldTest : public Physics2DScene
 {
 };
-} // namespace
 
 TEST_F(Physics2DWorldTest, BodiesAreFiledByDepthAndDeepOnesShareTheLastBucket)
 {
@@ -149,3 +148,5 @@ TEST_F(Physics2DWorldTest, ImmediateDestructionIsForbiddenDuringTheDispatchAndRe
     }
     SetDestroyImmediateForbidden(false);
 }
+
+} // namespace

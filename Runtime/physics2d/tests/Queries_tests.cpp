@@ -20,7 +20,6 @@ protected:
         return box;
     }
 };
-} // namespace
 
 TEST_F(QueriesTest, ARayStartingInsideABoxHitsItFirstWithTheReversedNormal)
 {
@@ -149,3 +148,5 @@ TEST_F(QueriesTest, DegenerateInputGivesNothing)
     EXPECT_NE(Manager().OverlapArea(Vector2f(-0.5f, -0.5f), Vector2f(0.5f, 0.5f), -1, -kInfinity, kInfinity), nullptr);
     EXPECT_NE(Manager().OverlapCircle(Vector2f(1.5f, 0), 0.6f, -1, -kInfinity, kInfinity), nullptr);
 }
+
+} // namespace

@@ -9,7 +9,6 @@ namespace
 class Rigidbody2DTest : public Physics2DScene
 {
 };
-} // namespace
 
 TEST_F(Rigidbody2DTest, SettersClampTheirValues)
 {
@@ -172,3 +171,5 @@ TEST_F(Rigidbody2DTest, DeactivatingABodyMovesChildCollidersToTheGround)
     EXPECT_EQ(box.GetFixtures()[0]->GetBody(), GetPhysics2DGroundBody());
     EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
 }
+
+} // namespace

@@ -24,7 +24,6 @@ protected:
         return copy;
     }
 };
-} // namespace
 
 TEST_F(ProceduralObjectsTest, ATextureShowsAnOpaqueBluePlaceholderUntilItIsGenerated)
 {
@@ -280,3 +279,5 @@ TEST(ProceduralPresetText, LinesThatFailACheckAreSkipped)
                                       inputs, values));
     EXPECT_TRUE(values.empty());
 }
+
+} // namespace

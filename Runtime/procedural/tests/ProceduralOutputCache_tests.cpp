@@ -61,7 +61,6 @@ protected:
 
     Hash128 m_Hash;
 };
-} // namespace
 
 TEST(ProceduralCacheNames, FolderNamesAreFixedWidthHexSoNoTwoHashesShareOne)
 {
@@ -209,3 +208,5 @@ TEST_F(ProceduralOutputCacheTest, ParsedFilesHandTheirChainToTheKitAllocator)
         << "a chain of another format is another size";
     EXPECT_EQ(record.buffer, nullptr);
 }
+
+} // namespace

@@ -20,7 +20,6 @@ protected:
         PackSubstances(materials);
     }
 };
-} // namespace
 
 TEST_F(SubstanceLinkerTest, TwoMaterialsOfOnePrototypeGetTwoInstancesAndShareTheLinkedData)
 {
@@ -213,3 +212,5 @@ TEST_F(SubstanceLinkerTest, DestroyedPackagesAndMaterialsLeaveNoAddressBehind)
     EXPECT_EQ(diffuse->GetSubstanceMaterial(), nullptr);
     m_Package = nullptr;
 }
+
+} // namespace

@@ -72,7 +72,6 @@ protected:
         return coverage;
     }
 };
-} // namespace
 
 TEST_P(FontUpload, BothUploadPathsLeaveTheSameTexels)
 {
@@ -94,3 +93,5 @@ TEST_P(FontUpload, BothUploadPathsLeaveTheSameTexels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FontUpload, ::testing::Values(3));
+
+} // namespace

@@ -26,7 +26,6 @@ protected:
                                     texture->GetRawImageData() + texture->GetCompleteImageSize());
     }
 };
-} // namespace
 
 TEST_F(BuiltinTextures, TexturesHoldTheirValuesAndBindToTheDevice)
 {
@@ -140,3 +139,5 @@ TEST_F(BuiltinTextures, WithoutVolumeTexturesThereIsNoMaskAndNoVolumeDefault)
     EXPECT_FALSE(m_Device->GetBuiltinParamValues().GetTexEnvParam(12).textureID.IsValid());
     EXPECT_EQ(m_Device->GetBuiltinParamValues().GetVectorParam(vector).x, 7.0f);
 }
+
+} // namespace

@@ -25,7 +25,6 @@ protected:
         return texture;
     }
 };
-} // namespace
 
 TEST_F(GameCenterImages, TheDefaultUserImageIsA76PixelARGB32Texture)
 {
@@ -75,3 +74,5 @@ TEST_F(GameCenterImages, APhotoFromACompletionThreadIsUploadedByTheMainThread)
     UploadPendingTextures();
     EXPECT_TRUE(texture->IsUploaded());
 }
+
+} // namespace

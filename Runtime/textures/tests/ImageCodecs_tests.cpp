@@ -34,7 +34,6 @@ std::vector<uint8_t> TexturePixel(const Texture2D& texture, int x, int yFromTop)
 class ImageCodecs : public TextureTest
 {
 };
-} // namespace
 
 TEST_F(ImageCodecs, PNGFixturesLoadAsARGB32WithTheLibrarysColours)
 {
@@ -218,7 +217,9 @@ TEST_F(ImageCodecs, JPEGsLoadAsRGB24WithTheLibrarysColours)
                 EXPECT_EQ(got, (std::vector<uint8_t>{want[0], want[1], want[2]}))
                     << components << " components, pixel " << x << "," << y;
                 if (components == 1)
+                {
                     EXPECT_TRUE(got[0] == got[1] && got[1] == got[2]);
+                }
             }
     }
 }
@@ -430,3 +431,5 @@ TEST_F(ImageCodecs, JPEGEncodingTakesEveryQualityAndDecodesToTheSize)
         }
     }
 }
+
+} // namespace

@@ -25,7 +25,6 @@ protected:
         return texture;
     }
 };
-} // namespace
 
 TEST_F(OtherTextures, RenderTextureCreationChecksSizesAndShape)
 {
@@ -308,3 +307,5 @@ TEST_F(OtherTextures, SparseTexturesNeedTheDevicesSupport)
     texture->UpdateTile(1024, 0, 0, nullptr, 0);
     EXPECT_TRUE(m_Log->Contains("Invalid tile X index for sparse texture tile upload"));
 }
+
+} // namespace

@@ -93,7 +93,6 @@ std::string Number(float value)
     out << value;
     return out.str();
 }
-} // namespace
 
 TEST_P(SpriteOnDevice, ATightMeshCoversWhatPythonRasterisesAndEveryPixelWithAlpha)
 {
@@ -156,3 +155,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, SpriteOnDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "GLES" + std::to_string(info.param);
                          });
+
+} // namespace

@@ -77,7 +77,6 @@ public:
     void OnSpriteDeleted() override { ++deleted; }
     int deleted = 0;
 };
-} // namespace
 
 TEST_F(SpriteTest, QuadsFollowTheRectanglePivotAndScale)
 {
@@ -377,3 +376,5 @@ TEST_F(SpriteTest, ColliderOutlinesAreClosedPathsInSpriteUnitsAroundTheOpaquePix
         EXPECT_NEAR(maxY, (30 + c.grownBy - 32) / 100.0f, 1e-5f) << c.what;
     }
 }
+
+} // namespace

@@ -33,7 +33,6 @@ protected:
         return texture;
     }
 };
-} // namespace
 
 TEST_F(Texture2DTest, InitTextureRefusesSidesAndFormatsAndLeavesTheTexture)
 {
@@ -327,3 +326,5 @@ TEST_F(Texture2DTest, DeviceSizesFollowTheNonPowerOfTwoSupport)
             << "npot " << c.npot << " size " << c.size << " format " << static_cast<int>(c.format);
     }
 }
+
+} // namespace

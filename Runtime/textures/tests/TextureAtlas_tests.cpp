@@ -40,7 +40,6 @@ protected:
         return atlas.GetRawImageData() + (static_cast<size_t>(y) * atlas.GetDataWidth() + x) * 4;
     }
 };
-} // namespace
 
 TEST_F(TextureAtlas, TexturesLandInTheirRectanglesAndRepeatsShareOne)
 {
@@ -120,3 +119,5 @@ TEST_F(TextureAtlas, ATextureLargerThanTheMaximumIsHalvedUntilItFits)
     EXPECT_FLOAT_EQ(rect.width * atlas->GetDataWidth(), 750.0f);
     EXPECT_EQ(CentreOf(*atlas, rect)[1], 200) << "the scaled copy keeps the colour";
 }
+
+} // namespace

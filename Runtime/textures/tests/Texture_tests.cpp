@@ -35,7 +35,6 @@ protected:
         return texture;
     }
 };
-} // namespace
 
 TEST_F(TextureBase, AnisotropyPassedByModeLimitsAndFilter)
 {
@@ -170,3 +169,5 @@ TEST_F(TextureBase, MasterTextureLimitReloadsOnceAndSkipsUnreloadableTextures)
     EXPECT_EQ(m_Device->uploads.size(), before + 1) << "the same limit again reloads nothing";
     EXPECT_FALSE(frozen->IsUnscaledUploaded());
 }
+
+} // namespace

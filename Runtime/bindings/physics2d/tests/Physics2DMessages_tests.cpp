@@ -154,7 +154,6 @@ protected:
 
     GameManager* m_Settings = nullptr;
 };
-} // namespace
 
 TEST_F(Physics2DMessages, ATouchThatPartsWithinOneStepSendsNothing)
 {
@@ -240,3 +239,5 @@ TEST_F(Physics2DMessages, AKinematicBodyEnteringAStaticTriggerGetsEnterAndExit)
     Step(30);
     ExpectGolden("kinematic trigger");
 }
+
+} // namespace

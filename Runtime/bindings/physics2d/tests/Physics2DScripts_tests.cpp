@@ -73,7 +73,6 @@ protected:
 
     GameManager* m_Settings = nullptr;
 };
-} // namespace
 
 TEST_F(Physics2DScripts, RecordLayoutsMatchTheRuntimes)
 {
@@ -204,3 +203,5 @@ TEST_F(Physics2DScripts, HoldBodiesKinematicGivesBackWhatItTook)
     EXPECT_EQ(CallText("Probes", "Hold", {objects, Wrapper(Get<Rigidbody2D>(parent)), Wrapper(Get<Rigidbody2D>(child))}),
               "True True True True True False");
 }
+
+} // namespace

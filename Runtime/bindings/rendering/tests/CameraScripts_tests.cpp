@@ -85,7 +85,6 @@ void ExpectNear(const float* actual, const nlohmann::json& expected, int count, 
         EXPECT_NEAR(actual[k], e, 1e-4 * std::max(1.0, std::fabs(e))) << what << " component " << k;
     }
 }
-} // namespace
 
 TEST_F(CameraScripts, SettingsAreStoredUnclampedAndHdrAnswersWhatIsInUse)
 {
@@ -294,3 +293,5 @@ TEST_F(CameraScripts, FrustumPlanesOfTheIdentityAndThePlaneBoxEdges)
               "(1 0 0 1)(-1 0 0 1)(0 1 0 1)(0 -1 0 1)(0 0 1 1)(0 0 -1 1) False True True True "
               "ArgumentException 'Planes array must be of length 6.'");
 }
+
+} // namespace

@@ -107,7 +107,6 @@ struct MadeObjectsGuard
     ~MadeObjectsGuard() { m_Done(); }
     std::function<void()> m_Done;
 };
-} // namespace
 
 TEST_F(GraphicsScripts, BeginTakesTheFourModesAsDeviceCodesAndRaisesForTheRest)
 {
@@ -320,3 +319,5 @@ TEST_F(ReadPixelsScripts, TheSourceRectIsReadIntoTheTextureAtTheDestination)
     }
     EXPECT_EQ(m_Log.Entries().size(), 0u) << m_Log.Printed();
 }
+
+} // namespace

@@ -43,7 +43,6 @@ protected:
         return wrapper;
     }
 };
-} // namespace
 
 TEST_F(MeshScripts, DeadNullAndForeignReceiversRaiseTheEmptyNullReference)
 {
@@ -157,3 +156,5 @@ TEST_F(MeshScripts, FilterMeshIsTheFiltersOwnCopyAndSharedMeshIsStoredUnresolved
     // The destroyed mesh's instance ID is what the filter keeps.
     EXPECT_EQ(filter->GetSharedMesh().GetInstanceID(), GetInstanceIDFromScriptingWrapper(destroyed));
 }
+
+} // namespace

@@ -137,7 +137,6 @@ const std::vector<PeripheryRow>& Rows()
     };
     return rows;
 }
-} // namespace
 
 TEST_F(PeripheryTable, EachRowsProbeAnswersAndTheEngineAgrees)
 {
@@ -151,3 +150,5 @@ TEST_F(PeripheryTable, EachRowsProbeAnswersAndTheEngineAgrees)
             row.check(*this);
     }
 }
+
+} // namespace

@@ -25,7 +25,6 @@ protected:
         return gameObject->QueryComponent<MeshRenderer>();
     }
 };
-} // namespace
 
 TEST_F(RendererScripts, MaterialGivesOneCopyPerSlotAndReplacingASlotDestroysIt)
 {
@@ -102,3 +101,5 @@ TEST_F(RendererScripts, RenderWithoutAScriptPassIsReported)
     EXPECT_EQ(CallText("RendererProbes", "DrawWithoutPass", {Wrapper(MakeRenderer("now"))}), "drawn");
     EXPECT_EQ(m_Log.Count("Render requires material.SetPass before!"), 1) << m_Log.Printed();
 }
+
+} // namespace

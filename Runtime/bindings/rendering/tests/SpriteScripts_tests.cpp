@@ -55,7 +55,6 @@ struct SpriteCase
     int meshType;
     float border[4];
 };
-} // namespace
 
 TEST_F(SpriteScripts, BoundsRectsAndUVsMatchPython)
 {
@@ -105,3 +104,5 @@ TEST_F(SpriteScripts, NullTexturesMakeNoSpriteAndUnpackedSpritesRefuseTheirPacki
               "(2, -1, 0.5, 1) True");
     EXPECT_EQ(renderer->GetSprite().GetInstanceID(), 0);
 }
+
+} // namespace

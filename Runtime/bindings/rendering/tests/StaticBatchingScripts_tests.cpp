@@ -32,6 +32,7 @@ TEST_F(StaticBatchingScripts, FiftyQuadsBecomeOneMeshWithEachMaterialsSubmeshesT
     Object::FindObjectsOfClass(ClassID(MeshRenderer), &renderers, false);
     const Mesh* combined = nullptr;
     std::map<int, std::vector<int>> subsetsByMaterial;
+    std::map<int, int> materialByParity;
     int batched = 0;
     for (Object* object : renderers)
     {
@@ -41,6 +42,9 @@ TEST_F(StaticBatchingScripts, FiftyQuadsBecomeOneMeshWithEachMaterialsSubmeshesT
             continue;
         ++batched;
         const int k = std::stoi(name.substr(7));
+        // Quad k was given the material k % 2; batching keeps it.
+        const int material = renderer->GetMaterial(0).GetInstanceID();
+        EXPECT_EQ(materialByParity.emplace(k % 2, material).first->second, material) << name;
         const Mesh* mesh = renderer->GetGameObject().QueryComponent<MeshFilter>()->GetSharedMesh().Resolve();
         ASSERT_NE(mesh, nullptr);
         if (combined == nullptr)
@@ -48,7 +52,7 @@ TEST_F(StaticBatchingScripts, FiftyQuadsBecomeOneMeshWithEachMaterialsSubmeshesT
         EXPECT_EQ(mesh, combined) << name;
         ASSERT_EQ(renderer->GetSubsetIndices().size(), 1u) << name;
         const int subset = static_cast<int>(renderer->GetSubsetIndices()[0]);
-        subsetsByMaterial[renderer->GetMaterial(0).GetInstanceID()].push_back(subset);
+        subsetsByMaterial[material].push_back(subset);
 
         // Each submesh holds its own quad's two triangles.
         std::vector<int> indices;

@@ -51,7 +51,6 @@ struct CullFixture : ::testing::Test
 };
 
 using Seen = std::vector<RendererSceneClient*>;
-} // namespace
 
 TEST_F(CullFixture, SeesWhatIsInFrontWithinTheClipPlanes)
 {
@@ -151,3 +150,5 @@ TEST_F(CullFixture, ARendererCarriesItsLODGroupsFadeAndOneInNoGroupTheNoFadeValu
         EXPECT_TRUE(visible.renderer == &grouped || visible.renderer == &alone);
     }
 }
+
+} // namespace

@@ -62,7 +62,6 @@ private:
     std::vector<int>& m_Log;
     int m_ID;
 };
-} // namespace
 
 TEST_F(ManagerFixture, CamerasRenderInAscendingDepthAndEqualDepthsInTheOrderAdded)
 {
@@ -163,3 +162,5 @@ TEST(RenderManager, RenderablesOfOneQueueKeepTheirRegistrationOrder)
     manager.RemoveRenderable(&a);
     EXPECT_EQ(manager.GetRenderables().size(), 2u);
 }
+
+} // namespace

@@ -74,7 +74,6 @@ std::vector<int> Bytes(const std::string& line)
         values.push_back(v);
     return values;
 }
-} // namespace
 
 TEST_P(FlareOnDevice, AFlaresBrightnessRampsUpWhileSeenAndDownOnceHidden)
 {
@@ -142,3 +141,5 @@ TEST_P(FlareOnDevice, AFlaresBrightnessRampsUpWhileSeenAndDownOnceHidden)
 
 INSTANTIATE_TEST_SUITE_P(Levels, FlareOnDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+} // namespace

@@ -56,7 +56,6 @@ protected:
     FlareManager manager;
     Camera* camera = nullptr;
 };
-} // namespace
 
 TEST(FlareImageRect, EachLayoutCutsItsImagesWhereTheTableSays)
 {
@@ -216,3 +215,5 @@ TEST_F(FlareFadeTest, ALightWithAFlareTakesASlotThroughTheLightServices)
     cameratest::DestroyWithComponents(*gameObject);
     DestroyObjectAndFree(asset);
 }
+
+} // namespace

@@ -63,7 +63,6 @@ std::vector<int> Handles(const HaloManager& manager)
         handles.push_back(entry.handle);
     return handles;
 }
-} // namespace
 
 TEST(HaloColorAtDepth, AHaloFadesBetweenTwiceAndOnceItsRadiusFromTheEye)
 {
@@ -180,3 +179,5 @@ TEST_F(HaloTest, AHaloComponentAndALightWithAHaloKeepAnEntryWhileShown)
 
     cameratest::DestroyWithComponents(*gameObject);
 }
+
+} // namespace

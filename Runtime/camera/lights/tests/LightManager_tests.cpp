@@ -39,7 +39,6 @@ protected:
     LightDevice device;
     std::vector<Light*> m_Lights;
 };
-} // namespace
 
 TEST_F(LightManagerTest, LightsAreListedInTheOrderOfTheirLastAddition)
 {
@@ -103,3 +102,5 @@ TEST_F(LightManagerTest, ADestroyedLightLeavesTheListAndAnEmptiedManagerUnlinksA
     a.SetEnabled(true);
     EXPECT_EQ(Listed(), std::vector<Light*>{&a});
 }
+
+} // namespace

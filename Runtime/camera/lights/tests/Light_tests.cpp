@@ -99,7 +99,6 @@ struct ReportedObjectCapture
     }
     ~ReportedObjectCapture() { SetLogEntryCallback(nullptr); }
 };
-} // namespace
 
 TEST_F(LightTest, ACookieOfTheWrongKindIsDroppedAndTheLightTextureFollows)
 {
@@ -574,3 +573,5 @@ TEST_F(LightTest, TheTypeTreesFollowTheFileFormat)
     check(*settings, settingsFields, std::size(settingsFields), 0, 1);
     DestroyObjectAndFree(settings);
 }
+
+} // namespace

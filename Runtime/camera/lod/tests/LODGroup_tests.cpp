@@ -88,7 +88,6 @@ struct LODGroupFixture : ::testing::Test
     GameObject* holder = nullptr;
     LODGroup* group = nullptr;
 };
-} // namespace
 
 TEST_F(LODGroupFixture, RegisteringWritesTheGroupIndexAndLevelBitsIntoTheNodes)
 {
@@ -174,7 +173,9 @@ TEST_F(LODGroupFixture, ForcingALODSetsTheManagersMaskOrWarnsAndChangesNothing)
         EXPECT_EQ(GetLODGroupManager().GetEntry(index).forcedMask, step.mask);
         EXPECT_EQ(capture.Count(), step.warned ? 1u : 0u);
         if (step.warned)
+        {
             EXPECT_EQ(testsupport::Logged()[0].message, warning);
+        }
     }
 
     // Disabled: entry 0, whose mask nothing reads; no warning.
@@ -215,3 +216,5 @@ TEST_F(LODGroupFixture, BoundsWithoutRenderersAreAUnitBoxAtTheOriginOverTheWorld
         EXPECT_EQ(GetLODGroupManager().GetEntry(group->GetLODGroupIndex()).forcedMask, 0);
     }
 }
+
+} // namespace

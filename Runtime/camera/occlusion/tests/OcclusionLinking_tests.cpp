@@ -109,7 +109,6 @@ struct LinkFixture : ::testing::Test
     LinkedRenderer renderers[3];
     std::vector<Object*> tokens;
 };
-} // namespace
 
 TEST_F(LinkFixture, StaticsComeFirstInTheDataOrderWithPlaceholdersForTheAbsent)
 {
@@ -193,3 +192,5 @@ TEST_F(LinkFixture, WithoutDataNothingIsLinked)
     EXPECT_EQ(GetRendererScene().GetStaticCount(), 0);
     EXPECT_EQ(kit.queries, 0);
 }
+
+} // namespace

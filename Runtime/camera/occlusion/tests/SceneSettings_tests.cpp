@@ -101,9 +101,11 @@ TEST(SceneSettings, LoadsItsBytesThroughTheKitAndRefusesAnOldFormat)
         EXPECT_EQ(kit.loads, c.loads);
         ASSERT_EQ(testsupport::Logged().size(), c.warns ? 1u : 0u);
         if (c.warns)
+        {
             EXPECT_EQ(testsupport::Logged()[0].message,
                       "Loading deprecated Occlusion Culling is not supported. Please rebake the occlusion culling "
                       "data.");
+        }
         settings.reset();
         EXPECT_EQ(kit.frees, c.loads);
     }

@@ -366,7 +366,9 @@ TEST_P(PrePassLoopOnDevice, AnHDRCameraLightsAsAnLDROne)
     const GfxDeviceTests::Pixels hdr = Render(kRenderPathPrePass);
     EXPECT_EQ(camera->GetUsesHDRNow(), GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf]);
     if (Level() == 3)
+    {
         EXPECT_TRUE(camera->GetUsesHDRNow()) << "Mesa's ES 3 renders into half floats";
+    }
     const std::vector<int> centre = At(hdr, kPictureSize / 2, kPictureSize / 2, kPictureSize);
     EXPECT_GT(centre[0] + centre[1] + centre[2], 60) << "the HDR picture is not black";
     EXPECT_GE(PSNR(ldr, hdr), 40.0) << "on ES " << Level();

@@ -79,7 +79,6 @@ class ProjectorOnDevice : public componenttest::DrawnComponents
 protected:
     ProjectorOnDevice() : DrawnComponents(kPlaneSide) {}
 };
-} // namespace
 
 TEST_P(ProjectorOnDevice, AProjectorDarkensThePlaneOnlyInsideItsFrustum)
 {
@@ -139,3 +138,5 @@ TEST_P(ProjectorOnDevice, AProjectorDarkensThePlaneOnlyInsideItsFrustum)
 
 INSTANTIATE_TEST_SUITE_P(Levels, ProjectorOnDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+} // namespace

@@ -112,7 +112,6 @@ Vector3f Projected(const Matrix4x4f& m, const Vector3f& p)
     const Vector4f h = m.MultiplyVector4(Vector4f(p, 1.0f));
     return Vector3f(h.x / h.w, h.y / h.w, h.z / h.w);
 }
-} // namespace
 
 TEST_F(ProjectorTest, ConsistencyKeepsTheDepthRangeAndTheSizesAwayFromZero)
 {
@@ -228,3 +227,5 @@ TEST_F(ProjectorTest, VisibleRenderersInsideTheFrustumAreDrawnAgainExceptIgnored
     projector->RenderRenderable(culling);
     EXPECT_TRUE(g_Draws.empty());
 }
+
+} // namespace

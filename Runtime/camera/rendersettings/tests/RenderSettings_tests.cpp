@@ -67,7 +67,6 @@ protected:
     LightDevice device;
     RenderSettings* settings = nullptr;
 };
-} // namespace
 
 TEST_F(RenderSettingsTest, FogReachesTheDeviceAsTheModeAndFourEqualFloats)
 {
@@ -230,3 +229,5 @@ TEST_F(RenderSettingsTest, TheSkyboxMaterialIsHeldByInstanceID)
     DestroyObjectAndFree(material);
     EXPECT_EQ(settings->GetSkyboxMaterial(), nullptr) << "a destroyed material is no sky";
 }
+
+} // namespace

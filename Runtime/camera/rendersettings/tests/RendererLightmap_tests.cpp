@@ -43,7 +43,6 @@ protected:
     Texture2D* first = nullptr;
     Texture2D* second = nullptr;
 };
-} // namespace
 
 TEST_F(RendererLightmapTest, KeywordsFollowWhetherTheEntryHasALightmap)
 {
@@ -96,3 +95,5 @@ TEST_F(RendererLightmapTest, TheTexturesAndTilingReachTheBuiltInSlots)
     const Vector3f uv = matrix.MultiplyPoint3(Vector3f(1, 1, 0));
     EXPECT_EQ(uv, Vector3f(0.625f, 1.0f, 0.0f));
 }
+
+} // namespace

@@ -56,7 +56,6 @@ struct SceneFixture : ::testing::Test
     RendererScene scene;
     FakeRenderer a{"a", 0}, b{"b", 10}, c{"c", 20};
 };
-} // namespace
 
 TEST_F(SceneFixture, RemovalMovesTheLastNodeIntoTheGap)
 {
@@ -150,3 +149,5 @@ TEST_F(SceneFixture, AMovedNodeKeepsItsVisibility)
     scene.NotifyInvisible();
     EXPECT_EQ(Log(), (std::vector<std::string>{"e invisible"}));
 }
+
+} // namespace

@@ -293,7 +293,9 @@ TEST_P(CameraRenderTest, ACubemapTextureTakesEachFaceAsTheCubeRenderTextureShows
                     ++wrongPicture;
             }
         if ((faceMask & (1 << face)) != 0)
+        {
             EXPECT_EQ(differing, 0) << "the texture's face equals the render texture's";
+        }
         EXPECT_EQ(wrongPicture, 0) << "the face's own picture, upper rows on top; a face not asked for untouched";
     }
 }

@@ -16,7 +16,6 @@ namespace
 class ShadowCollectorItems : public ShaderAssetTests::ShaderAssetTest
 {
 };
-} // namespace
 
 TEST_F(ShadowCollectorItems, ReceiversWithACollectorPassComeNearestFirst)
 {
@@ -54,3 +53,5 @@ TEST_F(ShadowCollectorItems, ReceiversWithACollectorPassComeNearestFirst)
     EXPECT_LT(items[0].key, items[1].key);
     cameratest::DestroyCamera(camera);
 }
+
+} // namespace

@@ -520,8 +520,10 @@ TEST_P(ShadowCascadesOnDevice, TheCollectorShadowsThePlaneThroughTheCascadeOfEac
             cascadesSeen.push_back(point.cascade);
         }
         if (cascades == 4)
+        {
             EXPECT_NE(std::count(cascadesSeen.begin(), cascadesSeen.end(), 1), 0)
                 << "the points reach more than one cascade";
+        }
     }
     g_RenderLightShadowMap = nullptr;
 }

@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override { SetRenderLoopServices(nullptr); }
 };
-} // namespace
 
 TEST(ShadowCascades, SplitsFollowTheFixedFractions)
 {
@@ -119,8 +118,6 @@ TEST_F(ShadowQualityTest, FadeVectorFadesOverTheLastFifthOfTheShadowDistance)
     cameratest::DestroyCamera(camera);
 }
 
-namespace
-{
 /// A light shining straight down: right +x, up +z, forward -y.
 Matrix4x4f DownwardLight()
 {
@@ -140,7 +137,6 @@ void FitOneCascade(Camera& camera, const MinMaxAABB& casters, const MinMaxAABB& 
     CalculateShadowCascades(data, DownwardLight(), casters, receivers, 512, 512, cascades);
     out = cascades[0];
 }
-} // namespace
 
 TEST_F(ShadowQualityTest, CloseFitFramesTheReceiversTheCameraSees)
 {
@@ -224,7 +220,9 @@ TEST_F(ShadowQualityTest, FourCascadesSliceTheViewAndKeepEachCasterToItsSlices)
         ASSERT_TRUE(cascades[i].enabled) << i;
         EXPECT_LT(cascades[i].minViewDistance, cascades[i].maxViewDistance) << i;
         if (i > 0)
+        {
             EXPECT_NEAR(cascades[i].minViewDistance, cascades[i - 1].maxViewDistance, 1e-3f) << i;
+        }
     }
     EXPECT_NEAR(cascades[3].maxViewDistance, 50.0f, 1e-3f);
 
@@ -249,3 +247,5 @@ TEST_F(ShadowQualityTest, FourCascadesSliceTheViewAndKeepEachCasterToItsSlices)
     EXPECT_EQ(casters[1].visibleCascades, 1u);
     cameratest::DestroyCamera(camera);
 }
+
+} // namespace

@@ -51,7 +51,6 @@ protected:
         return on;
     }
 };
-} // namespace
 
 TEST_F(ShadowKeywordsTest, EachLightTurnsOnItsOwnSet)
 {
@@ -129,3 +128,5 @@ TEST_F(ShadowKeywordsTest, ShadowsNeedTargetsOfEveryKindAndScreenSpaceNeedsSoftQ
     GetGraphicsCaps().allowsScreenSpaceShadows = false;
     EXPECT_FALSE(UseScreenSpaceShadows());
 }
+
+} // namespace

@@ -32,7 +32,6 @@ protected:
         return caps;
     }
 };
-} // namespace
 
 TEST_F(ShadowMapSizeTest, SizeFollowsTheViewportTheLightsShareAndTheDevice)
 {
@@ -160,7 +159,9 @@ TEST_F(ShadowMapSizeTest, APointLightWithoutCubeTargetsIsReportedOnce)
     EXPECT_EQ(GetShadowMapFailureReports(kShadowMapNoCubeTargets), before + 2);
     EXPECT_EQ(log.Count(), before == 0 ? 1u : 0u);
     if (before == 0)
+    {
         EXPECT_TRUE(log.Contains("cube maps"));
+    }
 
     // No receivers: nothing to report, nothing drawn.
     device.calls.clear();
@@ -204,7 +205,9 @@ TEST_F(ShadowMapSizeTest, AMapTheDeviceCannotCreateGoesBackToThePoolAndIsReporte
     EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
     EXPECT_EQ(GetRenderBufferManager().GetFreeCount(), 1u);
     if (before == 0)
+    {
         EXPECT_TRUE(log.Contains("could not be created"));
+    }
     // The cascades after the one drawn come back zeroed.
     EXPECT_EQ(matrices[1].Get(0, 0), 0.0f);
     EXPECT_EQ(data.cascadeCount, 1);
@@ -236,3 +239,5 @@ TEST(ScreenSpaceShadowBlur, WithoutABlurShaderTheCollectedShadowsStayAsTheyAre)
     EXPECT_LE(log.Count(), 1u);
     DestroyObjectAndFree(collected);
 }
+
+} // namespace

@@ -78,7 +78,6 @@ protected:
     std::vector<BoneInfluence2> m_Two;
     std::vector<BoneInfluence> m_Four;
 };
-}
 
 TEST_F(SkinVerticesNEONTest, EveryMemberMatchesTheDefinition)
 {
@@ -147,3 +146,5 @@ TEST_F(SkinVerticesNEONTest, EmptyRangeWritesNothingAndTangentOnlyIsRejected)
     EXPECT_EQ(SelectSkinVerticesNEON(2, false, true), nullptr);
     EXPECT_EQ(SelectSkinVerticesNEON(3, true, false), nullptr);
 }
+
+} // namespace

@@ -79,7 +79,6 @@ protected:
     Matrix4x4f m_Matrix;
     std::vector<float> m_Source;
 };
-}
 
 TEST_F(VertexKernelsTest, EveryStridedMemberMatchesTheDefinition)
 {
@@ -190,3 +189,5 @@ TEST_F(VertexKernelsTest, SpriteMembersMatchTheDefinition)
     EXPECT_EQ(Vector3f(&out[3]), Vector3f(0, 0, -1));
     EXPECT_EQ(Vector4f(out[9], out[10], out[11], out[12]), Vector4f(1, 0, 0, -1));
 }
+
+} // namespace

@@ -19,7 +19,6 @@ protected:
     void SetUp() override { FailingLowLevelAllocator::Reset(); }
     void TearDown() override { FailingLowLevelAllocator::Reset(); }
 };
-} // namespace
 
 TEST(AllocationHeader, PaddingDependsOnTheRawAddress)
 {
@@ -226,3 +225,5 @@ TEST_F(DynamicHeapAllocatorTest, BlockCountsByPowerOfTwo)
     EXPECT_EQ(freeCounts[19], 1) << "just under 1 MiB";
     heap.Deallocate(ptr);
 }
+
+} // namespace

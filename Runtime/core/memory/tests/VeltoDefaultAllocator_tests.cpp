@@ -24,7 +24,6 @@ protected:
     void SetUp() override { FailingLowLevelAllocator::Reset(); }
     void TearDown() override { FailingLowLevelAllocator::Reset(); }
 };
-} // namespace
 
 TEST(OwnershipMap, RecordsExactlyTheRegisteredPointers)
 {
@@ -48,8 +47,6 @@ TEST(OwnershipMap, RecordsExactlyTheRegisteredPointers)
     EXPECT_GT(map.GetTableBytes(), 0u);
 }
 
-namespace
-{
 /// The process's resident bytes as the kernel counts them.
 size_t ResidentBytes()
 {
@@ -61,7 +58,6 @@ size_t ResidentBytes()
         std::fclose(status);
     return read ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
-} // namespace
 
 TEST(OwnershipMap, TablesCostOnlyThePagesTheirEntriesTouch)
 {
@@ -273,3 +269,5 @@ TEST_F(VeltoDefaultAllocatorTest, ThreadsShareOneHeap)
         for (void* ptr : blocks)
             ASSERT_FALSE(heap.Contains(ptr));
 }
+
+} // namespace

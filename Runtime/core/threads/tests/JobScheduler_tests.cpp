@@ -66,7 +66,6 @@ protected:
     }
     ReportCapture m_Reports;
 };
-} // namespace
 
 TEST_F(JobSchedulerTest, ManySmallJobsOverSeveralGroupsAddUp)
 {
@@ -249,8 +248,6 @@ TEST_F(JobSchedulerTest, JobsDoneBeforeTheFinishLeaveNoSignalBehind)
         EXPECT_EQ(1u, result);
 }
 
-namespace
-{
 std::mutex g_SeenLock;
 std::set<std::thread::id> g_Seen;
 
@@ -261,7 +258,6 @@ uint32_t NoteThread(void*)
     g_Seen.insert(std::this_thread::get_id());
     return 0;
 }
-} // namespace
 
 TEST_F(JobSchedulerTest, WorkersAndTheFinishingThreadShareAGroup)
 {
@@ -299,3 +295,5 @@ TEST_F(JobSchedulerTest, ReusingFewGroupsUnderLoadLosesNoJob)
     EXPECT_EQ(kRounds * kJobsPerGroup * 2, g_Runs.load());
     EXPECT_EQ(0u, m_Reports.Size()) << m_Reports.All();
 }
+
+} // namespace

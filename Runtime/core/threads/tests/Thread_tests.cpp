@@ -55,7 +55,6 @@ int32_t WaitForRelease(void* data)
         Thread::Sleep(0.0005);
     return 0;
 }
-} // namespace
 
 TEST(Thread, NeverStartedJoinsAtOnceAndKeepsItsPriority)
 {
@@ -123,8 +122,6 @@ TEST(Thread, JoinWithQuitRequestEndsAPollingLoop)
     EXPECT_FALSE(thread.IsRunning());
 }
 
-namespace
-{
 Thread g_SelfJoiner;  // outlives the detached thread, which still writes to it
 std::atomic<bool> g_SelfJoinDone{false};
 
@@ -134,7 +131,6 @@ int32_t JoinItself(void*)
     g_SelfJoinDone = true;
     return 0;
 }
-} // namespace
 
 TEST(Thread, JoiningItselfIsReportedAndForgetsTheHandle)
 {
@@ -192,8 +188,6 @@ TEST(Thread, StartingTwiceBeforeJoinIsRefused)
 // Priorities, through a scheduler whose policy has the range 15..47 and gives
 // new threads 31.
 
-namespace
-{
 struct FakeScheduler
 {
     int current = 31;
@@ -260,7 +254,6 @@ protected:
     Probe m_Probe;
     ReportCapture m_Reports;
 };
-} // namespace
 
 TEST_F(ThreadPriorityTest, MapsEachPriorityIntoThePolicyRange)
 {
@@ -420,3 +413,5 @@ TEST(Thread, ProcessorSecondsCountTheCallingThreadsWorkOnly)
     worker.join();
     EXPECT_LT(Thread::GetCurrentThreadProcessorSeconds() - beforeOther, kWorkSeconds / 2);
 }
+
+} // namespace

@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override { SetPreferenceStore(nullptr); }
 };
-} // namespace
 
 TEST_F(BoolPrefsTest, OnlyExactYesAndNoCount)
 {
@@ -69,3 +68,5 @@ TEST(BoolPrefs, WithoutAStoreReadsGiveTheDefaultAndWritesAreReported)
     ASSERT_EQ(log.Count(), 1u);
     EXPECT_TRUE(log.Contains("key"));
 }
+
+} // namespace

@@ -21,7 +21,6 @@ class CommandLineTest : public ::testing::Test
 protected:
     void TearDown() override { ParseCommandLine(0, nullptr); }
 };
-} // namespace
 
 TEST_F(CommandLineTest, OptionsMatchWithoutCaseAndSetTheSessionFlags)
 {
@@ -68,3 +67,5 @@ TEST_F(CommandLineTest, NoCommandLineIsAnInteractiveSessionWithoutOptions)
     EXPECT_FALSE(HasCommandLineOption("batchmode"));
     EXPECT_TRUE(GetCommandLineOptionValues("x").empty());
 }
+
+} // namespace

@@ -33,7 +33,6 @@ protected:
     std::string m_OldRoot;
     std::string m_OldBundle;
 };
-} // namespace
 
 TEST_F(DataFoldersTest, DataFoldersSitInTheBundle)
 {
@@ -57,3 +56,5 @@ TEST_F(DataFoldersTest, AnUnusableSandboxGivesEmptyFolders)
     EXPECT_EQ(GetPersistentDataFolder(), "");
     EXPECT_EQ(GetTemporaryCacheFolder(), "");
 }
+
+} // namespace

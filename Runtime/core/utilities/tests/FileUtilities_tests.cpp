@@ -39,7 +39,6 @@ protected:
     testsupport::TempFolder m_Temp;
     testsupport::LogCapture m_Log;
 };
-} // namespace
 
 TEST_F(FileUtilitiesTest, WholeFileReads)
 {
@@ -376,3 +375,5 @@ TEST_F(FileUtilitiesTest, AnUnreadableFileCountsAsLocked)
     EXPECT_TRUE(IsPathLocked(m_Temp / "secret"));
     EXPECT_TRUE(m_Log.Contains("Failed to open file at path: "));
 }
+
+} // namespace

@@ -27,7 +27,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-} // namespace
 
 TEST(CurrentDirectory, RelativePathsResolveAgainstIt)
 {
@@ -363,3 +362,5 @@ TEST_F(FileTest, AdvisoryLocksExcludeEachOther)
     other.Close();
     EXPECT_FALSE(holder.Lock(true, false)); // closed
 }
+
+} // namespace

@@ -175,7 +175,6 @@ void CheckEveryFogForm(const ShaderVersion& version)
         }
     }
 }
-} // namespace
 
 TEST_F(GLSLFogOnDevice, PatchedES100TextsCompileLinkAndBlendTheFog)
 {
@@ -192,3 +191,5 @@ TEST_F(GLSLFogOnDevice, Patched300esTextsCompileLinkAndBlendTheFog)
         GTEST_SKIP() << "No OpenGL ES 3 context on this display";
     CheckEveryFogForm(kES300);
 }
+
+} // namespace

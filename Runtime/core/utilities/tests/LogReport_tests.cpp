@@ -59,7 +59,6 @@ protected:
         SetLogPreprocessHook(nullptr);
     }
 };
-} // namespace
 
 TEST_F(LogReportTest, PrintsSeveralLinesFormWithFileAndLine)
 {
@@ -203,3 +202,5 @@ TEST(LogReport, FormatStringCutsAtItsBuffer)
     EXPECT_EQ(result.size(), 10239u);
     EXPECT_EQ(FormatString("%d-%s", 42, "a"), "42-a");
 }
+
+} // namespace

@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override { StaticInitList::ResetForTests(); }
 };
-} // namespace
 
 TEST(StaticInitList, RegistersFromStaticConstructors)
 {
@@ -89,3 +88,5 @@ TEST_F(StaticInitListTest, RegistrationsBeyondTheTableAreDroppedAndReported)
     EXPECT_EQ(log.Entries()[0].type, kLogTypeError);
     EXPECT_TRUE(log.Contains("1 of them"));
 }
+
+} // namespace

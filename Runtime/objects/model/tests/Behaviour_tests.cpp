@@ -93,7 +93,6 @@ protected:
 };
 
 using BehaviourManagerFixture = BehaviourFixture;
-} // namespace
 
 TEST(Behaviour, IsRegisteredAsAbstractComponent)
 {
@@ -350,3 +349,5 @@ TEST(BehaviourManager, NodesOutliveTheirManager)
     EXPECT_FALSE(first.IsInList());
     EXPECT_EQ(first.m_Prev, nullptr);
 }
+
+} // namespace

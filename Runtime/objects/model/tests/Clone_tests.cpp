@@ -62,7 +62,6 @@ GameObject& GameObjectOf(Object* clone)
 {
     return *static_cast<Component*>(clone)->GetGameObjectPtr();
 }
-} // namespace
 
 TEST_F(HierarchyCloneTest, ReferencesInsideTheHierarchyPointAtTheClonesAndOthersStay)
 {
@@ -289,3 +288,5 @@ TEST(TempRemapTableTest, KeepsPairsSortedAndTheFirstPairOfAKey)
     EXPECT_EQ(functor.GenerateID(6, 0), 6);
     EXPECT_EQ(functor.GenerateID(0, 0), 0);
 }
+
+} // namespace

@@ -109,7 +109,6 @@ protected:
     DelayedCallManager* m_Manager = nullptr;
     EditorExtension* m_Target = nullptr;
 };
-} // namespace
 
 TEST(DelayedCallManager, IsRegisteredAsConcreteGlobalManager)
 {
@@ -358,3 +357,5 @@ TEST_F(DelayedCallFixture, RecordsShareOnePool)
     EXPECT_EQ(second->GetScheduledCallCount(), 2000u);
     DestroyObjectAndFree(second);
 }
+
+} // namespace

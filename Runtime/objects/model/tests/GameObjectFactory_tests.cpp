@@ -26,7 +26,6 @@ public:
         return nullptr;
     }
 };
-} // namespace
 
 TEST_F(GameObjectFactoryTest, CreateGameObjectWithTransformMakesAnActiveGameObjectWithOneTransform)
 {
@@ -117,3 +116,5 @@ TEST_F(GameObjectFactoryTest, MakeGameObjectReportsAComponentItCannotAddAndKeeps
     CloneProbe& probe = static_cast<CloneProbe&>(gameObject->GetComponentAtIndex(1));
     EXPECT_EQ(probe.m_AwakeModes, (std::vector<int>{kActivateAwakeFromLoad, kInstantiateOrCreateFromCodeAwakeFromLoad}));
 }
+
+} // namespace

@@ -63,7 +63,6 @@ using GameObjectComponents = GameObjectFixture;
 using GameObjectState = GameObjectFixture;
 using GameObjectConsistency = GameObjectFixture;
 using GameObjectTransfer = GameObjectFixture;
-} // namespace
 
 // Activation and deactivation of hierarchies.
 
@@ -606,3 +605,5 @@ TEST_F(GameObjectTransfer, TypeTreeNamesTheFileFormatFields)
     ASSERT_NE(owner, nullptr);
     EXPECT_EQ(owner->m_Type, "PPtr<GameObject>");
 }
+
+} // namespace

@@ -50,7 +50,6 @@ protected:
 
 using MessageDispatchTableTest = MessageFixture;
 using GameObjectMessages = MessageFixture;
-} // namespace
 
 TEST(MessageDescriptor, NumberingSortsNamesBytewiseAndSkipsExcludedMessages)
 {
@@ -270,3 +269,5 @@ TEST_F(GameObjectMessages, DetachedComponentsAndEmptyObjectsReceiveNothing)
     DestroyObjectAndFree(bare);
     DestroyObjectAndFree(detached);
 }
+
+} // namespace

@@ -54,7 +54,6 @@ protected:
 
     Object* m_Object = nullptr;
 };
-} // namespace
 
 TEST_F(ObjectEvents, FireCallsNewestFirstWithObjectAndCode)
 {
@@ -170,3 +169,5 @@ TEST(ObjectManagedWrapper, BindUnbindAndDestroy)
     EXPECT_EQ(bridge.m_CachedPtr[&wrapperA], nullptr);
     EXPECT_EQ(bridge.m_FreedHandles.back(), third);
 }
+
+} // namespace

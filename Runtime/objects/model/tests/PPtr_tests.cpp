@@ -86,7 +86,6 @@ protected:
     ModelTestObject* m_A = nullptr;
     ModelTestObject* m_B = nullptr;
 };
-} // namespace
 
 TEST_F(PPtrTest, DerefFindsTheTableFirstAndLoadsOnlyPositiveIDs)
 {
@@ -308,3 +307,5 @@ TEST_F(PPtrTest, TypeTreesNameTheReferencedClass)
     EXPECT_EQ(std::string(objectTree.m_Type.c_str()), "ModelTestObject");
     EXPECT_TRUE(objectTree.m_Children.empty());
 }
+
+} // namespace

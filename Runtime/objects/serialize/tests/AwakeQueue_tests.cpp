@@ -58,7 +58,6 @@ protected:
 
     std::vector<int> m_IDs;
 };
-} // namespace
 
 TEST(AwakeQueueStage, ByClass)
 {
@@ -170,3 +169,5 @@ TEST_F(AwakeQueueTest, ClearEmptiesStages)
     queue.AwakeAll(kDefaultAwakeFromLoad);
     EXPECT_TRUE(g_Awakened.empty());
 }
+
+} // namespace

@@ -240,7 +240,6 @@ protected:
 
     std::vector<int> m_IDs;
 };
-} // namespace
 
 TEST_F(LoadedHierarchyCheckTest, EachFaultIsReportedOnceAndTheHierarchyThatLoadsIsSound)
 {
@@ -350,3 +349,5 @@ TEST_F(LoadedHierarchyCheckTest, ASceneChildOfAnObjectAlreadyLoadedIsCheckedAgai
     m_IDs = ids;
     ExpectSound();
 }
+
+} // namespace

@@ -62,7 +62,6 @@ protected:
         return static_cast<PersistentTestAsset*>(Object::FindObjectByInstanceID(instanceID));
     }
 };
-} // namespace
 
 TEST_F(PersistentManagerThreadedTest, ThreadLoadedObjectsWaitForIntegration)
 {
@@ -441,3 +440,5 @@ TEST_F(PersistentManagerThreadedTest, AWaitingLoaderGoesOnOnlyOnceTheLastObjectH
     EXPECT_TRUE(finished);
     EXPECT_FALSE(finishedDuringAwake);
 }
+
+} // namespace

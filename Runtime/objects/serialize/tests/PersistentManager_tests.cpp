@@ -70,7 +70,6 @@ protected:
         ASSERT_TRUE(m_Manager->WriteFile("a.assets", {{a3, 3}, {a1, 1}, {a2, 2}}, options));
     }
 };
-} // namespace
 
 TEST_F(PersistentManagerFileTest, InstanceIDsAreHandedOutInOrderOfFirstMention)
 {
@@ -506,3 +505,5 @@ TEST(Remapper, NumbersPlacesOnceAndKeepsBlocksApart)
     EXPECT_EQ(remapper.GetOrCreateInstanceID({4, 1}), 0);
     EXPECT_EQ(capture.Count("No instance IDs are left"), 1);
 }
+
+} // namespace

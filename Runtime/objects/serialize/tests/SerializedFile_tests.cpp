@@ -71,7 +71,6 @@ protected:
         return result;
     }
 };
-} // namespace
 
 TEST_F(SerializedFileTest, ReadsBackEveryWrittenLayout)
 {
@@ -409,3 +408,5 @@ TEST_F(SerializedFileTest, ReadsFromArchiveMemoryBlocksAtAnOffset)
         Object::DeleteWithoutEvents(result.asset);
     }
 }
+
+} // namespace

@@ -389,7 +389,9 @@ void ExpectPlainArrayReadsAtEveryOffset(const char* name)
             ASSERT_EQ(data.size(), count);
             // An empty array's data may be null, which memcmp must not be given.
             if (count > 0)
+            {
                 EXPECT_EQ(std::memcmp(data.data(), expected.data(), count * sizeof(Element)), 0);
+            }
             EXPECT_EQ(log.Count(), 0u);
         }
     }

@@ -24,7 +24,6 @@ protected:
 
     int InstanceIDOf(int pathID) { return m_Manager->GetInstanceIDFromPathAndFileID("CAB-main", pathID); }
 };
-} // namespace
 
 TEST_F(AssetBundleAssetsTest, AnAssetLoadsInTheBackgroundUnlessItIsThereAlready)
 {
@@ -118,3 +117,5 @@ TEST_F(AssetBundleAssetsTest, UnloadingDestroysOrKeepsTheLoadedObjectsAndClosesT
     EXPECT_EQ(capture.Count("Resource file has already been unloaded."), 1);
     DestroyObjectAndFree(orphan);
 }
+
+} // namespace

@@ -55,7 +55,6 @@ protected:
         return PathOf(name);
     }
 };
-} // namespace
 
 TEST(AssetBundleFileDirectory, ReadsPlainNamesAtTheirPlaceInTheContainer)
 {
@@ -180,3 +179,5 @@ TEST_F(AssetBundleFileTest, AFileThatFailsToRegisterTakesBackTheOnesBeforeIt)
     const std::string sound = WriteContainer("sound.raw", true, {{"CAB-good", MakeBundleFile("CAB-good")}});
     EXPECT_NE(CreateAssetBundleFromFile(sound), nullptr) << capture.Dump();
 }
+
+} // namespace

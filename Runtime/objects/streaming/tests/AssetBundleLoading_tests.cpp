@@ -76,7 +76,6 @@ bool Reported(const ReportCapture& capture, const std::string& message, int mode
     }
     return false;
 }
-} // namespace
 
 TEST_F(AssetBundleLoadingTest, AStoredContainerFileOpensInPlace)
 {
@@ -343,3 +342,5 @@ TEST_F(AssetBundleLoadingTest, ADamagedCodedContainerReportsTheStreamsError)
     EXPECT_GE(capture.Count("Invalid Velto Web File") + capture.Count("Bad file length."), 1) << capture.Dump();
     EXPECT_FALSE(m_Manager->IsStreamLoaded("CAB-main"));
 }
+
+} // namespace

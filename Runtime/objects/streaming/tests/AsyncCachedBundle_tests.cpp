@@ -47,7 +47,6 @@ protected:
         return load;
     }
 };
-} // namespace
 
 TEST_F(AsyncCachedBundleTest, ACachedLevelBundleIsFoundBehindItsPreloadData)
 {
@@ -142,3 +141,5 @@ TEST_F(AsyncCachedBundleTest, AFileNameAlreadyLoadedIsAFinalError)
     first->Release();
     second->Release();
 }
+
+} // namespace

@@ -59,7 +59,6 @@ protected:
     }
     std::string Shared(const std::string& folder) { return m_Root + "/Shared/" + folder; }
 };
-} // namespace
 
 TEST_F(DownloadCacheTest, ScanRecordsFoldersOldestFirstAndDropsExpiredOnes)
 {
@@ -475,3 +474,5 @@ TEST_F(CacheIndexTest, BuildingWithoutScansGivesReadyCaches)
     for (DownloadCache* cache : list)
         delete cache;
 }
+
+} // namespace

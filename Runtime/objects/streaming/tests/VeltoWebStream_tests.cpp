@@ -32,7 +32,6 @@ class WebStreamTest : public ::testing::Test
 protected:
     ReportCapture m_Reports;
 };
-} // namespace
 
 TEST_F(WebStreamTest, DeliversEveryFileWhateverTheFeeding)
 {
@@ -364,3 +363,5 @@ TEST_F(WebStreamTest, DestroyingAStreamMidDownloadStopsItsWorker)
     stream.Reset();
     EXPECT_LT(GetTimeSinceStartup() - start, 5.0);
 }
+
+} // namespace

@@ -161,7 +161,6 @@ public:
     int GetFrameCount() const override { return m_Frame; }
     int m_Frame = 0;
 };
-} // namespace
 
 TEST(WWWCreate, SendsTheEngineVersionOnlyToHTTPURLs)
 {
@@ -486,3 +485,5 @@ TEST_F(WWWBundleTest, AnIncompatibleCachedBundleIsReportedAndUnloaded)
     EXPECT_EQ(CountLoadedOfClass(ClassID(AssetBundle)), 0);
     EXPECT_FALSE(m_Manager->IsStreamLoaded("CAB-old"));
 }
+
+} // namespace

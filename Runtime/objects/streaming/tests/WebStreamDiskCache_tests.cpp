@@ -68,7 +68,6 @@ protected:
 
     ReportCapture m_Reports;
 };
-} // namespace
 
 TEST_F(WebStreamCacheTest, WritesTheFilesIntoTheCache)
 {
@@ -296,3 +295,5 @@ TEST_F(WebStreamCacheTest, ReplacesAnEarlierDownloadOfTheSameAddress)
     EXPECT_EQ(records, 1);
     EXPECT_EQ(GetCachingManager().GetSpaceUsed(), static_cast<uint64_t>(GetFolderSize(folder)));
 }
+
+} // namespace

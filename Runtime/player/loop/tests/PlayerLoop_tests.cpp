@@ -104,7 +104,6 @@ const std::vector<std::string> kFixedStepHooks = {"PhysicsPreFixedUpdate", "Anim
 
 int g_Presents = 0;
 VeltoFrameStats g_LastStats = {};
-} // namespace
 
 TEST_F(PlayerLoopTest, VisitsEveryHookPositionInOrder)
 {
@@ -405,3 +404,5 @@ TEST(EngineEntrySettings, AntiAliasingAndGLESVersionFollowTheSettings)
     }
     settings.targetGlesGraphics = target;
 }
+
+} // namespace

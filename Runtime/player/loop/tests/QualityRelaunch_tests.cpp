@@ -43,7 +43,6 @@ protected:
     /// Copies the player data and points the sandbox at a fresh folder.
     PlayerDataFolder m_Folder;
 };
-} // namespace
 
 TEST_F(QualityRelaunch, TheLevelSetBeforeAScriptQuitIsTheCurrentLevelOfTheNextRun)
 {
@@ -65,3 +64,5 @@ TEST_F(QualityRelaunch, TheLevelSetBeforeAScriptQuitIsTheCurrentLevelOfTheNextRu
         EXPECT_EQ(CurrentLevelOfANewRun(), c.expected);
     }
 }
+
+} // namespace

@@ -61,7 +61,6 @@ private:
     GameManager* m_PreviousInput = nullptr;
     GameManager* m_PreviousTime = nullptr;
 };
-} // namespace
 
 TEST_F(InputAxes, KeyAxisMovesBySensitivityPerSecondAndSnapsOnReversal)
 {
@@ -400,3 +399,5 @@ TEST_F(InputAxes, EatKeyPressFollowsTheFlagOrAnActiveGUIKeyboardControl)
     EXPECT_TRUE(m_Input->GetEatKeyPressOnTextFieldFocus());
     hooks.isKeyboardControlActive = nullptr;
 }
+
+} // namespace

@@ -94,7 +94,6 @@ protected:
     Object* texture;
     FakeRenderingServices rendering;
 };
-} // namespace
 
 TEST_F(CursorFixture, AwakeAfterLoadingAppliesTheDefaultCursorWhenADeviceExists)
 {
@@ -165,3 +164,5 @@ TEST_F(CursorFixture, GraphicsInitialisationAppliesTheCursorOfTheSlottedSettings
     EXPECT_EQ(CursorState::Get().GetCurrentCursor().hotSpotY, 12.0f);
     SetManagerInSlot(kPlayerSettingsSlot, nullptr);
 }
+
+} // namespace

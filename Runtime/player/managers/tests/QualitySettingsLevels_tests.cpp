@@ -54,7 +54,6 @@ std::vector<QualitySetting> FirstLevels(int count)
     levels.resize(count);
     return levels;
 }
-} // namespace
 
 TEST_F(QualityFixture, SetCurrentIndexClampsOntoTheLevelsAndKeepsTheSelectedOne)
 {
@@ -450,3 +449,5 @@ TEST_F(QualityFixture, LevelNamesListTheLevelsInOrder)
     quality->m_QualitySettings.resize(1);
     EXPECT_EQ(quality->GetLevelNames(), std::vector<std::string>{"Fastest"});
 }
+
+} // namespace

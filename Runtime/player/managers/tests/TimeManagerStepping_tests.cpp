@@ -69,7 +69,6 @@ double CountedFrameTime(double dt, float maximumTimestep)
         return maximumTimestep;
     return std::max(dt, static_cast<double>(TimeManager::kMinFrameStep));
 }
-} // namespace
 
 TEST_F(TimeStepping, FollowsScriptedRealTimeForOneHundredTwentyFrames)
 {
@@ -324,3 +323,5 @@ TEST_F(TimeStepping, FixedStepsFollowAChangedTimestep)
     EXPECT_EQ(RunFrameAfter(0.1025), 20);
     EXPECT_NEAR(time->GetFixedTime(), 0.12, 1e-6);
 }
+
+} // namespace

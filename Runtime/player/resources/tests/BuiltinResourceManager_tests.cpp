@@ -56,7 +56,6 @@ protected:
 
     BuiltinResourceManager m_Table;
 };
-} // namespace
 
 TEST_F(BuiltinResourceTest, NothingIsFoundBeforeTheTableIsFilled)
 {
@@ -153,3 +152,5 @@ TEST(BuiltinResourceManager, OneTableForTheProcess)
 {
     EXPECT_EQ(&GetBuiltinResourceManager(), &GetBuiltinResourceManager());
 }
+
+} // namespace

@@ -108,6 +108,8 @@ void RegisterClass_AssetUserComponentForTests()
     RegisterClass_ScriptBehaviourStandIn();
 }
 
+namespace
+{
 TEST_F(UnloadUnusedAssetsTest, KeepsWhatLiveObjectsReferenceAndDeletesTheRest)
 {
     // Run-time assets: one used by a scene component, one by nothing, and a
@@ -408,3 +410,5 @@ TEST(InstanceIDIndexLookup, FlatArrayForSmallFileIDsAndAMapOtherwise)
             EXPECT_EQ(lookup.Find(absent), -1) << absent;
     }
 }
+
+} // namespace

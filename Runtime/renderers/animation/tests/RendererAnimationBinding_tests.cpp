@@ -50,7 +50,6 @@ protected:
         return bound;
     }
 };
-} // namespace
 
 TEST(RendererAnimationBinding, BothBindingsAreRegisteredForRenderer)
 {
@@ -94,9 +93,13 @@ TEST(RendererAnimationBinding, AttributeNamesAndTheirEncoding)
         EXPECT_EQ(SlotBinding().ParseAttribute(c.attribute, c.reference, slot), c.slotBinds);
         EXPECT_EQ(PropertyBinding().ParseAttribute(c.attribute, c.reference, property), c.propertyBinds);
         if (c.slotBinds)
+        {
             EXPECT_EQ(slot.attribute, c.encoded);
+        }
         if (c.propertyBinds)
+        {
             EXPECT_EQ(property.attribute, c.encoded);
+        }
     }
 }
 
@@ -169,3 +172,5 @@ TEST_F(RendererBindings, WithoutABlockTheFirstMaterialWithThePropertyAnswers)
     EXPECT_EQ(PropertyBinding().GetFloatValue(Bind(PropertyBinding(), renderer, "material._Missing")), 0.0f);
     EXPECT_EQ(renderer.GetCustomProperties(), nullptr) << "reading made a block";
 }
+
+} // namespace

@@ -56,7 +56,9 @@ TEST(Renderer, LightmapIndexStoresNoneForMinusOneAndOutOfRange)
         EXPECT_EQ(object.renderer->HasLightmapIndex(), c.hasIndex) << c.set;
         EXPECT_EQ(testsupport::Logged().size(), c.logs ? 1u : 0u) << c.set;
         if (c.logs && !testsupport::Logged().empty())
+        {
             EXPECT_EQ(testsupport::Logged()[0].message, "Lightmap index must be less than 256");
+        }
     }
 }
 

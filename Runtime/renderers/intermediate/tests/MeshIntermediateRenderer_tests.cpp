@@ -46,7 +46,6 @@ struct IntermediateListFixture : ::testing::Test
     }
     IntermediateRenderers cameraList;
 };
-} // namespace
 
 TEST_F(IntermediateListFixture, QueuedWithoutACameraGoesToTheSceneListUntilItIsEmptied)
 {
@@ -195,3 +194,5 @@ TEST_F(IntermediateListFixture, APropertyBlockGoesToTheDeviceByNameOnlyWhenTheRe
     EXPECT_EQ(device.GetMaterialPropertyFloats()[record.offset + 2], 0.75f);
     cameraList.Clear(0);
 }
+
+} // namespace

@@ -31,7 +31,6 @@ std::string PointWord(const Vector3f& p)
     word << p.x << "," << p.y << "," << p.z;
     return word.str();
 }
-} // namespace
 
 TEST_P(LineOnDevice, ALineStripCoversTheReferenceStrip)
 {
@@ -76,3 +75,5 @@ TEST_P(LineOnDevice, ALineStripCoversTheReferenceStrip)
 
 INSTANTIATE_TEST_SUITE_P(Levels, LineOnDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+} // namespace

@@ -95,7 +95,6 @@ Mesh* TwoSubMeshQuads()
     mesh->RecalculateBounds();
     return mesh;
 }
-} // namespace
 
 TEST_P(MeshRendererOnDevice, EachSubmeshIsDrawnWithTheMaterialOfItsSlot)
 {
@@ -198,3 +197,5 @@ TEST_P(MeshRendererOnDevice, RenderersOfOneCombinedMeshDrawAsOneStaticBatch)
 
 INSTANTIATE_TEST_SUITE_P(Levels, MeshRendererOnDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+} // namespace

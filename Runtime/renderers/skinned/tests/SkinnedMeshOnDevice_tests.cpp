@@ -70,7 +70,6 @@ struct DestroyMesh
 {
     void operator()(Mesh* mesh) const { DestroyObjectAndFree(mesh); }
 };
-} // namespace
 
 TEST_P(SkinnedMeshOnDevice, TheBentArmSkinnedByTheJobsAndByTransformFeedbackEqualsPython)
 {
@@ -122,3 +121,5 @@ TEST_P(SkinnedMeshOnDevice, ActiveBlendShapesSkinOnTheProcessorEvenWithGPUSkinni
 
 INSTANTIATE_TEST_SUITE_P(ES3, SkinnedMeshOnDevice, ::testing::Values(3),
                          [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param) + "0"; });
+
+} // namespace

@@ -119,7 +119,6 @@ protected:
         EXPECT_EQ(wrong, 0) << first;
     }
 };
-} // namespace
 
 TEST_P(SpriteBatchOnDevice, FiftySpritesOfOneMaterialTakeOneOrTwoDrawsAndMatchTheReference)
 {
@@ -231,8 +230,6 @@ TEST_P(SpriteBatchOnDevice, ASteadyFrameOfSpritesAndLightsMakesNoHeapAllocationU
     EndPixelSceneCamera(camera);
 }
 
-namespace
-{
 GLuint CompileShader(GLenum kind, const char* text)
 {
     const GLuint shader = glCreateShader(kind);
@@ -298,7 +295,6 @@ uint64_t MinimalProgramCalls(int draws)
     glDeleteShader(pixelShader);
     return calls;
 }
-} // namespace
 
 TEST_P(SpriteBatchOnDevice, SpritesOfTwoTexturesTakingTurnsSendAtMostATenthMoreGLCallsThanAMinimalProgram)
 {
@@ -348,3 +344,5 @@ TEST_P(SpriteBatchOnDevice, SpritesOfTwoTexturesTakingTurnsSendAtMostATenthMoreG
 
 INSTANTIATE_TEST_SUITE_P(Levels, SpriteBatchOnDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+} // namespace

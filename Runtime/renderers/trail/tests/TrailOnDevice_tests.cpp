@@ -39,7 +39,6 @@ class TrailOnDevice : public componenttest::DrawnComponents
 protected:
     TrailOnDevice() : DrawnComponents(kTrailSide) {}
 };
-} // namespace
 
 TEST_P(TrailOnDevice, OverSixtyFramesATrailFollowsAMovingObject)
 {
@@ -93,3 +92,5 @@ TEST_P(TrailOnDevice, OverSixtyFramesATrailFollowsAMovingObject)
 
 INSTANTIATE_TEST_SUITE_P(Levels, TrailOnDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+} // namespace

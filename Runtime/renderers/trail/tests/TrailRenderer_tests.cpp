@@ -45,7 +45,6 @@ protected:
     TestClock m_Clock;
     TestObject m_Object{{ClassID(TrailRenderer)}};
 };
-} // namespace
 
 TEST_F(TrailTest, APointLivesForTheTrailsTimeAndGoesAtTheFirstUpdateAfterIt)
 {
@@ -139,3 +138,5 @@ TEST_F(TrailTest, ATrailThatNeverHadTwoPointsIsNotDestroyed)
     SetManagerInSlot(kDelayedCallManagerSlot, nullptr);
     DestroyObjectAndFree(calls);
 }
+
+} // namespace

@@ -74,7 +74,9 @@ TEST(WindZone, ASphericalZoneWeakensWithTheSquaredDistanceToTheBox)
         const Vector4f force = zone.Get().ComputeWindForce(box, 0.0f);
         EXPECT_NEAR(force.w, c.expectedTurbulence, 1e-5f) << "box at x " << c.boxX;
         if (c.expectedTurbulence == 0.0f)
+        {
             EXPECT_EQ(force.x, 0.0f);
+        }
     }
     // It blows from the zone towards halfway up the box.
     const Vector4f force = zone.Get().ComputeWindForce(AABB(Vector3f(10.5f, 0, 0), Vector3f(0.5f, 2, 0.5f)), 0.0f);

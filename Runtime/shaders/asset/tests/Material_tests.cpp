@@ -65,7 +65,6 @@ protected:
     Shader* shader = nullptr;
     ShaderPropertyID color, wind, amount, mainTex;
 };
-} // namespace
 
 TEST_F(MaterialTest, ColoursAreSavedAsGivenAndHeldInLinearSpaceOnlyForColourProperties)
 {
@@ -254,3 +253,5 @@ TEST_F(MaterialTest, AMaterialReadFromBytesKeepsTheFirstOfARepeatedPropertyAndIt
     material->AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_FALSE(material->GetShaderKeywordSet().IsEmpty());
 }
+
+} // namespace

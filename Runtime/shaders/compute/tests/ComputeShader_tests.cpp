@@ -75,7 +75,6 @@ protected:
         return value;
     }
 };
-} // namespace
 
 TEST_F(ComputeShaderTest, TheRunTimeTablesFollowTheKernelsAndBuffers)
 {
@@ -274,3 +273,5 @@ TEST_F(ComputeShaderTest, ComputeBuffersMoveWholeElementsOfWhatTheyHold)
     ComputeBuffer::CopyCount(nullptr, &second, 0);
     ComputeBuffer::CopyCount(&second, nullptr, 0);
 }
+
+} // namespace

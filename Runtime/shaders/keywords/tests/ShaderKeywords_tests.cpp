@@ -34,7 +34,6 @@ void FillRegistry()
     for (int index = 19; index < ShaderKeywords::kMaxKeywords; ++index)
         ASSERT_EQ(ShaderKeywords::GetOrCreate("USER_" + std::to_string(index)), index);
 }
-} // namespace
 
 TEST_F(ShaderKeywordsTest, BuiltinsHoldTheFirstIndexesAndNamesCompareExactly)
 {
@@ -138,3 +137,5 @@ TEST_F(ShaderKeywordsTest, TwoThreadsAskingForTheSameNamesGetOneIndexEach)
     EXPECT_EQ(*distinct.begin(), 19);
     EXPECT_EQ(*distinct.rbegin(), 63);
 }
+
+} // namespace

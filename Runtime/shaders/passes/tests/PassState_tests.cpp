@@ -72,7 +72,6 @@ struct QueuedOwner : PassStateOwner
     int queued = 0;
     void QueueForDefaultShader() override { ++queued; }
 };
-} // namespace
 
 TEST_F(PassStateTest, StencilGroupsGoToTheFacesTheCullModeLeaves)
 {
@@ -260,3 +259,5 @@ TEST_F(PassStateTest, AnUnusableProgramMarksTheState)
     EXPECT_TRUE(state.HasUnusableProgram());
     EXPECT_EQ(state.GetProgram(kProgramVertex)->GetRefCount(), 1) << "the state is the only owner";
 }
+
+} // namespace

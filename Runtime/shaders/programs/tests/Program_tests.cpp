@@ -72,7 +72,6 @@ protected:
     ShaderErrors errors;
     ShaderPropertyNameSet used;
 };
-} // namespace
 
 TEST_F(ProgramTest, TheBestVariantCountsRequestedKeywordsAndPenalisesUnrequestedOnes)
 {
@@ -278,3 +277,5 @@ TEST_F(ProgramTest, DestroyingAProgramHandsEveryVariantToTheDevice)
     }
     EXPECT_EQ(device.destroyedSubPrograms, 3);
 }
+
+} // namespace

@@ -30,7 +30,6 @@ protected:
         Tintora::ConnectDevicePropertyNames();
     }
 };
-} // namespace
 
 TEST_F(DevicePropertyNamesTest, BothSidesGiveOneIDAndOneNamePerName)
 {
@@ -63,3 +62,5 @@ TEST_F(DevicePropertyNamesTest, BothSidesGiveOneIDAndOneNamePerName)
     EXPECT_EQ(GetShaderPropertyID("_EnteredByTheMap"), mapFirst);
     EXPECT_STREQ(GetShaderPropertyName(Tintora::kNoProperty), "<noninit>");
 }
+
+} // namespace

@@ -71,7 +71,6 @@ protected:
         SetBuiltinPropertyNameTables(nullptr);
     }
 };
-} // namespace
 
 TEST_F(PropertyNamesTest, OrdinaryNamesGetConsecutiveIDsInOrderOfFirstUseAndCaseCounts)
 {
@@ -204,3 +203,5 @@ TEST_F(PropertyNamesTest, FastPropertyNameStoresTheNameAndReadsItBackAsTheID)
     }
     EXPECT_STREQ(FastPropertyName().GetName(), "<noninit>");
 }
+
+} // namespace

@@ -37,7 +37,6 @@ std::vector<float> Counting(int count, float first)
         values.push_back(first + static_cast<float>(i));
     return values;
 }
-} // namespace
 
 TEST_F(PropertySheetTest, ScalarAndVectorLookupsSearchTheSheetThenTheGlobalSheet)
 {
@@ -392,3 +391,5 @@ TEST_F(PropertySheetTest, TheDevicesLookupReadsSheetsAsPassSetUpDoes)
     EXPECT_EQ(record.matrix[12], 0.5f);
     EXPECT_EQ(record.matrix[13], 0.25f);
 }
+
+} // namespace

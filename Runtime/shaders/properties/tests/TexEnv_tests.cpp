@@ -33,7 +33,6 @@ protected:
         CleanupRuntime();
     }
 };
-} // namespace
 
 TEST_F(TexEnvTest, ScaleAndOffsetNearTheirNeutralValuesSnapToThem)
 {
@@ -189,3 +188,5 @@ TEST_F(TexEnvTest, BuiltinTexturesWriteTheirTexelSizeToTheDevicesVector)
     ResetBuiltinTexEnvs();
     EXPECT_TRUE(texture.users.empty()) << "a reset environment leaves the texture's list";
 }
+
+} // namespace

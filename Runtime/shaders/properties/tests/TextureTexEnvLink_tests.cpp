@@ -66,7 +66,6 @@ protected:
         return record;
     }
 };
-} // namespace
 
 TEST_F(TexturesOnSheets, ATextureOnASheetReachesTheDevicesUnitWithItsLaterMipBias)
 {
@@ -188,3 +187,5 @@ TEST_F(TexturesOnSheets, TheBuiltInTexturesStandBehindPropertiesWithoutATexture)
     EXPECT_EQ(FindBuiltinTexEnv(white)->GetTexture(), nullptr);
     ResetBuiltinTexEnvs();
 }
+
+} // namespace

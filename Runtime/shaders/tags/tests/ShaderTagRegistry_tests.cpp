@@ -19,7 +19,6 @@ protected:
     void SetUp() override { CleanupShaderTags(); }
     void TearDown() override { CleanupShaderTags(); }
 };
-} // namespace
 
 TEST_F(ShaderTagRegistryTest, NamesAndValuesShareOneNumberingAndCaseIsIgnored)
 {
@@ -75,3 +74,5 @@ TEST(NameTables, CleanupEmptiesEveryTableAndMayRunTwice)
     EXPECT_EQ(ShaderKeywords::GetOrCreate("NAME_TABLES"), 19);
     CleanupNameTables();
 }
+
+} // namespace

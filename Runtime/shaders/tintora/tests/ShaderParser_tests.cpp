@@ -601,7 +601,6 @@ protected:
     void SetUp() override { CleanupNameTables(); }
     void TearDown() override { CleanupNameTables(); }
 };
-} // namespace
 
 TEST_P(ShaderParserTable, DumpsAsExpected)
 {
@@ -611,3 +610,5 @@ TEST_P(ShaderParserTable, DumpsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Texts, ShaderParserTable, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -103,7 +103,6 @@ protected:
     std::unique_ptr<GfxDeviceTests::RecordingGfxDevice> m_Device;
     CaptureScene m_Scene;
 };
-} // namespace
 
 TEST_F(ScreenshotCaptureTest, PassesInterleaveAtSubPixelOffsetsAndEverythingIsPutBack)
 {
@@ -229,3 +228,5 @@ TEST(ScreenshotSuperSize, AFactorIsLoweredUntilItsImageFitsTheBound)
     for (const Case& c : cases)
         EXPECT_EQ(LimitScreenshotSuperSize(c.asked, c.width, c.height), c.kept) << c.asked << " " << c.width;
 }
+
+} // namespace

@@ -107,7 +107,6 @@ TEST(PlatformInput, WithoutAnInputManagerNothingHappens)
     ResetPlatformInput();
     OnPlatformResume();
 }
-} // namespace
 
 // Key presses reach the GUI's queue as key events carrying the modifiers held
 // at that moment and the character the key types.
@@ -155,3 +154,5 @@ TEST_F(PlatformInputTest, KeyPressesQueueGUIKeyEventsWithHeldModifiersAndTypedCh
     }
     queue.Clear();
 }
+
+} // namespace

@@ -48,7 +48,6 @@ void ExpectCurrent(float x, float y, float z)
     EXPECT_EQ(current.y, y);
     EXPECT_EQ(current.z, z);
 }
-} // namespace
 
 TEST_F(SensorStoreTest, SamplesOfAFrameWindowAreKeptInArrivalOrder)
 {
@@ -120,8 +119,6 @@ TEST_F(SensorStoreTest, EventOutsideTheCountIsRefusedZeroFilled)
     }
 }
 
-namespace
-{
 constexpr int kSampleCount = 20000;
 constexpr double kSampleInterval = 0.001;
 
@@ -131,7 +128,6 @@ int32_t AddSamples(void*)
         AccelerationStore::Add(static_cast<float>(i), 0.0f, -1.0f, 100.0 + i * kSampleInterval);
     return 0;
 }
-} // namespace
 
 TEST_F(SensorStoreTest, SamplesFromTheMotionThreadMeetFrameStartsAndReaders)
 {
@@ -205,3 +201,5 @@ TEST_F(SensorStoreTest, AskingForTheOrientationSwitchesItsNotificationsOn)
     EXPECT_FALSE(device.IsGeneratingOrientationNotifications());
     device.SetOrientation(1);
 }
+
+} // namespace
