@@ -10,7 +10,9 @@ namespace Screens
         public float period = 0.3f;
         Color baseColour;
         float timer;
-        public bool active = true;
+        // The blinker's own switch, by the name its screens give it; it
+        // hides the component's old game-object switch on purpose.
+        public new bool active = true;
 
         static readonly Color Transparent = new Color(1f, 1f, 1f, 0f);
 

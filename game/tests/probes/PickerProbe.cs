@@ -66,7 +66,7 @@ SubShader {
             Color start = new Color(0.8f, 0.3f, 0.45f, 1f);
             picked.SetColor("_Color", start);
             shown.sharedMaterial = picked;
-            ColorPicker picker = pickerObject.AddComponent<ColorPicker>();
+            pickerObject.AddComponent<ColorPicker>();
 
             GameObject slider = new GameObject("Slider");
             slider.transform.parent = root.transform;
