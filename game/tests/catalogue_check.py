@@ -70,7 +70,7 @@ def prefs(sandbox):
 
 
 def main():
-    args = game_run.arguments(__doc__.splitlines()[0])
+    args = game_run.arguments(__doc__.splitlines()[0], [("--no-peak-bound", {"action": "store_true"})])
     work = os.path.join(args.work, "catalogue")
     data = game_run.build_data(args, "catalogue", work)
     with open(os.path.join(work, "source", "resources.json"), encoding="utf-8") as f:
@@ -126,7 +126,8 @@ def main():
     # The largest child this check waited for: the builder, a player, the server.
     peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     print("peak resident size of a child: %d KB" % peak)
-    if peak >= PEAK_KB:
+    # A sanitized player's peak is its allocator's padding and quarantine.
+    if peak >= PEAK_KB and not args.no_peak_bound:
         failures.append("a child of the check reached %d KB, not under %d KB" % (peak, PEAK_KB))
     if table(BROKEN) is not None:
         failures.append("the broken catalogue reads in Python too")

@@ -38,7 +38,7 @@ EXPECTED = [
 
 
 def main():
-    args = game_run.arguments(__doc__.splitlines()[0])
+    args = game_run.arguments(__doc__.splitlines()[0], [("--no-peak-bound", {"action": "store_true"})])
     work = os.path.join(args.work, "leaderboard")
     data = game_run.build_data(args, "leaderboard", work)
     failures = []
@@ -52,7 +52,8 @@ def main():
     # The largest child this check waited for: the builder, the server, the player.
     peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     print("peak resident size of a child: %d KB" % peak)
-    if peak >= PEAK_KB:
+    # A sanitized player's peak is its allocator's padding and quarantine.
+    if peak >= PEAK_KB and not args.no_peak_bound:
         failures.append("a child of the check reached %d KB, not under %d KB" % (peak, PEAK_KB))
     heard = {}
     for line in output.splitlines():
