@@ -12,7 +12,6 @@
 //   control holding the mouse.
 
 #include "fuzz/FuzzEngineStart.h"
-#include "fuzz/FuzzTextMeshCache.h"
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/gui/RegisterGUI.h"
 #include "Runtime/imgui/controls/GUIContent.h"
@@ -155,7 +154,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_Behaviour = ProduceObject<TestBehaviour>(0, kMemBaseObject);
     g_Node = new ListNode(g_Behaviour);
     GetGUIManagerPtr()->AddGUIListener(*g_Node);
-    FreeCachedTextMeshesAtExit();
     return 0;
 }
 

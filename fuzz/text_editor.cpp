@@ -5,7 +5,6 @@
 // GUI's internal calls are registered for the editor's style.
 
 #include "KitDriverFuzz.h"
-#include "fuzz/FuzzTextMeshCache.h"
 #include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
 
 namespace
@@ -17,7 +16,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // An editor's default style is a native one.
     InitializeIMGUIBindings();
-    FreeCachedTextMeshesAtExit();
     return StartKitDriverFuzz(kTextEditorFuzz, argc, argv);
 }
 

@@ -6,7 +6,6 @@
 // a write outside).
 
 #include "fuzz/FuzzEngineStart.h"
-#include "fuzz/FuzzTextMeshCache.h"
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -89,7 +88,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Object::CallClassPostInitializers();
     MessageDispatchTable::Build();
     g_Font = MakeFont();
-    FreeCachedTextMeshesAtExit();
     return 0;
 }
 
