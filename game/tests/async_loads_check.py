@@ -7,11 +7,10 @@ probe's lines (each refresh's progress of the three, the refresh at which
 each reports done) must be the same in every run.
 """
 
-import importlib.machinery
-import importlib.util
 import json
 import os
 import sys
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -25,10 +24,10 @@ LEVELS = ("Menu", "Ordinary", "Shop")
 def replay_check():
     """tools/replay-check as a module, for its processor-busy children."""
     path = os.path.join(ROOT, "tools", "replay-check")
-    loader = importlib.machinery.SourceFileLoader("replay_check", path)
-    spec = importlib.util.spec_from_loader("replay_check", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    module = types.ModuleType("replay_check")
+    module.__file__ = path
+    with open(path) as source:
+        exec(compile(source.read(), path, "exec"), module.__dict__)
     return module
 
 

@@ -6,20 +6,20 @@ difference. The PNGs are written with every filter type so the tool's
 own decoder is checked against the pixels put in; the WAVs are float32
 stereo, as the player's capture writes them."""
 
-import importlib.machinery
-import importlib.util
 import json
 import os
 import struct
 import sys
 import tempfile
+import types
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LOADER = importlib.machinery.SourceFileLoader("replay_check", os.path.join(HERE, "..", "replay-check"))
-SPEC = importlib.util.spec_from_loader("replay_check", LOADER)
-tool = importlib.util.module_from_spec(SPEC)
-LOADER.exec_module(tool)
+TOOL_PATH = os.path.join(HERE, "..", "replay-check")
+tool = types.ModuleType("replay_check")
+tool.__file__ = TOOL_PATH
+with open(TOOL_PATH) as tool_source:
+    exec(compile(tool_source.read(), TOOL_PATH, "exec"), tool.__dict__)
 
 WIDTH, HEIGHT = 7, 5
 failures = []
