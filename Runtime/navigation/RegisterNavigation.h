@@ -1,0 +1,5 @@
+#pragma once
+// The navigation module's registration in the module list.
+
+void InitializeNavigation();
+void CleanupNavigation();

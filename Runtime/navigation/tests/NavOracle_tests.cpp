@@ -1,0 +1,163 @@
+// The mesh's polygons, links, corridors and corners, dumped for the Python
+// oracle, which finds them again from the baker's plain polygon listing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Runtime/navigation/tests/NavTestSupport.h"
+
+namespace
+{
+using nlohmann::json;
+
+json DumpPoint(const float* p) { return json::array({p[0], p[1], p[2]}); }
+
+json PolygonId(const nmNavMesh& mesh, NavPolyRef reference)
+{
+    const nmMeshTile* tile = nullptr;
+    const NavPolygon* polygon = nullptr;
+    if (NavStatusFailed(mesh.GetTileAndPolyByRef(reference, &tile, &polygon)))
+        return nullptr;
+    return json::array({tile->header->x, tile->header->y, int(polygon - tile->polygons)});
+}
+
+// Every tile's polygons with their vertices and their links, in chain order.
+json DumpMesh(const nmNavMesh& mesh)
+{
+    json tiles = json::array();
+    for (int slot = 0; slot < mesh.SlotCount(); ++slot)
+    {
+        const nmMeshTile* tile = mesh.GetTile(slot);
+        if (tile->header == nullptr)
+            continue;
+        json polygons = json::array();
+        for (int i = 0; i < tile->header->polygonCount; ++i)
+        {
+            const NavPolygon& polygon = tile->polygons[i];
+            json vertices = json::array(), links = json::array();
+            for (int j = 0; j < polygon.vertexCount; ++j)
+                vertices.push_back(DumpPoint(&tile->vertices[polygon.vertices[j] * 3]));
+            for (uint32_t k = polygon.firstLink; k != kNavNullLink; k = tile->links[k].next)
+            {
+                const NavLink& link = tile->links[k];
+                links.push_back({{"to", PolygonId(mesh, link.target)}, {"edge", link.edge}, {"side", link.side},
+                                 {"min", link.portalMin}, {"max", link.portalMax}});
+            }
+            polygons.push_back({{"vertices", vertices}, {"links", links}, {"area", polygon.Area()},
+                                {"type", polygon.Type()}});
+        }
+        tiles.push_back({{"x", tile->header->x}, {"y", tile->header->y}, {"polygons", polygons}});
+    }
+    return tiles;
+}
+
+// A seeded point inside a random ground polygon: its centre pulled
+// towards a corner, so it never lies on an edge.
+NavPolyRef RandomPoint(const nmNavMesh& mesh, std::mt19937& random, float* point)
+{
+    for (;;)
+    {
+        const nmMeshTile* tile = mesh.GetTile(int(random() % uint32_t(mesh.SlotCount())));
+        if (tile->header == nullptr || tile->header->offMeshBase == 0)
+            continue;
+        const int index = int(random() % uint32_t(tile->header->offMeshBase));
+        const NavPolygon& polygon = tile->polygons[index];
+        float centre[3] = {0, 0, 0};
+        for (int j = 0; j < polygon.vertexCount; ++j)
+            for (int k = 0; k < 3; ++k)
+                centre[k] += tile->vertices[polygon.vertices[j] * 3 + k] / float(polygon.vertexCount);
+        const float* corner = &tile->vertices[polygon.vertices[random() % polygon.vertexCount] * 3];
+        const float pull = float(random() % 900) / 1000.0f;
+        for (int k = 0; k < 3; ++k)
+            point[k] = centre[k] + (corner[k] - centre[k]) * pull;
+        return mesh.GetTileRef(tile) | NavPolyRef(index);
+    }
+}
+
+json DumpPaths(const nmNavMesh& mesh, const nmQueryFilter& filter, const char* filterName, int pairs,
+               uint32_t seed)
+{
+    nmNavMeshQuery* query = nmNavMeshQuery::create(&mesh, 8192);
+    std::mt19937 random(seed);
+    json paths = json::array();
+    std::vector<NavPolyRef> corridor(4096);
+    std::vector<float> corners(3 * 4098);
+    std::vector<uint8_t> flags(4098);
+    for (int i = 0; i < pairs; ++i)
+    {
+        float start[3], end[3];
+        const NavPolyRef startRef = RandomPoint(mesh, random, start);
+        const NavPolyRef endRef = RandomPoint(mesh, random, end);
+        query->beginPathSearch(startRef, endRef, start, end, &filter);
+        query->advancePathSearch(65535, nullptr);
+        int count = 0;
+        const NavStatus status = query->endPathSearch(corridor.data(), &count, int(corridor.size()));
+        json ids = json::array();
+        for (int k = 0; k < count; ++k)
+            ids.push_back(PolygonId(mesh, corridor[k]));
+        int cornerCount = 0;
+        const NavStatus straight = query->makeStraightPath(start, end, corridor.data(), count, corners.data(),
+                                                           flags.data(), nullptr, &cornerCount, count + 2);
+        json cornerList = json::array();
+        for (int k = 0; k < cornerCount; ++k)
+            cornerList.push_back({corners[k * 3], corners[k * 3 + 1], corners[k * 3 + 2], flags[k]});
+        paths.push_back({{"filter", filterName}, {"start", PolygonId(mesh, startRef)}, {"start_pos", DumpPoint(start)},
+                         {"end", PolygonId(mesh, endRef)}, {"end_pos", DumpPoint(end)}, {"status", status},
+                         {"corridor", ids}, {"straight_status", straight}, {"corners", cornerList}});
+    }
+    nmNavMeshQuery::destroy(query);
+    return paths;
+}
+
+// Runs the oracle over one scene's dump; its report is the test's message.
+void CheckAgainstOracle(const std::string& scene, const json& dump)
+{
+    const std::string dumpPath = ::testing::TempDir() + "navigation_" + scene + "_dump.json";
+    {
+        std::ofstream out(dumpPath);
+        out << dump.dump();
+    }
+    const std::string command = std::string(VELTO_PYTHON) + " " + VELTO_NAVIGATION_ORACLE + " " +
+                                VELTO_NAVIGATION_SCENES + "/" + scene + ".polygons.json " + dumpPath + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string report;
+    char buffer[512];
+    while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        report += buffer;
+    const int rc = pclose(pipe);
+    EXPECT_EQ(rc, 0) << report;
+    std::printf("%s", report.c_str());
+    std::remove(dumpPath.c_str());
+}
+
+class NavOracle : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(NavOracle, MeshLinksAndPathsMatchPython)
+{
+    const std::string scene = GetParam();
+    navtest::LoadedMesh loaded(navtest::ReadScene(scene + ".navtiles"));
+    ASSERT_EQ(loaded.status, kNavSuccess);
+    json dump;
+    dump["tiles"] = DumpMesh(*loaded.mesh);
+    const nmQueryFilter plain = navtest::DefaultFilter();
+    nmQueryFilter swamp = plain;
+    swamp.costs[3] = 10.0f;
+    const int pairs = scene == "maze" || scene == "field" ? 500 : 100;
+    dump["paths"] = DumpPaths(*loaded.mesh, plain, "plain", pairs, 92);
+    json swampPaths = DumpPaths(*loaded.mesh, swamp, "swamp", pairs / 2, 3);
+    dump["paths"].insert(dump["paths"].end(), swampPaths.begin(), swampPaths.end());
+    dump["swamp_cost"] = 10.0;
+    CheckAgainstOracle(scene, dump);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, NavOracle, ::testing::Values("maze", "field", "layered", "halves"));
+} // namespace

@@ -1,0 +1,71 @@
+#include "Runtime/navigation/tests/NavTestSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace navtest
+{
+std::vector<unsigned char> ReadScene(const std::string& fileName)
+{
+    std::ifstream in(std::string(VELTO_NAVIGATION_SCENES) + "/" + fileName, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+LoadedMesh::LoadedMesh(const std::vector<unsigned char>& set)
+{
+    mesh = CreateTiledNavMesh();
+    status = mesh->InitFromTileSet(set.data(), set.size());
+}
+
+LoadedMesh::~LoadedMesh() { DestroyTiledNavMesh(mesh); }
+
+nmQueryFilter DefaultFilter()
+{
+    nmQueryFilter filter;
+    std::fill(std::begin(filter.costs), std::end(filter.costs), 1.0f);
+    filter.includeMask = 0xFFFFFFFFu;
+    return filter;
+}
+
+NavPolyRef PolygonRef(const nmNavMesh& mesh, int x, int y, int index)
+{
+    const nmMeshTile* tile = mesh.GetTileAt(x, y, 0);
+    return tile != nullptr ? mesh.GetTileRef(tile) | NavPolyRef(index) : 0;
+}
+
+std::vector<std::vector<float>> Triangulation(const nmNavMesh& mesh)
+{
+    std::vector<std::vector<float>> polygons;
+    for (int slot = 0; slot < mesh.SlotCount(); ++slot)
+    {
+        const nmMeshTile* tile = mesh.GetTile(slot);
+        if (tile->header == nullptr)
+            continue;
+        for (int i = 0; i < tile->header->polygonCount; ++i)
+        {
+            const NavPolygon& polygon = tile->polygons[i];
+            std::vector<float> outline = {float(tile->header->x), float(tile->header->y), float(i)};
+            for (int j = 0; j < polygon.vertexCount; ++j)
+                outline.insert(outline.end(), &tile->vertices[polygon.vertices[j] * 3],
+                               &tile->vertices[polygon.vertices[j] * 3] + 3);
+            polygons.push_back(outline);
+        }
+    }
+    std::sort(polygons.begin(), polygons.end());
+    return polygons;
+}
+
+void PutU32(std::vector<unsigned char>& bytes, size_t offset, uint32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, 4);
+}
+
+uint32_t GetU32(const std::vector<unsigned char>& bytes, size_t offset)
+{
+    uint32_t value;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+} // namespace navtest

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Runtime/navigation/core/NavMeshQuery.h"
+#include "Runtime/navigation/core/TiledNavMesh.h"
+
+namespace navtest
+{
+std::vector<unsigned char> ReadScene(const std::string& fileName);
+
+/// A mesh made from a tile set, destroyed with the holder.
+struct LoadedMesh
+{
+    nmNavMesh* mesh = nullptr;
+    NavStatus status = 0;
+
+    explicit LoadedMesh(const std::vector<unsigned char>& set);
+    ~LoadedMesh();
+    LoadedMesh(const LoadedMesh&) = delete;
+    LoadedMesh& operator=(const LoadedMesh&) = delete;
+};
+
+/// Every layer at cost 1, every polygon flag included.
+nmQueryFilter DefaultFilter();
+
+/// The reference of polygon index in the tile at (x, y, layer 0); 0 when
+/// there is no such tile.
+NavPolyRef PolygonRef(const nmNavMesh& mesh, int x, int y, int index);
+
+/// Each polygon of each tile as its x-z-y vertex list, sorted, so two
+/// meshes compare equal when they hold the same polygons.
+std::vector<std::vector<float>> Triangulation(const nmNavMesh& mesh);
+
+/// Writes the tile-set header fields at their offsets.
+void PutU32(std::vector<unsigned char>& bytes, size_t offset, uint32_t value);
+uint32_t GetU32(const std::vector<unsigned char>& bytes, size_t offset);
+} // namespace navtest

@@ -1,0 +1,556 @@
+#!/usr/bin/env python3
+"""Checks the engine's navigation mesh against the baker's plain listing.
+
+    navmesh_oracle.py POLYGONS.json DUMP.json
+
+POLYGONS.json is the baker's listing (polygons, heights, layers, links);
+DUMP.json the engine's mesh (its polygons and links) and its answers to
+seeded path queries. From the listing alone this program finds:
+
+- every polygon at its baked position and height;
+- every shared edge inside a tile, every border overlap with its portal
+  limits, every off-mesh landing within the link's radius;
+- for each query, the corridor by its own A* over the polygons (the entry
+  point of a polygon at 0.05..0.95 along its portal, layer costs, a
+  heuristic of 0.999 times the distance to the goal's nearest point, the
+  best-so-far polygon for goals it cannot reach), and the corners by its own
+  funnel over that corridor.
+
+The engine computes in single precision and this program in double, so two
+routes whose costs tie within rounding may be chosen differently: such a
+pair passes when both corridors' straight paths have the same length, and
+at most a few percent of pairs may do so. Prints a summary; exits 1 on any
+mismatch.
+"""
+
+import json
+import math
+import sys
+
+SIDE_NONE = 0xFF
+CORNER_START, CORNER_END, CORNER_OFFMESH = 1, 2, 4
+
+
+def sub(a, b):
+    return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]
+
+
+def dist(a, b):
+    return math.sqrt(sum((a[k] - b[k]) ** 2 for k in range(3)))
+
+
+def dist2d_sqr(a, b):
+    return (a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2
+
+
+class Mesh:
+    """The listing's polygons, keyed (tile x, tile y, index)."""
+
+    def __init__(self, listing):
+        self.agent = listing["agent"]
+        self.tiles = {}
+        self.polygons = {}
+        self.links_of = {}
+        for tile in listing["tiles"]:
+            key = (tile["x"], tile["y"])
+            self.tiles[key] = tile
+            for i, polygon in enumerate(tile["polygons"]):
+                self.polygons[key + (i,)] = {"vertices": polygon["vertices"], "area": polygon["area"], "type": 0}
+            for link in tile["links"]:
+                self.polygons[key + (link["polygon"],)] = {
+                    "vertices": [list(link["start"]), list(link["end"])], "area": link["layer"], "type": 1,
+                    "link": link}
+
+    # Geometry on one polygon.
+    @staticmethod
+    def plane_height(vertices, x, z):
+        a, b, c = vertices[0], vertices[1], vertices[2]
+        # y = a.y + u (b.y - a.y) + v (c.y - a.y) over x-z.
+        ux, uz, vx, vz = b[0] - a[0], b[2] - a[2], c[0] - a[0], c[2] - a[2]
+        det = ux * vz - uz * vx
+        px, pz = x - a[0], z - a[2]
+        u = (px * vz - pz * vx) / det
+        v = (ux * pz - uz * px) / det
+        return a[1] + u * (b[1] - a[1]) + v * (c[1] - a[1])
+
+    @staticmethod
+    def inside_2d(vertices, p):
+        inside = False
+        n = len(vertices)
+        j = n - 1
+        for i in range(n):
+            vi, vj = vertices[i], vertices[j]
+            if (p[2] < vj[2]) != (p[2] < vi[2]) and p[0] < vi[0] + (p[2] - vi[2]) * (vj[0] - vi[0]) / (vj[2] - vi[2]):
+                inside = not inside
+            j = i
+        return inside
+
+    @staticmethod
+    def segment_2d(p, a, b):
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        d = dx * dx + dz * dz
+        t = 0.0 if d == 0 else max(0.0, min(1.0, (dx * (p[0] - a[0]) + dz * (p[2] - a[2])) / d))
+        x, z = a[0] + dx * t, a[2] + dz * t
+        return (x - p[0]) ** 2 + (z - p[2]) ** 2, t
+
+    def nearest_point(self, key, p):
+        polygon = self.polygons[key]
+        vertices = polygon["vertices"]
+        if polygon["type"] == 1:
+            s, e = vertices
+            return list(s) if dist(p, s) < dist(p, e) else list(e)
+        if self.inside_2d(vertices, p):
+            return [p[0], self.plane_height(vertices, p[0], p[2]), p[2]]
+        n = len(vertices)
+        best, best_t, best_j = None, 0.0, 0
+        j = n - 1
+        edges = {}
+        for i in range(n):
+            edges[j] = self.segment_2d(p, vertices[j], vertices[i])
+            j = i
+        for j in range(n):
+            if best is None or edges[j][0] < best:
+                best, best_t, best_j = edges[j][0], edges[j][1], j
+        a, b = vertices[best_j], vertices[(best_j + 1) % n]
+        x, z = a[0] + (b[0] - a[0]) * best_t, a[2] + (b[2] - a[2]) * best_t
+        return [x, self.plane_height(vertices, x, z), z]
+
+    @staticmethod
+    def closest_3d(vertices, p):
+        """Closest point of a planar convex polygon in 3D."""
+        a, b, c = vertices[0], vertices[1], vertices[2]
+        u, v = sub(b, a), sub(c, a)
+        normal = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+        length = math.sqrt(sum(x * x for x in normal))
+        normal = [x / length for x in normal]
+        offset = sum(normal[k] * (p[k] - a[k]) for k in range(3))
+        projected = [p[k] - normal[k] * offset for k in range(3)]
+        if Mesh.inside_2d(vertices, projected) or abs(normal[1]) < 1e-9:
+            return projected
+        best, best_point = None, None
+        n = len(vertices)
+        for j in range(n):
+            s, e = vertices[j], vertices[(j + 1) % n]
+            d = sub(e, s)
+            dd = sum(x * x for x in d)
+            t = max(0.0, min(1.0, sum(d[k] * (p[k] - s[k]) for k in range(3)) / dd))
+            q = [s[k] + d[k] * t for k in range(3)]
+            if best is None or dist(p, q) < best:
+                best, best_point = dist(p, q), q
+        return best_point
+
+    def nearest_in_tile(self, tile_key, p, extents):
+        tile = self.tiles.get(tile_key)
+        if tile is None:
+            return None, None
+        low = [p[k] - extents[k] for k in range(3)]
+        high = [p[k] + extents[k] for k in range(3)]
+        best, best_key, best_point = None, None, None
+        for i, polygon in enumerate(tile["polygons"]):
+            vs = polygon["vertices"]
+            if any(max(v[k] for v in vs) < low[k] - 0.07 or min(v[k] for v in vs) > high[k] + 0.07 for k in range(3)):
+                continue
+            q = self.closest_3d(vs, p)
+            d = dist(p, q)
+            if best is None or d < best - 1e-9:
+                best, best_key, best_point = d, tile_key + (i,), q
+        return best_key, best_point
+
+
+DIRECTIONS = [(1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0), (-1, -1), (0, -1), (1, -1)]
+
+
+def expected_links(mesh):
+    """Every link the mesh should hold, as a set of
+    (from key, to key, edge, side, portal min, portal max)."""
+    links = set()
+    climb = mesh.agent["climb"]
+    for (tx, ty), tile in mesh.tiles.items():
+        bmin, bmax = tile["bounds_min"], tile["bounds_max"]
+        edges_of = {}
+        for i, polygon in enumerate(tile["polygons"]):
+            vs = polygon["vertices"]
+            for j in range(len(vs)):
+                edges_of[(tuple(vs[(j + 1) % len(vs)]), tuple(vs[j]))] = i
+        for i, polygon in enumerate(tile["polygons"]):
+            vs = polygon["vertices"]
+            for j in range(len(vs)):
+                a, b = vs[j], vs[(j + 1) % len(vs)]
+                other = edges_of.get((tuple(a), tuple(b)))
+                if other is not None and other != i:
+                    links.add(((tx, ty, i), (tx, ty, other), j, SIDE_NONE, 0, 0))
+                    continue
+                for side, axis, line in ((0, 0, bmax[0]), (4, 0, bmin[0]), (2, 2, bmax[2]), (6, 2, bmin[2])):
+                    if a[axis] != line or b[axis] != line:
+                        continue
+                    nx, ny = tx + DIRECTIONS[side][0], ty + DIRECTIONS[side][1]
+                    neighbour = mesh.tiles.get((nx, ny))
+                    if neighbour is None:
+                        continue
+                    u = 2 if axis == 0 else 0
+                    a_span = sorted([(a[u], a[1]), (b[u], b[1])])
+                    for q, other_polygon in enumerate(neighbour["polygons"]):
+                        ws = other_polygon["vertices"]
+                        for k in range(len(ws)):
+                            c, d = ws[k], ws[(k + 1) % len(ws)]
+                            if c[axis] != line or d[axis] != line:
+                                continue
+                            b_span = sorted([(c[u], c[1]), (d[u], d[1])])
+                            lo = max(a_span[0][0] + 0.01, b_span[0][0] + 0.01)
+                            hi = min(a_span[1][0] - 0.01, b_span[1][0] - 0.01)
+                            if lo > hi:
+                                continue
+
+                            def y_at(span, x):
+                                k_ = (span[1][1] - span[0][1]) / (span[1][0] - span[0][0])
+                                return span[0][1] + k_ * (x - span[0][0])
+
+                            dmin = y_at(b_span, lo) - y_at(a_span, lo)
+                            dmax = y_at(b_span, hi) - y_at(a_span, hi)
+                            limit = (2 * climb) ** 2
+                            if not (dmin * dmax < 0 or dmin * dmin <= limit or dmax * dmax <= limit):
+                                continue
+                            r_lo, r_hi = max(a_span[0][0], b_span[0][0]), min(a_span[1][0], b_span[1][0])
+                            t0 = (r_lo - a[u]) / (b[u] - a[u])
+                            t1 = (r_hi - a[u]) / (b[u] - a[u])
+                            t0, t1 = min(t0, t1), max(t0, t1)
+
+                            def limit_of(t):
+                                return 0 if t < 0 else 255 if t > 1 else int(t * 255)
+
+                            links.add(((tx, ty, i), (nx, ny, q), j, side, limit_of(t0), limit_of(t1)))
+        for link in tile["links"]:
+            key = (tx, ty, link["polygon"])
+            extents = [link["radius"], climb, link["radius"]]
+            landing, point = mesh.nearest_in_tile((tx, ty), link["start"], extents)
+            if landing is not None and dist2d_sqr(link["start"], point) <= link["radius"] ** 2:
+                links.add((key, landing, 0, SIDE_NONE, 0, 0))
+                links.add((landing, key, 0xFF, SIDE_NONE, 0, 0))
+            side = classify(link["end"], tile["bounds_min"], tile["bounds_max"])
+            target = (tx, ty) if side == SIDE_NONE else (tx + DIRECTIONS[side][0], ty + DIRECTIONS[side][1])
+            landing, point = mesh.nearest_in_tile(target, link["end"], extents)
+            if landing is not None and dist2d_sqr(link["end"], point) <= link["radius"] ** 2:
+                links.add((key, landing, 1, side, 0, 0))
+                if link["bidirectional"]:
+                    back = SIDE_NONE if side == SIDE_NONE else (side + 4) % 8
+                    links.add((landing, key, 0xFF, back, 0, 0))
+    return links
+
+
+def classify(p, bmin, bmax):
+    code = (1 if p[0] >= bmax[0] else 0) | (2 if p[2] >= bmax[2] else 0) | \
+           (4 if p[0] < bmin[0] else 0) | (8 if p[2] < bmin[2] else 0)
+    return {1: 0, 3: 1, 2: 2, 6: 3, 4: 4, 12: 5, 8: 6, 9: 7}.get(code, SIDE_NONE)
+
+
+class Heap:
+    """The engine's open list: equal totals never pass each other."""
+
+    def __init__(self):
+        self.items = []
+
+    def push(self, node):
+        self.items.append(node)
+        self.bubble_up(len(self.items) - 1, node)
+
+    def pop(self):
+        top = self.items[0]
+        last = self.items.pop()
+        if self.items:
+            self.trickle_down(0, last)
+        return top
+
+    def modify(self, node):
+        for i, item in enumerate(self.items):
+            if item is node:
+                self.bubble_up(i, node)
+                return
+
+    def bubble_up(self, i, node):
+        while i > 0:
+            parent = (i - 1) // 2
+            if self.items[parent]["total"] > node["total"]:
+                self.items[i] = self.items[parent]
+                i = parent
+            else:
+                break
+        self.items[i] = node
+
+    def trickle_down(self, i, node):
+        child = 2 * i + 1
+        size = len(self.items)
+        while child < size:
+            if child + 1 < size and self.items[child + 1]["total"] < self.items[child]["total"]:
+                child += 1
+            self.items[i] = self.items[child]
+            i = child
+            child = 2 * i + 1
+        self.bubble_up(i, node)
+
+
+class Search:
+    def __init__(self, mesh, chains, costs):
+        self.mesh = mesh
+        self.chains = chains  # key -> [(to key, edge, side, min, max)] in the engine's order
+        self.costs = costs
+
+    def cost_of(self, key):
+        polygon = self.mesh.polygons[key]
+        if polygon["type"] == 1 and polygon["link"]["cost"] != -1.0:
+            return polygon["link"]["cost"]
+        return self.costs[polygon["area"]]
+
+    def vertices(self, key):
+        return self.moved.get(key, self.mesh.polygons[key]["vertices"])
+
+    def portal(self, a, b):
+        link = next((l for l in self.chains[a] if l[0] == b), None)
+        if link is None:
+            return None
+        pa, pb = self.mesh.polygons[a], self.mesh.polygons[b]
+        va = self.vertices(a)
+        if pa["type"] == 1:
+            return va[link[1]], va[link[1]], 1
+        if pb["type"] == 1:
+            back = next((l for l in self.chains[b] if l[0] == a), None)
+            if back is None:
+                return None
+            vb = self.vertices(b)
+            return vb[back[1]], vb[back[1]], 1
+        s, e = va[link[1]], va[(link[1] + 1) % len(va)]
+        if link[2] == SIDE_NONE or (link[3] == 0 and link[4] == 255):
+            return s, e, 0
+        t0, t1 = max(0.0, link[3] / 255.0), min(1.0, link[4] / 255.0)
+        return ([s[k] + (e[k] - s[k]) * t0 for k in range(3)], [s[k] + (e[k] - s[k]) * t1 for k in range(3)], 0)
+
+    def nearest(self, key, p):
+        polygon = self.mesh.polygons[key]
+        if polygon["type"] == 1:
+            s, e = self.vertices(key)
+            return list(s) if dist(p, s) < dist(p, e) else list(e)
+        return self.mesh.nearest_point(key, p)
+
+    def run(self, start, end, start_pos, end_pos):
+        if start == end:
+            return [start]
+        nodes = {}
+        heap = Heap()
+        first = {"key": start, "pos": list(start_pos), "cost": 0.0, "parent": None, "state": "open",
+                 "total": dist(end_pos, self.nearest(start, end_pos)) * 0.999}
+        nodes[start] = first
+        heap.push(first)
+        best, best_h = first, first["total"]
+        while heap.items:
+            current = heap.pop()
+            current["state"] = "closed"
+            if current["key"] == end:
+                best = current
+                break
+            parent_key = current["parent"]["key"] if current["parent"] else None
+            for link in self.chains[current["key"]]:
+                key = link[0]
+                if key is None or key == parent_key:
+                    continue
+                node = nodes.get(key)
+                if node is None:
+                    portal = self.portal(current["key"], key)
+                    if portal is None:
+                        continue
+                    left, right = portal[0], portal[1]
+                    d = sub(right, left)
+                    dd = sum(x * x for x in d)
+                    if dd > 0.0001:
+                        t = sum((current["pos"][k] - left[k]) * d[k] for k in range(3)) / dd
+                        t = min(0.95, max(0.05, t))
+                        pos = [left[k] + d[k] * t for k in range(3)]
+                    else:
+                        pos = list(left)
+                    node = {"key": key, "pos": pos, "cost": 0.0, "total": 0.0, "parent": None, "state": "new"}
+                    nodes[key] = node
+                cost = current["cost"] + dist(node["pos"], current["pos"]) * self.cost_of(current["key"])
+                if key == end:
+                    cost += dist(end_pos, node["pos"]) * self.cost_of(key)
+                    h = 0.0
+                else:
+                    h = dist(self.nearest(key, end_pos), end_pos) * 0.999
+                if h < best_h:
+                    best, best_h = node, h
+                total = cost + h
+                if node["state"] in ("open", "closed") and total >= node["total"]:
+                    continue
+                was_open = node["state"] == "open"
+                node.update(parent=current, cost=cost, total=total, state="open")
+                if was_open:
+                    heap.modify(node)
+                else:
+                    heap.push(node)
+        corridor = []
+        node = best
+        while node is not None:
+            corridor.append(node["key"])
+            node = node["parent"]
+        return corridor[::-1]
+
+    def funnel(self, start_pos, end_pos, path):
+        def area(a, b, c):
+            return (c[0] - a[0]) * (b[2] - a[2]) - (b[0] - a[0]) * (c[2] - a[2])
+
+        def same(a, b):
+            return sum((a[k] - b[k]) ** 2 for k in range(3)) < (1.0 / 16384) ** 2
+
+        corners = [[list(start_pos), CORNER_START]]
+
+        def turn(apex, key, kind):
+            """Makes the apex a corner; true when it ends the path."""
+            flag = CORNER_END if key is None else CORNER_OFFMESH if kind == 1 else 0
+            if same(apex, corners[-1][0]):
+                corners[-1][1] = flag
+                return False
+            corners.append([list(apex), flag])
+            return flag == CORNER_END
+
+        apex, left, right = list(start_pos), list(start_pos), list(start_pos)
+        apex_i = left_i = right_i = 0
+        left_key = right_key = path[0]
+        left_type = right_type = 0
+        i = 0
+        n = len(path)
+        while n > 1 and i < n:
+            if i + 1 < n:
+                portal = self.portal(path[i], path[i + 1])
+                if portal is None:
+                    raise ValueError("no portal between %r and %r" % (path[i], path[i + 1]))
+                pl, pr, to_type = portal[0], portal[1], portal[2] if self.mesh.polygons[path[i + 1]]["type"] == 1 else 0
+                if i == 0 and Mesh.segment_2d(apex, pl, pr)[0] < 1e-6:
+                    i += 1
+                    continue
+            else:
+                pl, pr, to_type = end_pos, end_pos, 0
+            next_key = path[i + 1] if i + 1 < n else None
+            restarted = False
+            if area(apex, right, pr) <= 0:
+                if same(apex, right) or area(apex, left, pr) > 0:
+                    right, right_key, right_type, right_i = list(pr), next_key, to_type, i
+                else:
+                    apex, apex_i = list(left), left_i
+                    if turn(apex, left_key, left_type):
+                        return corners
+                    left, right = list(apex), list(apex)
+                    left_i = right_i = apex_i
+                    i = apex_i + 1
+                    restarted = True
+            if not restarted and area(apex, left, pl) >= 0:
+                if same(apex, left) or area(apex, right, pl) < 0:
+                    left, left_key, left_type, left_i = list(pl), next_key, to_type, i
+                else:
+                    apex, apex_i = list(right), right_i
+                    if turn(apex, right_key, right_type):
+                        return corners
+                    left, right = list(apex), list(apex)
+                    left_i = right_i = apex_i
+                    i = apex_i + 1
+                    restarted = True
+            if not restarted:
+                i += 1
+        if same(corners[-1][0], end_pos):
+            corners.pop()
+        corners.append([list(end_pos), CORNER_END])
+        return corners
+
+
+def length_of(corners):
+    return sum(dist(corners[i][0], corners[i + 1][0]) for i in range(len(corners) - 1))
+
+
+def main():
+    listing = json.load(open(sys.argv[1]))
+    dump = json.load(open(sys.argv[2]))
+    mesh = Mesh(listing)
+    failures = []
+
+    # The polygons, exactly as baked.
+    engine_polygons = {}
+    for tile in dump["tiles"]:
+        for i, polygon in enumerate(tile["polygons"]):
+            engine_polygons[(tile["x"], tile["y"], i)] = polygon
+    for key, polygon in mesh.polygons.items():
+        theirs = engine_polygons.get(key)
+        if theirs is None:
+            failures.append("polygon %r missing" % (key,))
+        elif polygon["type"] == 0 and theirs["vertices"] != polygon["vertices"]:
+            failures.append("polygon %r at %r, baked at %r" % (key, theirs["vertices"], polygon["vertices"]))
+    if len(engine_polygons) != len(mesh.polygons):
+        failures.append("%d polygons, baked %d" % (len(engine_polygons), len(mesh.polygons)))
+
+    # The links, as a set.
+    wanted = expected_links(mesh)
+    chains = {}
+    found = set()
+    for key, polygon in engine_polygons.items():
+        chains[key] = []
+        for link in polygon["links"]:
+            to = tuple(link["to"]) if link["to"] is not None else None
+            chains[key].append((to, link["edge"], link["side"], link["min"], link["max"]))
+            found.add((key, to, link["edge"], link["side"], link["min"], link["max"]))
+    for link in sorted(wanted - found, key=str)[:10]:
+        failures.append("missing link %r" % (link,))
+    for link in sorted(found - wanted, key=str)[:10]:
+        failures.append("unexpected link %r" % (link,))
+    halves = sum(1 for link in found if link[3] != SIDE_NONE and (link[4], link[5]) != (0, 255))
+    moved = {key: p["vertices"] for key, p in engine_polygons.items() if p["type"] == 1}
+
+    # The paths.
+    exact = ties = partial = offmesh = 0
+    by_filter = {}
+    for path in dump["paths"]:
+        costs = [1.0] * 32
+        if path["filter"] == "swamp":
+            costs[3] = dump["swamp_cost"]
+        search = Search(mesh, chains, costs)
+        search.moved = moved
+        start, end = tuple(path["start"]), tuple(path["end"])
+        mine = search.run(start, end, path["start_pos"], path["end_pos"])
+        theirs = [tuple(k) for k in path["corridor"]]
+        status = path["status"]
+        if status & 0x80000000 or status & 0x20:
+            failures.append("%r -> %r: status %#x" % (start, end, status))
+            continue
+        is_partial = bool(status & 0x40)
+        if is_partial != (mine[-1] != end):
+            failures.append("%r -> %r: partial %s, python's ends at %r" % (start, end, is_partial, mine[-1]))
+            continue
+        partial += is_partial
+        my_corners = search.funnel(path["start_pos"], path["end_pos"], mine)
+        their_corners = [[c[:3], c[3]] for c in path["corners"]]
+        if theirs == mine:
+            exact += 1
+        else:
+            other = search.funnel(path["start_pos"], path["end_pos"], theirs)
+            if abs(length_of(other) - length_of(my_corners)) > 1e-3 * max(1.0, length_of(my_corners)):
+                failures.append("%r -> %r: corridor of %d polygons, python's %d (lengths %.5f, %.5f)" % (
+                    start, end, len(theirs), len(mine), length_of(other), length_of(my_corners)))
+                continue
+            ties += 1
+            my_corners = other
+        by_filter[path["filter"]] = by_filter.get(path["filter"], 0) + 1
+        if len(my_corners) != len(their_corners) or any(
+                m[1] != t[1] or any(abs(m[0][k] - t[0][k]) > 1e-5 * max(1.0, abs(m[0][k])) for k in range(3))
+                for m, t in zip(my_corners, their_corners)):
+            failures.append("%r -> %r: corners %r, python's %r" % (start, end, their_corners, my_corners))
+            continue
+        if abs(length_of(my_corners) - length_of(their_corners)) > 1e-4:
+            failures.append("%r -> %r: length differs" % (start, end))
+        offmesh += any(c[1] & CORNER_OFFMESH for c in their_corners)
+    if dump["paths"] and ties > max(3, len(dump["paths"]) // 20):
+        failures.append("%d of %d corridors differ within rounding: too many" % (ties, len(dump["paths"])))
+
+    print("oracle: %d polygons, %d links (%d partial portals), %d paths: %d equal, %d equal in length, "
+          "%d partial, %d through off-mesh links" % (len(mesh.polygons), len(found), halves, len(dump["paths"]),
+                                                     exact, ties, partial, offmesh))
+    for failure in failures[:20]:
+        print("mismatch:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
