@@ -52,6 +52,21 @@ float EdgeParameter(const float* p, const float* a, const float* b)
     return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
 }
 
+// Whether a link on edge a-b leads across at the crossing point: links
+// inside a tile and whole-edge portals always do; a tile-border link only
+// where its share of the edge holds the point.
+bool LinkCoversPoint(const NavLink& link, const float* a, const float* b, const float* point)
+{
+    if (link.side == kNavSideNone || (link.portalMin == 0 && link.portalMax == 255))
+        return true;
+    const int axis = (link.side == 0 || link.side == 4) ? 2 : (link.side == 2 || link.side == 6) ? 0 : -1;
+    if (axis < 0)
+        return false;
+    const float low = a[axis] + (b[axis] - a[axis]) * link.portalMin * (1.0f / 255.0f);
+    const float high = a[axis] + (b[axis] - a[axis]) * link.portalMax * (1.0f / 255.0f);
+    return (point[axis] >= low && point[axis] <= high) || (point[axis] >= high && point[axis] <= low);
+}
+
 struct EdgeInterval
 {
     NavPolyRef reference;
@@ -111,9 +126,13 @@ NavStatus nmNavMeshQuery::castRay(NavPolyRef startRef, const float* startPos, co
                 continue;
             const float along = (sideJ * (dirX * ix + dirZ * iz) - sideI * (dirX * jx + dirZ * jz)) /
                                 (sideJ - sideI) / dirSqr;
+            // A border edge may lead to several polygons: the one whose share
+            // of the edge the ray crosses.
+            float crossing[3];
+            Lerp(crossing, startPos, endPos, along);
             NavPolyRef neighbour = 0;
             for (uint32_t k = polygon->firstLink; k != kNavNullLink; k = tile->links[k].next)
-                if (tile->links[k].edge == j)
+                if (tile->links[k].edge == j && LinkCoversPoint(tile->links[k], vj, vi, crossing))
                 {
                     neighbour = tile->links[k].target;
                     break;
@@ -205,6 +224,8 @@ NavStatus nmNavMeshQuery::castRayVisited(NavPolyRef startRef, const float* start
 
         const float* a = &vertices[leaving * 3];
         const float* b = &vertices[((leaving + 1) % n) * 3];
+        float crossing[3];
+        Lerp(crossing, startPos, endPos, tmax);
         NavPolyRef next = 0;
         for (uint32_t k = polygon->firstLink; k != kNavNullLink; k = tile->links[k].next)
         {
@@ -216,18 +237,7 @@ NavStatus nmNavMeshQuery::castRayVisited(NavPolyRef startRef, const float* start
             m_Mesh->GetTileAndPolyByRefUnchecked(link.target, &nextTile, &nextPolygon);
             if (nextPolygon->Type() == kNavPolygonOffMesh || (nextPolygon->flags & filter->includeMask) == 0)
                 continue;
-            if (link.side == kNavSideNone || (link.portalMin == 0 && link.portalMax == 255))
-            {
-                next = link.target;
-                break;
-            }
-            const int axis = (link.side == 0 || link.side == 4) ? 2 : (link.side == 2 || link.side == 6) ? 0 : -1;
-            if (axis < 0)
-                continue;
-            const float along = startPos[axis] + (endPos[axis] - startPos[axis]) * tmax;
-            const float low = a[axis] + (b[axis] - a[axis]) * link.portalMin * (1.0f / 255.0f);
-            const float high = a[axis] + (b[axis] - a[axis]) * link.portalMax * (1.0f / 255.0f);
-            if ((along >= low && along <= high) || (along >= high && along <= low))
+            if (LinkCoversPoint(link, a, b, crossing))
             {
                 next = link.target;
                 break;

@@ -93,7 +93,7 @@ bool SpansOverlap(const float* aMin, const float* aMax, const float* bMin, const
 
 uint8_t PortalLimit(float t)
 {
-    if (t < 0.0f)
+    if (!(t >= 0.0f))
         return 0;
     if (t > 1.0f)
         return 255;

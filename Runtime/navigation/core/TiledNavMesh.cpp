@@ -29,19 +29,18 @@ uint32_t ShiftLeft(uint32_t value, int shift) { return shift >= 32 ? 0 : value <
 uint32_t ShiftRight(uint32_t value, int shift) { return shift >= 32 ? 0 : value >> shift; }
 uint32_t LowMask(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
 
-// One entry of a set, found by walking entry sizes from the first; null
-// when the walk leaves the blob.
-const NavTileSetEntry* EntryAt(const unsigned char* set, size_t size, size_t offset, const unsigned char** data)
+// One entry of a set at offset (entries are not aligned: read by copy);
+// false when the entry or its data runs past the blob.
+bool EntryAt(const unsigned char* set, size_t size, size_t offset, NavTileSetEntry* entry,
+             const unsigned char** data)
 {
     if (offset > size || size - offset < sizeof(NavTileSetEntry))
-        return nullptr;
-    const auto* entry = reinterpret_cast<const NavTileSetEntry*>(set + offset);
-    uint32_t dataSize;
-    std::memcpy(&dataSize, &entry->dataSize, 4);
-    if (size - offset - sizeof(NavTileSetEntry) < dataSize)
-        return nullptr;
+        return false;
+    std::memcpy(entry, set + offset, sizeof(NavTileSetEntry));
+    if (size - offset - sizeof(NavTileSetEntry) < entry->dataSize)
+        return false;
     *data = set + offset + sizeof(NavTileSetEntry);
-    return entry;
+    return true;
 }
 
 NavStatus CheckSetHeader(const void* set, size_t size, NavTileSetHeader* header)
@@ -53,7 +52,9 @@ NavStatus CheckSetHeader(const void* set, size_t size, NavTileSetHeader* header)
         return kNavFailure | kNavWrongMagic;
     if (header->version != kNavTileSetVersion)
         return kNavFailure | kNavWrongVersion;
-    if (header->tileCount < 0)
+    // Every entry takes at least its 8-byte head: a count the blob cannot
+    // hold would size the slot arrays from garbage.
+    if (header->tileCount < 0 || uint64_t(header->tileCount) > (size - sizeof(NavTileSetHeader)) / sizeof(NavTileSetEntry))
         return kNavFailure | kNavInvalidParam;
     return kNavSuccess;
 }
@@ -151,11 +152,9 @@ NavStatus nmNavMesh::InitFromTileSet(const void* set, size_t size)
     for (int i = 0; i < header.tileCount; ++i)
     {
         const unsigned char* data = nullptr;
-        const NavTileSetEntry* entry = EntryAt(bytes, size, offset, &data);
-        if (entry == nullptr)
-            return kNavFailure | kNavInvalidParam;
         NavTileSetEntry fields;
-        std::memcpy(&fields, entry, sizeof(fields));
+        if (!EntryAt(bytes, size, offset, &fields, &data))
+            return kNavFailure | kNavInvalidParam;
         if (fields.tileRef != 0 && fields.dataSize != 0)
         {
             const NavStatus status = AddEntryCopy(*this, data, fields.dataSize, fields.tileRef);
@@ -185,10 +184,8 @@ NavStatus nmNavMesh::LoadTileFromSet(const void* set, size_t size, int n)
     for (int i = 0; i < header.tileCount; ++i)
     {
         const unsigned char* data = nullptr;
-        const NavTileSetEntry* entry = EntryAt(bytes, size, offset, &data);
-        if (entry == nullptr)
+        if (!EntryAt(bytes, size, offset, &fields, &data))
             return kNavFailure | kNavInvalidParam;
-        std::memcpy(&fields, entry, sizeof(fields));
         if (fields.tileRef != 0 && fields.dataSize != 0 && DecodeSlot(fields.tileRef) == uint32_t(n))
         {
             found = data;
@@ -450,10 +447,11 @@ int nmNavMesh::GetNeighbourTilesAt(int x, int y, int direction, const nmMeshTile
 {
     static const int kStepX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
     static const int kStepY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    // Grid cells wrap at the ends of the int range rather than overflow.
     if (direction >= 0 && direction < 8)
     {
-        x += kStepX[direction];
-        y += kStepY[direction];
+        x = int(uint32_t(x) + uint32_t(kStepX[direction]));
+        y = int(uint32_t(y) + uint32_t(kStepY[direction]));
     }
     return GetTilesAt(x, y, tiles, capacity);
 }

@@ -115,6 +115,54 @@ json DumpPaths(const nmNavMesh& mesh, const nmQueryFilter& filter, const char* f
     return paths;
 }
 
+// Seeded local queries around points on the mesh: the nearest polygon to a
+// point off it, a ray cast, the nearest wall and a slide.
+json DumpLocalQueries(const nmNavMesh& mesh, int count, uint32_t seed)
+{
+    nmNavMeshQuery* query = nmNavMeshQuery::create(&mesh, 2048);
+    const nmQueryFilter filter = navtest::DefaultFilter();
+    std::mt19937 random(seed);
+    auto offset = [&random](float range) { return (float(random() % 20001) / 10000.0f - 1.0f) * range; };
+    json locals = json::array();
+    for (int i = 0; i < count; ++i)
+    {
+        float start[3];
+        const NavPolyRef startRef = RandomPoint(mesh, random, start);
+
+        const float probe[3] = {start[0] + offset(3.0f), start[1] + offset(1.0f), start[2] + offset(3.0f)};
+        const float extents[3] = {2.0f, 4.0f, 2.0f};
+        NavPolyRef nearest = 0;
+        float nearestPoint[3] = {0, 0, 0};
+        query->findNearestPoly(probe, extents, &filter, &nearest, nearestPoint);
+
+        const float rayEnd[3] = {start[0] + offset(12.0f), start[1], start[2] + offset(12.0f)};
+        float t = -1.0f, normal[3] = {0, 0, 0}, cost = 0.0f;
+        uint32_t mask = 0;
+        const NavStatus ray = query->castRay(startRef, start, rayEnd, &filter, &t, normal, &mask, &cost, nullptr);
+
+        uint32_t edgeMask = 7;
+        float edgeNormal[3] = {0, 0, 0}, edgePoint[3] = {0, 0, 0};
+        const NavStatus edge = query->findNearestEdge(startRef, start, &filter, &edgeMask, edgeNormal, edgePoint);
+
+        const float target[3] = {start[0] + offset(3.0f), start[1], start[2] + offset(3.0f)};
+        float slid[3] = {0, 0, 0};
+        NavPolyRef visited[64];
+        int visitedCount = 0;
+        const NavStatus slide = query->slideAlongSurface(startRef, start, target, &filter, slid, visited,
+                                                         &visitedCount, 64);
+        locals.push_back({{"start", PolygonId(mesh, startRef)}, {"start_pos", DumpPoint(start)},
+                          {"probe", DumpPoint(probe)}, {"extents", DumpPoint(extents)},
+                          {"nearest", PolygonId(mesh, nearest)}, {"nearest_pos", DumpPoint(nearestPoint)},
+                          {"ray_end", DumpPoint(rayEnd)}, {"ray_status", ray}, {"ray_t", t},
+                          {"ray_normal", DumpPoint(normal)}, {"ray_mask", mask}, {"edge_status", edge},
+                          {"edge_pos", DumpPoint(edgePoint)}, {"edge_normal", DumpPoint(edgeNormal)},
+                          {"edge_mask", edgeMask}, {"target", DumpPoint(target)}, {"slide_status", slide},
+                          {"slide_pos", DumpPoint(slid)}, {"slide_visited", visitedCount}});
+    }
+    nmNavMeshQuery::destroy(query);
+    return locals;
+}
+
 // Runs the oracle over one scene's dump; its report is the test's message.
 void CheckAgainstOracle(const std::string& scene, const json& dump)
 {
@@ -156,6 +204,7 @@ TEST_P(NavOracle, MeshLinksAndPathsMatchPython)
     json swampPaths = DumpPaths(*loaded.mesh, swamp, "swamp", pairs / 2, 3);
     dump["paths"].insert(dump["paths"].end(), swampPaths.begin(), swampPaths.end());
     dump["swamp_cost"] = 10.0;
+    dump["locals"] = DumpLocalQueries(*loaded.mesh, pairs, 36);
     CheckAgainstOracle(scene, dump);
 }
 

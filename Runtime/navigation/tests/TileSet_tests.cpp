@@ -79,6 +79,7 @@ TEST(NavTileSet, MalformedSetsAreRefusedWithTheirStatus)
              PutU32(s, second, GetU32(s, second) & ((1u << FieldBits(s, &polyBits)) - 1));
          },
          0x80000008},
+        {"a tile count the blob cannot hold", [](auto& s) { PutU32(s, 8, 0x7FFFFFFF); }, 0x80000008},
         {"the last entry cut short", [](auto& s) { s.resize(s.size() - 5); }, 0x80000008},
         {"an entry running past the blob", [](auto& s) { PutU32(s, kFirstEntry + 4, 0x7FFFFFFF); }, 0x80000008},
         {"a polygon count beyond the data", [](auto& s) { PutU32(s, kFirstTile + 24, 0x7000); }, 0x80000008},
@@ -144,6 +145,17 @@ TEST(NavTileSet, EmptyAndSkippedEntries)
     LoadedMesh loaded(empty);
     EXPECT_EQ(loaded.status, kNavSuccess);
     EXPECT_EQ(loaded.mesh->TileCount(), 0);
+}
+
+TEST(NavTileSet, TilesAtTheEndsOfTheGridRangeLoad)
+{
+    // Their neighbour cells wrap instead of overflowing.
+    std::vector<unsigned char> set = ReadScene("halves.navtiles");
+    PutU32(set, kFirstTile + 8, 0x7FFFFFFF);
+    PutU32(set, kFirstTile + 12, 0x80000000);
+    LoadedMesh loaded(set);
+    EXPECT_EQ(loaded.status, kNavSuccess);
+    EXPECT_NE(loaded.mesh->GetTileAt(0x7FFFFFFF, int(0x80000000), 0), nullptr);
 }
 
 TEST(NavTileSet, ReferenceFieldWidths)

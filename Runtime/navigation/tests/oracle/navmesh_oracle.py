@@ -458,6 +458,173 @@ class Search:
         return corners
 
 
+def in_convex_2d(p, vs):
+    n = len(vs)
+    j = n - 1
+    for i in range(n):
+        vi, vj = vs[i], vs[j]
+        if (vi[2] - vj[2]) * (p[0] - vj[0]) < (vi[0] - vj[0]) * (p[2] - vj[2]):
+            return False
+        j = i
+    return True
+
+
+def lerp(a, b, t):
+    return [a[k] + (b[k] - a[k]) * t for k in range(3)]
+
+
+def close(a, b, tolerance):
+    return all(abs(a[k] - b[k]) <= tolerance * max(1.0, abs(b[k])) for k in range(len(b)))
+
+
+def check_locals(engine_polygons, chains, mesh, locals_, failures):
+    """Nearest polygon, ray cast, nearest wall and slide, each found here
+    from the polygons and their walls (edges without a link)."""
+    walls = {}
+    # The nearest-wall search counts an edge as a wall only when no link
+    # leaves through it, so a border edge partly covered is no wall to it.
+    whole_walls = {}
+    for key, polygon in engine_polygons.items():
+        if polygon["type"] == 1:
+            continue
+        vs = polygon["vertices"]
+        linked = {link[1] for link in chains[key]}
+        whole_walls[key] = [(vs[j], vs[(j + 1) % len(vs)]) for j in range(len(vs)) if j not in linked]
+        walls[key] = []
+        for j in range(len(vs)):
+            a, b = vs[j], vs[(j + 1) % len(vs)]
+            # The parts of the edge no link covers are walls.
+            covered = sorted((0.0, 1.0) if link[2] == SIDE_NONE or (link[3], link[4]) == (0, 255)
+                             else (link[3] / 255.0, link[4] / 255.0) for link in chains[key] if link[1] == j)
+            at = 0.0
+            for low, high in covered + [(1.0, 1.0)]:
+                if low > at:
+                    walls[key].append((lerp(a, b, at), lerp(a, b, low)))
+                at = max(at, high)
+    all_walls = [w for key in walls for w in walls[key]]
+
+    def normal_of(a, b):
+        nx, nz = b[2] - a[2], a[0] - b[0]
+        length = math.hypot(nx, nz)
+        return [nx / length, 0.0, nz / length]
+
+    checked = 0
+    for q in locals_:
+        start = tuple(q["start"])
+        sp = q["start_pos"]
+        # The nearest polygon to a point off the mesh.
+        probe, extents = q["probe"], q["extents"]
+        best, best_key, best_point = None, None, [0.0, 0.0, 0.0]
+        for key, polygon in engine_polygons.items():
+            if polygon["type"] == 1:
+                continue
+            vs = polygon["vertices"]
+            if any(max(v[k] for v in vs) < probe[k] - extents[k] or min(v[k] for v in vs) > probe[k] + extents[k]
+                   for k in range(3)):
+                continue
+            point = Mesh.closest_3d(vs, probe)
+            d = dist(probe, point)
+            if best is None or d < best:
+                best, best_key, best_point = d, key, point
+        theirs = tuple(q["nearest"]) if q["nearest"] is not None else None
+        if theirs != best_key and not (best_key is not None and theirs is not None and
+                                       abs(dist(probe, q["nearest_pos"]) - best) < 1e-5):
+            failures.append("nearest to %r: %r, python's %r" % (probe, theirs, best_key))
+        elif best_key is not None and not close(q["nearest_pos"], best_point, 1e-5):
+            failures.append("nearest point to %r: %r, python's %r" % (probe, q["nearest_pos"], best_point))
+
+        # The ray: the first wall its x-z segment crosses.
+        end = q["ray_end"]
+        dx, dz = end[0] - sp[0], end[2] - sp[2]
+        hit_t, hit_wall = 1.0, None
+        for a, b in all_walls:
+            ex, ez = b[0] - a[0], b[2] - a[2]
+            # Only a wall the ray leaves its polygon through: where two
+            # polygons' walls lie on one line, the other faces away.
+            if ez * dx - ex * dz >= 0:
+                continue
+            den = dx * ez - dz * ex
+            if abs(den) < 1e-12:
+                continue
+            t = ((a[0] - sp[0]) * ez - (a[2] - sp[2]) * ex) / den
+            u = ((a[0] - sp[0]) * dz - (a[2] - sp[2]) * dx) / den
+            if 0.0 <= t < hit_t and -1e-9 <= u <= 1.0 + 1e-9:
+                hit_t, hit_wall = t, (a, b)
+        if q["ray_status"] != 0x40000000:
+            failures.append("ray from %r: status %#x" % (start, q["ray_status"]))
+        else:
+            hit = [sp[0] + dx * hit_t, sp[2] + dz * hit_t]
+            theirs = [sp[0] + dx * q["ray_t"], sp[2] + dz * q["ray_t"]]
+            normal = normal_of(*hit_wall) if hit_wall else [0.0, 0.0, 0.0]
+            if not close(theirs, hit, 1e-5) or not close(q["ray_normal"], normal, 1e-5):
+                failures.append("ray from %r to %r: hit at %r normal %r, python's %r normal %r" % (
+                    sp, end, theirs, q["ray_normal"], hit, normal))
+            elif q["ray_mask"] != (engine_flags(engine_polygons, start) if hit_wall is None else 0) and hit_wall:
+                failures.append("ray from %r: mask %d at a wall" % (sp, q["ray_mask"]))
+
+        # The nearest wall of the polygons connected to the start.
+        component, frontier = {start}, [start]
+        while frontier:
+            key = frontier.pop()
+            n = len(engine_polygons[key]["vertices"])
+            for link in chains[key]:
+                if link[1] < n and link[0] is not None and link[0] not in component:
+                    component.add(link[0])
+                    frontier.append(link[0])
+        nearest_wall = None
+        for key in component:
+            for a, b in whole_walls.get(key, []):
+                _, t = Mesh.segment_2d(sp, a, b)
+                point = lerp(a, b, t)
+                d = dist(sp, point)
+                if nearest_wall is None or d < nearest_wall[0]:
+                    nearest_wall = (d, point, normal_of(a, b))
+        if q["edge_status"] != 0x40000000 or nearest_wall is None:
+            failures.append("nearest wall from %r: status %#x" % (sp, q["edge_status"]))
+        elif abs(dist(sp, q["edge_pos"]) - nearest_wall[0]) > 1e-5 or q["edge_mask"] != 0:
+            failures.append("nearest wall from %r: %r at %.6f, python's %r at %.6f" % (
+                sp, q["edge_pos"], dist(sp, q["edge_pos"]), nearest_wall[1], nearest_wall[0]))
+        elif not any(Mesh.segment_2d(q["edge_pos"], a, b)[0] < 1e-9 and close(q["edge_normal"], normal_of(a, b), 1e-5)
+                     for key in component for a, b in whole_walls.get(key, [])):
+            failures.append("nearest wall from %r: %r normal %r lies on no wall" % (sp, q["edge_pos"], q["edge_normal"]))
+
+        # The slide: the point nearest the target on the polygons the search reaches.
+        target = q["target"]
+        centre = [(sp[k] + target[k]) / 2 for k in range(3)]
+        radius = dist(sp, target) / 2 + 0.001
+        queue, seen = [start], {start}
+        best_d, best_pos = None, list(sp)
+        head = 0
+        while head < len(queue):
+            key = queue[head]
+            head += 1
+            vs = engine_polygons[key]["vertices"]
+            if in_convex_2d(target, vs):
+                best_pos = list(target)
+                break
+            n = len(vs)
+            for i in range(n):
+                j = (i - 1) % n
+                d, t = Mesh.segment_2d(target, vs[j], vs[i])
+                if best_d is None or d < best_d:
+                    best_d, best_pos = d, lerp(vs[j], vs[i], t)
+                for link in chains[key]:
+                    if link[1] != j or link[0] is None or link[0] in seen:
+                        continue
+                    if Mesh.segment_2d(centre, vs[j], vs[i])[0] <= radius * radius and len(queue) < 48:
+                        seen.add(link[0])
+                        queue.append(link[0])
+        if q["slide_status"] != 0x40000000 or not close([q["slide_pos"][0], q["slide_pos"][2]],
+                                                        [best_pos[0], best_pos[2]], 1e-5):
+            failures.append("slide from %r to %r: %r, python's %r" % (sp, target, q["slide_pos"], best_pos))
+        checked += 1
+    return checked
+
+
+def engine_flags(engine_polygons, key):
+    return 1 << engine_polygons[key]["area"]
+
+
 def length_of(corners):
     return sum(dist(corners[i][0], corners[i + 1][0]) for i in range(len(corners) - 1))
 
@@ -541,12 +708,13 @@ def main():
         if abs(length_of(my_corners) - length_of(their_corners)) > 1e-4:
             failures.append("%r -> %r: length differs" % (start, end))
         offmesh += any(c[1] & CORNER_OFFMESH for c in their_corners)
+    local_count = check_locals(engine_polygons, chains, mesh, dump.get("locals", []), failures)
     if dump["paths"] and ties > max(3, len(dump["paths"]) // 20):
         failures.append("%d of %d corridors differ within rounding: too many" % (ties, len(dump["paths"])))
 
     print("oracle: %d polygons, %d links (%d partial portals), %d paths: %d equal, %d equal in length, "
-          "%d partial, %d through off-mesh links" % (len(mesh.polygons), len(found), halves, len(dump["paths"]),
-                                                     exact, ties, partial, offmesh))
+          "%d partial, %d through off-mesh links; %d local queries" % (
+              len(mesh.polygons), len(found), halves, len(dump["paths"]), exact, ties, partial, offmesh, local_count))
     for failure in failures[:20]:
         print("mismatch:", failure)
     return 1 if failures else 0
