@@ -3,7 +3,9 @@
 // a set is loaded or refused with a failure status, every slot can be
 // re-read from the set, and the queries over what loaded stay inside the
 // mesh's memory. Sets whose tiles all load are walked with a path search,
-// its corners, ray casts, a slide, the nearest wall and the wall segments.
+// its corners, ray casts, a slide, the nearest wall and the wall segments,
+// and a runtime link between the same points is added, searched through and
+// removed (the second removal is refused).
 
 #include "Runtime/navigation/core/NavMeshQuery.h"
 #include "Runtime/navigation/core/TiledNavMesh.h"
@@ -17,7 +19,7 @@
 
 namespace
 {
-void ExerciseQueries(const nmNavMesh& mesh)
+void ExerciseQueries(nmNavMesh& mesh)
 {
     nmNavMeshQuery* query = nmNavMeshQuery::create(&mesh, 256);
     if (query == nullptr)
@@ -77,6 +79,19 @@ void ExerciseQueries(const nmNavMesh& mesh)
         float segments[6 * 16];
         NavPolyRef segmentRefs[16];
         query->collectWallSegments(first, &filter, segments, segmentRefs, &visitedCount, 16);
+
+        const NavPolyRef link = mesh.AddRuntimeOffMeshLink(firstPoint, lastPoint, 1, true, 0);
+        if (link != 0)
+        {
+            query->beginPathSearch(last, first, lastPoint, firstPoint, &filter);
+            query->advancePathSearch(1000, nullptr);
+            query->endPathSearch(path, &count, 64);
+            if (count > 0)
+                query->makeStraightPath(lastPoint, firstPoint, path, count, corners, flags, nullptr, &cornerCount,
+                                        16);
+            if (!mesh.RemoveRuntimeOffMeshLink(link) || mesh.RemoveRuntimeOffMeshLink(link))
+                std::abort();
+        }
     }
     nmNavMeshQuery::destroy(query);
 }

@@ -72,7 +72,12 @@ bool nmNavMeshQuery::passesFilter(NavPolyRef reference, const nmQueryFilter* fil
     const nmMeshTile* tile = nullptr;
     const NavPolygon* polygon = nullptr;
     if (NavStatusFailed(m_Mesh->GetTileAndPolyByRef(reference, &tile, &polygon)))
-        return false;
+    {
+        // A runtime link passes by its layer, once it reaches the mesh.
+        const RuntimeOffMeshLink* link = m_Mesh->GetRuntimeOffMeshLink(reference);
+        return link != nullptr && link->area < 32 && (filter->includeMask & (1u << link->area)) != 0 &&
+               link->firstLink != -1;
+    }
     return (filter->includeMask & polygon->flags) != 0;
 }
 
@@ -81,7 +86,14 @@ float nmNavMeshQuery::polygonCost(const nmQueryFilter* filter, NavPolyRef refere
     const nmMeshTile* tile = nullptr;
     const NavPolygon* polygon = nullptr;
     if (NavStatusFailed(m_Mesh->GetTileAndPolyByRef(reference, &tile, &polygon)))
-        return FLT_MAX;
+    {
+        const RuntimeOffMeshLink* link = m_Mesh->GetRuntimeOffMeshLink(reference);
+        if (link == nullptr)
+            return FLT_MAX;
+        if (link->link.costOverride != -1.0f)
+            return link->link.costOverride;
+        return link->area < 32 ? filter->costs[link->area] : FLT_MAX;
+    }
     if (polygon->Type() == kNavPolygonOffMesh)
     {
         const int k = int(polygon - tile->polygons) - tile->header->offMeshBase;

@@ -77,9 +77,21 @@ NavStatus nmNavMeshQuery::advancePathSearch(int maxIterations, int* doneIteratio
             return m_SearchStatus;
         }
 
+        // A polygon, or else a runtime link, which has a tile but no polygon.
         const nmMeshTile* tile = nullptr;
         const NavPolygon* polygon = nullptr;
         if (NavStatusFailed(m_Mesh->GetTileAndPolyByRef(currentRef, &tile, &polygon)))
+        {
+            polygon = nullptr;
+            tile = m_Mesh->GetRuntimeOffMeshLink(currentRef) != nullptr ? m_Mesh->GetTileByRef(currentRef) : nullptr;
+        }
+        NavPolyRef parentRef = 0;
+        const SearchNode* parent = m_NodePool->NodeAt(current->Parent());
+        if (parent != nullptr)
+            parentRef = parent->reference;
+        // The mesh changed under the search between slices.
+        if (tile == nullptr || (parent != nullptr && !m_Mesh->IsValidPolyRef(parentRef) &&
+                                m_Mesh->GetRuntimeOffMeshLink(parentRef) == nullptr))
         {
             m_SearchStatus = kNavFailure;
             if (doneIterations != nullptr)
@@ -87,22 +99,12 @@ NavStatus nmNavMeshQuery::advancePathSearch(int maxIterations, int* doneIteratio
             return m_SearchStatus;
         }
 
-        NavPolyRef parentRef = 0;
-        if (const SearchNode* parent = m_NodePool->NodeAt(current->Parent()))
-        {
-            parentRef = parent->reference;
-            // The mesh changed under the search between slices.
-            if (!m_Mesh->IsValidPolyRef(parentRef))
-            {
-                m_SearchStatus = kNavFailure;
-                if (doneIterations != nullptr)
-                    *doneIterations = iterations;
-                return m_SearchStatus;
-            }
-        }
-
-        for (uint32_t i = polygon->firstLink; i != kNavNullLink; i = tile->links[i].next)
-            expandNeighbour(tile->links[i].target, parentRef, currentRef, current);
+        for (const NavLink* link = m_Mesh->GetFirstRuntimeLink(tile, currentRef); link != nullptr;
+             link = m_Mesh->GetNextRuntimeLink(tile, link))
+            expandNeighbour(link->target, parentRef, currentRef, current);
+        if (polygon != nullptr)
+            for (uint32_t i = polygon->firstLink; i != kNavNullLink; i = tile->links[i].next)
+                expandNeighbour(tile->links[i].target, parentRef, currentRef, current);
     }
 
     if (m_OpenList->Empty())
@@ -159,6 +161,11 @@ void nmNavMeshQuery::expandNeighbour(NavPolyRef neighbourRef, NavPolyRef parentR
         float closest[3];
         if (!NavStatusFailed(nearestPointOnPolygon(neighbourRef, m_EndPos, closest)))
             heuristic = NavDist(closest, m_EndPos) * kHeuristicScale;
+        else if (const RuntimeOffMeshLink* link = m_Mesh->GetRuntimeOffMeshLink(neighbourRef))
+        {
+            const float toStart = NavDist(m_EndPos, link->link.start), toEnd = NavDist(m_EndPos, link->link.end);
+            heuristic = toStart < toEnd ? toStart : toEnd;
+        }
     }
 
     if (heuristic < m_BestHeuristic)

@@ -234,6 +234,19 @@ bool nmNavMesh::ClosestPointOnPolyInTile(const nmMeshTile* tile, unsigned polygo
 
 NavStatus nmNavMesh::GetOffMeshLinkEndPoints(NavPolyRef previous, NavPolyRef link, float* start, float* end) const
 {
+    if (const RuntimeOffMeshLink* runtime = GetRuntimeOffMeshLink(link))
+    {
+        const nmMeshTile* owner = GetTileByRef(link);
+        for (const NavLink* l = GetFirstRuntimeLink(owner, link); l != nullptr; l = GetNextRuntimeLink(owner, l))
+        {
+            if (l->target != previous || l->edge > 1)
+                continue;
+            NavCopy(start, l->edge == 0 ? runtime->startVertex : runtime->endVertex);
+            NavCopy(end, l->edge == 0 ? runtime->endVertex : runtime->startVertex);
+            return kNavSuccess;
+        }
+        return kNavFailure;
+    }
     const nmMeshTile* tile = nullptr;
     const NavPolygon* polygon = nullptr;
     if (NavStatusFailed(GetTileAndPolyByRef(link, &tile, &polygon)) || polygon->Type() != kNavPolygonOffMesh)

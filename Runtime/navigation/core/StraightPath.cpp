@@ -52,11 +52,35 @@ NavStatus nmNavMeshQuery::portalBetween(NavPolyRef from, NavPolyRef to, float* l
     const NavPolygon* fromPolygon = nullptr;
     const nmMeshTile* toTile = nullptr;
     const NavPolygon* toPolygon = nullptr;
-    if (NavStatusFailed(m_Mesh->GetTileAndPolyByRef(from, &fromTile, &fromPolygon)) ||
-        NavStatusFailed(m_Mesh->GetTileAndPolyByRef(to, &toTile, &toPolygon)))
+    const bool fromIsPolygon = !NavStatusFailed(m_Mesh->GetTileAndPolyByRef(from, &fromTile, &fromPolygon));
+    const bool toIsPolygon = !NavStatusFailed(m_Mesh->GetTileAndPolyByRef(to, &toTile, &toPolygon));
+    if (!fromIsPolygon)
+        fromTile = m_Mesh->GetTileByRef(from);
+    if (!toIsPolygon)
+        toTile = m_Mesh->GetTileByRef(to);
+    if (fromTile == nullptr || toTile == nullptr)
         return kNavFailure | kNavInvalidParam;
-    *fromType = fromPolygon->Type();
-    *toType = toPolygon->Type();
+    *fromType = fromIsPolygon ? fromPolygon->Type() : uint8_t(kNavPolygonOffMesh);
+    *toType = toIsPolygon ? toPolygon->Type() : uint8_t(kNavPolygonOffMesh);
+    if (!fromIsPolygon || !toIsPolygon)
+    {
+        // A runtime link: its own end point on the polygon's side.
+        const NavLink* link = nullptr;
+        for (const NavLink* l = m_Mesh->GetFirstRuntimeLink(fromTile, from); l != nullptr;
+             l = m_Mesh->GetNextRuntimeLink(fromTile, l))
+            if (l->target == to)
+            {
+                link = l;
+                break;
+            }
+        const RuntimeOffMeshLink* record = m_Mesh->GetRuntimeOffMeshLink(fromIsPolygon ? to : from);
+        if (link == nullptr || record == nullptr)
+            return kNavFailure;
+        const float* point = link->edge == 0 ? record->startVertex : record->endVertex;
+        NavCopy(left, point);
+        NavCopy(right, point);
+        return kNavSuccess;
+    }
 
     const NavLink* link = FindLinkTo(fromTile, fromPolygon, to);
     if (link == nullptr)

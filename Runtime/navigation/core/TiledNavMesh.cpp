@@ -88,6 +88,14 @@ void DestroyTiledNavMesh(nmNavMesh* mesh)
 {
     if (mesh == nullptr)
         return;
+    for (int i = 0; mesh->m_RuntimeLinks != nullptr && i < mesh->m_SlotCount; ++i)
+    {
+        TileRuntimeLinks& storage = mesh->m_RuntimeLinks[i];
+        NavFree(storage.firstLinks);
+        NavFree(storage.links.data);
+        NavFree(storage.records.data);
+    }
+    NavFree(mesh->m_RuntimeLinks);
     for (int i = 0; mesh->m_Slots != nullptr && i < mesh->m_SlotCount; ++i)
         if ((mesh->m_Slots[i].flags & kNavOwnsTileData) != 0)
             NavFree(mesh->m_Slots[i].data);
@@ -108,6 +116,11 @@ NavStatus nmNavMesh::Init(const TileGridParams& params, int slotCount)
         m_HashSize = 1;
     m_HashMask = m_HashSize - 1;
 
+    m_RuntimeLinks = static_cast<TileRuntimeLinks*>(NavAlloc(sizeof(TileRuntimeLinks) * size_t(slotCount)));
+    if (m_RuntimeLinks == nullptr)
+        return kNavFailure | kNavOutOfMemory;
+    for (int i = 0; i < slotCount; ++i)
+        m_RuntimeLinks[i] = {0, nullptr, {-1, 0, nullptr}, {-1, 0, nullptr}, -1};
     m_Slots = static_cast<nmMeshTile*>(NavAlloc(sizeof(nmMeshTile) * size_t(slotCount)));
     m_Buckets = static_cast<nmMeshTile**>(NavAlloc(sizeof(nmMeshTile*) * size_t(m_HashSize)));
     if (m_Slots == nullptr || m_Buckets == nullptr)
@@ -311,6 +324,7 @@ NavStatus nmNavMesh::AddTile(unsigned char* data, int dataSize, uint32_t flags, 
 
     if (outReference != nullptr)
         *outReference = GetTileRef(tile);
+    PrepareRuntimeLinks(int(tile - m_Slots), header->polygonCount);
     ++m_TileCount;
     return kNavSuccess;
 }
@@ -327,6 +341,16 @@ NavStatus nmNavMesh::RemoveTile(NavPolyRef reference, unsigned char** outData, i
     if (tile->salt != DecodeSalt(reference) || tile->header == nullptr)
         return kNavFailure | kNavInvalidParam;
 
+    // Back links of runtime links that start in this tile go with it.
+    nmMeshTile* others[kMaxTilesPerCell];
+    for (int d = 0; d < 8; ++d)
+    {
+        const int count = NeighbourTilesMutable(tile->header->x, tile->header->y, d, others, kMaxTilesPerCell);
+        for (int i = 0; i < count; ++i)
+            DropRuntimeLinksBySide(int(others[i] - m_Slots), uint8_t((d + 4) % 8));
+    }
+    ClearRuntimeLinks(int(slot));
+
     const int bucket = BucketOf(tile->header->x, tile->header->y);
     nmMeshTile* previous = nullptr;
     for (nmMeshTile* current = m_Buckets[bucket]; current != nullptr; current = current->next)
@@ -339,7 +363,6 @@ NavStatus nmNavMesh::RemoveTile(NavPolyRef reference, unsigned char** outData, i
         previous = current;
     }
 
-    nmMeshTile* others[kMaxTilesPerCell];
     const int sameCell = GetTilesAtMutable(tile->header->x, tile->header->y, others, kMaxTilesPerCell);
     for (int i = 0; i < sameCell; ++i)
         if (others[i] != tile)

@@ -26,6 +26,44 @@ struct nmMeshTile
     nmMeshTile* next;
 };
 
+/// A link made at run time between two world points; kept beside the
+/// tiles, in the start tile's slot.
+struct RuntimeOffMeshLink
+{
+    /// Start, end, radius (the start tile's agent radius), cost override,
+    /// polygon 0, the bidirectional flag, the end tile's side, user ID: as
+    /// a baked link has them.
+    StaticOffMeshLink link;
+    int32_t firstLink;
+    float startVertex[3];
+    float endVertex[3];
+    uint16_t linkKind;
+    uint32_t polygonFlags;
+    uint8_t area;
+    int32_t next;
+};
+
+/// Records threaded through their next field; grows by doubling (4 first)
+/// and never shrinks.
+template <class Record>
+struct IndexPool
+{
+    int32_t freeHead;
+    int32_t capacity;
+    Record* data;
+};
+
+/// The run-time link storage of one slot: per-polygon chains of links into
+/// runtime links, the link and record pools, and the live records.
+struct TileRuntimeLinks
+{
+    int32_t polygonCount;
+    int32_t* firstLinks;
+    IndexPool<NavLink> links;
+    IndexPool<RuntimeOffMeshLink> records;
+    int32_t liveHead;
+};
+
 /// Receives the polygons a box search finds, at most 32 of one tile a call.
 class nmQueryCallback
 {
@@ -75,6 +113,27 @@ public:
                                   float* closest) const;
     NavStatus GetOffMeshLinkEndPoints(NavPolyRef previous, NavPolyRef link, float* start, float* end) const;
 
+    // Runtime off-mesh links and the accessors of off-mesh links of both kinds.
+    NavPolyRef AddRuntimeOffMeshLink(const float* start, const float* end, uint32_t userId, bool bidirectional,
+                                     uint8_t area);
+    /// Refuses (false, nothing touched) a reference that names no live link.
+    bool RemoveRuntimeOffMeshLink(NavPolyRef reference);
+    void ResetRuntimeLinks();
+    const RuntimeOffMeshLink* GetRuntimeOffMeshLink(NavPolyRef reference) const;
+    bool DecodeRuntimeLinkRef(NavPolyRef reference, int* slot, int* record) const;
+    bool GetStaticOffMeshLink(NavPolyRef reference, const StaticOffMeshLink** record,
+                              const NavPolygon** polygon) const;
+    const NavLink* GetFirstRuntimeLink(const nmMeshTile* tile, NavPolyRef reference) const;
+    const NavLink* GetNextRuntimeLink(const nmMeshTile* tile, const NavLink* link) const;
+    bool IsRuntimeLinkReachable(NavPolyRef polygon, NavPolyRef link) const;
+    NavStatus SetOffMeshLinkUserId(NavPolyRef reference, uint32_t userId);
+    NavStatus GetOffMeshLinkUserId(NavPolyRef reference, uint32_t* userId) const;
+    NavStatus SetOffMeshLinkCostOverride(NavPolyRef reference, float cost);
+    NavStatus SetOffMeshLinkActive(NavPolyRef reference, bool active);
+    bool GetOffMeshLinkInfo(NavPolyRef reference, uint32_t* userId, uint16_t* linkKind, bool* activated) const;
+    int GetOffMeshLinkIndex(NavPolyRef reference) const;
+    NavPolyRef GetOffMeshLinkRef(int slot, int index) const;
+
     // References.
     NavPolyRef EncodePolyRef(uint32_t salt, uint32_t slot, uint32_t polygon) const;
     uint32_t DecodeSalt(NavPolyRef reference) const;
@@ -108,8 +167,15 @@ private:
     int GetTilesAtMutable(int x, int y, nmMeshTile** tiles, int capacity);
     int NeighbourTilesMutable(int x, int y, int direction, nmMeshTile** tiles, int capacity);
     int BucketOf(int x, int y) const;
+    void AdvanceChangeStamp();
+    RuntimeOffMeshLink* LiveRecord(NavPolyRef reference);
+    void PrepareRuntimeLinks(int slot, int polygonCount);
+    void ClearRuntimeLinks(int slot);
+    void DropRuntimeLinksBySide(int slot, uint8_t side);
+    void DropRuntimeLinksTo(int slot, uint32_t polygon, NavPolyRef target);
     uint32_t SaltMask() const;
 
+    TileRuntimeLinks* m_RuntimeLinks;
     float m_Origin[3];
     float m_TileWidth;
     float m_TileHeight;
