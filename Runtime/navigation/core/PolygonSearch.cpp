@@ -1,7 +1,9 @@
 // Finding polygons: in a box (through the bounds tree or polygon by
 // polygon), the nearest of one tile, the closest point on one, and the end
 // points of an off-mesh link.
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "Runtime/navigation/core/NavGeometry.h"
@@ -49,8 +51,7 @@ bool OverlapQuantized(const uint16_t* aMin, const uint16_t* aMax, const uint16_t
            aMin[2] <= bMax[2] && aMax[2] >= bMin[2];
 }
 
-// Wide cell numbers saturate instead of overflowing the int conversion.
-int CellOf(float coordinate, float origin, float size)
+int CellNumber(float coordinate, float origin, float size)
 {
     const double cell = std::floor((double(coordinate) - double(origin)) / double(size));
     if (!(cell > -1e9))
@@ -61,24 +62,82 @@ int CellOf(float coordinate, float origin, float size)
 }
 } // namespace
 
+void nmNavMesh::CellOf(float x, float z, int* column, int* row) const
+{
+    *column = CellNumber(x, m_Origin[0], m_TileWidth);
+    *row = CellNumber(z, m_Origin[2], m_TileHeight);
+}
+
 NavStatus nmNavMesh::QueryPolygons(const float* centre, const float* extents, nmQueryCallback& callback) const
 {
     if (!Finite3(centre) || !Finite3(extents) || m_Buckets == nullptr || !(m_TileWidth > 0.0f) ||
         !(m_TileHeight > 0.0f))
         return kNavSuccess;
-    const int minX = CellOf(centre[0] - extents[0], m_Origin[0], m_TileWidth);
-    const int maxX = CellOf(centre[0] + extents[0], m_Origin[0], m_TileWidth);
-    const int minY = CellOf(centre[2] - extents[2], m_Origin[2], m_TileHeight);
-    const int maxY = CellOf(centre[2] + extents[2], m_Origin[2], m_TileHeight);
-    const nmMeshTile* tiles[kMaxTilesPerCell];
-    for (int y = minY; y <= maxY; ++y)
-        for (int x = minX; x <= maxX; ++x)
+    int minX, minY, maxX, maxY;
+    CellOf(centre[0] - extents[0], centre[2] - extents[2], &minX, &minY);
+    CellOf(centre[0] + extents[0], centre[2] + extents[2], &maxX, &maxY);
+
+    // Only cells that hold tiles can answer: the box is cut to them.
+    int tileMinX = maxX, tileMaxX = minX, tileMinY = maxY, tileMaxY = minY;
+    bool any = false;
+    for (int slot = 0; slot < m_SlotCount; ++slot)
+        if (const TileHeader* header = m_Slots[slot].header)
         {
-            const int count = GetTilesAt(x, y, tiles, kMaxTilesPerCell);
-            for (int i = 0; i < count; ++i)
-                QueryPolygonsInTile(tiles[i], centre, extents, callback);
+            tileMinX = any ? std::min(tileMinX, header->x) : header->x;
+            tileMaxX = any ? std::max(tileMaxX, header->x) : header->x;
+            tileMinY = any ? std::min(tileMinY, header->y) : header->y;
+            tileMaxY = any ? std::max(tileMaxY, header->y) : header->y;
+            any = true;
         }
-    return kNavSuccess;
+    if (!any)
+        return kNavSuccess;
+    minX = std::max(minX, tileMinX);
+    maxX = std::min(maxX, tileMaxX);
+    minY = std::max(minY, tileMinY);
+    maxY = std::min(maxY, tileMaxY);
+    if (minX > maxX || minY > maxY)
+        return kNavSuccess;
+
+    const nmMeshTile* tiles[kMaxTilesPerCell];
+    auto visitCell = [&](int x, int y) {
+        const int count = GetTilesAt(x, y, tiles, kMaxTilesPerCell);
+        for (int i = 0; i < count; ++i)
+            QueryPolygonsInTile(tiles[i], centre, extents, callback);
+    };
+    const int64_t cells = (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
+    if (cells <= 4 * int64_t(m_SlotCount) + 64)
+    {
+        for (int y = minY; y <= maxY; ++y)
+            for (int x = minX; x <= maxX; ++x)
+                visitCell(x, y);
+        return kNavSuccess;
+    }
+    // Tiles far apart in a wide box: their cells in the same order (rows,
+    // then columns), found slot by slot instead of cell by cell.
+    auto keyOf = [](int x, int y) { return (int64_t(y) << 32) + (int64_t(x) + 0x80000000ll); };
+    int64_t previous = INT64_MIN;
+    for (;;)
+    {
+        int64_t next = INT64_MAX;
+        int nextX = 0, nextY = 0;
+        for (int slot = 0; slot < m_SlotCount; ++slot)
+        {
+            const TileHeader* header = m_Slots[slot].header;
+            if (header == nullptr || header->x < minX || header->x > maxX || header->y < minY || header->y > maxY)
+                continue;
+            const int64_t key = keyOf(header->x, header->y);
+            if (key > previous && key < next)
+            {
+                next = key;
+                nextX = header->x;
+                nextY = header->y;
+            }
+        }
+        if (next == INT64_MAX)
+            return kNavSuccess;
+        visitCell(nextX, nextY);
+        previous = next;
+    }
 }
 
 void nmNavMesh::QueryPolygonsInTile(const nmMeshTile* tile, const float* centre, const float* extents,

@@ -163,8 +163,8 @@ NavPolyRef nmNavMesh::AddRuntimeOffMeshLink(const float* start, const float* end
 {
     if (m_TileCount == 0 || m_RuntimeLinks == nullptr || !std::isfinite(start[0]) || !std::isfinite(start[2]))
         return 0;
-    const int x = int(std::floor((start[0] - m_Origin[0]) / m_TileWidth));
-    const int y = int(std::floor((start[2] - m_Origin[2]) / m_TileHeight));
+    int x, y;
+    CellOf(start[0], start[2], &x, &y);
     nmMeshTile* startTile = const_cast<nmMeshTile*>(GetTileAt(x, y, 0));
     if (startTile == nullptr)
         return 0;

@@ -134,6 +134,10 @@ public:
     int GetOffMeshLinkIndex(NavPolyRef reference) const;
     NavPolyRef GetOffMeshLinkRef(int slot, int index) const;
 
+    /// The grid cell of a world position; cells past the int range, or of
+    /// a grid without size, saturate instead of overflowing.
+    void CellOf(float x, float z, int* column, int* row) const;
+
     // References.
     NavPolyRef EncodePolyRef(uint32_t salt, uint32_t slot, uint32_t polygon) const;
     uint32_t DecodeSalt(NavPolyRef reference) const;
