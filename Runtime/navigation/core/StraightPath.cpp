@@ -162,9 +162,13 @@ NavStatus nmNavMeshQuery::makeStraightPath(const float* startPos, const float* e
         return false;
     };
 
+    // Each turn rewinds to its apex; on sane corridors the turns are bounded
+    // by the corners written, but degenerate polygons (points on top of
+    // each other, not-a-number vertices) can retag one corner for ever.
+    int64_t budget = int64_t(pathCount) * (2 * int64_t(maxCorners) + 4) + 64;
     if (pathCount > 1)
     {
-        for (int i = 0; i < pathCount; ++i)
+        for (int i = 0; i < pathCount && --budget > 0; ++i)
         {
             float left[3], right[3];
             uint8_t fromType = 0, toType = kNavPolygonGround;

@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/navigation/crowd/NeighbourGrid.h"
 #include "Runtime/navigation/crowd/PathRequestQueue.h"
 #include "Runtime/navigation/crowd/PolygonCorridor.h"
+#include "Runtime/navigation/crowd/WallCache.h"
 #include "Runtime/navigation/tests/NavTestSupport.h"
 
 namespace
@@ -206,5 +208,112 @@ TEST_F(NavCrowdPieces, CorridorFollowsMovesAndDropsCornersUnderfoot)
     corridor.setCorridor(end, m_Query, two, 2, true);
     EXPECT_TRUE(corridor.isPartial());
     EXPECT_FALSE(corridor.optimiseTopology(m_Query, &m_Filter)) << "two polygons are left alone";
+}
+} // namespace
+
+namespace
+{
+TEST(NavWallCache, KeepsTheEightNearestInOrder)
+{
+    WallCache cache;
+    // Keys 10, 9, ... 1: the eight nearest stay, nearest first.
+    for (int i = 10; i >= 1; --i)
+    {
+        const float segment[6] = {float(i), 0, 0, float(i), 0, 1};
+        cache.insert(float(i), segment);
+    }
+    ASSERT_EQ(cache.count(), WallCache::kMaxSegments);
+    for (int i = 0; i < cache.count(); ++i)
+        EXPECT_EQ(cache.segment(i).key, float(i + 1));
+
+    const float asFarAsTheLast[6] = {100, 0, 0, 100, 0, 1};
+    cache.insert(8.0f, asFarAsTheLast);
+    EXPECT_EQ(cache.segment(7).start[0], 8.0f) << "a full cache drops a wall as far as its last";
+    const float asFarAsTheThird[6] = {200, 0, 0, 200, 0, 1};
+    cache.insert(3.0f, asFarAsTheThird);
+    EXPECT_EQ(cache.segment(2).start[0], 200.0f) << "one as far as an inner entry goes in front of it";
+    EXPECT_EQ(cache.segment(3).start[0], 3.0f);
+    EXPECT_EQ(cache.segment(7).key, 7.0f) << "and the last falls out";
+}
+
+TEST(NavWallCache, RefreshCollectsWallsAndExcludedPortals)
+{
+    LoadedMesh loaded(ReadScene("field.navtiles"));
+    ASSERT_EQ(loaded.status, kNavSuccess);
+    nmNavMeshQuery* query = nmNavMeshQuery::create(loaded.mesh, 256);
+    nmQueryFilter filter = DefaultFilter();
+    WallCache cache;
+    cache.refresh(0, cache.centre(), 3.0f, query, &filter);
+    EXPECT_EQ(cache.count(), 0);
+    EXPECT_EQ(cache.centre()[0], 3.4028235e38f) << "an empty cache is refreshed at the next chance";
+
+    // Every polygon's walls come sorted and within the range; shutting the
+    // swamp out makes its borders walls too.
+    int moreWithSwampShut = 0, tried = 0;
+    for (int slot = 0; slot < loaded.mesh->SlotCount(); ++slot)
+    {
+        const nmMeshTile* tile = loaded.mesh->GetTile(slot);
+        for (int i = 0; i < tile->header->offMeshBase; i += 7, ++tried)
+        {
+            const NavPolygon& polygon = tile->polygons[i];
+            float centre[3] = {0, 0, 0};
+            for (int j = 0; j < polygon.vertexCount; ++j)
+                for (int k = 0; k < 3; ++k)
+                    centre[k] += tile->vertices[polygon.vertices[j] * 3 + k] / float(polygon.vertexCount);
+            const NavPolyRef reference = loaded.mesh->GetTileRef(tile) | NavPolyRef(i);
+            filter = DefaultFilter();
+            cache.refresh(reference, centre, 3.0f, query, &filter);
+            const int open = cache.count();
+            for (int k = 0; k < cache.count(); ++k)
+            {
+                EXPECT_LE(cache.segment(k).key, 9.0f);
+                if (k > 0)
+                {
+                    EXPECT_LE(cache.segment(k - 1).key, cache.segment(k).key);
+                }
+            }
+            if (polygon.Area() == 3)
+                continue;
+            filter.includeMask = ~(1u << 3);
+            cache.refresh(reference, centre, 3.0f, query, &filter);
+            moreWithSwampShut += cache.count() > open ? 1 : 0;
+            EXPECT_GE(cache.count(), open);
+        }
+    }
+    EXPECT_GT(moreWithSwampShut, 0) << "of " << tried;
+    nmNavMeshQuery::destroy(query);
+}
+
+TEST(NavNeighbourGrid, ItemsPerCellAndQueries)
+{
+    NeighbourGrid* grid = NeighbourGrid::create();
+    ASSERT_TRUE(grid->init(10));
+    EXPECT_EQ(grid->bucketCount(), 16);
+    grid->clear(1.0f, 1.0f);
+    grid->add(7, 0.5f, 0.5f, 2.5f, 1.5f); // 3 x 2 cells
+    EXPECT_EQ(grid->itemCount(), 6);
+    grid->add(9, 5.2f, 5.2f, 5.8f, 5.8f);
+    uint16_t ids[8];
+    EXPECT_EQ(grid->query(0.0f, 0.0f, 3.0f, 2.0f, ids, 8, 0), 1) << "once, though in six cells";
+    EXPECT_EQ(ids[0], 7);
+    EXPECT_EQ(grid->query(20.0f, 20.0f, 30.0f, 30.0f, ids, 8, 0), 0) << "outside everything added";
+    EXPECT_EQ(grid->query(5.5f, 5.5f, 5.5f, 5.5f, ids, 8, 0), 1);
+    EXPECT_EQ(ids[0], 9);
+    // Reversed directions visit the far cells first.
+    ASSERT_EQ(grid->query(0.0f, 0.0f, 6.0f, 6.0f, ids, 8, NeighbourGrid::kReverseX | NeighbourGrid::kReverseZ), 2);
+    EXPECT_EQ(ids[0], 9);
+    EXPECT_EQ(grid->query(0.0f, 0.0f, 6.0f, 6.0f, ids, 1, 0), 1) << "the capacity stops the walk";
+    EXPECT_EQ(ids[0], 7);
+
+    // Full: the rest of a box is not entered.
+    grid->add(11, 10.5f, 0.5f, 13.5f, 0.5f);
+    EXPECT_EQ(grid->itemCount(), 10);
+    EXPECT_EQ(grid->query(13.5f, 0.5f, 13.5f, 0.5f, ids, 8, 0), 0);
+    EXPECT_EQ(grid->query(12.5f, 0.5f, 12.5f, 0.5f, ids, 8, 0), 1);
+
+    ASSERT_TRUE(grid->init(65536));
+    EXPECT_EQ(grid->capacity(), 65535);
+    EXPECT_EQ(grid->bucketCount(), 65536);
+    NeighbourGrid::destroy(grid);
 }
 } // namespace

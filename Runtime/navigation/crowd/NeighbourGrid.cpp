@@ -1,0 +1,141 @@
+#include "Runtime/navigation/crowd/NeighbourGrid.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "Runtime/navigation/core/NavMemory.h"
+
+namespace
+{
+constexpr uint16_t kEnd = 0xFFFF;
+
+// Cells far past the 16-bit range saturate rather than overflow the int.
+int CellNumber(float value)
+{
+    const double cell = std::floor(double(value));
+    if (!(cell > -1e9))
+        return -1000000000;
+    return cell > 1e9 ? 1000000000 : int(cell);
+}
+} // namespace
+
+NeighbourGrid* NeighbourGrid::create()
+{
+    void* memory = NavAlloc(sizeof(NeighbourGrid));
+    if (memory == nullptr)
+        return nullptr;
+    std::memset(memory, 0, sizeof(NeighbourGrid));
+    return new (memory) NeighbourGrid;
+}
+
+void NeighbourGrid::destroy(NeighbourGrid* grid)
+{
+    if (grid == nullptr)
+        return;
+    NavFree(grid->m_Buckets);
+    NavFree(grid->m_Items);
+    grid->~NeighbourGrid();
+    NavFree(grid);
+}
+
+bool NeighbourGrid::init(int maxItems)
+{
+    const int capacity = maxItems < 65535 ? (maxItems > 0 ? maxItems : 1) : 65535;
+    int buckets = 1;
+    while (buckets < capacity)
+        buckets <<= 1;
+    void* bucketMemory = NavRealloc(m_Buckets, sizeof(uint16_t) * size_t(buckets));
+    if (bucketMemory == nullptr)
+        return false;
+    m_Buckets = static_cast<uint16_t*>(bucketMemory);
+    void* itemMemory = NavRealloc(m_Items, sizeof(Item) * size_t(capacity));
+    if (itemMemory == nullptr)
+        return false;
+    m_Items = static_cast<Item*>(itemMemory);
+    m_BucketCount = buckets;
+    m_ItemCapacity = capacity;
+    clear(1.0f, 1.0f);
+    return true;
+}
+
+void NeighbourGrid::clear(float cellWidth, float cellDepth)
+{
+    std::memset(m_Buckets, 0xFF, sizeof(uint16_t) * size_t(m_BucketCount));
+    m_ItemCount = 0;
+    m_MinX = m_MinY = 65535;
+    m_MaxX = m_MaxY = -65535;
+    m_InverseWidth = 1.0f / cellWidth;
+    m_InverseDepth = 1.0f / cellDepth;
+}
+
+int NeighbourGrid::BucketOf(int x, int y) const
+{
+    const uint32_t hash = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u);
+    return int(hash & uint32_t(m_BucketCount - 1));
+}
+
+int NeighbourGrid::CellX(float x) const { return CellNumber(x * m_InverseWidth); }
+int NeighbourGrid::CellY(float z) const { return CellNumber(z * m_InverseDepth); }
+
+void NeighbourGrid::add(uint16_t id, float minX, float minZ, float maxX, float maxZ)
+{
+    const int x0 = CellX(minX), y0 = CellY(minZ), x1 = CellX(maxX), y1 = CellY(maxZ);
+    m_MinX = x0 < m_MinX ? x0 : m_MinX;
+    m_MinY = y0 < m_MinY ? y0 : m_MinY;
+    m_MaxX = x1 > m_MaxX ? x1 : m_MaxX;
+    m_MaxY = y1 > m_MaxY ? y1 : m_MaxY;
+    for (int64_t y = y0; y <= y1; ++y)
+        for (int64_t x = x0; x <= x1; ++x)
+        {
+            if (m_ItemCount >= m_ItemCapacity)
+                return;
+            const int bucket = BucketOf(int(x), int(y));
+            Item& item = m_Items[m_ItemCount];
+            item.id = id;
+            item.next = m_Buckets[bucket];
+            item.x = int16_t(x);
+            item.y = int16_t(y);
+            m_Buckets[bucket] = uint16_t(m_ItemCount);
+            ++m_ItemCount;
+        }
+}
+
+int NeighbourGrid::query(float minX, float minZ, float maxX, float maxZ, uint16_t* ids, int capacity,
+                         uint8_t directions) const
+{
+    int x0 = CellX(minX), y0 = CellY(minZ), x1 = CellX(maxX), y1 = CellY(maxZ);
+    x0 = x0 > m_MinX ? x0 : m_MinX;
+    y0 = y0 > m_MinY ? y0 : m_MinY;
+    x1 = x1 < m_MaxX ? x1 : m_MaxX;
+    y1 = y1 < m_MaxY ? y1 : m_MaxY;
+    int count = 0;
+    auto walk = [&](int x, int y, bool unique) {
+        for (uint16_t i = m_Buckets[BucketOf(x, y)]; i != kEnd && count < capacity; i = m_Items[i].next)
+        {
+            const Item& item = m_Items[i];
+            if (item.x != int16_t(x) || item.y != int16_t(y))
+                continue;
+            bool seen = false;
+            for (int k = 0; unique && k < count && !seen; ++k)
+                seen = ids[k] == item.id;
+            if (!seen)
+                ids[count++] = item.id;
+        }
+    };
+    if (x0 == x1 && y0 == y1)
+    {
+        walk(x0, y0, false);
+        return count;
+    }
+    if (y1 < y0 || x1 < x0)
+        return 0;
+    const bool reverseX = (directions & kReverseX) != 0, reverseY = (directions & kReverseZ) != 0;
+    for (int64_t r = 0; r <= int64_t(y1) - y0 && count < capacity; ++r)
+    {
+        const int y = reverseY ? int(y1 - r) : int(y0 + r);
+        for (int64_t c = 0; c <= int64_t(x1) - x0 && count < capacity; ++c)
+            walk(reverseX ? int(x1 - c) : int(x0 + c), y, true);
+    }
+    return count;
+}
