@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-float NavDist(const float* a, const float* b) { return std::sqrt(NavDistSqr(a, b)); }
-
 void ClosestPointOnTriangle(float* closest, const float* p, const float* a, const float* b, const float* c)
 {
     float ab[3], ac[3], ap[3];
@@ -57,48 +55,6 @@ void ClosestPointOnTriangle(float* closest, const float* p, const float* a, cons
     const float v = vb * k, w = vc * k;
     for (int i = 0; i < 3; ++i)
         closest[i] = a[i] + ab[i] * v + ac[i] * w;
-}
-
-bool ClosestHeightOnTriangle(const float* p, const float* a, const float* b, const float* c, float* height)
-{
-    const float ecx = c[0] - a[0], ecz = c[2] - a[2];
-    const float ebx = b[0] - a[0], ebz = b[2] - a[2];
-    const float epx = p[0] - a[0], epz = p[2] - a[2];
-    const float d00 = ecx * ecx + ecz * ecz, d01 = ecx * ebx + ecz * ebz, d02 = ecx * epx + ecz * epz;
-    const float d11 = ebx * ebx + ebz * ebz, d12 = ebx * epx + ebz * epz;
-    const float denominator = d00 * d11 - d01 * d01;
-    if (denominator == 0.0f)
-        return false;
-    const float inverse = 1.0f / denominator;
-    const float u = (d11 * d02 - d01 * d12) * inverse;
-    const float v = (d00 * d12 - d01 * d02) * inverse;
-    const float epsilon = 0.0001f;
-    if (u >= -epsilon && v >= -epsilon && (u + v) <= 1.0f + epsilon)
-    {
-        *height = a[1] + (c[1] - a[1]) * u + (b[1] - a[1]) * v;
-        return true;
-    }
-    return false;
-}
-
-float DistancePointSegmentSqr2D(const float* point, const float* p, const float* q, float* t)
-{
-    const float qx = q[0] - p[0], qz = q[2] - p[2];
-    const float dx = point[0] - p[0], dz = point[2] - p[2];
-    const float d = qx * qx + qz * qz;
-    float along = 0.0f;
-    if (d > 0.0f)
-    {
-        along = (qx * dx + qz * dz) / d;
-        if (along < 0.0f)
-            along = 0.0f;
-        else if (along > 1.0f)
-            along = 1.0f;
-    }
-    *t = along;
-    const float ex = p[0] + along * qx - point[0];
-    const float ez = p[2] + along * qz - point[2];
-    return ex * ex + ez * ez;
 }
 
 bool IntersectSegmentPolygon2D(const float* p0, const float* p1, const float* polygon, int n, float* tmin,

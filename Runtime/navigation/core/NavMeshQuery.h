@@ -87,7 +87,8 @@ public:
 
 private:
     void clearSearchState();
-    void expandNeighbour(NavPolyRef neighbour, NavPolyRef parentRef, NavPolyRef currentRef, SearchNode* current);
+    void expandNeighbour(NavPolyRef neighbour, NavPolyRef parentRef, NavPolyRef currentRef, SearchNode* current,
+                         float currentCost);
     NavStatus finishPathSearch(SearchNode* last, NavStatus details, NavPolyRef* path, int* pathCount, int maxPath);
     static int writeChain(SearchNodePool& pool, SearchNode* last, NavPolyRef* path, int maxPath, NavStatus* details);
 

@@ -99,12 +99,13 @@ NavStatus nmNavMeshQuery::advancePathSearch(int maxIterations, int* doneIteratio
             return m_SearchStatus;
         }
 
+        const float currentCost = polygonCost(m_Filter, currentRef);
         for (const NavLink* link = m_Mesh->GetFirstRuntimeLink(tile, currentRef); link != nullptr;
              link = m_Mesh->GetNextRuntimeLink(tile, link))
-            expandNeighbour(link->target, parentRef, currentRef, current);
+            expandNeighbour(link->target, parentRef, currentRef, current, currentCost);
         if (polygon != nullptr)
             for (uint32_t i = polygon->firstLink; i != kNavNullLink; i = tile->links[i].next)
-                expandNeighbour(tile->links[i].target, parentRef, currentRef, current);
+                expandNeighbour(tile->links[i].target, parentRef, currentRef, current, currentCost);
     }
 
     if (m_OpenList->Empty())
@@ -115,9 +116,15 @@ NavStatus nmNavMeshQuery::advancePathSearch(int maxIterations, int* doneIteratio
 }
 
 void nmNavMeshQuery::expandNeighbour(NavPolyRef neighbourRef, NavPolyRef parentRef, NavPolyRef currentRef,
-                                     SearchNode* current)
+                                     SearchNode* current, float currentCost)
 {
-    if (neighbourRef == 0 || neighbourRef == parentRef || !passesFilter(neighbourRef, m_Filter))
+    if (neighbourRef == 0 || neighbourRef == parentRef)
+        return;
+    // The neighbour is resolved once: a polygon, or else a runtime link.
+    const nmMeshTile* neighbourTile = nullptr;
+    const NavPolygon* neighbourPolygon = nullptr;
+    const bool isPolygon = !NavStatusFailed(m_Mesh->GetTileAndPolyByRef(neighbourRef, &neighbourTile, &neighbourPolygon));
+    if (isPolygon ? (neighbourPolygon->flags & m_Filter->includeMask) == 0 : !passesFilter(neighbourRef, m_Filter))
         return;
     SearchNode* neighbour = m_NodePool->Get(neighbourRef);
     if (neighbour == nullptr)
@@ -152,14 +159,19 @@ void nmNavMeshQuery::expandNeighbour(NavPolyRef neighbourRef, NavPolyRef parentR
             NavCopy(neighbour->position, left);
     }
 
-    float cost = current->cost + NavDist(neighbour->position, current->position) * polygonCost(m_Filter, currentRef);
+    float cost = current->cost + NavDist(neighbour->position, current->position) * currentCost;
     float heuristic = 0.0f;
     if (neighbourRef == m_EndRef)
         cost += NavDist(m_EndPos, neighbour->position) * polygonCost(m_Filter, neighbourRef);
     else
     {
         float closest[3];
-        if (!NavStatusFailed(nearestPointOnPolygon(neighbourRef, m_EndPos, closest)))
+        if (isPolygon && neighbourPolygon->Type() != kNavPolygonOffMesh)
+        {
+            nearestPointOnGroundPolygon(neighbourTile, neighbourPolygon, neighbourRef, m_EndPos, closest);
+            heuristic = NavDist(closest, m_EndPos) * kHeuristicScale;
+        }
+        else if (!NavStatusFailed(nearestPointOnPolygon(neighbourRef, m_EndPos, closest)))
             heuristic = NavDist(closest, m_EndPos) * kHeuristicScale;
         else if (const RuntimeOffMeshLink* link = m_Mesh->GetRuntimeOffMeshLink(neighbourRef))
         {

@@ -51,15 +51,15 @@ NavStatus nmNavMeshQuery::nearestPointOnPolygon(NavPolyRef reference, const floa
     return kNavSuccess;
 }
 
-void nmNavMeshQuery::nearestPointOnGroundPolygon(const nmMeshTile* tile, const NavPolygon* polygon,
-                                                 NavPolyRef reference, const float* position, float* closest) const
+void nmNavMeshQuery::nearestPointOnGroundPolygon(const nmMeshTile* tile, const NavPolygon* polygon, NavPolyRef,
+                                                 const float* position, float* closest) const
 {
     float vertices[kNavMaxPolygonVertices * 3];
     const int n = GatherVertices(tile, polygon, vertices);
     ClosestOnOutline(vertices, n, position, closest);
 
     float height;
-    if (!NavStatusFailed(polygonHeight(reference, closest, &height)))
+    if (!NavStatusFailed(polygonHeightInTile(tile, polygon, closest, &height)))
     {
         closest[1] = height;
         return;

@@ -223,18 +223,6 @@ void NearestPolygonQuery::ProcessPolygons(const nmMeshTile* tile, const NavPolyR
     }
 }
 
-void DetailTriangleCorners(const nmMeshTile* tile, const NavPolygon& polygon, const DetailSubMesh& mesh,
-                           const DetailTriangle& triangle, const float* corners[3])
-{
-    for (int k = 0; k < 3; ++k)
-    {
-        const uint16_t index = triangle.vertices[k];
-        corners[k] = index < polygon.vertexCount
-                         ? &tile->vertices[polygon.vertices[index] * 3]
-                         : &tile->detailVertices[(mesh.firstVertex + index - polygon.vertexCount) * 3];
-    }
-}
-
 NavPolyRef nmNavMesh::findNearestPolyInTile(const nmMeshTile* tile, const float* centre, const float* extents,
                                             float* nearestPoint) const
 {

@@ -198,8 +198,17 @@ private:
 
 /// The three corners of a polygon's detail triangle: indices below the
 /// polygon's vertex count name its own vertices, the rest its detail ones.
-void DetailTriangleCorners(const nmMeshTile* tile, const NavPolygon& polygon, const DetailSubMesh& mesh,
-                           const DetailTriangle& triangle, const float* corners[3]);
+inline void DetailTriangleCorners(const nmMeshTile* tile, const NavPolygon& polygon, const DetailSubMesh& mesh,
+                                  const DetailTriangle& triangle, const float* corners[3])
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        const uint16_t index = triangle.vertices[k];
+        corners[k] = index < polygon.vertexCount
+                         ? &tile->vertices[polygon.vertices[index] * 3]
+                         : &tile->detailVertices[(mesh.firstVertex + index - polygon.vertexCount) * 3];
+    }
+}
 
 /// Finds the polygon whose closest point is nearest a centre among those a
 /// box search hands over; with an include mask, only polygons whose flags
