@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "Runtime/navigation/crowd/NeighbourGrid.h"
 #include "Runtime/navigation/crowd/PathRequestQueue.h"
 #include "Runtime/navigation/crowd/PolygonCorridor.h"
+#include "Runtime/navigation/crowd/VelocitySampler.h"
 #include "Runtime/navigation/crowd/WallCache.h"
 #include "Runtime/navigation/tests/NavTestSupport.h"
 
@@ -315,5 +317,57 @@ TEST(NavNeighbourGrid, ItemsPerCellAndQueries)
     EXPECT_EQ(grid->capacity(), 65535);
     EXPECT_EQ(grid->bucketCount(), 65536);
     NeighbourGrid::destroy(grid);
+}
+} // namespace
+
+namespace
+{
+TEST(NavVelocitySampler, ChoosesAroundWhatIsNear)
+{
+    const float origin[3] = {0, 0, 0}, still[3] = {0, 0, 0}, ahead[3] = {2, 0, 0};
+    AvoidanceSettings quality1;
+    quality1.divisions = 5;
+    quality1.rings = 2;
+    quality1.depth = 1;
+    VelocitySampler sampler;
+    float out[3] = {9, 9, 9};
+
+    sampler.reset();
+    EXPECT_EQ(sampler.sample(origin, 0.5f, 2.0f, still, ahead, out, AvoidanceSettings()), 0);
+    EXPECT_EQ(out[0], 2.0f) << "nothing around: the desired velocity exactly";
+
+    const float farAway[3] = {30, 0, 30};
+    sampler.addCircle(farAway, 0.5f, 0.5f, still, still);
+    EXPECT_EQ(sampler.sample(origin, 0.5f, 0.0f, still, ahead, out, quality1), 0);
+    EXPECT_EQ(out[0], 0.0f) << "a halted member stands";
+    EXPECT_EQ(sampler.sample(origin, 0.5f, 2.0f, still, ahead, out, quality1), 11)
+        << "one centre and two rings of five, all within the limit";
+
+    // Head on: a member in the way, walking at us, is passed on one side.
+    const float oncoming[3] = {3, 0, 0}, towards[3] = {-2, 0, 0};
+    sampler.reset();
+    sampler.addCircle(oncoming, 0.5f, 0.5f, towards, towards);
+    sampler.sample(origin, 0.5f, 2.0f, ahead, ahead, out, AvoidanceSettings());
+    EXPECT_GT(std::fabs(out[2]), 0.1f) << "it steps aside";
+    const float stepsAside = out[2];
+    sampler.reset();
+    sampler.addCircle(oncoming, 0.5f, 0.5f, towards, towards);
+    sampler.sample(origin, 0.5f, 2.0f, ahead, ahead, out, AvoidanceSettings());
+    EXPECT_EQ(out[2], stepsAside) << "the same side every time";
+
+    // A wall the member touches: heading into it costs the most.
+    const float wallStart[3] = {0, 0, -5}, wallEnd[3] = {0, 0, 5};
+    sampler.reset();
+    sampler.addSegment(wallStart, wallEnd);
+    const float into[3] = {-1, 0, 0}, away[3] = {1, 0, 0};
+    sampler.sample(origin, 0.5f, 2.0f, still, into, out, AvoidanceSettings());
+    EXPECT_NEAR(sampler.score(into, origin, 0.5f, still, into), 10.0f + 0.1f * 0.5f, 1e-4f)
+        << "time of impact 0: ten times its weight, plus the current-velocity term";
+    EXPECT_LT(sampler.score(away, origin, 0.5f, still, into), sampler.score(into, origin, 0.5f, still, into));
+    // Wanting to go along and into the wall, with room to sample beside it.
+    const float alongAndInto[3] = {-1, 0, 1};
+    sampler.sample(origin, 0.5f, 4.0f, still, alongAndInto, out, AvoidanceSettings());
+    EXPECT_GE(out[0], 0.0f) << "it does not walk into the wall";
+    EXPECT_GT(out[2], 0.0f) << "but along it";
 }
 } // namespace
