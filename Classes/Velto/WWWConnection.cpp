@@ -25,9 +25,10 @@ struct PacedRequest
 int g_PacingRefreshes = 0;
 std::vector<PacedRequest> g_PacedRequests;
 
-// Bounds the wait for a due request whose server never answers and whose
-// transfer has no time-out of its own.
-constexpr double kLongestDueWaitSeconds = 120.0;
+// How long a due refresh waits for a server. One that has not finished by
+// then counts as silent: its request goes on unpaced, so a script's own
+// time-out, on the virtual clock, still sees a server that never answers.
+constexpr double kDueWaitSeconds = 5.0;
 
 bool IsStillRunning(const std::shared_ptr<URLConnection>& connection)
 {
@@ -40,12 +41,14 @@ void DeliverWhole(const std::vector<std::shared_ptr<URLConnection>>& due)
 {
     for (const auto& connection : due)
         connection->SetHeld(false);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLongestDueWaitSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDueWaitSeconds);
     while (std::any_of(due.begin(), due.end(), IsStillRunning))
     {
         if (std::chrono::steady_clock::now() >= deadline)
         {
-            ErrorString("A web request's server sent nothing for two minutes; its news arrives when it comes.");
+            WarningString(FormatString("A web request's server has not finished its answer in %.0f s; its news now "
+                                       "arrives when the network brings it, so this run may not replay.",
+                                       kDueWaitSeconds));
             return;
         }
         if (!RunURLConnections(0.01))

@@ -33,8 +33,10 @@ void WWWConnectionAbort(VeltoWWWConnectionDelegate* delegate);
 bool WWWConnectionWaitForActivity(VeltoWWWConnectionDelegate* delegate, double timeoutSeconds);
 /// Paced (refreshes > 0): a request's news (response, data, end) arrives
 /// whole at the refresh that many refreshes after the one it started in,
-/// that refresh waiting for the server when it must, so a headless run on
-/// the virtual clock sees it at the same refresh every time. 0: news arrives
+/// that refresh waiting up to 5 s for the server when it must, so a headless
+/// run on the virtual clock sees it at the same refresh every time. A server
+/// still silent then is left to the network (a held server, a script's
+/// time-out on the virtual clock). 0: news arrives
 /// whenever the network brings it (a window's real clock). A request someone
 /// waits for is released at once.
 void SetWWWRequestPacing(int refreshes);

@@ -309,6 +309,22 @@ TEST_F(PacedWWWTest, AnErrorArrivesAtTheDueRefreshToo)
     EXPECT_NE(missing.Error().find("404"), std::string::npos) << missing.Error();
 }
 
+TEST_F(PacedWWWTest, ASilentServerIsLeftToTheNetworkAfterTheDueWait)
+{
+    m_Server.AddFile("late.bin", PatternBytes(2000));
+    Download late(m_Server.Url("/slow/late.bin?chunk=1000&delay=6"));
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    RunRefreshes(kPacing + 1);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(late->IsDone());
+    EXPECT_GE(waited, 5.0);
+    EXPECT_EQ(log.Count("has not finished its answer in 5 s"), 1);
+    // Unpaced from then on: it ends when the server does, with every byte.
+    ASSERT_TRUE(RunFramesUntil([&] { return late->IsDone(); }));
+    EXPECT_EQ(late.Bytes(), PatternBytes(2000));
+}
+
 TEST_F(PacedWWWTest, WaitingForARequestReleasesItAtOnce)
 {
     m_Server.AddFile("b.bin", PatternBytes(3000));
