@@ -23,7 +23,13 @@ json PolygonId(const nmNavMesh& mesh, NavPolyRef reference)
     const nmMeshTile* tile = nullptr;
     const NavPolygon* polygon = nullptr;
     if (NavStatusFailed(mesh.GetTileAndPolyByRef(reference, &tile, &polygon)))
+    {
+        // A runtime link: ["link", slot, record].
+        int slot = 0, record = 0;
+        if (mesh.GetRuntimeOffMeshLink(reference) != nullptr && mesh.DecodeRuntimeLinkRef(reference, &slot, &record))
+            return json::array({"link", slot, record});
         return nullptr;
+    }
     return json::array({tile->header->x, tile->header->y, int(polygon - tile->polygons)});
 }
 
@@ -185,6 +191,74 @@ void CheckAgainstOracle(const std::string& scene, const json& dump)
     std::remove(dumpPath.c_str());
 }
 
+// Runtime links across walls of the maze (between cells two apart with a
+// wall cell between them), some dearer than the way round; their records
+// and chains, and seeded paths between their ends.
+json DumpRuntimeLinks(nmNavMesh& mesh, uint32_t seed)
+{
+    nmNavMeshQuery* query = nmNavMeshQuery::create(&mesh, 8192);
+    const nmQueryFilter filter = navtest::DefaultFilter();
+    std::mt19937 random(seed);
+    json links = json::array(), paths = json::array();
+    std::vector<NavPolyRef> made;
+    const float box[3] = {0.4f, 1.0f, 0.4f};
+    for (int attempt = 0; attempt < 400 && made.size() < 12; ++attempt)
+    {
+        const float x = float(1 + 2 * int(random() % 22)), z = float(1 + 2 * int(random() % 24));
+        float a[3] = {x, 0, z}, wall[3] = {x + 2, 0, z}, b[3] = {x + 4, 0, z};
+        NavPolyRef from = 0, between = 0, to = 0;
+        float pa[3], pb[3];
+        for (float y : {0.0f, 3.0f})
+        {
+            a[1] = wall[1] = b[1] = y;
+            if (from == 0)
+                query->findNearestPoly(a, box, &filter, &from, pa);
+            if (between == 0)
+                query->findNearestPoly(wall, box, &filter, &between, nullptr);
+            if (to == 0)
+                query->findNearestPoly(b, box, &filter, &to, pb);
+        }
+        if (from == 0 || between != 0 || to == 0)
+            continue;
+        const NavPolyRef link = mesh.AddRuntimeOffMeshLink(pa, pb, 0, random() % 2 == 0, 0);
+        if (link == 0)
+            continue;
+        if (random() % 3 == 0)
+            mesh.SetOffMeshLinkCostOverride(link, float(5 + random() % 40));
+        made.push_back(link);
+        const RuntimeOffMeshLink* record = mesh.GetRuntimeOffMeshLink(link);
+        json chain = json::array();
+        const nmMeshTile* tile = mesh.GetTileByRef(link);
+        for (const NavLink* l = mesh.GetFirstRuntimeLink(tile, link); l != nullptr; l = mesh.GetNextRuntimeLink(tile, l))
+            chain.push_back({{"to", PolygonId(mesh, l->target)}, {"edge", l->edge}, {"side", l->side}});
+        links.push_back({{"id", PolygonId(mesh, link)}, {"start", DumpPoint(record->startVertex)},
+                         {"end", DumpPoint(record->endVertex)}, {"raw_start", DumpPoint(record->link.start)},
+                         {"raw_end", DumpPoint(record->link.end)}, {"cost", record->link.costOverride},
+                         {"area", record->area}, {"bidirectional", (record->link.flags & 1) != 0},
+                         {"from", PolygonId(mesh, from)}, {"to", PolygonId(mesh, to)}, {"chain", chain}});
+    }
+    // Every polygon's runtime chain, in order.
+    json chains = json::array();
+    for (int slot = 0; slot < mesh.SlotCount(); ++slot)
+    {
+        const nmMeshTile* tile = mesh.GetTile(slot);
+        for (int i = 0; tile->header != nullptr && i < tile->header->polygonCount; ++i)
+        {
+            const NavPolyRef reference = mesh.GetTileRef(tile) | NavPolyRef(i);
+            json chain = json::array();
+            for (const NavLink* l = mesh.GetFirstRuntimeLink(tile, reference); l != nullptr;
+                 l = mesh.GetNextRuntimeLink(tile, l))
+                chain.push_back({{"to", PolygonId(mesh, l->target)}, {"edge", l->edge}, {"side", l->side}});
+            if (!chain.empty())
+                chains.push_back({{"polygon", PolygonId(mesh, reference)}, {"chain", chain}});
+        }
+    }
+    json dump = {{"links", links}, {"chains", chains}};
+    dump["paths"] = DumpPaths(mesh, filter, "plain", 300, seed + 1);
+    nmNavMeshQuery::destroy(query);
+    return dump;
+}
+
 class NavOracle : public ::testing::TestWithParam<const char*>
 {
 };
@@ -205,6 +279,8 @@ TEST_P(NavOracle, MeshLinksAndPathsMatchPython)
     dump["paths"].insert(dump["paths"].end(), swampPaths.begin(), swampPaths.end());
     dump["swamp_cost"] = 10.0;
     dump["locals"] = DumpLocalQueries(*loaded.mesh, pairs, 36);
+    if (scene == "maze")
+        dump["runtime"] = DumpRuntimeLinks(*loaded.mesh, 104);
     CheckAgainstOracle(scene, dump);
 }
 

@@ -289,12 +289,19 @@ class Heap:
 
 
 class Search:
-    def __init__(self, mesh, chains, costs):
+    def __init__(self, mesh, chains, costs, links=None):
         self.mesh = mesh
         self.chains = chains  # key -> [(to key, edge, side, min, max)] in the engine's order
         self.costs = costs
+        self.links = links or {}  # runtime link key -> its record
+
+    def type_of(self, key):
+        return 1 if key in self.links else self.mesh.polygons[key]["type"]
 
     def cost_of(self, key):
+        if key in self.links:
+            link = self.links[key]
+            return link["cost"] if link["cost"] != -1.0 else self.costs[link["area"]]
         polygon = self.mesh.polygons[key]
         if polygon["type"] == 1 and polygon["link"]["cost"] != -1.0:
             return polygon["link"]["cost"]
@@ -307,6 +314,10 @@ class Search:
         link = next((l for l in self.chains[a] if l[0] == b), None)
         if link is None:
             return None
+        if a in self.links or b in self.links:
+            record = self.links[a] if a in self.links else self.links[b]
+            point = record["start"] if link[1] == 0 else record["end"]
+            return point, point, 1
         pa, pb = self.mesh.polygons[a], self.mesh.polygons[b]
         va = self.vertices(a)
         if pa["type"] == 1:
@@ -322,6 +333,12 @@ class Search:
             return s, e, 0
         t0, t1 = max(0.0, link[3] / 255.0), min(1.0, link[4] / 255.0)
         return ([s[k] + (e[k] - s[k]) * t0 for k in range(3)], [s[k] + (e[k] - s[k]) * t1 for k in range(3)], 0)
+
+    def heuristic(self, key, p):
+        if key in self.links:
+            link = self.links[key]
+            return min(dist(p, link["raw_start"]), dist(p, link["raw_end"]))
+        return dist(self.nearest(key, p), p) * 0.999
 
     def nearest(self, key, p):
         polygon = self.mesh.polygons[key]
@@ -372,7 +389,7 @@ class Search:
                     cost += dist(end_pos, node["pos"]) * self.cost_of(key)
                     h = 0.0
                 else:
-                    h = dist(self.nearest(key, end_pos), end_pos) * 0.999
+                    h = self.heuristic(key, end_pos)
                 if h < best_h:
                     best, best_h = node, h
                 total = cost + h
@@ -420,7 +437,7 @@ class Search:
                 portal = self.portal(path[i], path[i + 1])
                 if portal is None:
                     raise ValueError("no portal between %r and %r" % (path[i], path[i + 1]))
-                pl, pr, to_type = portal[0], portal[1], portal[2] if self.mesh.polygons[path[i + 1]]["type"] == 1 else 0
+                pl, pr, to_type = portal[0], portal[1], self.type_of(path[i + 1])
                 if i == 0 and Mesh.segment_2d(apex, pl, pr)[0] < 1e-6:
                     i += 1
                     continue
@@ -621,6 +638,83 @@ def check_locals(engine_polygons, chains, mesh, locals_, failures):
     return checked
 
 
+def check_paths(mesh, chains, moved, paths, swamp_cost, links, failures):
+    """Each query's corridor by this program's own A*, its corners by its
+    own funnel; returns (equal, equal in length, partial, through links)."""
+    exact = ties = partial = offmesh = 0
+    by_filter = {}
+    for path in paths:
+        costs = [1.0] * 32
+        if path["filter"] == "swamp":
+            costs[3] = swamp_cost
+        search = Search(mesh, chains, costs, links)
+        search.moved = moved
+        start, end = tuple(path["start"]), tuple(path["end"])
+        mine = search.run(start, end, path["start_pos"], path["end_pos"])
+        theirs = [tuple(k) for k in path["corridor"]]
+        status = path["status"]
+        if status & 0x80000000 or status & 0x20:
+            failures.append("%r -> %r: status %#x" % (start, end, status))
+            continue
+        is_partial = bool(status & 0x40)
+        if is_partial != (mine[-1] != end):
+            failures.append("%r -> %r: partial %s, python's ends at %r" % (start, end, is_partial, mine[-1]))
+            continue
+        partial += is_partial
+        my_corners = search.funnel(path["start_pos"], path["end_pos"], mine)
+        their_corners = [[c[:3], c[3]] for c in path["corners"]]
+        if theirs == mine:
+            exact += 1
+        else:
+            other = search.funnel(path["start_pos"], path["end_pos"], theirs)
+            if abs(length_of(other) - length_of(my_corners)) > 1e-3 * max(1.0, length_of(my_corners)):
+                failures.append("%r -> %r: corridor of %d polygons, python's %d (lengths %.5f, %.5f)" % (
+                    start, end, len(theirs), len(mine), length_of(other), length_of(my_corners)))
+                continue
+            ties += 1
+            my_corners = other
+        by_filter[path["filter"]] = by_filter.get(path["filter"], 0) + 1
+        if len(my_corners) != len(their_corners) or any(
+                m[1] != t[1] or any(abs(m[0][k] - t[0][k]) > 1e-5 * max(1.0, abs(m[0][k])) for k in range(3))
+                for m, t in zip(my_corners, their_corners)):
+            failures.append("%r -> %r: corners %r, python's %r" % (start, end, their_corners, my_corners))
+            continue
+        if abs(length_of(my_corners) - length_of(their_corners)) > 1e-4:
+            failures.append("%r -> %r: length differs" % (start, end))
+        offmesh += any(c[1] & CORNER_OFFMESH for c in their_corners)
+    if paths and ties > max(3, len(paths) // 20):
+        failures.append("%d of %d corridors differ within rounding: too many" % (ties, len(paths)))
+    return exact, ties, partial, offmesh
+
+
+def check_runtime_links(mesh, chains, moved, runtime, failures):
+    """Runtime links: each lands where this program finds the nearest
+    polygon to its points, and paths take them exactly when this program's
+    search over the polygons and the links does."""
+    links = {}
+    extended = {key: list(chain) for key, chain in chains.items()}
+    for polygon in runtime["chains"]:
+        key = tuple(polygon["polygon"])
+        extended[key] = [(tuple(l["to"]), l["edge"], l["side"], 0, 0) for l in polygon["chain"]] + extended[key]
+    climb = mesh.agent["climb"]
+    radius = mesh.agent["radius"]
+    size = mesh.tiles[next(iter(mesh.tiles))]["bounds_max"][0] - mesh.tiles[next(iter(mesh.tiles))]["bounds_min"][0]
+    for link in runtime["links"]:
+        key = tuple(link["id"])
+        links[key] = link
+        extended[key] = [(tuple(l["to"]), l["edge"], l["side"], 0, 0) for l in link["chain"]]
+        for end, edge in (("raw_start", 0), ("raw_end", 1)):
+            p = link[end]
+            tile = (int(math.floor(p[0] / size)), int(math.floor(p[2] / size)))
+            landing, _ = mesh.nearest_in_tile(tile, p, [radius, climb, radius])
+            target = next((l[0] for l in extended[key] if l[1] == edge), None)
+            if landing != target:
+                failures.append("runtime link %r: end %d lands on %r, python's %r" % (key, edge, target, landing))
+    exact, ties, partial, through = check_paths(mesh, extended, moved, runtime["paths"], 1.0, links, failures)
+    used = sum(1 for path in runtime["paths"] if any(k[0] == "link" for k in path["corridor"]))
+    return len(links), len(runtime["paths"]), exact, used
+
+
 def engine_flags(engine_polygons, key):
     return 1 << engine_polygons[key]["area"]
 
@@ -666,49 +760,12 @@ def main():
     halves = sum(1 for link in found if link[3] != SIDE_NONE and (link[4], link[5]) != (0, 255))
     moved = {key: p["vertices"] for key, p in engine_polygons.items() if p["type"] == 1}
 
-    # The paths.
-    exact = ties = partial = offmesh = 0
-    by_filter = {}
-    for path in dump["paths"]:
-        costs = [1.0] * 32
-        if path["filter"] == "swamp":
-            costs[3] = dump["swamp_cost"]
-        search = Search(mesh, chains, costs)
-        search.moved = moved
-        start, end = tuple(path["start"]), tuple(path["end"])
-        mine = search.run(start, end, path["start_pos"], path["end_pos"])
-        theirs = [tuple(k) for k in path["corridor"]]
-        status = path["status"]
-        if status & 0x80000000 or status & 0x20:
-            failures.append("%r -> %r: status %#x" % (start, end, status))
-            continue
-        is_partial = bool(status & 0x40)
-        if is_partial != (mine[-1] != end):
-            failures.append("%r -> %r: partial %s, python's ends at %r" % (start, end, is_partial, mine[-1]))
-            continue
-        partial += is_partial
-        my_corners = search.funnel(path["start_pos"], path["end_pos"], mine)
-        their_corners = [[c[:3], c[3]] for c in path["corners"]]
-        if theirs == mine:
-            exact += 1
-        else:
-            other = search.funnel(path["start_pos"], path["end_pos"], theirs)
-            if abs(length_of(other) - length_of(my_corners)) > 1e-3 * max(1.0, length_of(my_corners)):
-                failures.append("%r -> %r: corridor of %d polygons, python's %d (lengths %.5f, %.5f)" % (
-                    start, end, len(theirs), len(mine), length_of(other), length_of(my_corners)))
-                continue
-            ties += 1
-            my_corners = other
-        by_filter[path["filter"]] = by_filter.get(path["filter"], 0) + 1
-        if len(my_corners) != len(their_corners) or any(
-                m[1] != t[1] or any(abs(m[0][k] - t[0][k]) > 1e-5 * max(1.0, abs(m[0][k])) for k in range(3))
-                for m, t in zip(my_corners, their_corners)):
-            failures.append("%r -> %r: corners %r, python's %r" % (start, end, their_corners, my_corners))
-            continue
-        if abs(length_of(my_corners) - length_of(their_corners)) > 1e-4:
-            failures.append("%r -> %r: length differs" % (start, end))
-        offmesh += any(c[1] & CORNER_OFFMESH for c in their_corners)
+    exact, ties, partial, offmesh = check_paths(mesh, chains, moved, dump["paths"], dump.get("swamp_cost", 1.0),
+                                                {}, failures)
     local_count = check_locals(engine_polygons, chains, mesh, dump.get("locals", []), failures)
+    if "runtime" in dump:
+        print("oracle: %d runtime links, %d paths: %d equal, %d through a runtime link" %
+              check_runtime_links(mesh, chains, moved, dump["runtime"], failures))
     if dump["paths"] and ties > max(3, len(dump["paths"]) // 20):
         failures.append("%d of %d corridors differ within rounding: too many" % (ties, len(dump["paths"])))
 
