@@ -77,6 +77,26 @@ TEST_F(NavPathQuery, SlicedSearchGivesTheSameCorridor)
     }
 }
 
+TEST_F(NavPathQuery, SlicesGiveTheWholeSearchOnManyPairs)
+{
+    Load("field.navtiles");
+    const nmNavMesh& mesh = *m_Mesh->mesh;
+    int compared = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        const NavPolyRef from = PolygonRef(mesh, (i * 3) % 8, (i * 5) % 8, (i * 7) % 40);
+        const NavPolyRef to = PolygonRef(mesh, (i * 5 + 3) % 8, (i * 3 + 1) % 8, (i * 11) % 40);
+        if (!mesh.IsValidPolyRef(from) || !mesh.IsValidPolyRef(to))
+            continue;
+        std::vector<NavPolyRef> whole, sliced;
+        const NavStatus status = Corridor(from, to, whole);
+        EXPECT_EQ(Corridor(from, to, sliced, 4096, 1 + i * 97 % 100), status) << i;
+        EXPECT_EQ(sliced, whole) << i;
+        ++compared;
+    }
+    EXPECT_GT(compared, 30);
+}
+
 TEST_F(NavPathQuery, CorridorLimitsAndDegenerateSearches)
 {
     Load("maze.navtiles");
