@@ -1,9 +1,21 @@
 #include "Runtime/navigation/RegisterNavigation.h"
 
-void InitializeNavigation()
+#include "Runtime/navigation/layers/NavMeshLayers.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+
+void RegisterNavigationClasses()
 {
-    // The mesh library needs no set-up: meshes and queries are made by
-    // whoever loads a tile set.
+    AddModuleNativeClass(ClassID(NavMeshLayers), &RegisterClass_NavMeshLayers, &NavMeshLayers::RegisterClassInfo);
 }
 
-void CleanupNavigation() {}
+void InitializeNavigation()
+{
+    // The layers' manager joins the module list once the built data holds
+    // one in its global slot: registered, the player would make it from
+    // code with a report in every run whose data has none.
+}
+
+void CleanupNavigation()
+{
+    // Classes stay registered until the registry itself is freed.
+}
