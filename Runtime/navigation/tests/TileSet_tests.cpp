@@ -268,3 +268,54 @@ TEST(NavTileSet, HashSizeFollowsTheSlotCount)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(NavTileSet, AJumpLandsInTheOtherLayerOfItsCell)
+{
+    // The maze's tile with the jump, added again as layer 1 of the same
+    // cell: the jump ends in this cell, so the same-cell pass lands its end
+    // on the other layer too.
+    const std::vector<unsigned char> set = ReadScene("maze.navtiles");
+    nmNavMesh* mesh = CreateTiledNavMesh();
+    TileGridParams params;
+    std::memcpy(&params, set.data() + 12, sizeof(params));
+    params.maxTiles = 16;
+    ASSERT_EQ(mesh->Init(params, 10), kNavSuccess);
+    std::vector<unsigned char> jumpTile;
+    const int count = int(GetU32(set, 8));
+    for (int n = 0; n < count; ++n)
+    {
+        const size_t entry = EntryOffset(set, n);
+        const uint32_t size = GetU32(set, entry + 4);
+        std::vector<unsigned char> data(set.begin() + long(entry + 8), set.begin() + long(entry + 8 + size));
+        if (GetU32(data, 8) == 2 && GetU32(data, 12) == 2)
+            jumpTile = data;
+        auto* copy = static_cast<unsigned char*>(NavAlloc(size));
+        std::memcpy(copy, data.data(), size);
+        ASSERT_EQ(mesh->AddTile(copy, int(size), kNavOwnsTileData, 0, nullptr), kNavSuccess);
+    }
+    ASSERT_FALSE(jumpTile.empty());
+    PutU32(jumpTile, 16, 1);
+    auto* upper = static_cast<unsigned char*>(NavAlloc(jumpTile.size()));
+    std::memcpy(upper, jumpTile.data(), jumpTile.size());
+    NavPolyRef upperRef = 0;
+    ASSERT_EQ(mesh->AddTile(upper, int(jumpTile.size()), kNavOwnsTileData, 0, &upperRef), kNavSuccess);
+
+    const nmMeshTile* lower = mesh->GetTileAt(2, 2, 0);
+    ASSERT_NE(lower, nullptr);
+    const NavPolygon& jump = lower->polygons[lower->header->offMeshBase];
+    int endsBelow = 0, endsAbove = 0;
+    for (uint32_t k = jump.firstLink; k != kNavNullLink; k = lower->links[k].next)
+    {
+        const NavLink& link = lower->links[k];
+        if (link.edge != 1)
+            continue;
+        EXPECT_EQ(link.side, kNavSideNone);
+        (mesh->DecodeSlot(link.target) == mesh->DecodeSlot(upperRef) ? endsAbove : endsBelow) += 1;
+    }
+    EXPECT_EQ(endsBelow, 1) << "its own layer";
+    EXPECT_EQ(endsAbove, 1) << "the other layer of the cell";
+    DestroyTiledNavMesh(mesh);
+}
+} // namespace
