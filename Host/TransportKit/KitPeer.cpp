@@ -644,12 +644,24 @@ bool KitPeer::Send(const BitStream* bitStream, PacketPriority priority, PacketRe
 
 Packet* KitPeer::Receive()
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    if (m_Incoming.empty())
-        return nullptr;
-    Packet* packet = m_Incoming.front();
-    m_Incoming.pop_front();
-    return packet;
+    for (;;)
+    {
+        Packet* packet = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            if (m_Incoming.empty())
+                return nullptr;
+            packet = m_Incoming.front();
+            m_Incoming.pop_front();
+        }
+        if (m_HandOutRPCs || packet->length == 0 || packet->data[0] != ID_RPC)
+            return packet;
+        // Run outside the lock: a handler may send.
+        const std::string error = HandleRPCPacket(packet->data, packet->length, packet->systemAddress);
+        if (!error.empty())
+            ErrorString(error);
+        DeallocatePacket(packet);
+    }
 }
 
 void KitPeer::DeallocatePacket(Packet* packet)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -61,6 +62,14 @@ public:
     SystemAddress GetSystemAddressFromGuid(const RakNetGUID& guid) const override;
     void GetConnectionList(std::vector<SystemAddress>* addresses) const override;
     int64_t GetClockOffset(const SystemAddress& address) const override;
+    void RegisterAsRemoteProcedureCall(const char* uniqueID, RPCFunction function) override;
+    void UnregisterAsRemoteProcedureCall(const char* uniqueID) override;
+    void SetRPCContext(void* context) override;
+    bool RPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority, PacketReliability reliability,
+             char orderingChannel, const SystemAddress& target, bool broadcast,
+             const Time* includedTimestamp) override;
+    std::string HandleRPCPacket(const unsigned char* data, uint32_t length, const SystemAddress& sender) override;
+    void SetRPCPacketsToReceive(bool handOut) override;
 
     /// Called by ENet's intercept hook for each raw datagram while this
     /// peer's thread services its host.
@@ -119,6 +128,10 @@ private:
     std::string m_IncomingPassword;
     RakNetGUID m_Guid;
     bool m_OccasionalPing = false;
+    // Touched by the main thread only, so outside the lock.
+    std::map<std::string, RPCFunction> m_RPCs;
+    void* m_RPCContext = nullptr;
+    std::atomic<bool> m_HandOutRPCs{true};
 };
 
 } // namespace TransportKit

@@ -2,6 +2,9 @@
 
 #include "KitWire.h"
 
+#include "TransportKit/KitTypes.h"
+#include "TransportKit/StringCompressor.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -110,6 +113,39 @@ bool DecodeTime(const unsigned char* data, size_t length, TimeMessage& time, std
     BitStream stream(data + 1, 16);
     stream.Read(time.echo);
     stream.Read(time.clock);
+    return true;
+}
+
+void EncodeRPC(BitStream& out, const char* name, const BitStream* arguments, const uint64_t* time)
+{
+    out.Write(static_cast<uint8_t>(ID_RPC));
+    StringCompressor::Instance()->EncodeString(name, kMaximumRPCNameLength, &out);
+    out.Write(time != nullptr);
+    if (time != nullptr)
+        out.Write(*time);
+    const uint32_t bits = arguments ? arguments->GetNumberOfBitsUsed() : 0;
+    out.Write(bits);
+    if (bits != 0)
+        out.WriteBits(arguments->GetData(), bits, false);
+}
+
+bool DecodeRPC(const unsigned char* data, size_t length, RPCPacket& packet, std::string& error)
+{
+    if (length < 1 || data[0] != ID_RPC)
+        return Fail(error, "not a remote call packet");
+    BitStream stream(data + 1, static_cast<uint32_t>(length - 1));
+    if (!StringCompressor::Instance()->DecodeString(&packet.name, kMaximumRPCNameLength, &stream) ||
+        packet.name.empty())
+        return Fail(error, "remote call packet without a readable name");
+    uint32_t bits = 0;
+    if (!stream.Read(packet.hasTime) || (packet.hasTime && !stream.Read(packet.time)) || !stream.Read(bits))
+        return Fail(error, "remote call packet cut short");
+    if (bits > stream.GetNumberOfUnreadBits())
+        return Fail(error, "remote call packet names more argument bits than it holds");
+    std::vector<unsigned char> arguments((bits + 7) / 8);
+    stream.ReadBits(arguments.data(), bits, false);
+    packet.arguments.Reset();
+    packet.arguments.WriteBits(arguments.data(), bits, false);
     return true;
 }
 

@@ -63,6 +63,23 @@ bool Decode(const unsigned char* data, size_t length, ConnectAccept& accept, std
 bool DecodeRefuse(const unsigned char* data, size_t length, uint8_t& reason, std::string& error);
 bool DecodeTime(const unsigned char* data, size_t length, TimeMessage& time, std::string& error);
 
+/// A remote call by name: 11, the name (a string of at most 255 bytes), a
+/// bit (a time follows), the time u64, the argument bit count u32, the bits.
+struct RPCPacket
+{
+    std::string name;
+    bool hasTime = false;
+    uint64_t time = 0;
+    BitStream arguments;
+};
+
+constexpr int kMaximumRPCNameLength = 256;
+
+void EncodeRPC(BitStream& out, const char* name, const BitStream* arguments, const uint64_t* time);
+/// false with error set for another identifier, a name that is missing or
+/// too long, or a bit count past the bits present.
+bool DecodeRPC(const unsigned char* data, size_t length, RPCPacket& packet, std::string& error);
+
 // Unconnected pings: a 16-byte marker, a kind byte, a 64-bit time.
 enum OfflineKind : uint8_t
 {

@@ -342,3 +342,72 @@ TEST(KitPeer, InternalIdSkipsLoopbackAndTheUnspecifiedAddress)
     EXPECT_EQ(peer->GetInternalID().ToString(false), "127.0.0.1");
     SetInterfaceAddressesForTesting({});
 }
+
+namespace
+{
+
+struct CallLog
+{
+    std::vector<std::string> names;
+    std::vector<uint32_t> values;
+    std::vector<Time> times;
+    SystemAddress sender;
+};
+
+void RecordCall(RPCParameters* parameters)
+{
+    auto* log = static_cast<CallLog*>(parameters->context);
+    log->names.push_back(parameters->functionName);
+    BitStream arguments(parameters->input, (parameters->numberOfBitsOfData + 7) / 8);
+    uint32_t value = 0;
+    arguments.Read(value);
+    log->values.push_back(value);
+    log->times.push_back(parameters->remoteTimestamp);
+    log->sender = parameters->sender;
+}
+
+} // namespace
+
+TEST(KitPeer, RemoteCallsByNameRunWithTheirArgumentsAndTime)
+{
+    Pair pair = Connected();
+    ASSERT_TRUE(pair.server && pair.client);
+    CallLog log;
+    pair.server->RegisterAsRemoteProcedureCall("Record", &RecordCall);
+    pair.server->SetRPCContext(&log);
+
+    BitStream arguments;
+    arguments.Write(uint32_t(0xCAFE));
+    arguments.Write1(); // the bit count is sent, not rounded to bytes
+    const Time stamp = GetTime();
+    ASSERT_TRUE(pair.client->RPC("Record", &arguments, HIGH_PRIORITY, RELIABLE_ORDERED, 0, pair.serverSeenByClient,
+                                 false, &stamp));
+    ASSERT_TRUE(pair.client->RPC("Missing", &arguments, HIGH_PRIORITY, RELIABLE_ORDERED, 0, pair.serverSeenByClient,
+                                 false, nullptr));
+    Received call;
+    ASSERT_TRUE(WaitFor(*pair.server, ID_RPC, &call));
+    EXPECT_EQ(pair.server->HandleRPCPacket(call.bytes.data(), static_cast<uint32_t>(call.bytes.size()), call.from), "");
+    ASSERT_EQ(log.values, std::vector<uint32_t>{0xCAFE});
+    EXPECT_EQ(log.sender, pair.clientSeenByServer);
+    EXPECT_LE(log.times[0] > stamp ? log.times[0] - stamp : stamp - log.times[0], 20u);
+
+    ASSERT_TRUE(WaitFor(*pair.server, ID_RPC, &call));
+    EXPECT_NE(pair.server->HandleRPCPacket(call.bytes.data(), static_cast<uint32_t>(call.bytes.size()), call.from)
+                  .find("Unknown remote procedure call 'Missing'"),
+              std::string::npos);
+
+    // With the switch off, Receive runs the calls itself and the registry
+    // outlives a shutdown.
+    pair.server->SetRPCPacketsToReceive(false);
+    ASSERT_TRUE(pair.client->RPC("Record", &arguments, HIGH_PRIORITY, RELIABLE_ORDERED, 0, pair.serverSeenByClient,
+                                 false, nullptr));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (log.values.size() < 2 && std::chrono::steady_clock::now() < end)
+    {
+        if (Packet* packet = pair.server->Receive())
+            pair.server->DeallocatePacket(packet);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(log.values.size(), 2u);
+    EXPECT_EQ(log.times.back(), 0u);
+}

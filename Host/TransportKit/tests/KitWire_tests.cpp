@@ -1,5 +1,7 @@
 #include "../KitWire.h"
 
+#include "TransportKit/StringCompressor.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,4 +83,56 @@ TEST(KitWire, OfflineDatagramsNeedTheWholeMarker)
     badKind[16] = 9;
     for (const auto& bytes : {badMarker, badKind, std::vector<unsigned char>(ping.begin(), ping.end() - 1)})
         EXPECT_FALSE(DecodeOffline(bytes.data(), bytes.size(), kind, time));
+}
+
+TEST(KitWire, RemoteCallPacketsAreCheckedAgainstTheirLength)
+{
+    BitStream arguments;
+    arguments.Write(uint16_t(0xBEEF));
+    arguments.Write1();
+    const uint64_t time = 77;
+    BitStream encoded;
+    EncodeRPC(encoded, "Hit", &arguments, &time);
+    std::vector<unsigned char> bytes(encoded.GetData(), encoded.GetData() + encoded.GetNumberOfBytesUsed());
+    // 11, length 3, "Hit", the time bit and time, the bit count 17, the bits.
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 6),
+              (std::vector<unsigned char>{11, 0, 3, 'H', 'i', 't'}));
+
+    RPCPacket packet;
+    std::string error;
+    ASSERT_TRUE(DecodeRPC(bytes.data(), bytes.size(), packet, error)) << error;
+    EXPECT_EQ(packet.name, "Hit");
+    EXPECT_TRUE(packet.hasTime);
+    EXPECT_EQ(packet.time, 77u);
+    EXPECT_EQ(packet.arguments.GetNumberOfBitsUsed(), 17u);
+    uint16_t value = 0;
+    packet.arguments.Read(value);
+    EXPECT_EQ(value, 0xBEEF);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    // A bit count of 1,000 over one byte of bits.
+    BitStream lying;
+    lying.Write(uint8_t(11));
+    StringCompressor::Instance()->EncodeString("Hit", 256, &lying);
+    lying.Write0();
+    lying.Write(uint32_t(1000));
+    lying.Write(uint8_t(1));
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"another identifier", {12, 0, 1, 'x'}},
+        {"empty name", {11, 0, 0, 0, 0, 0, 0, 0}},
+        {"name past the end", {11, 0, 9, 'x'}},
+        {"cut before the bit count", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8)},
+        {"bit count past the bits", std::vector<unsigned char>(lying.GetData(), lying.GetData() + lying.GetNumberOfBytesUsed())},
+    };
+    for (const Case& c : cases)
+    {
+        RPCPacket bad;
+        EXPECT_FALSE(DecodeRPC(c.bytes.data(), c.bytes.size(), bad, error)) << c.name;
+    }
 }

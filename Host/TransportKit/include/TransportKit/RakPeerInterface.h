@@ -7,6 +7,7 @@
 #include "TransportKit/KitTypes.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace TransportKit
@@ -21,6 +22,24 @@ struct SocketDescriptor
     SocketDescriptor() = default;
     SocketDescriptor(uint16_t p, const char* host);
 };
+
+class RakPeerInterface;
+
+/// What a remote call's handler is given. input holds the arguments' bits;
+/// remoteTimestamp is in the local clock (0 when the caller sent none).
+struct RPCParameters
+{
+    const char* functionName = nullptr;
+    const unsigned char* input = nullptr;
+    uint32_t numberOfBitsOfData = 0;
+    SystemAddress sender;
+    RakNetGUID guid;
+    Time remoteTimestamp = 0;
+    RakPeerInterface* recipient = nullptr;
+    /// The peer's RPC context (SetRPCContext).
+    void* context = nullptr;
+};
+using RPCFunction = void (*)(RPCParameters* parameters);
 
 /// The most connections one peer serves (ENet's peer identifiers are 12 bits).
 constexpr unsigned kMaximumPeers = 4095;
@@ -100,6 +119,23 @@ public:
     virtual SystemAddress GetSystemAddressFromGuid(const RakNetGUID& guid) const = 0;
     /// The connected systems, in order of their connection index.
     virtual void GetConnectionList(std::vector<SystemAddress>* addresses) const = 0;
+    /// Registers a remote call by name; the registry outlives Shutdown.
+    virtual void RegisterAsRemoteProcedureCall(const char* uniqueID, RPCFunction function) = 0;
+    virtual void UnregisterAsRemoteProcedureCall(const char* uniqueID) = 0;
+    /// Given to every handler this peer runs.
+    virtual void SetRPCContext(void* context) = 0;
+    /// Sends a call by name with the argument bits, and the time when given
+    /// (in this peer's clock). false when nothing could be queued.
+    virtual bool RPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority,
+                     PacketReliability reliability, char orderingChannel, const SystemAddress& target, bool broadcast,
+                     const Time* includedTimestamp) = 0;
+    /// Runs a received call packet (led by 11) from sender; the error text,
+    /// or empty when the handler ran.
+    virtual std::string HandleRPCPacket(const unsigned char* data, uint32_t length, const SystemAddress& sender) = 0;
+    /// With true (the default), packets led by 11 are handed out by Receive
+    /// for HandleRPCPacket; with false Receive runs them itself.
+    virtual void SetRPCPacketsToReceive(bool handOut) = 0;
+
     /// The remote system's clock minus the local one, in ms (0 when unknown).
     virtual int64_t GetClockOffset(const SystemAddress& address) const = 0;
 };
