@@ -1,0 +1,250 @@
+// Server and clients as managers of one process on loopback: the handshake,
+// the player table, the view-ID batches, refusals and disconnection.
+
+#include "Runtime/network/tests/NetworkTestSupport.h"
+
+#include "Runtime/objects/model/tests/ObjectTestSupport.h"
+#include "Runtime/network/protocol/NetworkMessages.h"
+
+#include "Host/TransportKit/include/TransportKit/BitStream.h"
+
+#include <algorithm>
+
+
+namespace
+{
+
+bool Contains(const LogCapture& log, const std::string& text)
+{
+    return log.Count(text) > 0;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace
+
+TEST_F(NetworkLoopback, ClientsJoinWithIndicesAndBatchesInOrder)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& first = MakeManager();
+    NetworkManager& second = MakeManager();
+    ASSERT_EQ(server.InitializeServer(32, 0, false), 0);
+    EXPECT_TRUE(server.IsServer());
+    EXPECT_EQ(server.GetPlayerID(), 0);
+    EXPECT_EQ(server.GetPeer().GetMaximumIncomingConnections(), 32);
+    EXPECT_EQ(m_Recorder->m_Lines, std::vector<std::string>{"OnServerInitialized 0"});
+
+    ASSERT_EQ(first.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    EXPECT_EQ(first.GetPeerType(), kNetworkDisconnected);
+    ASSERT_TRUE(PumpUntil([&] { return first.IsClient(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Has(m_Recorder->m_Lines, "OnPlayerConnected 1"); }));
+    EXPECT_EQ(first.GetPlayerID(), 1);
+    EXPECT_TRUE(Has(m_Recorder->m_Lines, "OnConnectedToServer"));
+
+    ASSERT_EQ(second.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return second.IsClient() && server.GetPlayerCount() == 2; }));
+    EXPECT_EQ(second.GetPlayerID(), 2);
+    EXPECT_EQ(server.GetConnectedPlayers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(first.GetConnectedPlayers(), std::vector<int>{0});
+
+    // Minimum 100 with batches of 50: the server keeps batch 0, the first
+    // client gets batches 1 and 2, the second 3 and 4.
+    EXPECT_EQ(first.AllocateViewID(), NetworkViewID::AllocatedID(50));
+    EXPECT_EQ(second.AllocateViewID(), NetworkViewID::AllocatedID(150));
+    EXPECT_EQ(server.GetOwnerOfViewID(NetworkViewID::AllocatedID(120)), 1);
+    EXPECT_EQ(server.GetOwnerOfViewID(NetworkViewID::AllocatedID(249)), 2);
+    EXPECT_TRUE(first.IsViewIDMine(NetworkViewID::AllocatedID(99)));
+    EXPECT_FALSE(first.IsViewIDMine(NetworkViewID::AllocatedID(150)));
+
+    // A client that leaves frees its index for nobody: indices go on.
+    first.DisconnectWithTimeout(200, true);
+    ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 1; }));
+    EXPECT_TRUE(Has(m_Recorder->m_Lines, "OnPlayerDisconnected 1"));
+    ASSERT_EQ(first.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return first.IsClient(); }));
+    EXPECT_EQ(first.GetPlayerID(), 3);
+}
+
+TEST_F(NetworkLoopback, ConnectionFailuresReachScripts)
+{
+    struct Case
+    {
+        const char* name;
+        const char* serverPassword;
+        const char* clientPassword;
+        int maxConnections;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"wrong password", "secret", "guess", 4, "OnFailedToConnect 23"},
+        {"full server", "", "", 0, "OnFailedToConnect 18"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        m_Recorder->m_Lines.clear();
+        NetworkManager& server = MakeManager();
+        NetworkManager& client = MakeManager();
+        ASSERT_EQ(server.InitializeServer(c.maxConnections, 0, false), 0) << c.name;
+        server.SetIncomingPassword(c.serverPassword);
+        ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, c.clientPassword), 0) << c.name;
+        EXPECT_TRUE(PumpUntil([&] { return Has(m_Recorder->m_Lines, c.expected); })) << c.name;
+        EXPECT_FALSE(client.IsClient()) << c.name;
+        EXPECT_EQ(server.GetPlayerCount(), 0) << c.name;
+        EXPECT_FALSE(Contains(log, c.clientPassword[0] ? c.clientPassword : "\x01")) << c.name;
+        server.DisconnectWithTimeout(0, true);
+        client.DisconnectWithTimeout(0, true);
+    }
+}
+
+TEST_F(NetworkLoopback, RefusedOperationsAndBadArguments)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& taken = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    struct Case
+    {
+        const char* name;
+        std::function<int()> call;
+        int expected;
+        const char* report;
+    };
+    const std::vector<Case> cases = {
+        {"taken port", [&] { return taken.InitializeServer(4, PortOf(server), false); }, -2,
+         "Is the listen port already in use?"},
+        {"negative connections", [&] { return taken.InitializeServer(-1, 0, false); }, -2, "0 to 4093 connections"},
+        {"connections past the peer limit", [&] { return taken.InitializeServer(4094, 0, false); }, -2,
+         "0 to 4093 connections"},
+        {"listen port past 65535", [&] { return taken.InitializeServer(4, 70000, false); }, -2, "0 to 65535"},
+        {"empty address list", [&] { return taken.ConnectToIPs({}, 1, 0, ""); }, -4, "Empty host IP list"},
+        {"remote port past 65535", [&] { return taken.Connect("127.0.0.1", 65536, 0, ""); }, -3,
+         "incorrect parameters"},
+        {"unresolvable host", [&] { return taken.Connect("no-such-host.invalid", 1, 0, ""); }, -3,
+         "incorrect parameters"},
+        {"password past 255 bytes", [&] { return taken.Connect("127.0.0.1", 1, 0, std::string(256, 'p')); }, -3,
+         "incorrect parameters"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(c.call(), c.expected) << c.name;
+        EXPECT_TRUE(Contains(log, c.report)) << c.name;
+        EXPECT_EQ(taken.GetPeerType(), kNetworkDisconnected) << c.name;
+    }
+    LogCapture log;
+    server.SetSendingEnabled(40, false);
+    EXPECT_FALSE(server.GetSendingEnabled(40));
+    EXPECT_TRUE(server.GetSendingEnabled(31));
+    server.CloseConnection(9, true);
+    EXPECT_TRUE(Contains(log, "Couldn't close connection because the player is not connected."));
+    server.SetMinimumAllocatableViewIDs(0);
+    server.SetMinimumAllocatableViewIDs(1 << 29);
+    EXPECT_EQ(server.GetMinimumAllocatableViewIDs(), 100);
+}
+
+TEST_F(NetworkLoopback, StartingAServerWhileAClientDisconnectsFirst)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    m_Recorder->m_Lines.clear();
+    ASSERT_EQ(client.InitializeServer(4, 0, false), 0);
+    EXPECT_EQ(m_Recorder->m_Lines, (std::vector<std::string>{"OnDisconnectedFromServer 19", "OnServerInitialized 0"}));
+    ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 0; }));
+    EXPECT_TRUE(Has(m_Recorder->m_Lines, "OnPlayerDisconnected 1"));
+}
+
+TEST_F(NetworkLoopback, ADisconnectInsideOnPlayerDisconnectedLeavesNoGhost)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& first = MakeManager();
+    NetworkManager& second = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    for (NetworkManager* client : {&first, &second})
+    {
+        ASSERT_EQ(client->Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+        ASSERT_TRUE(PumpUntil([&] { return client->IsClient(); }));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 2; }));
+    bool inside = false;
+    m_Recorder->m_After = [&](const std::string& line) {
+        if (line == "OnPlayerDisconnected 1" && !inside)
+        {
+            inside = true;
+            // Still in the table while its message runs.
+            EXPECT_NE(server.FindPlayerEntryByIndex(1), nullptr);
+            server.DisconnectWithTimeout(0, true);
+        }
+    };
+    first.DisconnectWithTimeout(200, true);
+    ASSERT_TRUE(PumpUntil([&] { return inside; }));
+    EXPECT_EQ(server.GetPlayerCount(), 0);
+    EXPECT_FALSE(server.IsServer());
+    m_Recorder->m_After = nullptr;
+}
+
+TEST_F(NetworkLoopback, ConnectByPingsFailsOnceAfterTheWait)
+{
+    NetworkManager& client = MakeManager();
+    // Two ports nobody answers on: a server's, shut down.
+    NetworkManager& gone = MakeManager();
+    ASSERT_EQ(gone.InitializeServer(1, 0, false), 0);
+    const int port = PortOf(gone);
+    gone.DisconnectWithTimeout(0, true);
+    m_Recorder->m_Lines.clear();
+    ASSERT_EQ(client.ConnectToIPs({"127.0.0.1", "127.0.0.2"}, port, 0, ""), 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return Has(m_Recorder->m_Lines, "OnFailedToConnect -5"); }, 8000));
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 5000);
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(std::count(m_Recorder->m_Lines.begin(), m_Recorder->m_Lines.end(), "OnFailedToConnect -5"), 1);
+
+    // With a live server among them the first pong connects.
+    NetworkManager& server = MakeManager();
+    ASSERT_EQ(server.InitializeServer(2, 0, false), 0);
+    ASSERT_EQ(client.ConnectToIPs({"127.0.0.2", "127.0.0.1"}, PortOf(server), 0, ""), 0);
+    EXPECT_TRUE(PumpUntil([&] { return client.IsClient(); }));
+}
+
+TEST_F(NetworkLoopback, AClientAsksForBatchesBeforeItRunsOut)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+
+    // 100 IDs held, minimum 100: the first allocation asks for nothing, the
+    // second for one batch, which counts as held until it comes.
+    NetworkViewIDAllocator& allocator = client.GetViewIDAllocator();
+    EXPECT_EQ(client.AllocateViewID(), NetworkViewID::AllocatedID(50));
+    EXPECT_EQ(allocator.GetBatchesRequested(), 0);
+    EXPECT_EQ(client.AllocateViewID(), NetworkViewID::AllocatedID(51));
+    EXPECT_EQ(allocator.GetBatchesRequested(), 1);
+    EXPECT_EQ(client.AllocateViewID(), NetworkViewID::AllocatedID(52));
+    EXPECT_EQ(allocator.GetBatchesRequested(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return allocator.GetBatchesRequested() == 0; }));
+    EXPECT_EQ(allocator.GetAvailable(), 97 + 50);
+    // Batch 3 went to the client on both sides.
+    EXPECT_EQ(server.GetOwnerOfViewID(NetworkViewID::AllocatedID(175)), 1);
+    EXPECT_TRUE(client.IsViewIDMine(NetworkViewID::AllocatedID(175)));
+
+    // A batch nobody waits for is still the client's; an unknown call name
+    // is reported by the receiver.
+    LogCapture log;
+    client.GetPeer().RPC("__RPCRequestViewIDBatch", nullptr, TransportKit::HIGH_PRIORITY,
+                         TransportKit::RELIABLE_ORDERED, 0, client.GetServerAddress(), false, nullptr);
+    client.GetPeer().RPC("__RPCNoSuchCall", nullptr, TransportKit::HIGH_PRIORITY, TransportKit::RELIABLE_ORDERED, 0,
+                         client.GetServerAddress(), false, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Contains(log, "Unknown remote procedure call '__RPCNoSuchCall'"); }));
+    EXPECT_EQ(server.GetOwnerOfViewID(NetworkViewID::AllocatedID(225)), 1);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsViewIDMine(NetworkViewID::AllocatedID(225)); }));
+    EXPECT_EQ(allocator.GetBatchesRequested(), 0);
+}
