@@ -8,7 +8,15 @@
 
 #include "Host/TransportKit/include/TransportKit/BitStream.h"
 
+#include "Classes/tests/ProcessRun.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <thread>
 
 
 namespace
@@ -247,4 +255,81 @@ TEST_F(NetworkLoopback, AClientAsksForBatchesBeforeItRunsOut)
     EXPECT_EQ(server.GetOwnerOfViewID(NetworkViewID::AllocatedID(225)), 1);
     ASSERT_TRUE(PumpUntil([&] { return client.IsViewIDMine(NetworkViewID::AllocatedID(225)); }));
     EXPECT_EQ(allocator.GetBatchesRequested(), 0);
+}
+
+// A client made from ENet alone and the kit's README joins the engine's
+// server, reads its answer with its own reader and leaves.
+TEST_F(NetworkLoopback, AReferenceClientFromENetAloneJoinsAndLeaves)
+{
+    struct Case
+    {
+        const char* name;
+        const char* serverPassword;
+        const char* clientPassword;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "", "", {"accepted", "clientInit", "disconnected"}},
+        {"wrong password", "right", "wrong", {"refused", "disconnected"}},
+    };
+    for (const Case& c : cases)
+    {
+        m_Recorder->m_Lines.clear();
+        NetworkManager& server = MakeManager();
+        ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+        server.SetIncomingPassword(c.serverPassword);
+        ShellTests::RunResult run;
+        std::thread client([&] {
+            run = ShellTests::RunProgram({VELTO_NET_REFERENCE, std::to_string(PortOf(server)), c.clientPassword}, {});
+        });
+        std::atomic<bool> finished{false};
+        std::thread pumpStop([&] {
+            client.join();
+            finished = true;
+        });
+        // Pump while the client runs; it ends by itself within 8 s.
+        PumpUntil([&] { return finished.load(); }, 12000);
+        pumpStop.join();
+        PumpUntil([&] { return server.GetPlayerCount() == 0; }, 2000);
+        ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
+
+        std::vector<std::string> events;
+        std::vector<nlohmann::json> lines;
+        std::istringstream output(run.output);
+        for (std::string line; std::getline(output, line);)
+        {
+            if (line.empty() || line[0] != '{')
+                continue;
+            lines.push_back(nlohmann::json::parse(line));
+            events.push_back(lines.back()["event"]);
+        }
+        EXPECT_EQ(events, c.events) << c.name << "\n" << run.output;
+        for (const nlohmann::json& line : lines)
+        {
+            const std::string event = line["event"];
+            if (event == "accepted")
+            {
+                EXPECT_EQ(line["serverGuid"], server.GetPeer().GetMyGUID().ToString());
+            }
+            else if (event == "refused")
+            {
+                EXPECT_EQ(line["reason"], 23);
+            }
+            else if (event == "clientInit")
+            {
+                EXPECT_EQ(line["fields"], (std::vector<int>{1, 0, 1, 50, 2, 1, 2}));
+                EXPECT_EQ(line["channel"], 0);
+            }
+            else if (event == "disconnected" && std::string(c.name) == "wrong password")
+            {
+                EXPECT_EQ(line["data"], 23);
+            }
+        }
+        if (std::string(c.name) == "plain")
+        {
+            EXPECT_TRUE(Has(m_Recorder->m_Lines, "OnPlayerConnected 1")) << c.name;
+            EXPECT_TRUE(Has(m_Recorder->m_Lines, "OnPlayerDisconnected 1")) << c.name;
+        }
+        server.DisconnectWithTimeout(0, true);
+    }
 }
