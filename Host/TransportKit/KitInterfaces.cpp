@@ -24,36 +24,36 @@ void SetInterfaceAddressesForTesting(const std::vector<uint32_t>& networkOrderAd
     g_TestAddresses = networkOrderAddresses;
 }
 
-uint32_t FirstInterfaceAddress()
+std::vector<uint32_t> GetInterfaceAddresses()
 {
-    const uint32_t loopback = htonl(INADDR_LOOPBACK);
-    std::vector<uint32_t> addresses;
     {
         std::lock_guard<std::mutex> lock(g_TestLock);
-        addresses = g_TestAddresses;
+        if (!g_TestAddresses.empty())
+            return g_TestAddresses;
     }
-    if (addresses.empty())
+    std::vector<uint32_t> addresses;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return addresses;
+    for (ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next)
     {
-        ifaddrs* list = nullptr;
-        if (getifaddrs(&list) == 0)
-        {
-            for (ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next)
-            {
-                if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET &&
-                    (entry->ifa_flags & IFF_UP) != 0)
-                    addresses.push_back(reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
-            }
-            freeifaddrs(list);
-        }
+        if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET && (entry->ifa_flags & IFF_UP) != 0)
+            addresses.push_back(reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
     }
-    for (uint32_t address : addresses)
+    freeifaddrs(list);
+    return addresses;
+}
+
+uint32_t FirstInterfaceAddress()
+{
+    for (uint32_t address : GetInterfaceAddresses())
     {
         // Neither loopback nor the unspecified address names this machine
         // to another one.
         if ((ntohl(address) >> 24) != 127 && address != 0)
             return address;
     }
-    return loopback;
+    return htonl(INADDR_LOOPBACK);
 }
 
 } // namespace TransportKit

@@ -140,8 +140,11 @@ public:
     virtual int64_t GetClockOffset(const SystemAddress& address) const = 0;
 };
 
-/// Replaces the interface list GetInternalID looks at (tests); an empty
-/// list restores the system's own.
+/// The IPv4 addresses of the interfaces that are up, in network order and
+/// the system's order (loopback included).
+std::vector<uint32_t> GetInterfaceAddresses();
+/// Replaces the interface list (tests); an empty list restores the system's
+/// own.
 void SetInterfaceAddressesForTesting(const std::vector<uint32_t>& networkOrderAddresses);
 
 } // namespace TransportKit
