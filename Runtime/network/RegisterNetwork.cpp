@@ -1,6 +1,7 @@
 #include "Runtime/network/RegisterNetwork.h"
 
 #include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
@@ -32,6 +33,7 @@ void DisconnectNetworkManagers()
 
 void RegisterNetworkClasses()
 {
+    AddModuleNativeClass(ClassID(NetworkView), &RegisterClass_NetworkView, &NetworkView::RegisterClassInfo);
     AddModuleNativeClass(ClassID(NetworkManager), &RegisterClass_NetworkManager, &NetworkManager::RegisterClassInfo);
 }
 

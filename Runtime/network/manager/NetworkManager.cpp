@@ -5,6 +5,7 @@
 
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
+#include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
@@ -75,6 +76,8 @@ void NetworkManager::DisconnectWithTimeout(int timeoutMs, bool resetParameters)
     m_LastSendTime = -1.0;
     m_PingingIPs = false;
     m_UsedScopeIndices.clear();
+    for (NetworkView* view : m_AllNetworkViews)
+        view->ResetState();
     // The message goes out once the manager is in its disconnected state, so
     // a handler that starts again starts from it.
     if (wasConnected)

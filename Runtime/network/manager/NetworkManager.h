@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class NetworkView;
+
 /// The values of "NetworkConnectionError" the operations return.
 enum NetworkConnectionError
 {
@@ -96,6 +98,19 @@ class NetworkManager : public GlobalGameManager
     int GetOwnerOfViewID(const NetworkViewID& viewID) const;
     NetworkViewIDAllocator& GetViewIDAllocator() { return m_NetworkViewIDAllocator; }
 
+    // Views.
+    void AddNetworkView(NetworkView& view);
+    void RemoveNetworkView(NetworkView& view);
+    /// Into the synchronised list, or the unsynchronised one.
+    void LinkSyncList(NetworkView& view, bool synchronised);
+    void UnlinkSyncLists(NetworkView& view);
+    /// The first view with the ID, synchronised ones first; null with a
+    /// report when there is none.
+    NetworkView* LookUpView(const NetworkViewID& viewID);
+    size_t GetScopeIndexCount() const { return m_UsedScopeIndices.size(); }
+    /// The copy of the player list a send tick works from.
+    const std::vector<PlayerEntry>& GetSendTickPlayers() const { return m_SendTickPlayers; }
+
     /// Seconds of the transport clock, for scripts.
     double GetTime() const;
     TransportKit::RakPeerInterface& GetPeer() { return *m_Peer; }
@@ -112,6 +127,8 @@ private:
     void RemovePlayer(const TransportKit::SystemAddress& address);
     void ServerDisconnected(int identifier);
     void FailedToConnect(int error);
+    void ReceiveStateUpdate();
+    void SendStateUpdates();
     bool StartPeer(unsigned peers, int port);
     void FreeScopeIndex(int index);
 
@@ -135,6 +152,10 @@ private:
     bool m_PingingIPs = false;
     uint64_t m_PingStartTime = 0;
     std::vector<bool> m_UsedScopeIndices;
+    std::vector<NetworkView*> m_SyncedViews;
+    std::vector<NetworkView*> m_UnsyncedViews;
+    std::vector<NetworkView*> m_AllNetworkViews;
+    std::vector<PlayerEntry> m_SendTickPlayers;
     int m_MaxConnections = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/player/components/GameObjectQueries.h"
 
@@ -131,16 +132,19 @@ bool NetworkManager::GetSendingEnabled(int group) const
 
 int NetworkManager::AllocateScopeIndex()
 {
-    for (size_t i = 0; i < m_UsedScopeIndices.size(); ++i)
+    size_t slot = 0;
+    while (slot < m_UsedScopeIndices.size() && m_UsedScopeIndices[slot])
+        ++slot;
+    if (slot == m_UsedScopeIndices.size())
+        m_UsedScopeIndices.push_back(true);
+    m_UsedScopeIndices[slot] = true;
+    // A new player has seen no view's state yet, and sees every view.
+    for (NetworkView* view : m_AllNetworkViews)
     {
-        if (!m_UsedScopeIndices[i])
-        {
-            m_UsedScopeIndices[i] = true;
-            return static_cast<int>(i);
-        }
+        view->SetInitialStateSent(static_cast<int>(slot), false);
+        view->SetScopeBit(static_cast<int>(slot), true);
     }
-    m_UsedScopeIndices.push_back(true);
-    return static_cast<int>(m_UsedScopeIndices.size()) - 1;
+    return static_cast<int>(slot);
 }
 
 void NetworkManager::FreeScopeIndex(int index)

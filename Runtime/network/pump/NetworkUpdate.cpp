@@ -37,6 +37,8 @@ void NetworkManager::NetworkUpdate()
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     }
+    if (m_Peer->IsActive())
+        SendStateUpdates();
 }
 
 void NetworkManager::ProcessMessage(uint8_t identifier)
@@ -113,6 +115,10 @@ void NetworkManager::ProcessMessage(uint8_t identifier)
                 SendConnectRequest(m_Packet->systemAddress.ToString(false), m_Packet->systemAddress.port,
                                    m_ServerPassword);
             }
+            break;
+        case kStateUpdateMessage:
+        case kInitialStateMessage:
+            ReceiveStateUpdate();
             break;
         case kClientInitMessage:
             ReceiveClientInit();

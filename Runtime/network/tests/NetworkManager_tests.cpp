@@ -5,6 +5,11 @@
 
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
+#include "Runtime/network/views/NetworkView.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/Transform.h"
+#include "Runtime/objects/model/tests/GameObjectTestSupport.h"
 
 #include "Host/TransportKit/include/TransportKit/BitStream.h"
 
@@ -14,6 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <memory>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -332,4 +339,147 @@ TEST_F(NetworkLoopback, AReferenceClientFromENetAloneJoinsAndLeaves)
         }
         server.DisconnectWithTimeout(0, true);
     }
+}
+
+// The server sends a moving cube's Transform; a client made from ENet alone
+// decodes every state with its own bit reader.
+TEST_F(NetworkLoopback, StatesOfAMovingCubeReachAReferenceClient)
+{
+    for (int mode : {1, 2})
+    {
+        SCOPED_TRACE(mode);
+        NetworkManager& server = MakeManager();
+        SetManagerInSlot(kNetworkManagerSlot, &server);
+        server.SetSendRate(50);
+        GameObject& cube = MakeTestGameObject("Cube");
+        NetworkView& view = AddTestComponent<NetworkView>(cube);
+        view.SetObserved(cube.GetTransformPtr());
+        view.SetStateSynchronization(mode);
+        cube.Activate();
+        ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+        view.SetViewID(NetworkViewID::SceneID(1));
+
+        const TransportKit::Time begin = TransportKit::GetTime();
+        ShellTests::RunResult run;
+        std::atomic<bool> finished{false};
+        std::thread client([&] {
+            run = ShellTests::RunProgram(
+                {VELTO_NET_REFERENCE, std::to_string(PortOf(server)), "", "1500", std::to_string(mode)}, {});
+            finished = true;
+        });
+        // 40 steps of 0.25 along x, one every 20 ms, then still.
+        std::vector<float> positions = {0.0f};
+        const auto start = std::chrono::steady_clock::now();
+        PumpUntil([&] {
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+            const int step = std::min<int>(40, static_cast<int>(elapsed / 20));
+            if (static_cast<float>(step) * 0.25f != positions.back())
+            {
+                positions.push_back(static_cast<float>(step) * 0.25f);
+                cube.GetTransformPtr()->SetLocalPosition(Vector3f(positions.back(), 0.0f, 0.0f));
+            }
+            return finished.load();
+        }, 12000);
+        client.join();
+        const TransportKit::Time end = TransportKit::GetTime();
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+
+        std::vector<nlohmann::json> states;
+        std::istringstream output(run.output);
+        for (std::string line; std::getline(output, line);)
+        {
+            if (!line.empty() && line[0] == '{' && nlohmann::json::parse(line)["event"] != "accepted" &&
+                nlohmann::json::parse(line)["event"] != "clientInit" && nlohmann::json::parse(line)["event"] != "disconnected")
+                states.push_back(nlohmann::json::parse(line));
+        }
+        ASSERT_GE(states.size(), 2u) << run.output;
+        EXPECT_EQ(states.front()["type"], 128);
+        float last = -1.0f;
+        int atFinal = 0;
+        for (size_t i = 0; i < states.size(); ++i)
+        {
+            const nlohmann::json& state = states[i];
+            ASSERT_EQ(state["event"], "state") << state.dump();
+            EXPECT_EQ(state["viewID"], (std::vector<int>{0, 1, 1}));
+            if (i > 0)
+            {
+                EXPECT_EQ(state["type"], 127);
+            }
+            EXPECT_EQ(state["channel"], state["type"] == 128 || mode == 1 ? 0 : 1);
+            const std::vector<float> values = state["values"];
+            // Exactly a pose the server had, never older than the one before.
+            EXPECT_NE(std::find(positions.begin(), positions.end(), values[0]), positions.end()) << values[0];
+            EXPECT_GE(values[0], last);
+            last = values[0];
+            atFinal += values[0] == 10.0f;
+            EXPECT_EQ(std::vector<float>(values.begin() + 1, values.end()),
+                      (std::vector<float>{0, 0, 0, 0, 0, 1, 1, 1, 1}));
+            EXPECT_GE(state["time"].get<uint64_t>(), begin);
+            EXPECT_LE(state["time"].get<uint64_t>(), end);
+            EXPECT_LT(state["bitsLeft"].get<size_t>(), 8u);
+        }
+        EXPECT_EQ(last, 10.0f);
+        // Delta mode sends nothing more once the cube stands still; the
+        // unreliable mode goes on sending the same pose.
+        if (mode == 1)
+        {
+            EXPECT_EQ(atFinal, 1);
+        }
+        else
+        {
+            EXPECT_GT(atFinal, 5);
+        }
+        server.DisconnectWithTimeout(0, true);
+        DestroyTestGameObject(cube);
+        SetManagerInSlot(kNetworkManagerSlot, nullptr);
+    }
+}
+
+TEST_F(NetworkLoopback, ReceivedStatesAreCheckedBeforeTheyMoveAnything)
+{
+    GameObject& cube = MakeTestGameObject("Cube");
+    NetworkView& view = AddTestComponent<NetworkView>(cube);
+    view.SetObserved(cube.GetTransformPtr());
+    Transform& transform = *cube.GetTransformPtr();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Plain states: position, rotation, scale as ten big-endian floats.
+    const auto plain = [](std::vector<float> values) {
+        auto stream = std::make_unique<TransportKit::BitStream>();
+        for (float value : values)
+            stream->Write(value);
+        return stream;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<float> values;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"a pose", {1, 2, 3, 0, 0, 0, 1, 1, 1, 1}, true},
+        {"NaN position", {nan, 2, 3, 0, 0, 0, 1, 1, 1, 1}, false},
+        {"infinite scale", {1, 2, 3, 0, 0, 0, 1, 1, inf, 1}, false},
+        {"NaN rotation", {1, 2, 3, 0, nan, 0, 1, 1, 1, 1}, false},
+        {"cut short", {1, 2, 3, 0, 0, 0, 1, 1}, false},
+    };
+    view.SetStateSynchronization(kNetworkStateSyncUnreliable);
+    LogCapture log;
+    for (const Case& c : cases)
+    {
+        transform.SetLocalPosition(Vector3f(9, 9, 9));
+        auto stream = plain(c.values);
+        view.Unpack(*stream, NetworkMessageInfo(), kStateUpdateMessage);
+        EXPECT_EQ(transform.GetLocalPosition().x == 1.0f, c.moves) << c.name;
+    }
+    // One report for the view, however many bad poses come.
+    EXPECT_EQ(log.Count("with a pose that is not finite"), 1);
+
+    // Reliable delta mode needs the initial state first.
+    view.SetStateSynchronization(kNetworkStateSyncReliableDeltaCompressed);
+    auto update = plain({});
+    view.Unpack(*update, NetworkMessageInfo(), kStateUpdateMessage);
+    EXPECT_EQ(log.Count("but no initial state has ever been sent"), 1);
+    DestroyTestGameObject(cube);
 }

@@ -36,6 +36,15 @@ struct NetworkViewID
     /// 64-bit form reads as a failure: no writer makes one).
     bool Read(TransportKit::BitStream& stream);
 
+    /// Files hold the number and the type; the level prefix is set at load.
+    static const char* GetTypeString() { return "NetworkViewID"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_Type, "m_Type");
+    }
+
     bool operator==(const NetworkViewID& other) const
     {
         return m_LevelPrefix == other.m_LevelPrefix && m_ID == other.m_ID && m_Type == other.m_Type;
