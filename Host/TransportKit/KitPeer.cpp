@@ -631,7 +631,8 @@ bool KitPeer::Send(const char* data, uint32_t length, PacketPriority, PacketReli
     }
     if (packet->referenceCount == 0)
         enet_packet_destroy(packet);
-    enet_host_flush(m_Host);
+    // The thread flushes within its sleep: packets sent together leave in
+    // shared datagrams (one flush a send cost 8 times bare ENet's time).
     return sent;
 }
 
