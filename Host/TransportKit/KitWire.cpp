@@ -137,6 +137,9 @@ bool DecodeRPC(const unsigned char* data, size_t length, RPCPacket& packet, std:
     if (!StringCompressor::Instance()->DecodeString(&packet.name, kMaximumRPCNameLength, &stream) ||
         packet.name.empty())
         return Fail(error, "remote call packet without a readable name");
+    // Names are registered as C strings: one with a NUL byte names nothing.
+    if (packet.name.find('\0') != std::string::npos)
+        return Fail(error, "remote call name with a NUL byte");
     uint32_t bits = 0;
     if (!stream.Read(packet.hasTime) || (packet.hasTime && !stream.Read(packet.time)) || !stream.Read(bits))
         return Fail(error, "remote call packet cut short");

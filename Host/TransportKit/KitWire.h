@@ -76,8 +76,8 @@ struct RPCPacket
 constexpr int kMaximumRPCNameLength = 256;
 
 void EncodeRPC(BitStream& out, const char* name, const BitStream* arguments, const uint64_t* time);
-/// false with error set for another identifier, a name that is missing or
-/// too long, or a bit count past the bits present.
+/// false with error set for another identifier, a name that is missing,
+/// too long or holds a NUL byte, or a bit count past the bits present.
 bool DecodeRPC(const unsigned char* data, size_t length, RPCPacket& packet, std::string& error);
 
 // Unconnected pings: a 16-byte marker, a kind byte, a 64-bit time.

@@ -126,6 +126,7 @@ TEST(KitWire, RemoteCallPacketsAreCheckedAgainstTheirLength)
         {"empty", {}},
         {"another identifier", {12, 0, 1, 'x'}},
         {"empty name", {11, 0, 0, 0, 0, 0, 0, 0}},
+        {"a NUL byte in the name", {11, 0, 2, 1, 0, 0, 0, 0, 0, 0, 3, 0, 0}},
         {"name past the end", {11, 0, 9, 'x'}},
         {"cut before the bit count", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8)},
         {"bit count past the bits", std::vector<unsigned char>(lying.GetData(), lying.GetData() + lying.GetNumberOfBytesUsed())},
