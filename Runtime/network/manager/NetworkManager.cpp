@@ -76,6 +76,7 @@ void NetworkManager::DisconnectWithTimeout(int timeoutMs, bool resetParameters)
     m_LastSendTime = -1.0;
     m_PingingIPs = false;
     m_UsedScopeIndices.clear();
+    m_RPCBuffer.clear();
     for (NetworkView* view : m_AllNetworkViews)
         view->ResetState();
     // The message goes out once the manager is in its disconnected state, so

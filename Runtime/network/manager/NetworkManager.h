@@ -5,6 +5,7 @@
 // frame by the player loop. Main thread only.
 
 #include "Runtime/network/manager/PlayerEntry.h"
+#include "Runtime/network/rpc/BufferedRPC.h"
 #include "Runtime/network/viewids/NetworkViewIDAllocator.h"
 #include "Runtime/objects/model/GameManager.h"
 
@@ -111,6 +112,22 @@ class NetworkManager : public GlobalGameManager
     /// The copy of the player list a send tick works from.
     const std::vector<PlayerEntry>& GetSendTickPlayers() const { return m_SendTickPlayers; }
 
+    // Remote calls. Mode bits 0-1: 0 server, 1 others, 2 all, 3 one player;
+    // bit 2: buffered.
+    void PerformRPC(const std::string& name, int mode, const TransportKit::BitStream& payload,
+                    const NetworkViewID& viewID, int group);
+    void PerformRPCSpecificTarget(const std::string& name, const PlayerEntry& target,
+                                  const TransportKit::BitStream& payload, int group);
+    /// Run for every arriving call: the server passes it on by its mode and
+    /// keeps a buffered one.
+    void RelayRPC(const std::string& name, int mode, const NetworkViewID& viewID, int group, TransportKit::Time time,
+                  const TransportKit::SystemAddress& sender, const TransportKit::BitStream& payload);
+    void RelayRPCSpecificTarget(const std::string& name, const TransportKit::BitStream& payload, int playerIndex);
+    /// Player -1 matches every player, the unassigned ID every view; bit g of
+    /// the mask selects group g. A client asks the server.
+    void RemoveRPCs(int player, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+
     /// Seconds of the transport clock, for scripts.
     double GetTime() const;
     TransportKit::RakPeerInterface& GetPeer() { return *m_Peer; }
@@ -128,6 +145,12 @@ private:
     void ServerDisconnected(int identifier);
     void FailedToConnect(int error);
     void ReceiveStateUpdate();
+    void BroadcastRPC(const std::string& name, const TransportKit::BitStream& payload,
+                      const TransportKit::SystemAddress& except, TransportKit::Time time, int group);
+    void BufferRPC(const std::string& name, int player, const NetworkViewID& viewID, int group,
+                   const TransportKit::BitStream& payload);
+    void SendRPCBuffer(const PlayerEntry& player);
+    void ReceiveRemoveRPCs();
     void SendStateUpdates();
     bool StartPeer(unsigned peers, int port);
     void FreeScopeIndex(int index);
@@ -146,6 +169,7 @@ private:
     TransportKit::SystemAddress m_ServerAddress;
     std::string m_ServerPassword;
     std::vector<PlayerEntry> m_Players;
+    std::vector<BufferedRPC> m_RPCBuffer;
     int m_DebugLevel = 0;
     NetworkViewIDAllocator m_NetworkViewIDAllocator;
     uint32_t m_SendingEnabled = 0;

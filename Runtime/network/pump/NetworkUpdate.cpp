@@ -120,6 +120,9 @@ void NetworkManager::ProcessMessage(uint8_t identifier)
         case kInitialStateMessage:
             ReceiveStateUpdate();
             break;
+        case kRemoveRPCsMessage:
+            ReceiveRemoveRPCs();
+            break;
         case kClientInitMessage:
             ReceiveClientInit();
             break;
@@ -198,6 +201,7 @@ void NetworkManager::AcceptNewClient()
         NetworkLogInfo(this, "Sent initalization to player %d", index);
     else
         NetworkError(this, "Failed to send initialization message to new client");
+    SendRPCBuffer(m_Players.back());
     MessageData data = MessageData::FromInt(index);
     SendMessageToEveryActiveGameObject(kOnPlayerConnected, data);
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <map>
 #include <memory>
 #include <chrono>
 #include <sstream>
@@ -482,4 +483,86 @@ TEST_F(NetworkLoopback, ReceivedStatesAreCheckedBeforeTheyMoveAnything)
     view.Unpack(*update, NetworkMessageInfo(), kStateUpdateMessage);
     EXPECT_EQ(log.Count("but no initial state has ever been sent"), 1);
     DestroyTestGameObject(cube);
+}
+
+namespace
+{
+
+// Stands in for the scripts' call receiver: records the call where it ran
+// and, on the server, passes it on by its mode. The payload: mode, value.
+std::vector<std::string>* g_CallLines = nullptr;
+std::map<NetworkManager*, std::string> g_PeerNames;
+
+void ReceiveHit(TransportKit::RPCParameters* parameters)
+{
+    auto* manager = static_cast<NetworkManager*>(parameters->context);
+    TransportKit::BitStream payload(parameters->input, (parameters->numberOfBitsOfData + 7) / 8);
+    int32_t mode = 0, value = 0;
+    payload.Read(mode);
+    payload.Read(value);
+    g_CallLines->push_back("Hit@" + g_PeerNames[manager] + " " + std::to_string(value));
+    manager->RelayRPC("Hit", mode, NetworkViewID(), 0, parameters->remoteTimestamp, parameters->sender,
+                      TransportKit::BitStream(parameters->input, (parameters->numberOfBitsOfData + 7) / 8));
+}
+
+TransportKit::BitStream HitPayload(int32_t mode, int32_t value)
+{
+    TransportKit::BitStream payload;
+    payload.Write(mode);
+    payload.Write(value);
+    return payload;
+}
+
+} // namespace
+
+TEST_F(NetworkLoopback, ALateClientGetsTheBufferedCallsLeftInOrderBeforeLiveOnes)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& first = MakeManager();
+    NetworkManager& late = MakeManager();
+    g_CallLines = &m_Recorder->m_Lines;
+    g_PeerNames = {{&server, "server"}, {&first, "first"}, {&late, "late"}};
+    for (NetworkManager* manager : {&server, &first, &late})
+        manager->GetPeer().RegisterAsRemoteProcedureCall("Hit", &ReceiveHit);
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    ASSERT_EQ(first.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return first.IsClient() && server.GetPlayerCount() == 1; }));
+
+    const auto received = [&](const std::string& line) { return PumpUntil([&] { return Has(m_Recorder->m_Lines, line); }); };
+    // Others and buffered (5), all and buffered (6), others (1).
+    server.PerformRPC("Hit", 5, HitPayload(5, 1), NetworkViewID(), 0);
+    ASSERT_TRUE(received("Hit@first 1"));
+    first.PerformRPC("Hit", 5, HitPayload(5, 2), NetworkViewID(), 0);
+    first.PerformRPC("Hit", 6, HitPayload(6, 3), NetworkViewID(), 0);
+    ASSERT_TRUE(received("Hit@server 3"));
+    server.PerformRPC("Hit", 5, HitPayload(5, 4), NetworkViewID(), 1);
+    first.PerformRPC("Hit", 1, HitPayload(1, 9), NetworkViewID(), 0);
+    ASSERT_TRUE(received("Hit@server 9"));
+    ASSERT_EQ(server.GetRPCBuffer().size(), 4u);
+
+    // The first client's group-0 calls go; the server's and group 1 stay.
+    first.RemoveRPCs(1, NetworkViewID(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return server.GetRPCBuffer().size() == 2; }));
+    EXPECT_EQ(server.GetRPCBuffer()[0].player, 0);
+    EXPECT_EQ(server.GetRPCBuffer()[1].group, 1);
+
+    m_Recorder->m_Lines.clear();
+    ASSERT_EQ(late.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return late.IsClient() && server.GetPlayerCount() == 2; }));
+    server.PerformRPC("Hit", 1, HitPayload(1, 5), NetworkViewID(), 0);
+    ASSERT_TRUE(received("Hit@late 5"));
+    std::vector<std::string> lateLines;
+    for (const std::string& line : m_Recorder->m_Lines)
+    {
+        if (line == "OnConnectedToServer" || line.rfind("Hit@late", 0) == 0)
+            lateLines.push_back(line);
+    }
+    EXPECT_EQ(lateLines, (std::vector<std::string>{"OnConnectedToServer", "Hit@late 1", "Hit@late 4", "Hit@late 5"}));
+    // Nothing of the first client's removed calls reached anyone late.
+    EXPECT_FALSE(Has(m_Recorder->m_Lines, "Hit@late 2"));
+
+    // A removal that names every player and view empties the buffer.
+    server.RemoveRPCs(-1, NetworkViewID(), 0xFFFFFFFFu);
+    EXPECT_TRUE(server.GetRPCBuffer().empty());
+    g_CallLines = nullptr;
 }
