@@ -566,3 +566,48 @@ TEST_F(NetworkLoopback, ALateClientGetsTheBufferedCallsLeftInOrderBeforeLiveOnes
     EXPECT_TRUE(server.GetRPCBuffer().empty());
     g_CallLines = nullptr;
 }
+
+TEST_F(NetworkLoopback, ConnectionMessagesOutOfTheirPlaceAreRefused)
+{
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    const TransportKit::SystemAddress serverAddress = client.GetServerAddress();
+    const TransportKit::SystemAddress clientAddress = server.GetPlayerAddress(1);
+
+    TransportKit::BitStream request;
+    WriteClientInitRequest(request);
+    ClientInitMessage init;
+    init.batchSize = 50;
+    init.clientPlayer = 7;
+    init.batches = {9};
+    TransportKit::BitStream answer;
+    WriteClientInit(answer, init);
+    struct Case
+    {
+        const char* name;
+        NetworkManager* from;
+        TransportKit::SystemAddress to;
+        const TransportKit::BitStream* message;
+        const char* report;
+    };
+    const std::vector<Case> cases = {
+        {"a second request from a player", &client, serverAddress, &request, "already a player"},
+        {"a request to a client", &server, clientAddress, &request, "this peer is not a server"},
+        {"an answer to a server", &client, serverAddress, &answer, "not this client's server"},
+        {"a second answer to a client", &server, clientAddress, &answer, "not this client's server"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        ASSERT_TRUE(c.from->GetPeer().Send(c.message, TransportKit::HIGH_PRIORITY, TransportKit::RELIABLE_ORDERED, 0,
+                                           c.to, false))
+            << c.name;
+        EXPECT_TRUE(PumpUntil([&] { return Contains(log, c.report); })) << c.name;
+        EXPECT_EQ(server.GetPlayerCount(), 1) << c.name;
+        EXPECT_EQ(client.GetPlayerCount(), 1) << c.name;
+        EXPECT_EQ(client.GetPlayerID(), 1) << c.name;
+    }
+}
