@@ -14,6 +14,7 @@
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/gui/RegisterGUI.h"
 #include "Runtime/gui/canvas/UIModule.h"
+#include "Runtime/network/RegisterNetwork.h"
 #include "Runtime/particles/RegisterParticles.h"
 #include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
@@ -33,6 +34,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPlayerClasses();
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
+    RegisterNetworkClasses();
     RegisterAudioClasses();
     RegisterPhysicsClasses();
     RegisterPhysicsRendererClasses();

@@ -657,8 +657,6 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
     ASSERT_TRUE(LoopHookCensusCoversBothTables()) << "an entry of the hook tables is missing from the census";
     const std::map<std::string, std::string> comingModule = {
         {"NavMeshUpdate", "navigation, after this batch"},
-        {"updateNetwork", "networking, after this batch"},
-        {"disconnectNetwork", "networking, after this batch"},
     };
     std::vector<std::string> unexpected;
     for (const std::string& name : g_Run.emptyHooks)

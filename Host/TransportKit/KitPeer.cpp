@@ -1,0 +1,844 @@
+// The peer: an ENet host served by one thread under the peer's lock, the
+// kit's handshake over ENet's connection, and the mapping of ENet's events
+// onto the kit's identifiers.
+
+#include "KitPeer.h"
+
+#include "KitCapture.h"
+#include "KitWire.h"
+
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <enet/enet.h>
+
+#include <sys/random.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace TransportKit
+{
+namespace
+{
+
+constexpr size_t kChannelCount = 4;
+// Channels by reliability: ordered reliable data, sequenced unreliable data
+// (ENet holds a channel's unreliable packets behind its reliable ones),
+// plain reliable data and unsequenced data.
+constexpr uint8_t kOrderedChannel = 0;
+constexpr uint8_t kSequencedChannel = 1;
+constexpr uint8_t kReliableChannel = 2;
+constexpr uint8_t kUnsequencedChannel = 3;
+constexpr Time kClockExchangeInterval = 5000;
+constexpr Time kHandshakeWait = 6000;
+
+thread_local KitPeer* t_ServicingPeer = nullptr;
+
+int ENET_CALLBACK InterceptHook(ENetHost* host, ENetEvent*)
+{
+    return t_ServicingPeer ? t_ServicingPeer->InterceptDatagram(host) : 0;
+}
+
+void InitializeENetOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (enet_initialize() != 0)
+            ErrorString("The transport kit could not initialise ENet");
+    });
+}
+
+uint64_t RandomGuid()
+{
+    uint64_t value = 0;
+    do
+    {
+        if (getrandom(&value, sizeof(value), 0) != sizeof(value))
+            value = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    } while (value == UNASSIGNED_RAKNET_GUID.g);
+    return value;
+}
+
+uint32_t TimeoutFromEnvironment()
+{
+    const char* text = std::getenv("VELTO_TRANSPORT_TIMEOUT_MS");
+    if (text == nullptr)
+        return 10000;
+    const long value = std::strtol(text, nullptr, 10);
+    return value >= 100 && value <= 600000 ? static_cast<uint32_t>(value) : 10000;
+}
+
+SystemAddress ToSystemAddress(const ENetAddress& address, uint16_t index)
+{
+    SystemAddress result(address.host, address.port);
+    result.systemIndex = index;
+    return result;
+}
+
+bool EqualPasswords(const std::string& a, const std::string& b)
+{
+    // Every byte is compared whatever the first difference, so the time
+    // taken tells nothing about the password.
+    unsigned difference = static_cast<unsigned>(a.size() ^ b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(i < b.size() ? b[i] : 0);
+    return difference == 0;
+}
+
+struct OwnedPacket : Packet
+{
+    std::vector<unsigned char> bytes;
+};
+
+} // namespace
+
+SocketDescriptor::SocketDescriptor(uint16_t p, const char* host) : port(p)
+{
+    if (host != nullptr)
+        std::strncpy(hostAddress, host, sizeof(hostAddress) - 1);
+}
+
+RakPeerInterface* RakPeerInterface::GetInstance()
+{
+    return new KitPeer();
+}
+
+void RakPeerInterface::DestroyInstance(RakPeerInterface* peer)
+{
+    delete peer;
+}
+
+KitPeer::KitPeer()
+{
+    InitializeENetOnce();
+}
+
+KitPeer::~KitPeer()
+{
+    Shutdown(0, 0, LOW_PRIORITY);
+}
+
+bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const SocketDescriptor* socketDescriptors,
+                      unsigned socketDescriptorCount, int)
+{
+    if (IsActive())
+    {
+        ErrorString("The transport peer is already started");
+        return false;
+    }
+    if (maxConnections == 0 || maxConnections > kMaximumPeers || socketDescriptors == nullptr ||
+        socketDescriptorCount == 0)
+    {
+        ErrorString("The transport peer needs 1 to 4095 connections and one socket descriptor");
+        return false;
+    }
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = socketDescriptors[0].port;
+    if (socketDescriptors[0].hostAddress[0] != '\0' &&
+        enet_address_set_host_ip(&address, socketDescriptors[0].hostAddress) != 0)
+    {
+        ErrorString(std::string("The transport peer cannot bind to ") + socketDescriptors[0].hostAddress);
+        return false;
+    }
+    ENetHost* host = enet_host_create(&address, maxConnections, kChannelCount, 0, 0);
+    if (host == nullptr)
+        return false;
+    // Port 0 binds a free port; ENet keeps the one asked for.
+    ENetAddress bound{};
+    if (enet_socket_get_address(host->socket, &bound) == 0)
+        host->address.port = bound.port;
+    host->intercept = InterceptHook;
+
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Host = host;
+    m_Connections.assign(maxConnections, Connection());
+    m_SleepMs = threadSleepTimer > 0 ? threadSleepTimer : 1;
+    m_TimeoutMs = TimeoutFromEnvironment();
+    m_Guid = RakNetGUID(RandomGuid());
+    m_Running = true;
+    m_Thread = std::thread([this] { ServiceLoop(); });
+    return true;
+}
+
+void KitPeer::Shutdown(unsigned blockDuration, unsigned char, PacketPriority)
+{
+    if (!IsActive())
+        return;
+    StopThread();
+    std::unique_lock<std::mutex> lock(m_Lock);
+    bool waiting = false;
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        Connection& connection = m_Connections[i];
+        ENetPeer* peer = &m_Host->peers[i];
+        if (connection.state == State::Connected)
+        {
+            enet_peer_disconnect_later(peer, ID_DISCONNECTION_NOTIFICATION);
+            connection.state = State::Closing;
+            waiting = true;
+        }
+        else if (connection.state != State::Free && connection.state != State::Closing)
+        {
+            enet_peer_reset(peer);
+            connection = Connection();
+        }
+    }
+    // Serve the host until the notices are acknowledged or the time is up.
+    const Time end = GetTime() + blockDuration;
+    while (waiting)
+    {
+        ServiceLocked();
+        waiting = false;
+        for (const Connection& connection : m_Connections)
+            waiting = waiting || connection.state == State::Closing;
+        if (!waiting || GetTime() >= end)
+            break;
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.lock();
+    }
+    enet_host_destroy(m_Host);
+    m_Host = nullptr;
+    m_Connections.clear();
+    FreeQueued();
+}
+
+bool KitPeer::IsActive() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Host != nullptr;
+}
+
+void KitPeer::StopThread()
+{
+    m_Running = false;
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+void KitPeer::FreeQueued()
+{
+    for (Packet* packet : m_Incoming)
+        delete static_cast<OwnedPacket*>(packet);
+    m_Incoming.clear();
+}
+
+void KitPeer::ServiceLoop()
+{
+    while (m_Running)
+    {
+        ENetSocket socket;
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            ServiceLocked();
+            socket = m_Host->socket;
+        }
+        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
+        enet_socket_wait(socket, &condition, static_cast<enet_uint32>(m_SleepMs));
+    }
+}
+
+void KitPeer::ServiceLocked()
+{
+    t_ServicingPeer = this;
+    ENetEvent event;
+    while (enet_host_service(m_Host, &event, 0) > 0)
+        HandleEvent(event);
+    RunTimers(GetTime());
+    enet_host_flush(m_Host);
+    t_ServicingPeer = nullptr;
+}
+
+KitPeer::Connection& KitPeer::ConnectionOf(ENetPeer* peer)
+{
+    return m_Connections[static_cast<size_t>(peer - m_Host->peers)];
+}
+
+void KitPeer::HandleEvent(const ENetEvent& event)
+{
+    switch (event.type)
+    {
+        case ENET_EVENT_TYPE_CONNECT:
+        {
+            Connection& connection = ConnectionOf(event.peer);
+            enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, m_TimeoutMs, m_TimeoutMs);
+            // Hold the unreliable throttle at full scale: state updates are
+            // dropped by the game's own rate, not by ENet's guess.
+            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+            if (connection.state == State::Connecting)
+            {
+                Wire::ConnectRequest request;
+                request.guid = m_Guid.g;
+                request.password = connection.password;
+                request.clock = GetTime();
+                connection.requestSentAt = request.clock;
+                SendKit(event.peer, Wire::Encode(request));
+            }
+            else
+            {
+                connection = Connection();
+                connection.state = State::AwaitingRequest;
+                connection.incoming = true;
+                connection.address = ToSystemAddress(event.peer->address, event.peer->incomingPeerID);
+                connection.deadline = GetTime() + kHandshakeWait;
+            }
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE:
+            HandleReceive(event.peer, event.channelID, event.packet);
+            enet_packet_destroy(event.packet);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            HandleDisconnect(event.peer, event.data);
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
+    }
+}
+
+void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
+{
+    Connection& connection = ConnectionOf(peer);
+    const unsigned char* data = packet->data;
+    const size_t length = packet->dataLength;
+    if (length == 0)
+        return;
+    if (channel == kOrderedChannel && Wire::IsKitMessage(data[0]))
+    {
+        HandleKitMessage(peer, connection, data, length);
+        return;
+    }
+    if (connection.state != State::Connected)
+    {
+        ErrorString("The transport kit dropped a packet from " + connection.address.ToString() +
+                    " that came before its connection was accepted");
+        return;
+    }
+    CapturePacket(CaptureDirection::Received, connection.address, -1, channel, data, length);
+    Queue(data, length, connection.address, connection.guid);
+    OwnedPacket* queued = static_cast<OwnedPacket*>(m_Incoming.back());
+    // Time stamps arrive in the local clock.
+    if (queued->bytes[0] == ID_TIMESTAMP && length >= 9)
+    {
+        BitStream stamp(queued->bytes.data() + 1, 8);
+        uint64_t remote = 0;
+        stamp.Read(remote);
+        BitStream local;
+        local.Write(static_cast<uint64_t>(static_cast<int64_t>(remote) - connection.clockOffset));
+        std::memcpy(queued->bytes.data() + 1, local.GetData(), 8);
+    }
+}
+
+void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const unsigned char* data, size_t length)
+{
+    std::string error;
+    const Time now = GetTime();
+    switch (data[0])
+    {
+        case Wire::kConnectRequest:
+        {
+            Wire::ConnectRequest request;
+            if (connection.state != State::AwaitingRequest || !Wire::Decode(data, length, request, error))
+            {
+                ErrorString("The transport kit refused a connection request from " + connection.address.ToString() +
+                            ": " + (error.empty() ? "it came twice" : error));
+                Refuse(peer, connection, ID_CONNECTION_ATTEMPT_FAILED);
+                return;
+            }
+            if (!EqualPasswords(request.password, m_IncomingPassword))
+                return Refuse(peer, connection, ID_INVALID_PASSWORD);
+            for (const Connection& other : m_Connections)
+            {
+                if (other.state == State::Connected && other.guid.g == request.guid)
+                    return Refuse(peer, connection, ID_ALREADY_CONNECTED);
+            }
+            if (IncomingConnected() >= m_MaximumIncoming)
+                return Refuse(peer, connection, ID_NO_FREE_INCOMING_CONNECTIONS);
+            connection.state = State::Connected;
+            connection.guid = RakNetGUID(request.guid);
+            connection.guid.systemIndex = connection.address.systemIndex;
+            connection.clockOffset = static_cast<int64_t>(request.clock) - static_cast<int64_t>(now);
+            connection.nextClockExchange = now + kClockExchangeInterval;
+            Wire::ConnectAccept accept;
+            accept.guid = m_Guid.g;
+            accept.seenAddress = peer->address.host;
+            accept.seenPort = peer->address.port;
+            accept.clock = now;
+            SendKit(peer, Wire::Encode(accept));
+            Queue(ID_NEW_INCOMING_CONNECTION, connection);
+            return;
+        }
+        case Wire::kConnectAccept:
+        {
+            Wire::ConnectAccept accept;
+            if (connection.state != State::Connecting || !Wire::Decode(data, length, accept, error))
+            {
+                ErrorString("The transport kit dropped a connection acceptance from " +
+                            connection.address.ToString() + ": " + (error.empty() ? "none was awaited" : error));
+                return;
+            }
+            connection.state = State::Connected;
+            connection.guid = RakNetGUID(accept.guid);
+            connection.guid.systemIndex = connection.address.systemIndex;
+            connection.external = SystemAddress(accept.seenAddress, accept.seenPort);
+            connection.clockOffset = static_cast<int64_t>(accept.clock) -
+                                     static_cast<int64_t>((connection.requestSentAt + now) / 2);
+            connection.nextClockExchange = now + kClockExchangeInterval;
+            connection.password.clear();
+            Queue(ID_CONNECTION_REQUEST_ACCEPTED, connection);
+            return;
+        }
+        case Wire::kConnectRefuse:
+        {
+            uint8_t reason = 0;
+            if (connection.state != State::Connecting || !Wire::DecodeRefuse(data, length, reason, error))
+            {
+                ErrorString("The transport kit dropped a connection refusal from " + connection.address.ToString());
+                return;
+            }
+            Queue(reason, connection);
+            // The remote closes the link after its refusal; that close is
+            // already told.
+            connection.state = State::Closing;
+            return;
+        }
+        case Wire::kTimeRequest:
+        case Wire::kTimeReply:
+        {
+            Wire::TimeMessage time;
+            if (connection.state != State::Connected || !Wire::DecodeTime(data, length, time, error))
+            {
+                ErrorString("The transport kit dropped a clock message from " + connection.address.ToString());
+                return;
+            }
+            if (data[0] == Wire::kTimeRequest)
+            {
+                SendKit(peer, Wire::EncodeTime(Wire::kTimeReply, {time.clock, now}));
+            }
+            else if (time.echo <= now)
+            {
+                connection.clockOffset =
+                    static_cast<int64_t>(time.clock) - static_cast<int64_t>((time.echo + now) / 2);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void KitPeer::Refuse(ENetPeer* peer, Connection& connection, uint8_t reason)
+{
+    SendKit(peer, Wire::EncodeRefuse(reason));
+    enet_peer_disconnect_later(peer, reason);
+    connection.state = State::Closing;
+}
+
+void KitPeer::HandleDisconnect(ENetPeer* peer, uint32_t data)
+{
+    Connection& connection = ConnectionOf(peer);
+    switch (connection.state)
+    {
+        case State::Connected:
+            Queue(data == 0 ? ID_CONNECTION_LOST : ID_DISCONNECTION_NOTIFICATION, connection);
+            break;
+        case State::Connecting:
+        {
+            const bool refusal = data == ID_ALREADY_CONNECTED || data == ID_NO_FREE_INCOMING_CONNECTIONS ||
+                                 data == ID_CONNECTION_BANNED || data == ID_INVALID_PASSWORD;
+            Queue(refusal ? static_cast<uint8_t>(data) : uint8_t(ID_CONNECTION_ATTEMPT_FAILED), connection);
+            break;
+        }
+        default:
+            break;
+    }
+    connection = Connection();
+}
+
+void KitPeer::RunTimers(Time now)
+{
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        Connection& connection = m_Connections[i];
+        ENetPeer* peer = &m_Host->peers[i];
+        if ((connection.state == State::Connecting || connection.state == State::AwaitingRequest) &&
+            now >= connection.deadline)
+        {
+            if (connection.state == State::Connecting)
+                Queue(ID_CONNECTION_ATTEMPT_FAILED, connection);
+            enet_peer_reset(peer);
+            connection = Connection();
+        }
+        else if (connection.state == State::Connected && m_OccasionalPing && now >= connection.nextClockExchange)
+        {
+            SendKit(peer, Wire::EncodeTime(Wire::kTimeRequest, {0, now}));
+            connection.nextClockExchange = now + kClockExchangeInterval;
+        }
+    }
+}
+
+void KitPeer::SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes)
+{
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(peer, kOrderedChannel, packet) != 0)
+        enet_packet_destroy(packet);
+}
+
+void KitPeer::Queue(uint8_t identifier, const Connection& connection)
+{
+    Queue(&identifier, 1, connection.address, connection.guid);
+}
+
+void KitPeer::Queue(const unsigned char* data, size_t length, const SystemAddress& from, const RakNetGUID& guid)
+{
+    auto* packet = new OwnedPacket();
+    packet->bytes.assign(data, data + length);
+    packet->data = packet->bytes.data();
+    packet->length = static_cast<uint32_t>(length);
+    packet->bitSize = static_cast<uint32_t>(length * 8);
+    packet->systemAddress = from;
+    packet->guid = guid;
+    m_Incoming.push_back(packet);
+}
+
+bool KitPeer::Connect(const char* host, uint16_t remotePort, const char* passwordData, int passwordDataLength,
+                      unsigned connectionAttempts, unsigned timeBetweenSendConnectionAttemptsMS, uint32_t)
+{
+    SystemAddress target(0, remotePort);
+    if (host == nullptr || !target.FromString(host))
+    {
+        ErrorString(std::string("The transport kit cannot resolve ") + (host ? host : "(null)"));
+        return false;
+    }
+    target.port = remotePort;
+    if (passwordDataLength < 0 || passwordDataLength > kMaximumPasswordLength ||
+        (passwordDataLength > 0 && passwordData == nullptr))
+    {
+        ErrorString("A connection password is at most 255 bytes");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Host == nullptr)
+        return false;
+    if (FindPeer(target, false) != nullptr)
+    {
+        Connection already;
+        already.address = target;
+        Queue(ID_ALREADY_CONNECTED, already);
+        return true;
+    }
+    ENetAddress address{};
+    address.host = target.binaryAddress;
+    address.port = target.port;
+    ENetPeer* peer = enet_host_connect(m_Host, &address, kChannelCount, 0);
+    if (peer == nullptr)
+        return false;
+    Connection& connection = ConnectionOf(peer);
+    connection = Connection();
+    connection.state = State::Connecting;
+    connection.address = ToSystemAddress(address, peer->incomingPeerID);
+    connection.password.assign(passwordData ? passwordData : "", static_cast<size_t>(passwordDataLength));
+    connection.deadline = GetTime() + Time(connectionAttempts) * timeBetweenSendConnectionAttemptsMS;
+    enet_host_flush(m_Host);
+    return true;
+}
+
+ENetPeer* KitPeer::FindPeer(const SystemAddress& address, bool connectedOnly) const
+{
+    if (m_Host == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        const Connection& connection = m_Connections[i];
+        const bool live = connectedOnly ? connection.state == State::Connected
+                                        : connection.state != State::Free && connection.state != State::Closing;
+        if (live && connection.address == address)
+            return &m_Host->peers[i];
+    }
+    return nullptr;
+}
+
+unsigned KitPeer::IncomingConnected() const
+{
+    unsigned count = 0;
+    for (const Connection& connection : m_Connections)
+        count += connection.incoming && connection.state == State::Connected;
+    return count;
+}
+
+void KitPeer::CloseConnection(const SystemAddress& target, bool sendDisconnectionNotification, unsigned char,
+                              PacketPriority)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ENetPeer* peer = FindPeer(target, false);
+    if (peer == nullptr)
+        return;
+    Connection& connection = ConnectionOf(peer);
+    if (sendDisconnectionNotification && connection.state == State::Connected)
+    {
+        enet_peer_disconnect_later(peer, ID_DISCONNECTION_NOTIFICATION);
+        connection.state = State::Closing;
+        enet_host_flush(m_Host);
+    }
+    else
+    {
+        enet_peer_reset(peer);
+        connection = Connection();
+    }
+}
+
+bool KitPeer::Send(const char* data, uint32_t length, PacketPriority, PacketReliability reliability,
+                   char orderingChannel, const SystemAddress& target, bool broadcast)
+{
+    if (data == nullptr || length == 0)
+        return false;
+    if (Wire::IsKitMessage(static_cast<uint8_t>(data[0])))
+    {
+        ErrorString("The transport kit keeps identifiers 2 to 6 for its own messages");
+        return false;
+    }
+    if (reliability < UNRELIABLE || reliability > RELIABLE_ORDERED || orderingChannel != 0)
+    {
+        ErrorString("The transport kit sends with reliabilities 0 to 3 on ordering channel 0 only");
+        return false;
+    }
+    static const uint8_t kChannels[] = {kUnsequencedChannel, kSequencedChannel, kReliableChannel, kOrderedChannel};
+    static const enet_uint32 kFlags[] = {ENET_PACKET_FLAG_UNSEQUENCED, ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT,
+                                         ENET_PACKET_FLAG_RELIABLE, ENET_PACKET_FLAG_RELIABLE};
+    const uint8_t channel = kChannels[reliability];
+
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Host == nullptr)
+        return false;
+    ENetPacket* packet = enet_packet_create(data, length, kFlags[reliability]);
+    if (packet == nullptr)
+        return false;
+    bool sent = false;
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        const Connection& connection = m_Connections[i];
+        if (connection.state != State::Connected || (connection.address == target) == broadcast)
+            continue;
+        if (enet_peer_send(&m_Host->peers[i], channel, packet) == 0)
+        {
+            sent = true;
+            CapturePacket(CaptureDirection::Sent, connection.address, reliability, channel,
+                          reinterpret_cast<const unsigned char*>(data), length);
+        }
+    }
+    if (packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+    // The thread flushes within its sleep: packets sent together leave in
+    // shared datagrams (one flush a send cost 8 times bare ENet's time).
+    return sent;
+}
+
+bool KitPeer::Send(const BitStream* bitStream, PacketPriority priority, PacketReliability reliability,
+                   char orderingChannel, const SystemAddress& target, bool broadcast)
+{
+    return Send(reinterpret_cast<const char*>(bitStream->GetData()), bitStream->GetNumberOfBytesUsed(), priority,
+                reliability, orderingChannel, target, broadcast);
+}
+
+Packet* KitPeer::Receive()
+{
+    for (;;)
+    {
+        Packet* packet = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            if (m_Incoming.empty())
+                return nullptr;
+            packet = m_Incoming.front();
+            m_Incoming.pop_front();
+        }
+        if (m_HandOutRPCs || packet->length == 0 || packet->data[0] != ID_RPC)
+            return packet;
+        // Run outside the lock: a handler may send.
+        const std::string error = HandleRPCPacket(packet->data, packet->length, packet->systemAddress);
+        if (!error.empty())
+            ErrorString(error);
+        DeallocatePacket(packet);
+    }
+}
+
+void KitPeer::DeallocatePacket(Packet* packet)
+{
+    delete static_cast<OwnedPacket*>(packet);
+}
+
+void KitPeer::SetMaximumIncomingConnections(unsigned short numberAllowed)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_MaximumIncoming = numberAllowed;
+}
+
+unsigned short KitPeer::GetMaximumIncomingConnections() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_MaximumIncoming;
+}
+
+unsigned short KitPeer::NumberOfConnections() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    unsigned short count = 0;
+    for (const Connection& connection : m_Connections)
+        count += connection.state == State::Connected;
+    return count;
+}
+
+void KitPeer::SetIncomingPassword(const char* passwordData, int passwordDataLength)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (passwordData == nullptr || passwordDataLength <= 0)
+        m_IncomingPassword.clear();
+    else
+        m_IncomingPassword.assign(passwordData,
+                                  static_cast<size_t>(std::min(passwordDataLength, kMaximumPasswordLength)));
+}
+
+void KitPeer::GetIncomingPassword(char* passwordData, int* passwordDataLength)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const int length = std::min(*passwordDataLength, static_cast<int>(m_IncomingPassword.size()));
+    std::memcpy(passwordData, m_IncomingPassword.data(), static_cast<size_t>(std::max(length, 0)));
+    *passwordDataLength = std::max(length, 0);
+}
+
+bool KitPeer::Ping(const char* host, uint16_t remotePort, bool onlyReplyOnAcceptingConnections)
+{
+    SystemAddress target(0, remotePort);
+    if (host == nullptr || !target.FromString(host))
+        return false;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Host == nullptr)
+        return false;
+    const std::vector<unsigned char> datagram = Wire::EncodeOffline(
+        onlyReplyOnAcceptingConnections ? Wire::kOfflinePingIfAccepting : Wire::kOfflinePing, GetTime());
+    ENetAddress address{target.binaryAddress, remotePort};
+    ENetBuffer buffer;
+    buffer.data = const_cast<unsigned char*>(datagram.data());
+    buffer.dataLength = datagram.size();
+    return enet_socket_send(m_Host->socket, &address, &buffer, 1) > 0;
+}
+
+int KitPeer::InterceptDatagram(ENetHost* host)
+{
+    Wire::OfflineKind kind;
+    uint64_t time = 0;
+    if (!Wire::DecodeOffline(host->receivedData, host->receivedDataLength, kind, time))
+        return 0;
+    const SystemAddress from(host->receivedAddress.host, host->receivedAddress.port);
+    if (kind == Wire::kOfflinePong)
+    {
+        BitStream pong;
+        pong.Write(static_cast<uint8_t>(ID_PONG));
+        pong.Write(time);
+        Queue(pong.GetData(), pong.GetNumberOfBytesUsed(), from, UNASSIGNED_RAKNET_GUID);
+        return 1;
+    }
+    if (kind == Wire::kOfflinePingIfAccepting && IncomingConnected() >= m_MaximumIncoming)
+        return 1;
+    const std::vector<unsigned char> datagram = Wire::EncodeOffline(Wire::kOfflinePong, time);
+    ENetBuffer buffer;
+    buffer.data = const_cast<unsigned char*>(datagram.data());
+    buffer.dataLength = datagram.size();
+    enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+    return 1;
+}
+
+void KitPeer::SetOccasionalPing(bool doPing)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_OccasionalPing = doPing;
+}
+
+int KitPeer::GetLastPing(const SystemAddress& address) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const ENetPeer* peer = FindPeer(address, true);
+    return peer ? static_cast<int>(peer->lastRoundTripTime) : -1;
+}
+
+int KitPeer::GetAveragePing(const SystemAddress& address) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const ENetPeer* peer = FindPeer(address, true);
+    return peer ? static_cast<int>(peer->roundTripTime) : -1;
+}
+
+SystemAddress KitPeer::GetInternalID(const SystemAddress&) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    SystemAddress result(FirstInterfaceAddress(), m_Host ? m_Host->address.port : 0);
+    return result;
+}
+
+SystemAddress KitPeer::GetExternalID(const SystemAddress& target) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (const Connection& connection : m_Connections)
+    {
+        if (connection.state == State::Connected &&
+            (connection.address == target || target == UNASSIGNED_SYSTEM_ADDRESS))
+            return connection.external;
+    }
+    return UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+const RakNetGUID& KitPeer::GetMyGUID() const
+{
+    return m_Guid;
+}
+
+RakNetGUID KitPeer::GetGuidFromSystemAddress(const SystemAddress& address) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (address == UNASSIGNED_SYSTEM_ADDRESS)
+        return m_Guid;
+    for (const Connection& connection : m_Connections)
+    {
+        if (connection.state == State::Connected && connection.address == address)
+            return connection.guid;
+    }
+    return UNASSIGNED_RAKNET_GUID;
+}
+
+SystemAddress KitPeer::GetSystemAddressFromGuid(const RakNetGUID& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (const Connection& connection : m_Connections)
+    {
+        if (connection.state == State::Connected && connection.guid == guid)
+            return connection.address;
+    }
+    return UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+void KitPeer::GetConnectionList(std::vector<SystemAddress>* addresses) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    addresses->clear();
+    for (const Connection& connection : m_Connections)
+    {
+        if (connection.state == State::Connected)
+            addresses->push_back(connection.address);
+    }
+}
+
+int64_t KitPeer::GetClockOffset(const SystemAddress& address) const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (const Connection& connection : m_Connections)
+    {
+        if (connection.state == State::Connected && connection.address == address)
+            return connection.clockOffset;
+    }
+    return 0;
+}
+
+} // namespace TransportKit

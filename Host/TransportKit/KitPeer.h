@@ -1,0 +1,137 @@
+#pragma once
+// The peer over one ENet host. Only the kit's .cpp files include this; ENet's
+// own header stays in them, so its types are only named here.
+
+#include "TransportKit/RakPeerInterface.h"
+
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
+typedef struct _ENetPacket ENetPacket;
+
+namespace TransportKit
+{
+
+/// The first non-loopback IPv4 interface that is up, in network order, else
+/// 127.0.0.1; or the first of the list set for tests.
+uint32_t FirstInterfaceAddress();
+
+class KitPeer final : public RakPeerInterface
+{
+public:
+    KitPeer();
+    ~KitPeer() override;
+
+    bool Startup(unsigned maxConnections, int threadSleepTimer, const SocketDescriptor* socketDescriptors,
+                 unsigned socketDescriptorCount, int threadPriority) override;
+    void Shutdown(unsigned blockDuration, unsigned char orderingChannel, PacketPriority priority) override;
+    bool IsActive() const override;
+    bool Connect(const char* host, uint16_t remotePort, const char* passwordData, int passwordDataLength,
+                 unsigned connectionAttempts, unsigned timeBetweenSendConnectionAttemptsMS,
+                 uint32_t timeoutTime) override;
+    void CloseConnection(const SystemAddress& target, bool sendDisconnectionNotification,
+                         unsigned char orderingChannel, PacketPriority priority) override;
+    bool Send(const char* data, uint32_t length, PacketPriority priority, PacketReliability reliability,
+              char orderingChannel, const SystemAddress& target, bool broadcast) override;
+    bool Send(const BitStream* bitStream, PacketPriority priority, PacketReliability reliability,
+              char orderingChannel, const SystemAddress& target, bool broadcast) override;
+    Packet* Receive() override;
+    void DeallocatePacket(Packet* packet) override;
+    void SetMaximumIncomingConnections(unsigned short numberAllowed) override;
+    unsigned short GetMaximumIncomingConnections() const override;
+    unsigned short NumberOfConnections() const override;
+    void SetIncomingPassword(const char* passwordData, int passwordDataLength) override;
+    void GetIncomingPassword(char* passwordData, int* passwordDataLength) override;
+    bool Ping(const char* host, uint16_t remotePort, bool onlyReplyOnAcceptingConnections) override;
+    void SetOccasionalPing(bool doPing) override;
+    int GetLastPing(const SystemAddress& address) const override;
+    int GetAveragePing(const SystemAddress& address) const override;
+    SystemAddress GetInternalID(const SystemAddress& systemAddress) const override;
+    SystemAddress GetExternalID(const SystemAddress& target) const override;
+    const RakNetGUID& GetMyGUID() const override;
+    RakNetGUID GetGuidFromSystemAddress(const SystemAddress& address) const override;
+    SystemAddress GetSystemAddressFromGuid(const RakNetGUID& guid) const override;
+    void GetConnectionList(std::vector<SystemAddress>* addresses) const override;
+    int64_t GetClockOffset(const SystemAddress& address) const override;
+    void RegisterAsRemoteProcedureCall(const char* uniqueID, RPCFunction function) override;
+    void UnregisterAsRemoteProcedureCall(const char* uniqueID) override;
+    void SetRPCContext(void* context) override;
+    bool RPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority, PacketReliability reliability,
+             char orderingChannel, const SystemAddress& target, bool broadcast,
+             const Time* includedTimestamp) override;
+    std::string HandleRPCPacket(const unsigned char* data, uint32_t length, const SystemAddress& sender) override;
+    void SetRPCPacketsToReceive(bool handOut) override;
+
+    /// Called by ENet's intercept hook for each raw datagram while this
+    /// peer's thread services its host.
+    int InterceptDatagram(ENetHost* host);
+
+private:
+    enum class State
+    {
+        Free,
+        AwaitingRequest, // incoming: ENet connected, the handshake not yet received
+        Connecting,      // outgoing: ENet connecting or the acceptance not yet received
+        Connected,
+        Closing, // our own close: ENet's echo of it is dropped
+    };
+
+    struct Connection
+    {
+        State state = State::Free;
+        bool incoming = false;
+        SystemAddress address;
+        RakNetGUID guid;
+        SystemAddress external;
+        std::string password;
+        Time deadline = 0;
+        Time requestSentAt = 0;
+        Time nextClockExchange = 0;
+        int64_t clockOffset = 0;
+    };
+
+    void ServiceLoop();
+    void ServiceLocked();
+    void HandleEvent(const ENetEvent& event);
+    void HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet);
+    void HandleKitMessage(ENetPeer* peer, Connection& connection, const unsigned char* data, size_t length);
+    void HandleDisconnect(ENetPeer* peer, uint32_t data);
+    void RunTimers(Time now);
+    void Refuse(ENetPeer* peer, Connection& connection, uint8_t reason);
+    void SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes);
+    void Queue(uint8_t identifier, const Connection& connection);
+    void Queue(const unsigned char* data, size_t length, const SystemAddress& from, const RakNetGUID& guid);
+    Connection& ConnectionOf(ENetPeer* peer);
+    ENetPeer* FindPeer(const SystemAddress& address, bool connectedOnly) const;
+    unsigned IncomingConnected() const;
+    void StopThread();
+    void FreeQueued();
+
+    mutable std::mutex m_Lock;
+    ENetHost* m_Host = nullptr;
+    std::thread m_Thread;
+    std::atomic<bool> m_Running{false};
+    int m_SleepMs = 1;
+    uint32_t m_TimeoutMs = 10000;
+    std::vector<Connection> m_Connections;
+    std::deque<Packet*> m_Incoming;
+    unsigned short m_MaximumIncoming = 0;
+    std::string m_IncomingPassword;
+    RakNetGUID m_Guid;
+    bool m_OccasionalPing = false;
+    // Touched by the main thread only, so outside the lock.
+    std::map<std::string, RPCFunction> m_RPCs;
+    void* m_RPCContext = nullptr;
+    std::atomic<bool> m_HandOutRPCs{true};
+};
+
+} // namespace TransportKit

@@ -1,0 +1,53 @@
+#include "Runtime/network/RegisterNetwork.h"
+
+#include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/views/NetworkView.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/player/loop/PlayerLoopHooks.h"
+
+namespace
+{
+
+// Every global manager's pump and quit hook, in slot order: the network
+// manager and, beside it, the master server's client.
+void UpdateNetworkManagers()
+{
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+    {
+        if (GameManager* manager = GetManagerPtrFromSlot(slot))
+            manager->NetworkUpdate();
+    }
+}
+
+void DisconnectNetworkManagers()
+{
+    for (int slot = 0; slot < kManagerSlotCount; ++slot)
+    {
+        if (GameManager* manager = GetManagerPtrFromSlot(slot))
+            manager->Disconnect();
+    }
+}
+
+} // namespace
+
+void RegisterNetworkClasses()
+{
+    AddModuleNativeClass(ClassID(NetworkView), &RegisterClass_NetworkView, &NetworkView::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(NetworkManager), &RegisterClass_NetworkManager, &NetworkManager::RegisterClassInfo);
+}
+
+void InitializeNetwork()
+{
+    RegisterNetworkClasses();
+    PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
+    hooks.updateNetwork = &UpdateNetworkManagers;
+    hooks.disconnectNetwork = &DisconnectNetworkManagers;
+}
+
+void CleanupNetwork()
+{
+    PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
+    hooks.updateNetwork = nullptr;
+    hooks.disconnectNetwork = nullptr;
+}

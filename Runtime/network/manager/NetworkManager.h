@@ -1,0 +1,199 @@
+#pragma once
+// The global manager that makes this process a multiplayer peer: a server
+// that accepts clients, or a client of one server. It owns the transport
+// peer, the player table and the view-ID allocator, and is pumped once a
+// frame by the player loop. Main thread only.
+
+#include "Runtime/network/manager/PlayerEntry.h"
+#include "Runtime/network/rpc/BufferedRPC.h"
+#include "Runtime/network/viewids/NetworkViewIDAllocator.h"
+#include "Runtime/objects/model/GameManager.h"
+
+#include "Host/TransportKit/include/TransportKit/BitStream.h"
+#include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
+
+#include <string>
+#include <vector>
+
+class NetworkView;
+
+/// The values of "NetworkConnectionError" the operations return.
+enum NetworkConnectionError
+{
+    kNetworkNoError = 0,
+    kNetworkCreateSocketOrThreadFailure = -2,
+    kNetworkIncorrectParameters = -3,
+    kNetworkEmptyConnectTarget = -4,
+    kNetworkInternalDirectConnectFailed = -5,
+};
+
+enum NetworkPeerType
+{
+    kNetworkDisconnected = 0,
+    kNetworkServer = 1,
+    kNetworkClient = 2,
+};
+
+class NetworkManager : public GlobalGameManager
+{
+    REGISTER_DERIVED_CLASS(NetworkManager, GlobalGameManager)
+    DECLARE_OBJECT_SERIALIZE()
+
+    NetworkManager(MemoryLabel label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+
+    /// Slot 19: closes the connection and restores the defaults, only while
+    /// the application quits.
+    void Disconnect() override;
+    /// Slot 20: the per-frame pump.
+    void NetworkUpdate() override;
+
+    int InitializeServer(int connections, int listenPort, bool useNat);
+    int Connect(const std::string& address, int remotePort, int listenPort, const std::string& password);
+    int ConnectToIPs(const std::vector<std::string>& addresses, int remotePort, int listenPort,
+                     const std::string& password);
+    int SendConnectRequest(const std::string& address, int port, const std::string& password);
+    void DisconnectWithTimeout(int timeoutMs, bool resetParameters);
+    void CloseConnection(int playerIndex, bool sendDisconnectionNotification);
+
+    void SetIncomingPassword(const std::string& password);
+    std::string GetIncomingPassword() const;
+    /// -1 means the current number of players.
+    void SetMaxConnections(int count);
+    int GetMaxConnections() const { return m_MaxConnections; }
+
+    bool IsServer() const { return m_PeerType == kNetworkServer; }
+    bool IsClient() const { return m_PeerType == kNetworkClient; }
+    int GetPeerType() const { return m_PeerType; }
+    int GetPlayerID() const { return m_PlayerID; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    bool GetMessageQueueRunning() const { return m_MessageQueueRunning; }
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    void SetSendRate(float rate) { m_Sendrate = rate; }
+    int GetLevelPrefix() const { return m_LevelPrefix; }
+    void SetLevelPrefix(int prefix) { m_LevelPrefix = prefix; }
+    int GetMinimumAllocatableViewIDs() const { return m_MinimumAllocatableViewIDs; }
+    /// Refused with a report below 1 or past the IDs the wire can carry.
+    void SetMinimumAllocatableViewIDs(int count);
+
+    // Players.
+    int GetPlayerCount() const { return static_cast<int>(m_Players.size()); }
+    std::vector<int> GetConnectedPlayers() const;
+    int FindPlayerIndex(const TransportKit::SystemAddress& address) const;
+    PlayerEntry* FindPlayerEntry(const TransportKit::SystemAddress& address);
+    PlayerEntry* FindPlayerEntryByIndex(int playerIndex);
+    TransportKit::SystemAddress GetPlayerAddress(int playerIndex) const;
+    bool MaySendToPlayer(const TransportKit::SystemAddress& address, int group);
+    bool MayReceiveFromPlayer(const TransportKit::SystemAddress& address, int group);
+    void SetReceivingEnabled(int playerIndex, int group, bool enabled);
+    void SetSendingEnabled(int group, bool enabled);
+    void SetSendingEnabled(int playerIndex, int group, bool enabled);
+    bool GetSendingEnabled(int group) const;
+    int AllocateScopeIndex();
+
+    // View IDs.
+    NetworkViewID AllocateViewID();
+    bool IsViewIDMine(const NetworkViewID& viewID) const;
+    int GetOwnerOfViewID(const NetworkViewID& viewID) const;
+    NetworkViewIDAllocator& GetViewIDAllocator() { return m_NetworkViewIDAllocator; }
+
+    // Views.
+    void AddNetworkView(NetworkView& view);
+    void RemoveNetworkView(NetworkView& view);
+    /// Into the synchronised list, or the unsynchronised one.
+    void LinkSyncList(NetworkView& view, bool synchronised);
+    void UnlinkSyncLists(NetworkView& view);
+    /// The first view with the ID, synchronised ones first; null with a
+    /// report when there is none.
+    NetworkView* LookUpView(const NetworkViewID& viewID);
+    size_t GetScopeIndexCount() const { return m_UsedScopeIndices.size(); }
+    /// The copy of the player list a send tick works from.
+    const std::vector<PlayerEntry>& GetSendTickPlayers() const { return m_SendTickPlayers; }
+
+    // Remote calls. Mode bits 0-1: 0 server, 1 others, 2 all, 3 one player;
+    // bit 2: buffered.
+    void PerformRPC(const std::string& name, int mode, const TransportKit::BitStream& payload,
+                    const NetworkViewID& viewID, int group);
+    void PerformRPCSpecificTarget(const std::string& name, const PlayerEntry& target,
+                                  const TransportKit::BitStream& payload, int group);
+    /// Run for every arriving call: the server passes it on by its mode and
+    /// keeps a buffered one.
+    void RelayRPC(const std::string& name, int mode, const NetworkViewID& viewID, int group, TransportKit::Time time,
+                  const TransportKit::SystemAddress& sender, const TransportKit::BitStream& payload);
+    void RelayRPCSpecificTarget(const std::string& name, const TransportKit::BitStream& payload, int playerIndex);
+    /// Player -1 matches every player, the unassigned ID every view; bit g of
+    /// the mask selects group g. A client asks the server.
+    void RemoveRPCs(int player, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+
+    /// Seconds of the transport clock, for scripts.
+    double GetTime() const;
+    TransportKit::RakPeerInterface& GetPeer() { return *m_Peer; }
+    const TransportKit::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
+
+private:
+    static void RPCRequestViewIDBatch(TransportKit::RPCParameters* parameters);
+    static void RPCReceiveViewIDBatch(TransportKit::RPCParameters* parameters);
+    void ProcessMessage(uint8_t identifier);
+    void HandleConnectionAccepted();
+    void HandleDisconnection(uint8_t identifier);
+    void AcceptNewClient();
+    void ReceiveClientInit();
+    void RemovePlayer(const TransportKit::SystemAddress& address);
+    void ServerDisconnected(int identifier);
+    void FailedToConnect(int error);
+    void ReceiveStateUpdate();
+    void BroadcastRPC(const std::string& name, const TransportKit::BitStream& payload,
+                      const TransportKit::SystemAddress& except, TransportKit::Time time, int group);
+    void BufferRPC(const std::string& name, int player, const NetworkViewID& viewID, int group,
+                   const TransportKit::BitStream& payload);
+    void SendRPCBuffer(const PlayerEntry& player);
+    void ReceiveRemoveRPCs();
+    void SendStateUpdates();
+    bool StartPeer(unsigned peers, int port);
+    void FreeScopeIndex(int index);
+
+    bool m_MessageQueueRunning = true;
+    float m_Sendrate = 15.0f;
+    double m_LastSendTime = -1.0;
+    int m_PeerType = kNetworkDisconnected;
+    int m_PlayerID = -1;
+    int m_HighestPlayerID = 0;
+    int m_MinimumAllocatableViewIDs = 100;
+    TransportKit::RakPeerInterface* m_Peer = nullptr;
+    TransportKit::Packet* m_Packet = nullptr;
+    int m_LevelPrefix = 0;
+    TransportKit::BitStream m_BitStream;
+    TransportKit::SystemAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    std::vector<PlayerEntry> m_Players;
+    std::vector<BufferedRPC> m_RPCBuffer;
+    int m_DebugLevel = 0;
+    NetworkViewIDAllocator m_NetworkViewIDAllocator;
+    uint32_t m_SendingEnabled = 0;
+    bool m_PingingIPs = false;
+    uint64_t m_PingStartTime = 0;
+    std::vector<bool> m_UsedScopeIndices;
+    std::vector<NetworkView*> m_SyncedViews;
+    std::vector<NetworkView*> m_UnsyncedViews;
+    std::vector<NetworkView*> m_AllNetworkViews;
+    std::vector<PlayerEntry> m_SendTickPlayers;
+    int m_MaxConnections = 0;
+};
+
+void RegisterClass_NetworkManager();
+
+/// The manager in its slot, or null.
+NetworkManager* GetNetworkManagerPtr();
+/// The groups 0..31 a bit mask holds.
+constexpr int kNetworkGroupCount = 32;
+
+template <class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The networked component: the view ID other peers address it by, and the
+// state of one observed component that its owner sends at the manager's
+// send rate, in full the first time to each player and then, in mode 1,
+// as a delta over the last state sent. Main thread.
+
+#include "Runtime/network/viewids/NetworkViewID.h"
+#include "Runtime/network/views/NetworkMessageInfo.h"
+#include "Runtime/objects/model/Behaviour.h"
+#include "Runtime/objects/model/PPtr.h"
+
+#include "Host/TransportKit/include/TransportKit/BitStream.h"
+#include "Host/TransportKit/include/TransportKit/KitTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+enum NetworkStateSynchronization
+{
+    kNetworkStateSyncOff = 0,
+    kNetworkStateSyncReliableDeltaCompressed = 1,
+    kNetworkStateSyncUnreliable = 2,
+};
+
+class NetworkView : public Behaviour
+{
+    REGISTER_DERIVED_CLASS(NetworkView, Behaviour)
+    DECLARE_OBJECT_SERIALIZE()
+
+    NetworkView(MemoryLabel label, ObjectCreationMode mode);
+    ~NetworkView() override;
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    /// Observes the game object's Transform when nothing is observed.
+    void Reset() override;
+    /// Into the manager's synchronised or unsynchronised list, by the mode.
+    void JoinUpdateManager() override;
+    void LeaveUpdateManager() override;
+
+    Component* GetObserved() const;
+    void SetObserved(Component* observed);
+    int GetStateSynchronization() const { return m_StateSynchronization; }
+    /// Only stored: the lists follow at the next enable.
+    void SetStateSynchronization(int mode) { m_StateSynchronization = mode; }
+    const NetworkViewID& GetViewID() const { return m_ViewID; }
+    void SetViewID(const NetworkViewID& viewID);
+    int GetGroup() const { return m_Group; }
+    void SetGroup(int group);
+    const TransportKit::SystemAddress& GetOwnerAddress() const { return m_OwnerAddress; }
+
+    bool GetScope(int slot);
+    void SetScopeBit(int slot, bool inScope);
+    /// By player index; false with a report for an unknown player.
+    bool SetScope(int playerIndex, bool inScope);
+    void SetInitialStateSent(int slot, bool sent);
+    /// The manager reset its connection: no initial state was sent to anyone.
+    void ResetState();
+
+    /// Writes the state packet (time stamp, type, view ID, state); whether
+    /// anything was written.
+    bool Pack(TransportKit::BitStream& stream, std::vector<uint8_t>* newState, const std::vector<uint8_t>* previous,
+              uint8_t messageType);
+    /// Reads the state that follows the view ID.
+    void Unpack(TransportKit::BitStream& stream, const NetworkMessageInfo& info, uint8_t messageType);
+    /// To the player at address, or with broadcast to every player but it.
+    void SendState(const TransportKit::SystemAddress& address, bool broadcast);
+    void SendStateToOthers();
+
+private:
+    bool SerializeObserved(class DeltaBitStream& serializer, bool reading);
+
+    NetworkViewID m_ViewID;
+    PPtr<Component> m_Observed;
+    TransportKit::SystemAddress m_OwnerAddress{0, 0};
+    int m_Group = 0;
+    int m_StateSynchronization = kNetworkStateSyncReliableDeltaCompressed;
+    std::vector<uint8_t> m_LastSentState;
+    std::vector<uint8_t> m_LastReceivedState;
+    std::vector<bool> m_InitialStateSent;
+    std::vector<bool> m_Scope;
+    bool m_InitialStateReceived = false;
+    bool m_ReportedNonFinite = false;
+    bool m_ReportedUnencodable = false;
+};
+
+template <class TransferFunction>
+void NetworkView::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_StateSynchronization, "m_StateSynchronization");
+    transfer.Transfer(m_Observed, "m_Observed");
+    transfer.Transfer(m_ViewID, "m_ViewID", 16);
+}
+
+void RegisterClass_NetworkView();
