@@ -102,8 +102,11 @@ def build(content, level, wiring, wheel, camera_go, camera_transform):
     # The focus: the controller finds it by its fixed name and the camera follows it.
     found["focus"], _ = level.game_object(names["SceneObjects"]["PrizeWheelFocus"], position=world(cx, cy))
 
-    # The disc: kinematic until a spin frees it; the hinge keeps its centre in place.
-    disc, disc_transform = level.game_object("wheel-disc", position=world(cx, cy))
+    # The disc: kinematic until a spin frees it; the hinge keeps its centre in
+    # place. A collision names the other party's body's object, and the
+    # pegs are the disc body's only solid shapes: the disc bears their name,
+    # so the pointer ticks on every peg (each its own collider).
+    disc, disc_transform = level.game_object(names["SceneObjects"]["WheelPeg"], position=world(cx, cy))
     found["disc"] = disc
     found["body"] = level.component(disc, "Rigidbody2D", {"m_GravityScale": 0, "m_IsKinematic": True,
                                                           "m_AngularDrag": wheel["drag"], "m_Mass": wheel["mass"]})

@@ -6,14 +6,17 @@ put in lists/markers.json, the log and the preferences file:
 
 - scenarios/wheel.txt: Menu -> MORE (panel 3 shows its five buttons'
   markers) -> PRIZE -> Wheel (all eight segment colours show, the
-  pointer and its lamp) -> SPIN; the wheel stops on a segment, and the
+  pointer and its lamp) -> SPIN, which hides with its label; the wheel
+  stops on a segment, and the
   logged segment is one whose colour shows under the pointer (within the
   turn the wheel may still make once it counts as stopped); its
   prize is announced and the prize icon shows that kind's look; a tap on
   the icon brings the overlay: the backdrop halves the background and the
   badge of that kind shows; once it has gone the effect starts (logged,
-  with that kind) and the icon counts down; BACK -> Menu. The load lines
-  name Wheel and then Menu. Run twice: the same screenshots, byte for byte.
+  with that kind); BACK -> Menu. The load lines name Wheel and then Menu.
+  The mix (FFT against the clips' tones): the pegs tick on the pointer's
+  tip while the wheel runs down, and the prize's sound plays once. Run
+  twice: the same screenshots and mix, byte for byte.
 - scenarios/tutorial.txt: Menu -> MORE -> TUTORIAL -> Race on the
   tutorial course (mountain 10).
 - scenarios/prize-unlit.txt, for a player of progress 2: PRIZE shows
@@ -40,6 +43,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import saved_players  # noqa: E402
+import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from play_check import run_shipped, shipped_arguments  # noqa: E402  (the bare player on the standard device)
 
@@ -51,6 +55,12 @@ STOPPED = re.compile(r"PrizeWheel: stopped on (\S+)")
 STARTED = re.compile(r"PrizeHandler: effect started: (\S+)")
 LOADED = re.compile(r"SceneLoader: loaded (\S+)")
 TITLE_FRAMES = 80              # the title's screenshot: its figures stand, the bursts' confetti flies
+# The pointer's tick sounds, and the sound of each prize kind won that has one.
+TICK_SOUNDS = (5, 6, 7, 8, 9)
+PRIZE_SOUNDS = {1: 10, 2: 12, 4: 13, 5: 14, 10: 11}
+TICKS_AT_LEAST = 8             # the pegs passing the tip while the wheel runs down
+TONE_LEVEL = 0.03              # a clip's tone in the mix (the ticks play at half volume)
+REFRESH_RATE = 60.0            # the virtual clock's refreshes a second
 POINTER_SAMPLE = 20            # design pixels under the pointer flap's tip, on the line from its pivot to the centre
 
 
@@ -133,10 +143,11 @@ def segments_under_pointer(shot, wheel):
     return sorted(found)
 
 
-def wheel_run(args, markers, design, name):
+def wheel_run(args, markers, design, sounds, name):
     """The wheel's tour once: its failures and its folder."""
     scenario = os.path.join(SCENARIOS, "wheel.txt")
-    code, output, folder = run(args, name, scenario, last_frame(scenario) + 2, os.path.join(args.work, name + "-box"))
+    code, output, folder = run(args, name, scenario, last_frame(scenario) + 2, os.path.join(args.work, name + "-box"),
+                               ("-audiowav", "mix.wav"))
     failures = ["%s: the player exited %d" % (name, code)] if code else []
     failures += ["%s: a script threw: %s" % (name, line) for line in output.splitlines() if "Exception" in line]
     loads = LOADED.findall(output)
@@ -168,6 +179,16 @@ def wheel_run(args, markers, design, name):
                 failures.append("the pointer's lamp shows in no screenshot of the wheel")
         else:
             expect_marker(shots["wheel-ready"], marker, failures)
+    # SPIN hides with its label once spun (the prize was no spin-again).
+    spin = next(w for w in layout("wheel")["widgets"] if w["name"] == "wheel-spin")
+    expect_marker(shots["wheel-ready"], by_sprite[("Wheel", "wheel-spin")], failures)
+    label = next(l["colour"] for l in layout("wheel")["labels"] if l["widget"] == "wheel-spin")
+    x, y, w, h = spin["rect"]
+    after = shots["wheel-stopped"]
+    inked = sum(1 for px in range(x, x + w, 2) for py in range(y, y + h, 2)
+                if near(after.at(px, py), label) or near(after.at(px, py), spin["fill"]))
+    if inked:
+        failures.append("wheel-stopped: SPIN or its label still shows (%d design pixels) after the spin" % inked)
     stopped = STOPPED.findall(output)
     started = STARTED.findall(output)
     if len(stopped) != 1:
@@ -204,7 +225,38 @@ def wheel_run(args, markers, design, name):
             shots["wheel-after"].at(20, 20),))
     if started != [member]:
         failures.append("the effects started were %s, not the prize %s" % (started, member))
+    failures += check_mix(os.path.join(folder, "mix.wav"), scenario, kind, sounds)
     return failures, folder
+
+
+def scenario_frame(path, comment):
+    """The frame of the scenario's line that ends with `# comment`."""
+    with open(path, encoding="utf-8") as f:
+        return next(int(line.split()[0]) for line in f if line.rstrip().endswith("# " + comment))
+
+
+def check_mix(path, scenario, kind, sounds):
+    """The mix, against the clips' tones (lists/sounds.json): between SPIN
+    and the prize icon's tap the pegs tick (the pointer's five tick sounds,
+    TICKS_AT_LEAST onsets at least), and the prize won plays its sound
+    (PRIZE_SOUNDS) in that time, once."""
+    if not os.path.exists(path):
+        return ["no mix was written"]
+    rate, samples = wav_tones.read_float_wav(path)
+    tone = {clip["value"]: clip["frequency"] for clip in sounds["clips"] if clip["kind"] == "effect"}
+    spin, tapped = scenario_frame(scenario, "wheel: spin"), scenario_frame(scenario, "wheel: the prize icon")
+    window = samples[int(spin * rate / REFRESH_RATE):int(tapped * rate / REFRESH_RATE)]
+    ticks = sum(len(wav_tones.onsets(window, rate, tone[effect], TONE_LEVEL)) for effect in TICK_SOUNDS)
+    failures = []
+    if ticks < TICKS_AT_LEAST:
+        failures.append("the mix: %d peg ticks between SPIN and the icon's tap, not %d or more" % (
+            ticks, TICKS_AT_LEAST))
+    if kind in PRIZE_SOUNDS:
+        heard = len(wav_tones.onsets(window, rate, tone[PRIZE_SOUNDS[kind]], TONE_LEVEL))
+        if heard != 1:
+            failures.append("the mix: the prize %d's sound (effect %d) sounds %d times, not once" % (
+                kind, PRIZE_SOUNDS[kind], heard))
+    return failures
 
 
 def tutorial_run(args):
@@ -255,7 +307,8 @@ def title_runs(args, markers, design):
     by_sprite = {m["sprite"]: m for m in markers if m["level"] == "Title" and "platform" not in m}
     figures = [value["figure"] for value in title["script"]["fields"]["animations"]["list"]]
     bursts = title["script"]["fields"]["bursts"]["bursts"]
-    for progress, shown, hidden in ((1, "title-variant-a", "title-variant-b"), (2, "title-variant-b", "title-variant-a")):
+    for progress, shown, hidden in ((1, "title-variant-a", "title-variant-b"),
+                                    (2, "title-variant-b", "title-variant-a")):
         sandbox = os.path.join(args.work, "title-%d-box" % progress)
         saved_players.write(sandbox, [{"id": -5, "name": "Kestrel", "progress": progress}], -5)
         name = "title-%d" % progress
@@ -293,11 +346,13 @@ def main():
         listing = json.load(f)
     markers, design = listing["markers"], listing["design"]
     failures = []
-    first, first_folder = wheel_run(args, markers, design, "wheel-1")
+    with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
+        sounds = json.load(f)
+    first, first_folder = wheel_run(args, markers, design, sounds, "wheel-1")
     failures += first
-    second, second_folder = wheel_run(args, markers, design, "wheel-2")
+    second, second_folder = wheel_run(args, markers, design, sounds, "wheel-2")
     failures += [f for f in second if f not in first]
-    for shot in sorted(n for n in os.listdir(first_folder) if n.endswith(".png")):
+    for shot in sorted(n for n in os.listdir(first_folder) if n.endswith((".png", ".wav"))):
         other = os.path.join(second_folder, shot)
         if not os.path.exists(other) or not filecmp.cmp(os.path.join(first_folder, shot), other, shallow=False):
             failures.append("the second run's %s differs from the first's" % shot)
