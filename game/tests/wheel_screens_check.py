@@ -13,7 +13,8 @@ put in lists/markers.json, the log and the preferences file:
   prize is announced and the prize icon shows that kind's look; a tap on
   the icon brings the overlay: the backdrop halves the background and the
   badge of that kind shows; once it has gone the effect starts (logged,
-  with that kind); BACK -> Menu. The load lines name Wheel and then Menu.
+  with that kind) and the icon counts it down (clipped from the top);
+  BACK -> Menu. The load lines name Wheel and then Menu.
   The mix (FFT against the clips' tones): the pegs tick on the pointer's
   tip while the wheel runs down, and the prize's sound plays once. Run
   twice: the same screenshots and mix, byte for byte.
@@ -154,7 +155,8 @@ def wheel_run(args, markers, design, sounds, name):
     if loads[-2:] != ["Wheel", "Menu"] or "Menu" not in loads[:-2]:
         failures.append("%s: the loads were %s, not Menu ... Wheel, Menu" % (name, loads))
     shots = {}
-    for shot in ("menu-more", "wheel-ready", "wheel-stopped", "wheel-overlay", "wheel-after", "menu-back"):
+    for shot in ("menu-more", "wheel-ready", "wheel-stopped", "wheel-overlay", "wheel-after", "wheel-countdown",
+                 "menu-back"):
         path = os.path.join(folder, shot + ".png")
         if not os.path.exists(path):
             failures.append("%s: no screenshot %s" % (name, shot))
@@ -213,6 +215,14 @@ def wheel_run(args, markers, design, sounds, name):
         return failures, folder
     icon_marker = by_sprite[("Wheel", "prize_" + member.lower())]
     expect_marker(shots["wheel-stopped"], icon_marker, failures, "the prize icon")
+    # The countdown clips the icon from the top down: a while after the
+    # effect started, its top rows are gone and its bottom rows still show.
+    x, y, w, h = wheel["icon"]["rect"]
+    column = [near(shots["wheel-countdown"].at(x + w / 2.0, y + h * k / 10.0 + 2), icon_marker["colour"])
+              for k in range(10)]
+    if column[:2] != [False, False] or column[-2:] != [True, True]:
+        failures.append("wheel-countdown: the prize icon's column shows its look at tenths %s: not counting down" % (
+            [k for k, shown in enumerate(column) if shown],))
     badge = by_sprite[("Wheel", "prize-badge-%d" % kind)]
     expect_marker(shots["wheel-overlay"], badge, failures, "the overlay's badge")
     background = layout("wheel")["background"]
