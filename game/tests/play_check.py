@@ -68,16 +68,17 @@ def stored_best_times(sandbox):
     return times, int(values["selectedPlayer"]["value"])
 
 
-def run_shipped(args, path, frames, sandbox, timeout=600, folder=None, options=()):
+def run_shipped(args, path, frames, sandbox, timeout=600, folder=None, options=(), env=None):
     """The build's player with no -datafolder on make play's phone, headless
-    on the scenario (none when `path` is None) with further `options`;
-    answers its exit code and its log, kept as player.log in `folder` (the
-    work folder unless given), where it runs: a scenario's screenshots
-    land there."""
+    on the scenario (none when `path` is None) with further `options` and
+    environment `env`; answers its exit code and its log, kept as
+    player.log in `folder` (the work folder unless given), where it runs: a
+    scenario's screenshots land there."""
     game_run.sandbox_documents(sandbox)
     folder = folder or args.work
     environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox, **DEVICE)
     environment.pop("VELTO_BUNDLE_PATH", None)
+    environment.update(env or {})
     command = [args.player, "-headless", "-seed", "1", "-frames", str(frames)] + list(options)
     if path is not None:
         command += ["-scenario", path]

@@ -5,9 +5,11 @@ bare shipped Data folder (the player with no -datafolder, no probes,
 put in lists/markers.json, the log and the preferences file:
 
 - scenarios/wheel.txt: Menu -> MORE (panel 3 shows its five buttons'
-  markers) -> PRIZE -> Wheel (all eight segment colours show, the
-  pointer and its lamp) -> SPIN, which hides with its label; the wheel
-  stops on a segment, and the
+  markers) -> NEWS and SUPPORT (their endpoint roles' pages, in that
+  order) -> CLOSE (the panel gone) -> MORE -> PRIZE -> Wheel (all eight segment colours show, the
+  pointer and its lamp) -> SPIN, which hides with its label (and SPIN
+  again, which only a spin-again stop answers); the wheel stops on a
+  segment, and the
   logged segment is one whose colour shows under the pointer (within the
   turn the wheel may still make once it counts as stopped); its
   prize is announced and the prize icon shows that kind's look; a tap on
@@ -55,9 +57,12 @@ TUTORIAL = 10
 STOPPED = re.compile(r"PrizeWheel: stopped on (\S+)")
 STARTED = re.compile(r"PrizeHandler: effect started: (\S+)")
 LOADED = re.compile(r"SceneLoader: loaded (\S+)")
+OPENED = re.compile(r"OpenURL: kept, not opened: (\S+)")
+PAGES = {"web.news": "https://pages.example.invalid/news", "web.support": "https://pages.example.invalid/support"}
 TITLE_FRAMES = 80              # the title's screenshot: its figures stand, the bursts' confetti flies
 # The pointer's tick sounds, and the sound of each prize kind won that has one.
 TICK_SOUNDS = (5, 6, 7, 8, 9)
+SPIN_AGAIN = 9
 PRIZE_SOUNDS = {1: 10, 2: 12, 4: 13, 5: 14, 10: 11}
 TICKS_AT_LEAST = 8             # the pegs passing the tip while the wheel runs down
 TONE_LEVEL = 0.03              # a clip's tone in the mix (the ticks play at half volume)
@@ -75,13 +80,13 @@ def enum_members(name):
         return {member: int(value) for member, value in re.findall(r"(\w+)\s*=\s*(-?\d+)", f.read())}
 
 
-def run(args, name, scenario, frames, sandbox, extra=()):
+def run(args, name, scenario, frames, sandbox, extra=(), env=None):
     """The bare player (no -datafolder) on the standard device, -seed 1, in
     a folder of its own (the scenario's screenshots land there); answers
     (exit code, log, folder)."""
     folder = os.path.join(args.work, name)
     os.makedirs(folder, exist_ok=True)
-    code, output = run_shipped(args, scenario, frames, sandbox, folder=folder, options=extra)
+    code, output = run_shipped(args, scenario, frames, sandbox, folder=folder, options=extra, env=env)
     return code, output, folder
 
 
@@ -147,15 +152,19 @@ def segments_under_pointer(shot, wheel):
 def wheel_run(args, markers, design, sounds, name):
     """The wheel's tour once: its failures and its folder."""
     scenario = os.path.join(SCENARIOS, "wheel.txt")
+    # The news and support pages' addresses: an endpoint table of the check's own.
+    endpoints = os.path.join(args.work, name + "-endpoints.json")
+    with open(endpoints, "w", encoding="utf-8") as f:
+        json.dump(PAGES, f)
     code, output, folder = run(args, name, scenario, last_frame(scenario) + 2, os.path.join(args.work, name + "-box"),
-                               ("-audiowav", "mix.wav"))
+                               ("-audiowav", "mix.wav"), {"VELTO_SERVICE_ENDPOINTS": endpoints})
     failures = ["%s: the player exited %d" % (name, code)] if code else []
     failures += ["%s: a script threw: %s" % (name, line) for line in output.splitlines() if "Exception" in line]
     loads = LOADED.findall(output)
     if loads[-2:] != ["Wheel", "Menu"] or "Menu" not in loads[:-2]:
         failures.append("%s: the loads were %s, not Menu ... Wheel, Menu" % (name, loads))
     shots = {}
-    for shot in ("menu-more", "wheel-ready", "wheel-stopped", "wheel-overlay", "wheel-after", "wheel-countdown",
+    for shot in ("menu-more", "menu-closed", "wheel-ready", "wheel-stopped", "wheel-overlay", "wheel-after", "wheel-countdown",
                  "menu-back"):
         path = os.path.join(folder, shot + ".png")
         if not os.path.exists(path):
@@ -167,6 +176,14 @@ def wheel_run(args, markers, design, sounds, name):
     panel = [w["name"] for w in menu["widgets"] if w.get("group") == "menu-more"]
     for widget in panel:
         expect_marker(shots["menu-more"], by_sprite[("Menu", widget)], failures)
+        # CLOSE hid the panel: the menu's background where each button was.
+        got = shots["menu-closed"].at(*by_sprite[("Menu", widget)]["position"])
+        if not near(got, menu["background"]):
+            failures.append("menu-closed: %s still shows (%s) after CLOSE" % (widget, got))
+    opened = OPENED.findall(output)
+    if opened != [PAGES["web.news"], PAGES["web.support"]]:
+        failures.append("NEWS and SUPPORT opened %s, not the endpoint table's %s" % (
+            opened, [PAGES["web.news"], PAGES["web.support"]]))
     wheel = layout("wheel")["wheel"]
     kinds = {value: member for member, value in enum_members("PrizeKind").items()}
     for i, colour in enumerate(wheel["colours"]):
@@ -191,12 +208,14 @@ def wheel_run(args, markers, design, sounds, name):
                 if near(after.at(px, py), label) or near(after.at(px, py), spin["fill"]))
     if inked:
         failures.append("wheel-stopped: SPIN or its label still shows (%d design pixels) after the spin" % inked)
-    stopped = STOPPED.findall(output)
+    stopped = [int(name.rsplit("-", 1)[1]) for name in STOPPED.findall(output)]
     started = STARTED.findall(output)
-    if len(stopped) != 1:
-        failures.append("the wheel stopped %d times: %s" % (len(stopped), stopped))
+    # A spin-again segment arms the wheel for the second SPIN; any other stop is the prize.
+    again = [s for s in stopped[:-1] if wheel["kinds"][s - 1] == SPIN_AGAIN]
+    if not stopped or len(again) != len(stopped) - 1 or len(stopped) > 2:
+        failures.append("the wheel stopped on segments %s: not a prize, after at most one spin-again" % stopped)
         return failures, folder
-    segment = int(stopped[0].rsplit("-", 1)[1])
+    segment = stopped[-1]
     kind = wheel["kinds"][segment - 1]
     # Under the pointer: the segments whose colours show on the line from the
     # flap's pivot (where its trigger sits) to the centre, past the tip, and
