@@ -441,6 +441,7 @@ WHEEL_DOCUMENT = "Skeletons/wheel.skeleton"
 WHEEL_ART = "Skeletons/wheel.png"
 WEDGE_TEXELS = (96, 78)              # a wedge's region texels: its length and its chord's
 WHEEL_DISC_TEXELS = 96
+ATLAS_GAP = 4                        # texels between the wheel atlas' two pictures
 WEDGE_OVERLAP = 0.5                  # degrees each wedge reaches past its edges: no seam shows between two
 
 
@@ -470,8 +471,10 @@ def disc_texels(size):
     """A flat white disc, premultiplied, its edge smoothed over a texel:
     the rim is drawn many times its texels' size."""
     y, x = numpy.mgrid[0:size, 0:size]
-    r = numpy.hypot((x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1)
-    coverage = numpy.clip((1.0 - r) * size / 2.0 + 0.5, 0.0, 1.0)
+    # A texel of margin all round: the edge's filtering must not meet the picture's border.
+    inner = size - 2.0
+    r = numpy.hypot((x + 0.5 - size / 2.0) / (inner / 2.0), (y + 0.5 - size / 2.0) / (inner / 2.0))
+    coverage = numpy.clip((1.0 - r) * inner / 2.0 + 0.5, 0.0, 1.0)
     value = numpy.round(coverage * 255).astype(numpy.uint8)
     return numpy.dstack([value, value, value, value])
 
@@ -546,12 +549,13 @@ class Wheel:
         half = 180.0 / len(wheel["colours"]) + WEDGE_OVERLAP
         wedge = wedge_texels(WEDGE_TEXELS, half)
         disc = disc_texels(WHEEL_DISC_TEXELS)
-        atlas = numpy.zeros((max(WEDGE_TEXELS[1], WHEEL_DISC_TEXELS), WEDGE_TEXELS[0] + WHEEL_DISC_TEXELS, 4),
-                            dtype=numpy.uint8)
+        # Transparent texels between the two: the filtering of one's edge must not reach the other.
+        left = WEDGE_TEXELS[0] + ATLAS_GAP
+        atlas = numpy.zeros((max(WEDGE_TEXELS[1], WHEEL_DISC_TEXELS), left + WHEEL_DISC_TEXELS, 4), dtype=numpy.uint8)
         atlas[:WEDGE_TEXELS[1], :WEDGE_TEXELS[0]] = wedge
-        atlas[:WHEEL_DISC_TEXELS, WEDGE_TEXELS[0]:] = disc
+        atlas[:WHEEL_DISC_TEXELS, left:] = disc
         sprites = [{"name": "wheel-wedge", "rect": [0, 0, WEDGE_TEXELS[0], WEDGE_TEXELS[1]]},
-                   {"name": "wheel-disc", "rect": [WEDGE_TEXELS[0], 0, WHEEL_DISC_TEXELS, WHEEL_DISC_TEXELS]}]
+                   {"name": "wheel-disc", "rect": [left, 0, WHEEL_DISC_TEXELS, WHEEL_DISC_TEXELS]}]
         # The rider's premultiplied shader: the rider is built first.
         self.data, _ = skeleton_data(content.rider, "wheel", WHEEL_ART, atlas, sprites, WHEEL_DOCUMENT,
                                      content.rider.shader)
