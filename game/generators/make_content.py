@@ -279,6 +279,8 @@ class Content:
         self.font_ids = {}
         self.font_textures = {}
         self.design, self.pixels_per_unit = DESIGN, PIXELS_PER_UNIT
+        self.screen_density, self.once_mode, self.screen_atlas_rows = SCREEN_DENSITY, ONCE, SCREEN_ATLAS_ROWS
+        self.wheel = rider.Wheel(self)
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
@@ -286,6 +288,11 @@ class Content:
 
     def script(self, class_name):
         return ref(self.script_ids[class_name], SHARED)
+
+    @staticmethod
+    def flat_panel_painter(size, fill, outline):
+        """A flat panel of `size` design pixels at the screens' density, no badge."""
+        return flat_painter(size, fill, SCREEN_DENSITY, outline)
 
     # The sounds: every clip a resource under Audio/Effects or Audio/Music.
     def sounds(self):
@@ -1049,6 +1056,10 @@ class Content:
         # The rider first: the screens' characters draw its data asset.
         self.rider.build(worlds["worlds"], [member for member, _ in make_sounds.enum_members(
             os.path.join(self.game_dir, "scripts"), "Medal")])
+        # The prize wheel's skeleton, from the one layout with a wheel.
+        for screen in screens:
+            if "wheel" in screen:
+                self.wheel.build(screen["wheel"], worlds["worlds"])
         for number, screen in enumerate(screens):
             self.screen(screen, number + 1 if number else 0)
         self.race_level(1, worlds["worlds"][0])
@@ -1090,12 +1101,13 @@ def panel(width, height, fill, outline, scale=1, badge=None):
     return image
 
 
-def flat_painter(size, fill, density):
-    """A flat panel of `size` design pixels in `fill` inside the dark ink, no
-    badge, at `density` texels a design pixel at the platform's scale."""
+def flat_painter(size, fill, density, outline=None):
+    """A flat panel of `size` design pixels in `fill` inside the outline
+    (the dark ink unless given), no badge, at `density` texels a design
+    pixel at the platform's scale."""
     def paint(scale):
         t = scale * density
-        return panel(texels(size[0] * t), texels(size[1] * t), fill, SIGN_INK, t)
+        return panel(texels(size[0] * t), texels(size[1] * t), fill, SIGN_INK if outline is None else outline, t)
     return paint
 
 

@@ -8,7 +8,7 @@ that a particle picks between."""
 
 import numpy
 
-SNOW_SEED, CELEBRATION_SEED, STREAKS_SEED = 8122, 8117, 8120
+SNOW_SEED, CELEBRATION_SEED, STREAKS_SEED, TITLE_SEED = 8122, 8117, 8120, 9119
 TEXTURE_SIZE = 32
 SHAPE_CONE, SHAPE_BOX = 4, 5
 CONFETTI = [(232, 64, 64), (64, 160, 232), (248, 208, 48), (96, 200, 96)]
@@ -63,16 +63,28 @@ def snow_spray():
         shape(SHAPE_CONE, radius=0.2, angle=30.0), {"rate": constant(60.0)})
 
 
-def celebration():
-    """One burst of confetti over the finish line when the rider crosses it."""
-    return system(CELEBRATION_SEED, 3.0, False, False, True, {
-        "startLifetime": between(1.5, 2.5), "startSpeed": between(6.0, 10.0), "startSize": between(0.2, 0.35),
-        "startRotation": between(-3.0, 3.0), "gravityModifier": 0.6, "maxNumParticles": 150},
-        shape(SHAPE_CONE, radius=0.5, angle=35.0), {"rate": constant(0.0), "m_BurstCount": 1, "time0": 0.0,
-                                                     "cnt0": 120},
+def confetti_burst(seed, length, lifetime, speed, size, gravity, most, cone, count):
+    """One burst of `count` confetti pieces from a cone (radius, angle),
+    tumbling as they fly; its texture's tiles give the colours."""
+    return system(seed, length, False, False, True, {
+        "startLifetime": between(*lifetime), "startSpeed": between(*speed), "startSize": between(*size),
+        "startRotation": between(-3.0, 3.0), "gravityModifier": gravity, "maxNumParticles": most},
+        shape(SHAPE_CONE, radius=cone[0], angle=cone[1]), {"rate": constant(0.0), "m_BurstCount": 1, "time0": 0.0,
+                                                          "cnt0": count},
         UVModule={"frameOverTime": between(0.0, 1.0), "tilesX": CONFETTI_TILES, "tilesY": CONFETTI_TILES,
                   "animationType": 0, "cycles": 1.0},
         RotationModule={"curve": between(-4.0, 4.0)})
+
+
+def celebration():
+    """One burst of confetti over the finish line when the rider crosses it."""
+    return confetti_burst(CELEBRATION_SEED, 3.0, (1.5, 2.5), (6.0, 10.0), (0.2, 0.35), 0.6, 150, (0.5, 35.0), 120)
+
+
+def title_burst(number):
+    """One burst of confetti where the title's falling object lands; the
+    title intro plays it. Each burst of the screen has a seed of its own."""
+    return confetti_burst(TITLE_SEED + number, 2.0, (0.6, 1.0), (2.0, 3.0), (0.1, 0.2), 1.0, 80, (0.3, 35.0), 60)
 
 
 def speed_streaks():

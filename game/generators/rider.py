@@ -11,10 +11,17 @@ stays small however many pictures the catalogue lists. The default skin
 holds every attachment; a skin per world (its name in lower case) gives the
 undressed body parts the world's colours.
 
-`figure(content, level, go, ...)` puts the rider on a level's game object."""
+`figure(content, level, go, ...)` puts the rider on a level's game object.
+
+The prize wheel's skeleton is made here too (`Wheel`): a rim, eight
+segment slots (wedges turned a segment apart), the pegs and a hub over
+an atlas of its own; the segments keep their colours in every skin, and a
+skin per world (its name in lower case) gives the rim and the hub the
+world's colours. `wheel_figure` puts it on a level's game object."""
 
 import hashlib
 import json
+import math
 import os
 
 import numpy
@@ -352,6 +359,7 @@ class Rider:
     def __init__(self, content):
         self.content = content
         self.data = None
+        self.shader = None
 
     def script(self, class_name, namespace="", assembly=KIT_ASSEMBLY):
         """The MonoScript of a class, added to the shared file once and
@@ -364,37 +372,52 @@ class Rider:
         return self.content.script(class_name)
 
     def build(self, worlds, medals):
-        content, shared = self.content, self.content.shared
+        content = self.content
         doc = document(worlds, content.names, medals)
-        path = os.path.join(content.out_dir, DOCUMENT)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as out:
-            json.dump(doc, out, indent=None, separators=(",", ":"), sort_keys=True)
-            out.write("\n")
+        write_document(content, DOCUMENT, doc)
         atlas = numpy.zeros((SHAPE_SIZE, SHAPE_SIZE * len(SHAPES), 4), dtype=numpy.uint8)
         sprites = []
         for i, shape in enumerate(SHAPES):
             atlas[:, i * SHAPE_SIZE:(i + 1) * SHAPE_SIZE] = shape_texels(shape)
             sprites.append({"name": "shape-" + shape, "rect": [i * SHAPE_SIZE, 0, SHAPE_SIZE, SHAPE_SIZE]})
-        art = "Skeletons/rider.png"
-        png.write(os.path.join(content.out_dir, art), atlas)
-        texture = shared.add("Texture2D", {"m_Name": "rider", "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 1}},
-                             image={"png": art, "format": "RGBA32", "mipmaps": False})
-        shader = shared.add("Shader", {"m_Name": "Pix2d-PremulVertexColor"}, tintora=PREMULTIPLIED_SHADER)
-        material = shared.add("Material", {"m_Name": "rider", "m_Shader": ref(shader), "m_SavedProperties": {
-            "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
-                "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
-            "m_Floats": [], "m_Colors": []}})
-        holder, _ = shared.game_object("rider-sprites")
-        collection = shared.script(holder, self.script("Pix2dSpriteCollectionData"), {"displayName": "rider"})
-        shared.find(collection)["spriteAtlas"] = {
-            "texture": ref(texture), "material": ref(material), "physics": "3d", "premultipliedAlpha": True,
-            "size": {"orthoSize": DESIGN_HEIGHT / 2.0 / UNITS, "targetHeight": DESIGN_HEIGHT}, "sprites": sprites}
-        self.data = shared.add("MonoBehaviour", {"m_Name": "riderData", "m_Enabled": True,
-                                                 "m_Script": self.script("SkeletonDataAsset")},
-                               skeletonData={"document": DOCUMENT, "collection": ref(collection), "scale": 1,
-                                             "defaultMix": DEFAULT_MIX, "mixes": []})
+        self.data, self.shader = skeleton_data(self, "rider", "Skeletons/rider.png", atlas, sprites, DOCUMENT)
         return doc
+
+
+def write_document(content, name, doc):
+    """A skeleton document under the builder sources, compact and sorted."""
+    path = os.path.join(content.out_dir, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        json.dump(doc, out, indent=None, separators=(",", ":"), sort_keys=True)
+        out.write("\n")
+
+
+def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None):
+    """A skeleton's premultiplied sprite collection over its atlas (written
+    to `art`) and its data asset over the document, in the shared file; a
+    premultiplied shader of its own unless one is given. Answers (the data
+    asset, the shader)."""
+    content, shared = rider.content, rider.content.shared
+    png.write(os.path.join(content.out_dir, art), atlas)
+    texture = shared.add("Texture2D", {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 1}},
+                         image={"png": art, "format": "RGBA32", "mipmaps": False})
+    if shader is None:
+        shader = shared.add("Shader", {"m_Name": "Pix2d-PremulVertexColor"}, tintora=PREMULTIPLIED_SHADER)
+    material = shared.add("Material", {"m_Name": name, "m_Shader": ref(shader), "m_SavedProperties": {
+        "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+            "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+        "m_Floats": [], "m_Colors": []}})
+    holder, _ = shared.game_object(name + "-sprites")
+    collection = shared.script(holder, rider.script("Pix2dSpriteCollectionData"), {"displayName": name})
+    shared.find(collection)["spriteAtlas"] = {
+        "texture": ref(texture), "material": ref(material), "physics": "3d", "premultipliedAlpha": True,
+        "size": {"orthoSize": DESIGN_HEIGHT / 2.0 / UNITS, "targetHeight": DESIGN_HEIGHT}, "sprites": sprites}
+    data = shared.add("MonoBehaviour", {"m_Name": name + "Data", "m_Enabled": True,
+                                        "m_Script": rider.script("SkeletonDataAsset")},
+                      skeletonData={"document": document_path, "collection": ref(collection), "scale": 1,
+                                    "defaultMix": DEFAULT_MIX, "mixes": []})
+    return data, shader
 
 
 def figure(content, level, go, animation="ride-start", skin="", loop=True, animator=False):
@@ -411,4 +434,143 @@ def figure(content, level, go, animation="ride-start", skin="", loop=True, anima
     found["skinApplier"] = level.script(go, rider.script("VornSkinApplier", "Skins", GAME_ASSEMBLY))
     if animator:
         found["animator"] = level.script(go, rider.script("VornAnimator", "Rider", GAME_ASSEMBLY))
+    return found
+
+
+WHEEL_DOCUMENT = "Skeletons/wheel.skeleton"
+WHEEL_ART = "Skeletons/wheel.png"
+WEDGE_TEXELS = (96, 78)              # a wedge's region texels: its length and its chord's
+WHEEL_DISC_TEXELS = 96
+ATLAS_GAP = 4                        # texels between the wheel atlas' two pictures
+WEDGE_OVERLAP = 0.5                  # degrees each wedge reaches past its edges: no seam shows between two
+
+
+def segment_slot(number):
+    """The slot (and bone) of segment `number`, 1 to 8: the wheel's code
+    and the generator's segment objects share these names."""
+    return "segment-%d" % number
+
+
+def wedge_texels(size, half_angle):
+    """A white wedge of a disc, premultiplied: its apex at the left middle,
+    its arc's chord at the right, `half_angle` degrees each side of the
+    horizontal."""
+    width, height = size
+    y, x = numpy.mgrid[0:height, 0:width]
+    u = (x + 0.5) / width
+    v = ((y + 0.5) / height - 0.5) * height / width
+    # The arc's edge is smoothed over a texel (it shows against the rim);
+    # the straight edges overlap the neighbours' and stay sharp.
+    coverage = numpy.clip((1.0 - numpy.hypot(u, v)) * width + 0.5, 0.0, 1.0)
+    coverage[numpy.abs(numpy.degrees(numpy.arctan2(v, u))) > half_angle] = 0.0
+    value = numpy.round(coverage * 255).astype(numpy.uint8)
+    return numpy.dstack([value, value, value, value])
+
+
+def disc_texels(size):
+    """A flat white disc, premultiplied, its edge smoothed over a texel:
+    the rim is drawn many times its texels' size."""
+    y, x = numpy.mgrid[0:size, 0:size]
+    # A texel of margin all round: the edge's filtering must not meet the picture's border.
+    inner = size - 2.0
+    r = numpy.hypot((x + 0.5 - size / 2.0) / (inner / 2.0), (y + 0.5 - size / 2.0) / (inner / 2.0))
+    coverage = numpy.clip((1.0 - r) * inner / 2.0 + 0.5, 0.0, 1.0)
+    value = numpy.round(coverage * 255).astype(numpy.uint8)
+    return numpy.dstack([value, value, value, value])
+
+
+def wheel_document(wheel, worlds):
+    """The wheel's skeleton document from the layout's `wheel` section:
+    `radius` and `rim` (design pixels, a skeleton unit each), the
+    segments' `colours`, `pegs` on a circle of `pegRadius`, each
+    `pegSize` across in `pegColour`, and the rim's and hub's default
+    colours."""
+    radius, count = wheel["radius"], len(wheel["colours"])
+    arc = 360.0 / count
+    half = arc / 2.0 + WEDGE_OVERLAP
+    # The wedge's region: the apex on the bone, the chord's height from the texels' ratio.
+    length = float(radius)
+    chord = length * WEDGE_TEXELS[1] / WEDGE_TEXELS[0]
+    if chord < 2 * length * math.sin(math.radians(half)):
+        raise ValueError("wheel: %d segments are too wide for the wedge's texels" % count)
+    bones = [{"name": "root"}] + [{"name": segment_slot(i + 1), "parent": "root", "rotation": arc * i}
+                                  for i in range(count)]
+    slots = [{"name": "rim", "bone": "root", "attachment": "rim"}]
+    slots += [{"name": segment_slot(i + 1), "bone": segment_slot(i + 1), "attachment": "wedge"} for i in range(count)]
+    slots += [{"name": "peg-%d" % (j + 1), "bone": "root", "attachment": "peg-%d" % (j + 1)}
+              for j in range(wheel["pegs"])]
+    slots.append({"name": "hub", "bone": "root", "attachment": "hub"})
+
+    def disc(size, rgb, x=0.0, y=0.0):
+        entry = {"path": "wheel-disc", "width": size, "height": size, "color": hex_colour(rgb)}
+        if x:
+            entry["x"] = round(x, 4)
+        if y:
+            entry["y"] = round(y, 4)
+        return entry
+
+    rim_size, hub_size = 2 * (radius + wheel["rim"]), wheel["hub"]
+    default = {"rim": {"rim": disc(rim_size, wheel["rimColour"])}, "hub": {"hub": disc(hub_size, wheel["hubColour"])}}
+    for i, rgb in enumerate(wheel["colours"]):
+        default[segment_slot(i + 1)] = {"wedge": {"path": "wheel-wedge", "x": length / 2.0, "width": length,
+                                                  "height": round(chord, 4), "color": hex_colour(rgb)}}
+    for j, (x, y) in enumerate(peg_places(wheel)):
+        default["peg-%d" % (j + 1)] = {"peg-%d" % (j + 1): disc(wheel["pegSize"], wheel["pegColour"], x, y)}
+    skins = {"default": default}
+    for world in worlds:
+        skins[world["name"].lower()] = {"rim": {"rim": disc(rim_size, world["fill"])},
+                                        "hub": {"hub": disc(hub_size, world["ground"])}}
+    return {"skeleton": {"hash": "wheel", "version": "1", "width": rim_size, "height": rim_size}, "bones": bones,
+            "slots": slots, "skins": skins, "animations": {}}
+
+
+def peg_places(wheel):
+    """The pegs' centres in design pixels from the wheel's centre (y up):
+    evenly spaced and none on a segment's edge (two a segment, a quarter
+    of its arc in from each edge), so a pointer held back by a peg rests
+    inside a segment, never astride two."""
+    count, arc = wheel["pegs"], 360.0 / len(wheel["colours"])
+    first = -arc / 4.0
+    return [(wheel["pegRadius"] * math.cos(math.radians(first + 360.0 * j / count)),
+             wheel["pegRadius"] * math.sin(math.radians(first + 360.0 * j / count))) for j in range(count)]
+
+
+class Wheel:
+    """The prize wheel's skeleton in the shared file, made once by `build`."""
+
+    def __init__(self, content):
+        self.content = content
+        self.data = None
+
+    def build(self, wheel, worlds):
+        content = self.content
+        doc = wheel_document(wheel, worlds)
+        write_document(content, WHEEL_DOCUMENT, doc)
+        half = 180.0 / len(wheel["colours"]) + WEDGE_OVERLAP
+        wedge = wedge_texels(WEDGE_TEXELS, half)
+        disc = disc_texels(WHEEL_DISC_TEXELS)
+        # Transparent texels between the two: the filtering of one's edge must not reach the other.
+        left = WEDGE_TEXELS[0] + ATLAS_GAP
+        atlas = numpy.zeros((max(WEDGE_TEXELS[1], WHEEL_DISC_TEXELS), left + WHEEL_DISC_TEXELS, 4), dtype=numpy.uint8)
+        atlas[:WEDGE_TEXELS[1], :WEDGE_TEXELS[0]] = wedge
+        atlas[:WHEEL_DISC_TEXELS, left:] = disc
+        sprites = [{"name": "wheel-wedge", "rect": [0, 0, WEDGE_TEXELS[0], WEDGE_TEXELS[1]]},
+                   {"name": "wheel-disc", "rect": [left, 0, WHEEL_DISC_TEXELS, WHEEL_DISC_TEXELS]}]
+        # The rider's premultiplied shader: the rider is built first.
+        self.data, _ = skeleton_data(content.rider, "wheel", WHEEL_ART, atlas, sprites, WHEEL_DOCUMENT,
+                                     content.rider.shader)
+        return doc
+
+
+def wheel_figure(content, level, go):
+    """The wheel's skeleton drawn on `go` of `level` with its skin applier;
+    answers the components by name."""
+    rider = content.rider
+    level.component(go, "MeshFilter")
+    level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                          "m_Materials": []})
+    found = {"skeleton": level.script(go, rider.script("SkeletonAnimation"), {
+        "dataAsset": ref(content.wheel.data, SHARED), "startSkinName": "", "animationName": "", "loop": True,
+        "timeScale": 1, "zStep": Z_STEP})}
+    found["skinApplier"] = level.script(go, rider.script("VornSkinApplier", "Skins", GAME_ASSEMBLY))
     return found

@@ -79,6 +79,15 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   further sprites of its art, with a shine of each (the
                   same fill in a white outline), played as the icon's
                   idle and shine clips
+  {"panel": G}    the holder of group G, which starts inactive: a panel a
+                  script shows (its widgets and labels hide with it)
+  {"hud-element": W}  the HUD element on widget W's object, which shows
+                  and hides the widget's panel
+  {"bursts": [[x, y], ...]}  a particle burst at each design place (a
+                  list of particle systems), played by the script
+  {"wheel": P}    piece P of the prize wheel the layout's `wheel` section
+                  makes (wheel.py): "body", "skinApplier", "focus",
+                  "overlay", "icon", "disc", "camera", ...
 
 A widget may also be a `relay` (a collider and a touch relay, for the
 scripts that listen to a relay's touch) or a `select` button (a collider
@@ -100,16 +109,20 @@ on the same object, or on an object of their own when they name one
 then sit under it too, so the script's renderers are the group's), or on
 a widget's label's object (`on-label`, for a script that takes the text
 mesh beside it), or on the scroll area's object of widget W's list
-(`on-list`: W, for a script over the list's whole hierarchy): two
-scripts that hear a signal by the same method name must not share an
-object.
+(`on-list`: W, for a script over the list's whole hierarchy), on a
+widget's own object (`on-widget`: W, for a script that finds the widget's
+button beside it), on the screen's camera (`on-camera`: true) or on a
+piece of the prize wheel (`on-wheel`: P): two scripts that hear a signal
+by the same method name must not share an object.
 """
 
 import copy
 import os
 
 import make_sounds
+import particles
 import rider
+import wheel
 from sources import TRANSFORM, ref
 
 # The scripts a screen may carry: (class, namespace, assembly).
@@ -164,6 +177,19 @@ SCRIPTS = [
     ("RivalLineup", "Screens", GAME_ASSEMBLY),
     ("LineupFigure", "Screens", GAME_ASSEMBLY),
     ("MountainIcon", "Menus", GAME_ASSEMBLY),
+    ("Pix2dClippedSprite", "", KIT_ASSEMBLY),
+    ("WheelSegment", "Prizes", GAME_ASSEMBLY),
+    ("WheelPointer", "Prizes", GAME_ASSEMBLY),
+    ("PrizeHandler", "Prizes", GAME_ASSEMBLY),
+    ("KindIcon", "Hud", GAME_ASSEMBLY),
+    ("PrizeOverlay", "Hud", GAME_ASSEMBLY),
+    ("HudElement", "Hud", GAME_ASSEMBLY),
+    ("RendererBlinker", "Screens", GAME_ASSEMBLY),
+    ("LoadSceneButton", "Misc", GAME_ASSEMBLY),
+    ("LinksPanel", "Menus", GAME_ASSEMBLY),
+    ("DirectPlayButton", "Menus", GAME_ASSEMBLY),
+    ("PlayButtonGate", "Misc", GAME_ASSEMBLY),
+    ("TextBlinker", "Screens", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -193,6 +219,7 @@ MEDAL_FPS = 8.0
 SHINE_OUTLINE = [255, 255, 255]
 LIST_LAYER = 5                  # the engine's UI layer: a list's rows, seen by the list's camera alone
 LIST_CAMERA_Z = -10.0           # the list's camera stands this far in front of its rows
+BURST_UP = (-0.7071068, 0.0, 0.0, 0.7071068)   # a burst's cone turned from the view's depth to straight up
 
 
 def design_to_world(content, x, y, z=0.0):
@@ -215,6 +242,9 @@ class ScreenWiring:
         self.figures = {}
         self.lists = {}
         self.flag_sprites, self.flag_scripts = {}, {}
+        self.hud_elements = {}
+        self.wheel_pieces = None
+        self.bursts_made = []
 
     def wire(self):
         widgets = self.screen["widgets"]
@@ -268,6 +298,12 @@ class ScreenWiring:
                 holder = self.list_space(script["on-list"])["holder"]
             elif "on-label" in script:
                 holder = self.level.find(self.texts[script["on-label"]])["fields"]["m_GameObject"]["id"]
+            elif "on-widget" in script:
+                holder = self.objects[script["on-widget"]]
+            elif "on-camera" in script:
+                holder = self.camera_object()
+            elif "on-wheel" in script:
+                holder = self.wheel()[script["on-wheel"]]
             elif "group" in script:
                 holder = self.objects[script["group"]]
                 self.adopt_labels(script["group"])
@@ -341,6 +377,20 @@ class ScreenWiring:
             return ref(found["award"])
         if kind == "group-figure":
             return ref(self.group_figure(what))
+        if kind == "panel":
+            self.adopt_labels(what)
+            self.level.find(self.objects[what])["fields"]["m_IsActive"] = False
+            return ref(self.objects[what])
+        if kind == "hud-element":
+            if what not in self.hud_elements:
+                self.adopt_label(what)
+                self.hud_elements[what] = self.level.script(self.objects[what], self.content.script("HudElement"),
+                                                            {"shown": True})
+            return ref(self.hud_elements[what])
+        if kind == "bursts":
+            return [ref(self.burst(x, y)) for x, y in what]
+        if kind == "wheel":
+            return ref(self.wheel()[what])
         if kind == "medal":
             return ref(self.medal_icon(what))
         if kind == "mountain-icon":
@@ -357,6 +407,31 @@ class ScreenWiring:
             self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
             return ref(animator)
         raise ValueError("screens: %s's field %s is of no known kind %r" % (self.screen["screen"], name, kind))
+
+    def camera_object(self):
+        """The game object of the screen's camera."""
+        if self.view is None:
+            raise ValueError("screens: the overlay %s has no camera of its own" % self.screen["screen"])
+        return self.level.find(self.view)["fields"]["m_GameObject"]["id"]
+
+    def wheel(self):
+        """The prize wheel's pieces (made once, from the layout's `wheel`)."""
+        if self.wheel_pieces is None:
+            if "wheel" not in self.screen:
+                raise ValueError("screens: %s names a wheel piece but has no `wheel`" % self.screen["screen"])
+            go = self.camera_object()
+            self.wheel_pieces = wheel.build(self.content, self.level, self, self.screen["wheel"], go,
+                                            self.transform_of(go))
+        return self.wheel_pieces
+
+    def burst(self, x, y):
+        """A particle burst of the title's kind at a design place."""
+        go, _ = self.level.game_object("%s-burst-%d" % (self.screen["screen"], len(self.bursts_made) + 1),
+                                       position=design_to_world(self.content, x, y, FIGURE_DEPTH), layer=self.layer,
+                                       rotation=BURST_UP)
+        self.bursts_made.append(go)
+        return self.content.particle_system(self.level, go, particles.title_burst(len(self.bursts_made)),
+                                            ref(self.content.confetti_material(), self.content.resources.file))
 
     def sprite_of(self, widget_name):
         """Widget W's own sprite script."""
@@ -535,6 +610,23 @@ class ScreenWiring:
                 children[:] = [c for c in children if c["id"] != self.transform_of(label)]
             place["m_Father"] = ref(father)
             self.level.find(father)["fields"]["m_Children"].append(ref(self.transform_of(label)))
+
+    def adopt_label(self, widget_name):
+        """Widget W's label moves under the widget's own object, at the same
+        place, so it shows and hides with the widget."""
+        if widget_name not in self.texts:
+            return
+        label = self.level.find(self.texts[widget_name])["fields"]["m_GameObject"]["id"]
+        label_transform, father = self.transform_of(label), self.transform_of(self.objects[widget_name])
+        place = self.level.find(label_transform)["fields"]
+        old = place.get("m_Father", {}).get("id")
+        if old is not None:
+            children = self.level.find(old)["fields"]["m_Children"]
+            children[:] = [c for c in children if c["id"] != label_transform]
+        at, centre = place["m_LocalPosition"], self.level.find(father)["fields"]["m_LocalPosition"]
+        place["m_LocalPosition"] = {"x": at["x"] - centre["x"], "y": at["y"] - centre["y"], "z": at["z"] - centre["z"]}
+        place["m_Father"] = ref(father)
+        self.level.find(father)["fields"]["m_Children"].append(ref(label_transform))
 
     def lineup_figure(self, x, y, scale, animation):
         """A line-up figure: a rider of its own at a design place, drawn at

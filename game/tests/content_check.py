@@ -484,7 +484,14 @@ def check_screenshot(path, layout, design, badge):
         return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
 
     sx, sy = width / float(design[0]), height / float(design[1])
-    for widget in layout["widgets"]:
+    # A group a script shows later starts hidden, and a blinking label may
+    # be between its looks: neither is expected at launch.
+    scripts = ([layout["script"]] if "script" in layout else []) + layout.get("scripts", [])
+    hidden = {value["panel"] for script in scripts for value in script["fields"].values()
+              if isinstance(value, dict) and "panel" in value}
+    blinking = {script["on-label"] for script in scripts if script["class"] == "TextBlinker"}
+    shown_widgets = [widget for widget in layout["widgets"] if widget.get("group") not in hidden]
+    for widget in shown_widgets:
         x, y, w, h = widget["rect"]
         for what, at, colour in (("fill", (x + FILL_INSET, y + h / 2.0), widget["fill"]),
                                  ("badge", (x + BADGE_CENTRE, y + BADGE_CENTRE), badge)):
@@ -492,8 +499,10 @@ def check_screenshot(path, layout, design, badge):
             if not near(pixel(*at), colour):
                 failures.append("%s: %s's %s at %s is %s, not %s" % (
                     layout["level"], widget["name"], what, at, pixel(*at), colour))
-    places = {w["name"]: w["rect"] for w in layout["widgets"]}
+    places = {w["name"]: w["rect"] for w in shown_widgets}
     for label in layout.get("labels", []):
+        if label["widget"] not in places or label["widget"] in blinking:
+            continue
         x, y, w, h = places[label["widget"]]
         shown = sum(1 for row in range(int(y * sy), int((y + h) * sy))
                     for column in range(int(x * sx), int((x + w) * sx)) if near(pixel(column, row), label["colour"]))
@@ -529,7 +538,9 @@ def check_launch(args, work, layouts, design, badges):
         sandbox = os.path.join(work, "sandbox-%d" % run)
         game_run.sandbox_documents(sandbox)
         shot = os.path.join(work, "menu-%d.png" % run)
-        code, output = game_run.run_player(args, args.data, sandbox, FRAMES, options=("-screenshot", shot),
+        # Seeded: the title's figures blink at random.
+        code, output = game_run.run_player(args, args.data, sandbox, FRAMES, options=("-screenshot", shot,
+                                                                                      "-seed", "1"),
                                            env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen})
         if code != 0:
             failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))

@@ -68,28 +68,37 @@ def stored_best_times(sandbox):
     return times, int(values["selectedPlayer"]["value"])
 
 
-def run_shipped(args, path, frames, sandbox, timeout=600):
+def run_shipped(args, path, frames, sandbox, timeout=600, folder=None, options=(), env=None):
     """The build's player with no -datafolder on make play's phone, headless
-    on the scenario; answers its exit code and its log, kept in the work
-    folder as player.log."""
+    on the scenario (none when `path` is None) with further `options` and
+    environment `env`; answers its exit code and its log, kept as
+    player.log in `folder` (the work folder unless given), where it runs: a
+    scenario's screenshots land there."""
     game_run.sandbox_documents(sandbox)
+    folder = folder or args.work
     environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox, **DEVICE)
     environment.pop("VELTO_BUNDLE_PATH", None)
-    run = subprocess.run([args.player, "-headless", "-seed", "1", "-frames", str(frames), "-scenario", path],
-                         capture_output=True, timeout=timeout, env=environment)
+    environment.update(env or {})
+    command = [args.player, "-headless", "-seed", "1", "-frames", str(frames)] + list(options)
+    if path is not None:
+        command += ["-scenario", path]
+    run = subprocess.run(command, capture_output=True, timeout=timeout, env=environment, cwd=folder)
     output = (run.stdout + run.stderr).decode("utf-8", "replace")
-    with open(os.path.join(args.work, "player.log"), "w", encoding="utf-8") as f:
+    with open(os.path.join(folder, "player.log"), "w", encoding="utf-8") as f:
         f.write(output)
     return run.returncode, output
 
 
-def shipped_arguments(description):
+def shipped_arguments(description, extra=()):
     """The checks' arguments (the player, the Data folder it must find, a
-    work folder, emptied here)."""
+    work folder, emptied here; and the `extra` ones, (name, keywords)
+    each)."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--player", required=True)
     parser.add_argument("--data", required=True, help="the game's Data folder, the one the player must find")
     parser.add_argument("--work", required=True)
+    for name, keywords in extra:
+        parser.add_argument(name, **keywords)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)

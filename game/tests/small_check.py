@@ -3,7 +3,9 @@
 scales (the slow prize's 0.5 kept across a pause, nothing while a hint
 shows), the crash spawner's single set of dummies and action B, the taunt
 pick that never repeats, the screen anchors' offsets on an orthographic
-camera, the scene button and the play gate, and the level builder's names.
+camera, the scene button, the play gate (it changes the button's look
+alone: the button stays pressable, at progress 2 too), and the level
+builder's names.
 
 The anchored sprites on two screen sizes (the probe's own size, then a
 run on another device screen): each shows its texture at one texture
@@ -88,7 +90,7 @@ def main():
     expected = {
         "pause": "0,0.5,0,1,1|pause:True,pause:False,pause:True,pause:False",
         "crash": "True,(30.0, 4.0, 0.0),True,True,True,True,True|focus:PartA,restart,focus:Rider,focus:PartA",
-        "taunts": "True", "scene-button": "True,False", "play-gate": "True,True,False",
+        "taunts": "True", "scene-button": "True,False", "play-gate": "True,True,True",
         "level": "0,-584,FirstSlope,IceDrop|built",
         "gap": "1m:38-210-96,0m:223-41-41,0m:223-41-41,4m:38-210-96",
     }

@@ -7,7 +7,7 @@ namespace Hud
         public const string ScaleMember = "localScale";
         public const string AlphaMember = "alpha";
 
-        public const string KindIconPrefix = "prize_";
+        public const string KindIconPrefix = Names.Sprites.KindIconPrefix;
         public const string MissingRenderer = "HudElement: no renderer on ";
 
         public const string LetterSlotPrefix = "letter";

@@ -5,13 +5,15 @@ using VeltoEngine;
 
 namespace Misc
 {
-    /// The play button, shown enabled a second after start only while the
-    /// player's progress is below 2. Without a profile the progress counts
-    /// as 0; a button shown disabled sends no press.
+    /// The prize wheel's button, shown lit a second after start only while
+    /// the player's progress is below 2 (without a profile the progress
+    /// counts as 0). Its look is all the gate changes: a press loads the
+    /// wheel's level in every case, also during that second or on a button
+    /// shown unlit.
     public class PlayButtonGate : MonoBehaviour
     {
         const string GateRoutine = "Gate";
-        const string TargetScene = "Worlds";
+        const string TargetScene = Names.Levels.Wheel;
 
         public MenuButton button;
 
@@ -26,7 +28,7 @@ namespace Misc
         {
             yield return new WaitForSeconds(1f);
             int progress = StateModel.HasCurrent ? StateModel.GetProgress() : 0;
-            button.SetInteractable(progress < 2);
+            button.SetTint(progress < 2 ? MenuButton.NormalColour : MenuButton.DisabledColour);
         }
 
         public void OnPressed()

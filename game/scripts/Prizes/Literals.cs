@@ -7,7 +7,7 @@ namespace Prizes
         public const string WheelStopped = "PrizeWheel: stopped on ";
         public const string PrizeAnnounced = "PrizeWheel: prize announced";
         /// The pegs' and the wheel rim's object names, which the pointer never takes for segments.
-        public const string PegName = "Peg";
-        public const string IgnoredName = "Rim";
+        public const string PegName = Names.SceneObjects.WheelPeg;
+        public const string IgnoredName = Names.SceneObjects.WheelIgnored;
     }
 }

@@ -1,6 +1,7 @@
 using Enums;
 using Profile;
 using Scenes;
+using Services;
 using Skins;
 using Sound;
 using VeltoEngine;
@@ -32,7 +33,7 @@ namespace Screens
 
         void Start()
         {
-            int progress = StateModel.HasCurrent ? StateModel.GetProgress() : 0;
+            int progress = StoredProgress();
             if (progress == 1 || progress == 2)
             {
                 if (variantA != null)
@@ -45,6 +46,17 @@ namespace Screens
             phase = 0;
             if (startButton != null)
                 startButton.Clicked.AddListener(gameObject, nameof(OnStart));
+        }
+
+        /// The current profile's progress. The title is the first level, and
+        /// no profile is current before the menu picks one: then the stored
+        /// selected player's, so a returning player sees the banner earned.
+        public static int StoredProgress()
+        {
+            if (StateModel.HasCurrent)
+                return StateModel.GetProgress();
+            int selected = PlayerRoster.GetSelectedPlayerId();
+            return PlayerRoster.HasPlayer(selected) ? PlayerRoster.GetPlayer(selected).Progress : 0;
         }
 
         public void ApplyPlayerSkin()

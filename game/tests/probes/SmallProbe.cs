@@ -107,12 +107,13 @@ namespace GameProbes
             load.OnPressed();
             Put("scene-button", keptWhileHint + "," + sceneButton.interactable);
 
+            // The gate changes the look only (the wheel's screens check sees it):
+            // the buttons stay pressable, at progress 2 too.
             MenuButton playButton = new GameObject("PlayButton").AddComponent<MenuButton>();
             playButton.gameObject.AddComponent<PlayButtonGate>();
             MenuButton lateButton = new GameObject("LateButton").AddComponent<MenuButton>();
             yield return new WaitForSeconds(0.5f);
             bool early = playButton.interactable;
-            playButton.interactable = false;
             yield return new WaitForSeconds(0.7f);
             bool noProfile = playButton.interactable;
             new StateModel(new PlayerObj(71, "Gate", "Probe", 1, new List<VornSkinItem>(), new List<VornSkinItem>(),

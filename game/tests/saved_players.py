@@ -1,0 +1,59 @@
+"""Preferences written the way the game itself writes them: the roster (a
+JSON array of player records, each with its id), the selected player's
+id, and each player's save document under its id's decimal text, in the
+player's preferences file (`{"format": 1, "values": {KEY: {"type", "value"}}}`).
+The member names come from the game's names.json, the record's keys from
+the services' literals, so a renamed member breaks the writer, not the
+check that uses it."""
+
+import json
+import os
+import re
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+LITERALS = os.path.join(ROOT, "game", "scripts", "Services", "Literals.cs")
+
+
+def service_literals():
+    """The services' text constants by name."""
+    with open(LITERALS, encoding="utf-8") as f:
+        return dict(re.findall(r'public const string (\w+) = "([^"]*)";', f.read()))
+
+
+def record(player, words):
+    """A roster record: a player without items, white colours."""
+    white = {words["RedKey"]: 1.0, words["GreenKey"]: 1.0, words["BlueKey"]: 1.0}
+    return {words["HiddenKey"]: False, words["NameKey"]: player["name"],
+            words["SubtitleKey"]: player.get("subtitle", ""),
+            words["EmblemKey"]: float(player.get("emblem", 1)), words["OwnedKey"]: [], words["WornKey"]: [],
+            words["Colour10Key"]: white, words["Colour8Key"]: white, words["Colour18Key"]: white,
+            words["Colour17Key"]: white, words["IdField"]: float(player["id"])}
+
+
+def save_document(player, members):
+    """A player's save: coins, progress, no coins collected, the best times
+    given ({mountain: seconds}), no counters."""
+    return {members["Coins"]: player.get("coins", 0), members["Progress"]: player.get("progress", 0),
+            members["CollectedCoins"]: [],
+            members["BestTimes"]: [{members["Mountain"]: str(m), members["Time"]: t}
+                                   for m, t in sorted(player.get("times", {}).items())],
+            members["Counters"]: []}
+
+
+def write(sandbox, players, selected):
+    """The preferences file of `sandbox` holding `players` (dicts of id,
+    name, progress, times ...) with `selected` the selected player's id."""
+    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+        members = json.load(f)["SaveMembers"]
+    words = service_literals()
+    values = {words["RosterKey"]: {"type": "string", "value": json.dumps([record(p, words) for p in players],
+                                                                         separators=(",", ":"))},
+              words["SelectedPlayerKey"]: {"type": "integer", "value": selected}}
+    for player in players:
+        values[str(player["id"])] = {"type": "string", "value": json.dumps(save_document(player, members),
+                                                                           separators=(",", ":"))}
+    folder = os.path.join(sandbox, "Library", "Preferences")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "velto.player.prefs.json"), "w", encoding="utf-8") as f:
+        json.dump({"format": 1, "values": values}, f, indent=1, sort_keys=True)
