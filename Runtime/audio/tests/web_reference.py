@@ -42,7 +42,11 @@ def main():
             sys.exit("FAIL: the server did not start: " + line)
         url = "http://127.0.0.1:%s/slow/chirp.mp3?chunk=1024&delay=0.02" % match.group(1)
         wav = os.path.join(work, "mix.wav")
-        env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"), VELTO_TEST_AUDIO_URL=url)
+        # Readiness before the download's end follows the network's pace:
+        # headless runs otherwise pace web requests and hand the download
+        # over whole at one refresh.
+        env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"), VELTO_TEST_AUDIO_URL=url,
+                   VELTO_WEB_PACING="clock")
         result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", "400", "-audiowav", wav],
                                 capture_output=True, text=True, env=env, timeout=120)
     finally:
