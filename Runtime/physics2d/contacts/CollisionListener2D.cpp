@@ -128,6 +128,8 @@ CollisionListener2D::CollisionListener2D() : m_PendingMessages(kMemPhysics)
     m_PairsByOwner.set_deleted_key(kDeletedCollider);
     m_EmulatedPairs.set_empty_key(FixturePair{nullptr, nullptr});
     m_EmulatedPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
+    m_TouchingPairs.set_empty_key(FixturePair{nullptr, nullptr});
+    m_TouchingPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
 }
 
 CollisionListener2D::~CollisionListener2D() = default;
@@ -336,10 +338,9 @@ void CollisionListener2D::DetectSensorPairsWithoutDynamicBody(b2World& world)
         if (!anyKinematic)
             return;
     }
-    google::dense_hash_set<FixturePair, FixturePairHash> touching;
-    touching.set_empty_key(FixturePair{nullptr, nullptr});
-    touching.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
-    std::vector<b2Fixture*> candidates;
+    google::dense_hash_set<FixturePair, FixturePairHash>& touching = m_TouchingPairs;
+    touching.clear_no_resize();
+    std::vector<b2Fixture*>& candidates = m_SensorCandidates;
     const ContactFilter2D& filter = GetContactFilter2D();
     for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
     {
@@ -380,7 +381,8 @@ void CollisionListener2D::ForgetEmulatedPairsOf(const Collider2D& collider)
 {
     if (m_EmulatedPairs.empty())
         return;
-    std::vector<FixturePair> doomed;
+    std::vector<FixturePair>& doomed = m_ForgottenPairs;
+    doomed.clear();
     for (const FixturePair& pair : m_EmulatedPairs)
     {
         if (ColliderOfFixture(*pair.first) == &collider || ColliderOfFixture(*pair.second) == &collider)
@@ -449,7 +451,8 @@ void CollisionListener2D::DispatchCollisionMessages()
 {
     if (m_PairRecords.empty())
         return;
-    std::vector<ColliderPair> doomed;
+    std::vector<ColliderPair>& doomed = m_DoomedPairs;
+    doomed.clear();
     for (auto& entry : m_PairRecords)
     {
         CollisionRecord2D& record = entry.second;
@@ -485,7 +488,7 @@ void CollisionListener2D::DispatchCollisionMessages()
     // Handlers may invalidate later messages (never add any): walk by index.
     for (size_t i = 0; i < m_PendingMessages.size(); ++i)
         DeliverPending(m_PendingMessages[i]);
-    m_PendingMessages.clear_dealloc();
+    m_PendingMessages.clear();
 }
 
 void CollisionListener2D::DeliverPending(CollisionRecord2D& message)
