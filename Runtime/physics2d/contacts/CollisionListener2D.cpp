@@ -130,6 +130,7 @@ CollisionListener2D::CollisionListener2D() : m_PendingMessages(kMemPhysics)
     m_EmulatedPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
     m_TouchingPairs.set_empty_key(FixturePair{nullptr, nullptr});
     m_TouchingPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
+    m_SparePairLists.reserve(kSparePairLists);
 }
 
 CollisionListener2D::~CollisionListener2D() = default;
@@ -143,8 +144,16 @@ CollisionListener2D::ColliderPair CollisionListener2D::MakePair(const Collider2D
 
 void CollisionListener2D::ListUnder(const void* owner, const ColliderPair& pair)
 {
-    if (owner != nullptr)
-        m_PairsByOwner[owner].push_back(pair);
+    if (owner == nullptr)
+        return;
+    OwnedPairs& pairs = m_PairsByOwner[owner];
+    // A new owner's list takes the room of one emptied before.
+    if (pairs.capacity() == 0 && !m_SparePairLists.empty())
+    {
+        pairs.swap(m_SparePairLists.back());
+        m_SparePairLists.pop_back();
+    }
+    pairs.push_back(pair);
 }
 
 void CollisionListener2D::UnlistUnder(const void* owner, const ColliderPair& pair)
@@ -165,7 +174,16 @@ void CollisionListener2D::UnlistUnder(const void* owner, const ColliderPair& pai
         }
     }
     if (pairs.empty())
+    {
+        // A pair that ends and begins again in one step (a moved sensor's)
+        // lists its owners again: their room waits for them.
+        if (m_SparePairLists.size() < kSparePairLists)
+        {
+            m_SparePairLists.emplace_back();
+            m_SparePairLists.back().swap(pairs);
+        }
         m_PairsByOwner.erase(found);
+    }
 }
 
 void CollisionListener2D::ListRecord(const ColliderPair& pair, const CollisionRecord2D& record)

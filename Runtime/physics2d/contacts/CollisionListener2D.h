@@ -112,4 +112,7 @@ private:
     std::vector<b2Fixture*> m_SensorCandidates;
     std::vector<FixturePair> m_ForgottenPairs;
     std::vector<ColliderPair> m_DoomedPairs;
+    /// Emptied owners' lists, kept with their room for owners listed next.
+    static constexpr size_t kSparePairLists = 64;
+    std::vector<OwnedPairs> m_SparePairLists;
 };
