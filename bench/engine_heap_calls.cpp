@@ -4,7 +4,8 @@
 // The driver's and the script runtime's heaps are their own and are left
 // out; so are the driver's threads. With VELTO_HEAP_CALLERS set, the
 // distinct call stacks are printed as offsets into the program, for
-// addr2line -f -C -e PROGRAM.
+// addr2line -f -C -e PROGRAM. With --at-most=N it fails when the ten
+// refreshes make more than N calls (the check the tests run).
 
 #include "Runtime/core/memory/tests/HeapCallHook.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -57,8 +59,12 @@ void PrintStacks()
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    long atMost = -1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--at-most=", 10) == 0)
+            atMost = std::atol(argv[i] + 10);
     BenchTemporaryFolder sandbox(HEAP_CALLS_SANDBOX);
     setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
     bool ok = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath());
@@ -83,6 +89,12 @@ int main()
                     HEAP_CALLS_RATIO_NAME, static_cast<double>(calls) / kCountedRefreshes, kCountedRefreshes);
         if (callers)
             PrintStacks();
+        if (atMost >= 0 && calls > atMost)
+        {
+            std::printf("%ld heap calls in %d refreshes, more than the %ld allowed\n", calls, kCountedRefreshes,
+                        atMost);
+            ok = false;
+        }
     }
     StopBenchShell();
     return ok ? 0 : 1;
