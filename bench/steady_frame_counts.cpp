@@ -117,8 +117,9 @@ int main(int argc, char** argv)
         std::printf("ratio engine_heap_calls_a_steady_frame/%s: %.1f (goal 0; C heap calls from the engine's code on "
                     "the main thread, a refresh, mean of %d)\n",
                     STEADY_FRAME_SCENE, static_cast<double>(heapCalls) / kCountedRefreshes, kCountedRefreshes);
-        std::printf("gl calls a steady frame, %s: %.1f (a refresh, mean of %d)\n", STEADY_FRAME_SCENE,
-                    static_cast<double>(glCalls) / kCountedRefreshes, kCountedRefreshes);
+        std::printf("ratio gl_calls_a_steady_frame/%s: %.1f (informative: GL calls a refresh, mean of %d, of the "
+                    "entry points the draw paths use)\n",
+                    STEADY_FRAME_SCENE, static_cast<double>(glCalls) / kCountedRefreshes, kCountedRefreshes);
         if (callers)
             PrintStacks();
         if (tally)
