@@ -1,7 +1,9 @@
 // The 3D world's own costs against Bullet doing the same work alone: the
 // engine's fixed step (the kit's step, its per-body work, the write-back to
 // the transforms) against stepping the same Bullet world built directly, at
-// 100 and 1000 bodies; and a scaled mesh collider's re-cook (cook, read back,
+// 100, 1,000 and 5,000 bodies (the Bullet world written as Bullet's own
+// hello-world sample writes one: the default collision configuration, the
+// discrete world, each box shape on its body directly); and a scaled mesh collider's re-cook (cook, read back,
 // shape, actor) against building the same Bullet shape and object directly;
 // a step reporting 500 touching pairs against the same step reporting none;
 // a four-wheel car shuttling on the floor under its motors against Bullet
@@ -61,11 +63,15 @@ namespace
 constexpr float kStep = 0.02f;
 constexpr float kAngularDrag = 0.05f;
 
-// Boxes resting on a floor a little apart, never sleeping: the same cost every step.
+// Boxes resting on a floor a little apart, never sleeping: the same cost
+// every step. 72 a row, so 5,000 of them still fit on the floor.
 Vector3f GridPosition(int i)
 {
-    return Vector3f(-48.0f + (i % 32) * 3.0f, 0.5f, -48.0f + (i / 32) * 3.0f);
+    return Vector3f(-108.0f + (i % 72) * 3.0f, 0.5f, -108.0f + (i / 72) * 3.0f);
 }
+
+// The floor's half width, past the farthest box.
+constexpr float kFloorHalfWidth = 120.0f;
 
 
 class EngineScene
@@ -75,7 +81,7 @@ public:
     {
         GameObject* floor = CreateGameObjectWithTransform("floor");
         floor->GetTransformPtr()->SetPosition(Vector3f(0.0f, -0.05f, 0.0f));
-        AddBenchComponent<BoxCollider>(*floor)->SetSize(Vector3f(200.0f, 0.1f, 200.0f));
+        AddBenchComponent<BoxCollider>(*floor)->SetSize(Vector3f(2.0f * kFloorHalfWidth, 0.1f, 2.0f * kFloorHalfWidth));
         m_Objects.push_back(floor);
         for (int i = 0; i < bodies; ++i)
         {
@@ -145,7 +151,7 @@ public:
         m_World.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         m_World.getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
         m_World.getSolverInfo().m_numIterations = 6;
-        Add(btVector3(100.0f, 0.05f, 100.0f), btVector3(0.0f, -0.05f, 0.0f), 0.0f);
+        Add(btVector3(kFloorHalfWidth, 0.05f, kFloorHalfWidth), btVector3(0.0f, -0.05f, 0.0f), 0.0f);
         for (int i = 0; i < bodies; ++i)
         {
             const Vector3f p = GridPosition(i);
@@ -200,7 +206,7 @@ void BM_EngineFixedUpdate(benchmark::State& state)
     for (auto _ : state)
         GetPhysicsManagerPtr()->FixedUpdate();
 }
-BENCHMARK(BM_EngineFixedUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFixedUpdate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 /// 500 boxes resting on the floor, each pair of box and floor reporting its
 /// touch every step as a receiver of the stay message asks (the actor group
@@ -239,16 +245,75 @@ void BM_KitStep(benchmark::State& state)
         kitScene->fetchResults(NX_RIGID_BODY_FINISHED, true);
     }
 }
-BENCHMARK(BM_KitStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The boxes on their floor as a plain Bullet program makes them, after
+// Bullet's hello-world sample: the default collision configuration and the
+// discrete world, each box's shape on its body with Bullet's own margin, a
+// default motion state. Only what makes it the engine's same work is set:
+// the gravity, the solver's iterations, friction, damping, no sleeping.
+class PlainBulletBoxes
+{
+public:
+    explicit PlainBulletBoxes(int bodies)
+        : m_Dispatcher(&m_Configuration), m_World(&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration),
+          m_Floor(btVector3(kFloorHalfWidth, 0.05f, kFloorHalfWidth)), m_Box(btVector3(0.5f, 0.5f, 0.5f))
+    {
+        m_World.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        m_World.getSolverInfo().m_numIterations = 6;
+        Add(m_Floor, btVector3(0.0f, -0.05f, 0.0f), 0.0f);
+        for (int i = 0; i < bodies; ++i)
+        {
+            const Vector3f p = GridPosition(i);
+            Add(m_Box, btVector3(p.x, p.y, p.z), 1.0f);
+        }
+    }
+    ~PlainBulletBoxes()
+    {
+        for (auto& body : m_Bodies)
+            m_World.removeRigidBody(body.get());
+    }
+    void Step() { m_World.stepSimulation(kStep, 1, kStep); }
+
+private:
+    void Add(btBoxShape& shape, const btVector3& position, float mass)
+    {
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (mass > 0.0f)
+            shape.calculateLocalInertia(mass, inertia);
+        btTransform start;
+        start.setIdentity();
+        start.setOrigin(position);
+        auto motion = std::make_unique<btDefaultMotionState>(start);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, motion.get(), &shape, inertia);
+        info.m_friction = mass > 0.0f ? 0.6f : 1.0f;
+        info.m_angularDamping = mass > 0.0f ? kAngularDrag : 0.0f;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        m_World.addRigidBody(body.get());
+        m_Motions.push_back(std::move(motion));
+        m_Bodies.push_back(std::move(body));
+    }
+
+    btDefaultCollisionConfiguration m_Configuration;
+    btCollisionDispatcher m_Dispatcher;
+    btDbvtBroadphase m_Broadphase;
+    btSequentialImpulseConstraintSolver m_Solver;
+    btDiscreteDynamicsWorld m_World;
+    btBoxShape m_Floor;
+    btBoxShape m_Box;
+    std::vector<std::unique_ptr<btDefaultMotionState>> m_Motions;
+    std::vector<std::unique_ptr<btRigidBody>> m_Bodies;
+};
 
 void BM_BulletStep(benchmark::State& state)
 {
     WithoutKitHooks hooks;
-    BulletScene scene(static_cast<int>(state.range(0)));
+    PlainBulletBoxes scene(static_cast<int>(state.range(0)));
     for (auto _ : state)
         scene.Step();
 }
-BENCHMARK(BM_BulletStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 constexpr float kCarMotorTorque = 50.0f;
 
@@ -879,10 +944,21 @@ int main(int argc, char** argv)
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    for (const char* bodies : {"100", "1000"})
+    for (const char* bodies : {"100", "1000", "5000"})
         std::printf("ratio fixed_update_vs_bullet_step/%s: %.2f (goal 1.2)\n", bodies,
                     Ratio(reporter.Time(std::string("BM_EngineFixedUpdate/") + bodies),
                           reporter.Time(std::string("BM_BulletStep/") + bodies)));
+    // How each side's step grows with the boxes: time ~ N^exponent from 100 to 5,000.
+    const auto exponent = [&](const char* benchmark) {
+        const double small = reporter.Time(std::string(benchmark) + "/100");
+        const double large = reporter.Time(std::string(benchmark) + "/5000");
+        return small > 0.0 && large > 0.0 ? std::log(large / small) / std::log(50.0) : 0.0;
+    };
+    const double engineExponent = exponent("BM_EngineFixedUpdate");
+    const double bulletExponent = exponent("BM_BulletStep");
+    std::printf("ratio fixed_update_growth_exponent_vs_bullet: %.2f (goal 1.0: the engine's step grows as Bullet's; "
+                "engine N^%.2f, Bullet N^%.2f from 100 to 5,000 boxes)\n",
+                Ratio(engineExponent, bulletExponent), engineExponent, bulletExponent);
     std::printf("ratio mesh_collider_recook_vs_bullet_mesh_shape: %.2f (goal 1.5, 3200 triangles)\n",
                 Ratio(reporter.Time("BM_MeshColliderRecook"), reporter.Time("BM_BulletMeshShape")));
     PrintRatio("fixed_update_reporting_500_pairs_vs_reporting_nothing",
@@ -906,7 +982,7 @@ int main(int argc, char** argv)
                 Ratio(reporter.WallTime("BM_SkinnedCloths/0/real_time"),
                       reporter.WallTime("BM_SkinnedCloths/1/real_time")),
                 0.6 * (workers + 1), workers, GetProcessorCount());
-    for (const char* bodies : {"100", "1000"})
+    for (const char* bodies : {"100", "1000", "5000"})
         std::printf("ratio kit_step_vs_bullet_step/%s: %.2f (the engine scene's kit step alone)\n", bodies,
                     Ratio(reporter.Time(std::string("BM_KitStep/") + bodies),
                           reporter.Time(std::string("BM_BulletStep/") + bodies)));

@@ -3,6 +3,7 @@
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/UIKit/DisplayLink.h"
 #include "Host/UIKit/Window.h"
+#include "Runtime/core/utilities/WalkSnapshot.h"
 
 #include <algorithm>
 #include <atomic>
@@ -123,7 +124,7 @@ void RunLoop::Run()
 void RunLoop::RunEventSources()
 {
     // Sources may remove themselves or others while pumping.
-    const std::vector<EventSource*> sources = m_Sources;
+    const WalkSnapshot<EventSource> sources(m_Sources);
     for (EventSource* source : sources)
         if (Contains(m_Sources, source))
             source->PumpEvents(m_Refresh);
@@ -161,7 +162,7 @@ void RunLoop::RunDueCalls()
 
 void RunLoop::LayoutMarkedViews()
 {
-    const std::vector<Window*> windows = Window::GetWindows();
+    const WalkSnapshot<Window> windows(Window::GetWindows());
     for (Window* window : windows)
         if (Contains(Window::GetWindows(), window))
             window->LayoutIfNeeded();
@@ -170,7 +171,7 @@ void RunLoop::LayoutMarkedViews()
 void RunLoop::FireDisplayLinks()
 {
     const double timestamp = Now();
-    const std::vector<DisplayLink*> links = m_Links;
+    const WalkSnapshot<DisplayLink> links(m_Links);
     m_AllLinksPaused = !links.empty();
     for (DisplayLink* link : links)
     {

@@ -2,6 +2,7 @@
 
 #include "Host/UIKit/TouchInjector.h"
 #include "Host/UIKit/Window.h"
+#include "Runtime/core/utilities/WalkSnapshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,7 +185,7 @@ void View::LayoutIfNeeded()
         LayoutSubviews();
     }
     // Top down: a layout may resize subviews, which then lay out their own.
-    std::vector<View*> subviews = m_Subviews;
+    const WalkSnapshot<View> subviews(m_Subviews);
     for (View* subview : subviews)
         if (std::find(m_Subviews.begin(), m_Subviews.end(), subview) != m_Subviews.end())
             subview->LayoutIfNeeded();

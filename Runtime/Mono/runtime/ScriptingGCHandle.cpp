@@ -2,7 +2,7 @@
 
 #include "Runtime/core/threads/Mutex.h"
 
-#include <unordered_set>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -19,9 +19,40 @@ Mutex& HeldHandlesMutex()
     return *mutex;
 }
 
-std::unordered_set<std::uint32_t>& HeldHandles()
+/// The held handles' numbers. The runtime's numbers are small and dense (a
+/// slot index and a few kind bits, slots reused once freed), so a bit per
+/// number holds them: a handle made and freed below the highest number yet
+/// costs no heap call, where a hashed set took a node for each (a script
+/// message's argument is held in a handle while it is delivered).
+class HeldHandleSet
 {
-    static auto* handles = new std::unordered_set<std::uint32_t>;
+public:
+    void Insert(std::uint32_t handle)
+    {
+        if (handle >= m_Bits.size())
+            m_Bits.resize(std::max<size_t>(handle + 1, m_Bits.size() * 2));
+        m_Bits[handle] = true;
+    }
+    void Erase(std::uint32_t handle)
+    {
+        if (handle < m_Bits.size())
+            m_Bits[handle] = false;
+    }
+    bool Contains(std::uint32_t handle) const { return handle < m_Bits.size() && m_Bits[handle]; }
+    void CopyTo(std::vector<std::uint32_t>& out) const
+    {
+        for (size_t i = 0; i < m_Bits.size(); ++i)
+            if (m_Bits[i])
+                out.push_back(static_cast<std::uint32_t>(i));
+    }
+
+private:
+    std::vector<bool> m_Bits;
+};
+
+HeldHandleSet& HeldHandles()
+{
+    static auto* handles = new HeldHandleSet;
     return *handles;
 }
 
@@ -33,7 +64,7 @@ std::uint32_t NewHandle(MonoObject* target, ScriptingObjectHandle::Kind kind)
         return mono_gchandle_new_weakref(target, false);
     Mutex::AutoLock lock(HeldHandlesMutex());
     const std::uint32_t handle = mono_gchandle_new(target, kind == ScriptingObjectHandle::kPinned);
-    HeldHandles().insert(handle);
+    HeldHandles().Insert(handle);
     return handle;
 }
 
@@ -41,7 +72,7 @@ void FreeHandle(std::uint32_t handle)
 {
     // Out of the set before the runtime may hand the number out again.
     Mutex::AutoLock lock(HeldHandlesMutex());
-    HeldHandles().erase(handle);
+    HeldHandles().Erase(handle);
     mono_gchandle_free(handle);
 }
 } // namespace
@@ -86,10 +117,11 @@ void ForEachEngineHeldScriptingObject(void (*visit)(MonoObject* target, void* us
 {
     Mutex::AutoLock lock(HeldHandlesMutex());
     // A copy: the visitor may make or free handles, which changes the set.
-    const std::vector<std::uint32_t> handles(HeldHandles().begin(), HeldHandles().end());
+    std::vector<std::uint32_t> handles;
+    HeldHandles().CopyTo(handles);
     for (std::uint32_t handle : handles)
     {
-        if (HeldHandles().count(handle) == 0)
+        if (!HeldHandles().Contains(handle))
             continue;
         if (MonoObject* target = mono_gchandle_get_target(handle))
             visit(target, userData);

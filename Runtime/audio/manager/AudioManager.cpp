@@ -13,6 +13,7 @@
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/WalkSnapshot.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/Transform.h"
@@ -333,9 +334,9 @@ void AudioManager::ReloadAudioSystem()
     FindAll(ClassID(AudioSource), sources);
     for (AudioSource* source : sources)
         source->AwakeAfterLoad(kDefaultAwakeFromLoad);
-    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+    for (AudioListener* listener : WalkSnapshot<AudioListener>(m_Listeners))
         listener->AttachFilters();
-    for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_Zones))
+    for (AudioReverbZone* zone : WalkSnapshot<AudioReverbZone>(m_Zones))
         zone->Activate();
     ApplyListenerVolumeAndSettings();
     for (const auto& [source, position] : playing)
@@ -452,7 +453,7 @@ void AudioManager::SetPause(bool paused)
         m_Paused = true;
         if (HasSystem())
             m_System->GetDSPClock(&m_ClockAtPause);
-        for (AudioSource* source : std::vector<AudioSource*>(m_Playing))
+        for (AudioSource* source : WalkSnapshot<AudioSource>(m_Playing))
         {
             if (source->IsPlaying())
             {
@@ -622,12 +623,12 @@ void AudioManager::Update()
     m_Scheduled.clear();
     {
         ChannelBatch batch(*m_System);
-        for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+        for (AudioListener* listener : WalkSnapshot<AudioListener>(m_Listeners))
             listener->Update();
-        for (AudioSource* source : std::vector<AudioSource*>(m_Playing))
+        for (AudioSource* source : WalkSnapshot<AudioSource>(m_Playing))
             source->Update();
     }
-    for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_Zones))
+    for (AudioReverbZone* zone : WalkSnapshot<AudioReverbZone>(m_Zones))
         zone->Update();
     g_RolloffScale = m_RolloffScale;
     m_System->Update();
@@ -638,8 +639,8 @@ void AudioManager::FixedUpdate()
     if (!HasSystem())
         return;
     ChannelBatch batch(*m_System);
-    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+    for (AudioListener* listener : WalkSnapshot<AudioListener>(m_Listeners))
         listener->FixedUpdate();
-    for (AudioSource* source : std::vector<AudioSource*>(m_Playing))
+    for (AudioSource* source : WalkSnapshot<AudioSource>(m_Playing))
         source->FixedUpdate();
 }

@@ -120,10 +120,40 @@ void ApplyAmbient()
         settings->ApplyAmbient();
 }
 
+/// The forward loop's lists of shadows, kept from one run to the next (as the
+/// render loop keeps the loops' other storage) so a steady frame reuses them.
+struct ForwardLoopLists
+{
+    std::vector<ShadowedLightRecord> shadowedLights;
+    std::vector<int> receivers;
+};
+
+ForwardLoopLists& KeptForwardLoopLists()
+{
+    thread_local ForwardLoopLists kept;
+    return kept;
+}
+
 class ForwardLoop : public RenderLoopRun
 {
 public:
-    using RenderLoopRun::RenderLoopRun;
+    ForwardLoop(RenderLoop& loop, RenderQueue& entries, const RenderRangeSettings& settings,
+                const CullingOutput& culling)
+        : RenderLoopRun(loop, entries, settings, culling)
+    {
+        // A run inside a run (a camera rendering to a texture meanwhile) finds them taken and makes its own.
+        m_ShadowedLights.swap(KeptForwardLoopLists().shadowedLights);
+        m_Receivers.swap(KeptForwardLoopLists().receivers);
+    }
+    ~ForwardLoop()
+    {
+        m_ShadowedLights.clear();
+        m_Receivers.clear();
+        m_ShadowedLights.swap(KeptForwardLoopLists().shadowedLights);
+        m_Receivers.swap(KeptForwardLoopLists().receivers);
+    }
+    ForwardLoop(const ForwardLoop&) = delete;
+    ForwardLoop& operator=(const ForwardLoop&) = delete;
 
     void Prepare();
     void Render();

@@ -140,6 +140,7 @@ void GfxDeviceGLES20::InvalidateState()
     glDepthFunc(GL_NEVER);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    m_SentDepth = SentDepthGL{false, GL_NEVER, GL_FALSE};
 
     for (int index : {kBuiltinFrontMaterialEmission, kBuiltinFrontMaterialAmbient, kBuiltinFrontMaterialDiffuse,
                       kBuiltinFrontMaterialSpecular, kBuiltinFrontMaterialShininess})
@@ -340,23 +341,33 @@ void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
     if (state == m_CurrentDepth || state == nullptr)
         return;
     const DepthStateGLES* depth = static_cast<const DepthStateGLES*>(state);
-    const GfxDepthStateDesc& desc = depth->sourceState;
-    const uint32_t oldFunc = m_CurrentDepth != nullptr ? m_CurrentDepth->sourceState.depthFunc : 0xFFFFFFFFu;
-    const uint32_t oldWrite = m_CurrentDepth != nullptr ? m_CurrentDepth->sourceState.depthWrite : 0xFFFFFFFFu;
-    if (desc.depthFunc != oldFunc)
-    {
-        if (desc.depthFunc == kCompareDisabled)
-            glDisable(GL_DEPTH_TEST);
-        else
-        {
-            if (oldFunc == kCompareDisabled || m_CurrentDepth == nullptr)
-                glEnable(GL_DEPTH_TEST);
-            glDepthFunc(depth->glFunc);
-        }
-    }
-    if (desc.depthWrite != oldWrite)
-        glDepthMask(desc.depthWrite != 0 ? GL_TRUE : GL_FALSE);
+    SendDepth(depth->sourceState.depthFunc != kCompareDisabled, depth->glFunc,
+              depth->sourceState.depthWrite != 0 ? GL_TRUE : GL_FALSE);
     m_CurrentDepth = depth;
+}
+
+void GfxDeviceGLES20::SendDepth(bool test, GLenum function, GLboolean write)
+{
+    // Only what differs from what GL holds: a clear's write-only depth between
+    // two draws of the same state leaves the function alone.
+    if (test != m_SentDepth.test)
+    {
+        if (test)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        m_SentDepth.test = test;
+    }
+    if (test && function != m_SentDepth.function)
+    {
+        glDepthFunc(function);
+        m_SentDepth.function = function;
+    }
+    if (write != m_SentDepth.write)
+    {
+        glDepthMask(write);
+        m_SentDepth.write = write;
+    }
 }
 
 void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stencilRef)
@@ -422,9 +433,7 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
         writeOnly.depthWrite = 1;
         writeOnly.depthFunc = kCompareDisabled;
         m_CurrentDepth = static_cast<const DepthStateGLES*>(CreateDepthState(writeOnly));
-        glDepthFunc(GL_NEVER);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
+        SendDepth(false, m_SentDepth.function, GL_TRUE);
         glClearDepthf(depth);
         bits |= GL_DEPTH_BUFFER_BIT;
     }

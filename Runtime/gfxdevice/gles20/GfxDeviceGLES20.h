@@ -272,6 +272,15 @@ protected:
     const DeviceBlendState* m_CurrentBlend = nullptr;
     const DeviceRasterState* m_CurrentRaster = nullptr;
     const DepthStateGLES* m_CurrentDepth = nullptr;
+    void SendDepth(bool test, GLenum function, GLboolean write);
+    /// The depth test, function and write mask GL holds, as last sent.
+    struct SentDepthGL
+    {
+        bool test;
+        GLenum function;
+        GLboolean write;
+    };
+    SentDepthGL m_SentDepth = {false, GL_NEVER, GL_FALSE};
     const DeviceStencilState* m_CurrentStencil = nullptr;
     int m_StencilRef = -1;
     int m_NormalizationMode = -1;

@@ -178,6 +178,63 @@ TEST_P(GLESDevice, RasterDepthAndStencilStates)
     EXPECT_EQ(GetInteger(GL_STENCIL_FUNC), GL_ALWAYS);
 }
 
+// A depth clear needs writes on and the test off; the state drawn before and
+// after it must be what GL holds afterwards, with only the differences sent.
+TEST_P(GLESDevice, DepthStatesAroundAClearReachGLAsTheyDifferFromWhatItHolds)
+{
+    GfxDevice& device = *m_Device;
+    const auto depthState = [&](int function, int write) {
+        GfxDepthStateDesc desc;
+        desc.depthFunc = function;
+        desc.depthWrite = write;
+        return device.CreateDepthState(desc);
+    };
+    const auto depthWrites = [] {
+        GLboolean write = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &write);
+        return write;
+    };
+    const float black[4] = {0, 0, 0, 1};
+    struct Case
+    {
+        const char* what;
+        int beforeFunction, beforeWrite, afterFunction, afterWrite;
+        GLboolean test;
+        GLint function;
+        GLboolean write;
+    } cases[] = {
+        {"the same state again", kCompareLess, 1, kCompareLess, 1, GL_TRUE, GL_LESS, GL_TRUE},
+        {"the same test without writes", kCompareLess, 1, kCompareLess, 0, GL_TRUE, GL_LESS, GL_FALSE},
+        {"another test", kCompareLessEqual, 0, kCompareGreater, 0, GL_TRUE, GL_GREATER, GL_FALSE},
+        {"no test", kCompareGreater, 1, kCompareDisabled, 0, GL_FALSE, GL_GREATER, GL_FALSE},
+    };
+    for (const Case& c : cases)
+    {
+        device.SetDepthState(depthState(c.beforeFunction, c.beforeWrite));
+        device.Clear(kGfxClearDepth, black, 1.0f, 0);
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << c.what;
+        EXPECT_EQ(depthWrites(), GL_TRUE) << c.what << ": a depth clear writes";
+        device.SetDepthState(depthState(c.afterFunction, c.afterWrite));
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), c.test) << c.what;
+        if (c.test == GL_TRUE)
+        {
+            EXPECT_EQ(GetInteger(GL_DEPTH_FUNC), c.function) << c.what;
+        }
+        EXPECT_EQ(depthWrites(), c.write) << c.what;
+    }
+
+    // The function GL holds is not sent again around a clear: changed behind
+    // the device's back, it stays until the device's state is invalidated.
+    device.SetDepthState(depthState(kCompareLess, 1));
+    glDepthFunc(GL_ALWAYS);
+    device.Clear(kGfxClearDepth, black, 1.0f, 0);
+    device.SetDepthState(depthState(kCompareLess, 1));
+    EXPECT_EQ(GetInteger(GL_DEPTH_FUNC), GL_ALWAYS) << "the device still holds its own function sent";
+    device.InvalidateState();
+    device.SetDepthState(depthState(kCompareLess, 1));
+    EXPECT_EQ(GetInteger(GL_DEPTH_FUNC), GL_LESS);
+}
+
 TEST_P(GLESDevice, TextureMemoryIsRecordedPerTextureWithEveryCubeFace)
 {
     const TextureID flat = m_Device->AllocTextureID();

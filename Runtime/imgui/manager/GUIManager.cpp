@@ -1,6 +1,7 @@
 #include "Runtime/imgui/manager/GUIManager.h"
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/utilities/StableSort.h"
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/imgui/clip/GUIClipState.h"
@@ -212,8 +213,8 @@ void GUIManager::DoGUIEvent(const InputEvent& source, bool inputMode)
         state.clipState.BeginOnGUI(state.GetEvent());
         EndWindows(state, !hasModal);
         state.clipState.EndOnGUI(state.GetEvent());
-        std::stable_sort(m_SortedListeners.begin(), m_SortedListeners.end(),
-                         [](const Record& a, const Record& b) { return a.depth < b.depth; });
+        StableSort(m_SortedListeners.begin(), m_SortedListeners.end(),
+                   [](const Record& a, const Record& b) { return a.depth < b.depth; });
         state.GetEvent().type = savedType;
     }
 

@@ -423,8 +423,8 @@ void PhysicsManager::WriteBackBodies()
     {
         // A body's Transform message may not change the buckets; copy anyway
         // so a handler that destroys objects cannot invalidate the walk.
-        const std::vector<Rigidbody*> bodies = bucket;
-        for (Rigidbody* body : bodies)
+        m_WrittenBackBodies.assign(bucket.begin(), bucket.end());
+        for (Rigidbody* body : m_WrittenBackBodies)
         {
             NxActor* actor = body->GetActor();
             if (actor == nullptr || actor->isSleeping() || body->IsPoseFromTransform())
@@ -477,8 +477,8 @@ void PhysicsManager::InterpolatePoses()
     const float fixedDelta = clock.GetFixedDeltaTime();
     float t = fixedDelta > 0.0f ? elapsed / fixedDelta : 1.0f;
     t = t < 0.0f ? 0.0f : std::min(1.0f, t);
-    const std::vector<Rigidbody*> bodies = m_InterpolatedBodies;
-    for (Rigidbody* body : bodies)
+    m_InterpolationWalk.assign(m_InterpolatedBodies.begin(), m_InterpolatedBodies.end());
+    for (Rigidbody* body : m_InterpolationWalk)
     {
         RigidbodyInterpolationNode& node = body->GetInterpolationNode();
         NxActor* actor = body->GetActor();

@@ -159,6 +159,10 @@ private:
     std::vector<int> m_ColliderClassIDs;
     std::vector<Rigidbody*> m_DepthBuckets[kDepthBucketCount];
     std::vector<Rigidbody*> m_InterpolatedBodies;
+    // The bodies a step's write-back and a frame's interpolation walk, copied
+    // into storage kept from step to step rather than a new list each time.
+    std::vector<Rigidbody*> m_WrittenBackBodies;
+    std::vector<Rigidbody*> m_InterpolationWalk;
     dynamic_array<RaycastHit> m_RaycastAllHits;
     dynamic_array<RaycastHit> m_CapsuleCastAllHits;
     dynamic_array<Collider*> m_OverlapColliders;

@@ -1,4 +1,5 @@
 #include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
+#include "Runtime/core/memory/tests/HeapCallHook.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
@@ -208,4 +209,28 @@ TEST_F(PhysicsManagerTest, AKinematicBodyIsNotWrittenBackAndPushesWhatItMovesInt
     EXPECT_NEAR(TransformOf(mover.GetGameObject()).GetPosition().x, 1.0f, 1e-4f);
     EXPECT_GT(TransformOf(box.GetGameObject()).GetPosition().x, 1.9f) << "the mover did not push";
     Manager().SetGravity(Vector3f(0, -9.81f, 0));
+}
+
+TEST_F(PhysicsManagerTest, ASteadyStepOfRestingBodiesMakesNoHeapCall)
+{
+    if (!heapcalls::kHooked)
+        GTEST_SKIP() << "the address sanitizer owns the heap functions";
+    MakeBox("ground", Vector3f(0, -0.5f, 0), Vector3f(40, 1, 40), false);
+    // Bodies at several depths of the hierarchy: a bucket each to write back.
+    GameObject* parent = nullptr;
+    for (int i = 0; i < 12; ++i)
+    {
+        GameObject& box = MakeObject("box", Vector3f(-15.0f + 3.0f * i, 0.5f, 0.0f), Quaternionf::identity,
+                                     i % 3 == 0 ? nullptr : parent);
+        Add<BoxCollider>(box);
+        Rigidbody& body = Add<Rigidbody>(box);
+        body.SetSleepVelocity(0.0f);
+        body.SetSleepAngularVelocity(0.0f);
+        if (i % 3 == 0)
+            parent = &box;
+    }
+    // The pairs, manifolds and solver rooms are made while the boxes settle.
+    Step(30);
+    const long calls = heapcalls::CallsDuring([&] { Step(10); });
+    EXPECT_EQ(calls, 0);
 }

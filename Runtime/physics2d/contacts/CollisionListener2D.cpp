@@ -128,6 +128,9 @@ CollisionListener2D::CollisionListener2D() : m_PendingMessages(kMemPhysics)
     m_PairsByOwner.set_deleted_key(kDeletedCollider);
     m_EmulatedPairs.set_empty_key(FixturePair{nullptr, nullptr});
     m_EmulatedPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
+    m_TouchingPairs.set_empty_key(FixturePair{nullptr, nullptr});
+    m_TouchingPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
+    m_SparePairLists.reserve(kSparePairLists);
 }
 
 CollisionListener2D::~CollisionListener2D() = default;
@@ -141,8 +144,16 @@ CollisionListener2D::ColliderPair CollisionListener2D::MakePair(const Collider2D
 
 void CollisionListener2D::ListUnder(const void* owner, const ColliderPair& pair)
 {
-    if (owner != nullptr)
-        m_PairsByOwner[owner].push_back(pair);
+    if (owner == nullptr)
+        return;
+    OwnedPairs& pairs = m_PairsByOwner[owner];
+    // A new owner's list takes the room of one emptied before.
+    if (pairs.capacity() == 0 && !m_SparePairLists.empty())
+    {
+        pairs.swap(m_SparePairLists.back());
+        m_SparePairLists.pop_back();
+    }
+    pairs.push_back(pair);
 }
 
 void CollisionListener2D::UnlistUnder(const void* owner, const ColliderPair& pair)
@@ -163,7 +174,16 @@ void CollisionListener2D::UnlistUnder(const void* owner, const ColliderPair& pai
         }
     }
     if (pairs.empty())
+    {
+        // A pair that ends and begins again in one step (a moved sensor's)
+        // lists its owners again: their room waits for them.
+        if (m_SparePairLists.size() < kSparePairLists)
+        {
+            m_SparePairLists.emplace_back();
+            m_SparePairLists.back().swap(pairs);
+        }
         m_PairsByOwner.erase(found);
+    }
 }
 
 void CollisionListener2D::ListRecord(const ColliderPair& pair, const CollisionRecord2D& record)
@@ -336,10 +356,9 @@ void CollisionListener2D::DetectSensorPairsWithoutDynamicBody(b2World& world)
         if (!anyKinematic)
             return;
     }
-    google::dense_hash_set<FixturePair, FixturePairHash> touching;
-    touching.set_empty_key(FixturePair{nullptr, nullptr});
-    touching.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
-    std::vector<b2Fixture*> candidates;
+    google::dense_hash_set<FixturePair, FixturePairHash>& touching = m_TouchingPairs;
+    touching.clear_no_resize();
+    std::vector<b2Fixture*>& candidates = m_SensorCandidates;
     const ContactFilter2D& filter = GetContactFilter2D();
     for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
     {
@@ -380,7 +399,8 @@ void CollisionListener2D::ForgetEmulatedPairsOf(const Collider2D& collider)
 {
     if (m_EmulatedPairs.empty())
         return;
-    std::vector<FixturePair> doomed;
+    std::vector<FixturePair>& doomed = m_ForgottenPairs;
+    doomed.clear();
     for (const FixturePair& pair : m_EmulatedPairs)
     {
         if (ColliderOfFixture(*pair.first) == &collider || ColliderOfFixture(*pair.second) == &collider)
@@ -449,7 +469,8 @@ void CollisionListener2D::DispatchCollisionMessages()
 {
     if (m_PairRecords.empty())
         return;
-    std::vector<ColliderPair> doomed;
+    std::vector<ColliderPair>& doomed = m_DoomedPairs;
+    doomed.clear();
     for (auto& entry : m_PairRecords)
     {
         CollisionRecord2D& record = entry.second;
@@ -485,7 +506,7 @@ void CollisionListener2D::DispatchCollisionMessages()
     // Handlers may invalidate later messages (never add any): walk by index.
     for (size_t i = 0; i < m_PendingMessages.size(); ++i)
         DeliverPending(m_PendingMessages[i]);
-    m_PendingMessages.clear_dealloc();
+    m_PendingMessages.clear();
 }
 
 void CollisionListener2D::DeliverPending(CollisionRecord2D& message)

@@ -107,4 +107,12 @@ private:
     dynamic_array<CollisionRecord2D> m_PendingMessages;
     /// The emulated sensor pairs touching after the last step, by fixture.
     google::dense_hash_set<FixturePair, FixturePairHash> m_EmulatedPairs;
+    // Working lists of a step, kept with their storage from step to step.
+    google::dense_hash_set<FixturePair, FixturePairHash> m_TouchingPairs;
+    std::vector<b2Fixture*> m_SensorCandidates;
+    std::vector<FixturePair> m_ForgottenPairs;
+    std::vector<ColliderPair> m_DoomedPairs;
+    /// Emptied owners' lists, kept with their room for owners listed next.
+    static constexpr size_t kSparePairLists = 64;
+    std::vector<OwnedPairs> m_SparePairLists;
 };

@@ -104,11 +104,8 @@ bool Mesh::Release()
 {
     ReleaseDeviceResource();
     MessageData data = MessageData::FromPointer(ClassID(Mesh), this);
-    // A user may unlink itself while it hears the message; users release
-    // their shapes before the shared collision meshes go.
-    const std::vector<Object*> users = m_MeshUsers;
-    for (Object* user : users)
-        SendMessageToObject(*user, kOnDidModifyMeshDelete, data);
+    // Users release their shapes before the shared collision meshes go.
+    m_MeshUsers.TellEach([&](Object& user) { SendMessageToObject(user, kOnDidModifyMeshDelete, data); });
     NotifyObjectUsers(kMeshObjectUserDeleted);
     ReleaseSharedCollisionMeshes();
     if (m_VBO != nullptr)
@@ -303,9 +300,7 @@ void Mesh::InitChannels(UInt32 firstVertex, UInt32 count, UInt32 channels)
 void Mesh::SendMeshMessage(const MessageDescriptor& message)
 {
     MessageData data = MessageData::FromPointer(ClassID(Mesh), this);
-    const std::vector<Object*> users = m_MeshUsers;
-    for (Object* user : users)
-        SendMessageToObject(*user, message, data);
+    m_MeshUsers.TellEach([&](Object& user) { SendMessageToObject(user, message, data); });
 }
 
 void Mesh::RecalculateSubMeshVertexRange(SubMesh& submesh)
@@ -593,36 +588,32 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
 
 void Mesh::AddMeshUser(Object& user)
 {
-    if (std::find(m_MeshUsers.begin(), m_MeshUsers.end(), &user) == m_MeshUsers.end())
-        m_MeshUsers.push_back(&user);
+    m_MeshUsers.Add(user);
 }
 
 void Mesh::RemoveMeshUser(Object& user)
 {
-    m_MeshUsers.erase(std::remove(m_MeshUsers.begin(), m_MeshUsers.end(), &user), m_MeshUsers.end());
+    m_MeshUsers.Remove(user);
 }
 
 void Mesh::AddObjectUser(MeshObjectUser& user)
 {
-    if (std::find(m_ObjectUsers.begin(), m_ObjectUsers.end(), &user) == m_ObjectUsers.end())
-        m_ObjectUsers.push_back(&user);
+    m_ObjectUsers.Add(user);
 }
 
 void Mesh::RemoveObjectUser(MeshObjectUser& user)
 {
-    m_ObjectUsers.erase(std::remove(m_ObjectUsers.begin(), m_ObjectUsers.end(), &user), m_ObjectUsers.end());
+    m_ObjectUsers.Remove(user);
 }
 
 void Mesh::NotifyObjectUsers(int message)
 {
-    const std::vector<MeshObjectUser*> users = m_ObjectUsers;
-    for (MeshObjectUser* user : users)
-    {
+    m_ObjectUsers.TellEach([message](MeshObjectUser& user) {
         if (message == kMeshObjectUserDeleted)
-            user->OnMeshDeleted();
+            user.OnMeshDeleted();
         else if (message == kMeshObjectUserBoundsChanged)
-            user->OnMeshBoundsChanged();
-    }
+            user.OnMeshBoundsChanged();
+    });
     if (message == kMeshObjectUserDeleted)
-        m_ObjectUsers.clear();
+        m_ObjectUsers.Clear();
 }

@@ -14,6 +14,7 @@
 #include "Runtime/objects/model/NamedObject.h"
 #include "Runtime/renderers/mesh/BlendShapeData.h"
 #include "Runtime/renderers/mesh/MeshCompression.h"
+#include "Runtime/renderers/mesh/MeshUserList.h"
 #include "Runtime/renderers/mesh/SubMesh.h"
 #include "Runtime/renderers/mesh/VertexData.h"
 
@@ -260,8 +261,8 @@ private:
     AABB m_LocalAABB = AABB::zero;
     bool m_CollisionMeshDirty = false;
     SharedCollisionMeshes m_SharedCollisionMeshes;
-    std::vector<Object*> m_MeshUsers;
-    std::vector<MeshObjectUser*> m_ObjectUsers;
+    MeshUserList<Object> m_MeshUsers;
+    MeshUserList<MeshObjectUser> m_ObjectUsers;
     int m_OwnerInstanceID = 0;
     VBO* m_VBO = nullptr;
     UInt32 m_VBOChannels = 0;

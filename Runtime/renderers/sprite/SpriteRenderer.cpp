@@ -24,7 +24,8 @@ IMPLEMENT_OBJECT_SERIALIZE(SpriteRenderer)
 
 namespace
 {
-constexpr UInt32 kSpriteBatchIndexLimit = 2048;
+// A batch holds as many vertices as its 16-bit indices reach: 16,383 quads.
+constexpr UInt32 kSpriteBatchVertexLimit = 65535;
 constexpr const char kDefaultSpriteMaterialName[] = "Sprites-Default.mat";
 
 PPtr<Material> g_DefaultSpriteMaterial;
@@ -263,14 +264,14 @@ void SpriteRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const
         }
         const UInt32 indices = static_cast<UInt32>(sprite->GetRenderData().indices.size());
         const UInt32 vertices = static_cast<UInt32>(sprite->GetRenderData().vertices.size());
-        if (indexTotal + indices <= kSpriteBatchIndexLimit)
+        if (vertexTotal + vertices <= kSpriteBatchVertexLimit)
         {
             indexTotal += indices;
             vertexTotal += vertices;
             ++at;
             continue;
         }
-        if (indexTotal > 0)
+        if (vertexTotal > 0)
         {
             DrawSpriteGroup(entries + groupStart, sprites + groupStart, at - groupStart, indexTotal, vertexTotal,
                             channels);
@@ -283,7 +284,7 @@ void SpriteRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const
         ++at;
         groupStart = at;
     }
-    if (indexTotal > 0)
+    if (vertexTotal > 0)
         DrawSpriteGroup(entries + groupStart, sprites + groupStart, count - groupStart, indexTotal, vertexTotal,
                         channels);
 }

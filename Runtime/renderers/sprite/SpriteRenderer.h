@@ -38,7 +38,7 @@ class SpriteRenderer : public Renderer
     /// The sprite's texture into the property block, when the sprite resolves.
     void UpdateSpriteProperties();
 
-    /// Sprites drawn in batches of at most 2048 indices each.
+    /// Sprites drawn in batches of as many vertices as 16-bit indices reach (65,535: 16,383 quads).
     static void DrawBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels);
     /// The collector draws runs of this kind through DrawBatchRun.
     BatchRunDrawFunction GetBatchRunDraw() const override { return &DrawBatchRun; }

@@ -7,19 +7,51 @@
 #include "Runtime/shaders/properties/TexEnv.h"
 #include "Runtime/textures/base/Texture.h"
 
+#include <google/dense_hash_map>
+
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 namespace Tintora
 {
 namespace
 {
+using LinkMap = google::dense_hash_map<const Texture*, TextureTexEnvLink*>;
+
 // Never destroyed: environments in static storage (the built-in ones) may
-// let go of their links while the process exits.
-std::unordered_map<const Texture*, TextureTexEnvLink*>& Links()
+// let go of their links while the process exits. An open table: a link made
+// and ended (a material whose texture changes every draw, as the GUI's does)
+// takes no node from the heap.
+LinkMap& Links()
 {
-    static auto* links = new std::unordered_map<const Texture*, TextureTexEnvLink*>();
+    static LinkMap* links = [] {
+        auto* made = new LinkMap();
+        made->set_empty_key(nullptr);
+        made->set_deleted_key(reinterpret_cast<const Texture*>(std::uintptr_t(1)));
+        return made;
+    }();
     return *links;
+}
+
+// The memory and environment lists of ended links, kept for the next ones.
+constexpr size_t kSpareLinks = 16;
+
+struct SpareLinks
+{
+    std::vector<void*> memory;
+    std::vector<std::vector<TexEnv*>> envLists;
+};
+
+SpareLinks& Spares()
+{
+    static SpareLinks* spares = [] {
+        auto* made = new SpareLinks();
+        made->memory.reserve(kSpareLinks);
+        made->envLists.reserve(kSpareLinks);
+        return made;
+    }();
+    return *spares;
 }
 } // namespace
 
@@ -29,7 +61,21 @@ TextureTexEnvLink* TextureTexEnvLink::Of(Texture* texture)
         return nullptr;
     TextureTexEnvLink*& link = Links()[texture];
     if (link == nullptr)
-        link = VELTO_NEW(TextureTexEnvLink, kMemShader)(*texture);
+    {
+        SpareLinks& spares = Spares();
+        if (spares.memory.empty())
+            link = VELTO_NEW(TextureTexEnvLink, kMemShader)(*texture);
+        else
+        {
+            link = new (spares.memory.back()) TextureTexEnvLink(*texture);
+            spares.memory.pop_back();
+        }
+        if (!spares.envLists.empty())
+        {
+            link->m_Envs.swap(spares.envLists.back());
+            spares.envLists.pop_back();
+        }
+    }
     return link;
 }
 
@@ -44,7 +90,25 @@ void TextureTexEnvLink::Forget(Texture* texture)
     for (TexEnv* env : link->m_Envs)
         env->ForgetTexture();
     link->m_Envs.clear();
-    VELTO_DELETE(link, kMemShader);
+    End(link);
+}
+
+void TextureTexEnvLink::End(TextureTexEnvLink* link)
+{
+    SpareLinks& spares = Spares();
+    if (spares.envLists.size() < kSpareLinks)
+    {
+        link->m_Envs.clear();
+        spares.envLists.emplace_back();
+        spares.envLists.back().swap(link->m_Envs);
+    }
+    if (spares.memory.size() < kSpareLinks)
+    {
+        link->~TextureTexEnvLink();
+        spares.memory.push_back(link);
+    }
+    else
+        VELTO_DELETE(link, kMemShader);
 }
 
 int TextureTexEnvLink::GetLinkCount()
@@ -122,7 +186,7 @@ void TextureTexEnvLink::RemoveTexEnvUser(TexEnv* env, int)
     if (!m_Envs.empty())
         return;
     Links().erase(&m_Texture);
-    VELTO_DELETE(this, kMemShader);
+    End(this);
 }
 
 void TextureTexEnvLink::OnMipBiasChanged(float bias)

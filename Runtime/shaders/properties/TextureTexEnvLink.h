@@ -47,6 +47,8 @@ public:
 
 private:
     explicit TextureTexEnvLink(Texture& linked);
+    /// Destroys the link, keeping its memory and list for the next one made.
+    static void End(TextureTexEnvLink* link);
 
     Texture& m_Texture;
     std::vector<TexEnv*> m_Envs;

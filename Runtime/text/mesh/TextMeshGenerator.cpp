@@ -30,6 +30,35 @@ std::vector<TextMeshGenerator*>& Cache()
     return *cache;
 }
 
+// Entries dropped unused, kept with their mesh and arrays for the next texts
+// laid out: a label whose text changes every frame (a counter) takes a new
+// entry every frame, and would otherwise make and free a mesh with it.
+// Never destroyed, as the cache.
+constexpr size_t kRecycledEntries = 8;
+
+std::vector<TextMeshGenerator*>& Recycled()
+{
+    static std::vector<TextMeshGenerator*>* recycled = new std::vector<TextMeshGenerator*>();
+    return *recycled;
+}
+
+// The mesh's channels as BuildMesh writes them, kept between builds.
+struct MeshChannels
+{
+    dynamic_array<Vector3f> positions = dynamic_array<Vector3f>(kMemFont);
+    dynamic_array<UInt32> colors = dynamic_array<UInt32>(kMemFont);
+    dynamic_array<Vector2f> uvs = dynamic_array<Vector2f>(kMemFont);
+};
+
+MeshChannels& KeptMeshChannels()
+{
+    static MeshChannels* channels = new MeshChannels();
+    return *channels;
+}
+
+constexpr UInt32 kTextMeshChannels =
+    (1u << kVertexChannelPosition) | (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0);
+
 PPtr<Font> g_DefaultFont;
 
 int AlignmentForAnchor(int anchor)
@@ -101,7 +130,14 @@ TextMeshGenerator& TextMeshGenerator::Get(const UTF16String& text, Font* font, i
         WarningStringObject("Font size and style overrides are only supported for dynamic fonts.",
                             font->GetInstanceID());
 
-    TextMeshGenerator* entry = new TextMeshGenerator();
+    TextMeshGenerator* entry = nullptr;
+    if (Recycled().empty())
+        entry = new TextMeshGenerator();
+    else
+    {
+        entry = Recycled().back();
+        Recycled().pop_back();
+    }
     entry->m_WordWrapWidth = wordWrapWidth;
     entry->m_Anchor = anchor == kTextAnchorAny ? 0 : anchor;
     entry->m_Alignment = alignment;
@@ -124,7 +160,16 @@ void TextMeshGenerator::Build()
 {
     Font* font = GetFont();
     if (font == nullptr)
+    {
+        // Nothing laid out: a recycled entry keeps nothing of its last text.
+        m_Rect = Rectf(0, 0, 0, 0);
+        m_Vertices.clear();
+        m_CursorPositions.clear();
+        m_AllIndices.clear();
+        if (Mesh* mesh = m_Mesh.Resolve())
+            mesh->Clear(false);
         return;
+    }
     TextLayoutSettings settings;
     settings.font = font;
     settings.text = m_Text.data();
@@ -138,11 +183,10 @@ void TextMeshGenerator::Build()
     settings.pixelCorrect = m_PixelCorrect;
     settings.tabSize = std::isfinite(m_TabSize) ? static_cast<int>(std::clamp(m_TabSize, -1e6f, 1e6f)) : 0;
     settings.lineSpacing = m_LineSpacing;
-    dynamic_array<TextVertex> vertices(kMemTempAlloc);
-    TextLayout layout(settings, vertices);
+    m_Vertices.clear();
+    TextLayout layout(settings, m_Vertices);
     layout.Generate(false);
     m_Rect = layout.GetBounds();
-    m_Vertices = vertices;
     m_CursorPositions = layout.GetCursorPositions();
     BuildMesh(layout);
 }
@@ -150,8 +194,14 @@ void TextMeshGenerator::Build()
 void TextMeshGenerator::BuildMesh(const TextLayout& layout)
 {
     Mesh* mesh = m_Mesh.Resolve();
+    const UInt32 count = static_cast<UInt32>(m_Vertices.size());
     if (mesh != nullptr)
-        mesh->Clear(false);
+    {
+        // A recycled entry's mesh of the same vertices and channels is written
+        // over in place; another count or layout starts from an empty mesh.
+        if (mesh->GetVertexCount() != count || mesh->GetAvailableChannels() != kTextMeshChannels)
+            mesh->Clear(false);
+    }
     else
     {
         mesh = ProduceObject<Mesh>(0, kMemBaseObject);
@@ -163,10 +213,13 @@ void TextMeshGenerator::BuildMesh(const TextLayout& layout)
         mesh->MarkDynamic();
         m_Mesh = mesh;
     }
-    const UInt32 count = static_cast<UInt32>(m_Vertices.size());
-    dynamic_array<Vector3f> positions(count, kMemTempAlloc);
-    dynamic_array<UInt32> colors(count, kMemTempAlloc);
-    dynamic_array<Vector2f> uvs(count, kMemTempAlloc);
+    MeshChannels& kept = KeptMeshChannels();
+    dynamic_array<Vector3f>& positions = kept.positions;
+    dynamic_array<UInt32>& colors = kept.colors;
+    dynamic_array<Vector2f>& uvs = kept.uvs;
+    positions.resize_uninitialized(count);
+    colors.resize_uninitialized(count);
+    uvs.resize_uninitialized(count);
     for (UInt32 i = 0; i < count; ++i)
     {
         positions[i] = m_Vertices[i].position;
@@ -303,7 +356,14 @@ void TextMeshGenerator::GarbageCollect()
     {
         if (frame - cache[i]->m_LastUsedFrame > kTextMeshUnusedFrames)
         {
-            delete cache[i];
+            if (Recycled().size() < kRecycledEntries)
+            {
+                if (Recycled().capacity() == 0)
+                    Recycled().reserve(kRecycledEntries);
+                Recycled().push_back(cache[i]);
+            }
+            else
+                delete cache[i];
             cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -315,4 +375,7 @@ void TextMeshGenerator::FlushAll()
     for (TextMeshGenerator* entry : cache)
         delete entry;
     cache.clear();
+    for (TextMeshGenerator* entry : Recycled())
+        delete entry;
+    Recycled().clear();
 }

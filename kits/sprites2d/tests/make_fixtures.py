@@ -301,7 +301,8 @@ def animator(scene, layout):
     animated(scene, "anim-manual", (0, -2, 0), blend, lib, 0, False)
 
 
-def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False, script="Pix2dSpriteAnimator"):
+def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False, script="Pix2dSpriteAnimator",
+             extra=()):
     scene.game_object(name, position=position, components=[
         (33, "MeshFilter", {}),
         (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
@@ -309,19 +310,20 @@ def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False, 
         (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]),
                                 "collection": {"id": blend}, "_spriteId": 0}),
         (114, "MonoBehaviour", {"m_Enabled": enabled, "m_Script": shared(SCRIPT_IDS[script]),
-                                "library": {"id": lib}, "defaultClipId": clip, "autoPlay": auto_play})])
+                                "library": {"id": lib}, "defaultClipId": clip, "autoPlay": auto_play})] + list(extra))
 
 
-def animators_and_empty_updates(count):
-    """count sprites playing a looped clip, and as many objects with an
-    empty Update, for a frame of either against the other."""
+def animators_and_frame_flippers(count):
+    """count sprites playing a looped clip, each with a plain hand-written
+    flipper of the same clip's frames beside its animator (off), for a frame
+    of the animators against one of the same frames flipped by hand."""
     def build(scene, layout):
         blend = collection_object(scene, "atlas", 31)
         lib, clips = animation_library(scene, blend)
         for index in range(count):
-            animated(scene, "a%d" % index, grid(index, count), blend, lib, 0, True, True)
-            scene.game_object("e%d" % index, components=[
-                (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["EmptyUpdate"])})])
+            flipper = (114, "MonoBehaviour", {"m_Enabled": False, "m_Script": shared(SCRIPT_IDS["LoopedFrameFlipper"]),
+                                              "library": {"id": lib}, "clipId": 0})
+            animated(scene, "a%d" % index, grid(index, count), blend, lib, 0, True, True, extra=[flipper])
     return build
 
 
@@ -728,7 +730,7 @@ SCENES = {
     "batching-1000": (batching(1000), ["GalleryProbe"]),
     "materials-100": (materials(100), ["GalleryProbe"]),
     "bench-batching": (sprite_renderer_twins(1000), ["EmptyUpdate"]),
-    "bench-animators": (animators_and_empty_updates(200), ["EmptyUpdate"]),
+    "bench-animators": (animators_and_frame_flippers(200), ["EmptyUpdate", "LoopedFrameFlipper"]),
     "bench-text": (bench_text, ["TextBench"]),
     "bench-batcher": (bench_batcher, ["BatcherBench"]),
     "bench-tilemap": (bench_tilemap, ["TileMapBench"]),

@@ -11,7 +11,10 @@ namespace
 template <const MessageDescriptor* Message>
 void Record(Object& receiver, int, MessageData&)
 {
-    static_cast<MeshMessageRecorder&>(receiver).messages.push_back(Message->name);
+    MeshMessageRecorder& recorder = static_cast<MeshMessageRecorder&>(receiver);
+    ++recorder.heard;
+    if (recorder.keepNames)
+        recorder.messages.push_back(Message->name);
 }
 } // namespace
 

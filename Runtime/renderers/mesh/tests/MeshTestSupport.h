@@ -16,7 +16,8 @@
 
 constexpr int ClassID_MeshMessageRecorder = 219;
 
-/// Keeps the names of the mesh messages it hears.
+/// Keeps the names of the mesh messages it hears, or only counts them (a
+/// name kept is a heap call).
 class MeshMessageRecorder : public Component
 {
     REGISTER_DERIVED_CLASS(MeshMessageRecorder, Component)
@@ -25,6 +26,8 @@ class MeshMessageRecorder : public Component
     static void InitializeClass();
 
     std::vector<std::string> messages;
+    bool keepNames = true;
+    int heard = 0;
 };
 void RegisterClass_MeshMessageRecorder();
 

@@ -1,6 +1,7 @@
 // The sprite renderer over the object model and a recording device: the
-// colour its vertices carry, how runs are cut into batches of 2048 indices,
-// its bounds, the texture it hands the shader and its default material.
+// colour its vertices carry, how runs are cut into batches of as many
+// vertices as 16-bit indices reach, its bounds, the texture it hands the
+// shader and its default material.
 
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/camera/batching/BatchEntry.h"
@@ -28,15 +29,16 @@ struct DestroyObject
 template <class T>
 using Owned = std::unique_ptr<T, DestroyObject>;
 
-/// A sprite whose mesh has indexCount indices over three vertices.
-Owned<Sprite> SpriteWithIndices(size_t indexCount)
+/// A sprite of count vertices in a strip of triangles, each vertex used.
+Owned<Sprite> SpriteWithVertices(size_t count)
 {
     Owned<Sprite> sprite(ProduceObject<Sprite>());
     SpriteRenderData& rd = sprite->GetRenderData();
-    for (int i = 0; i < 3; ++i)
-        rd.vertices.push_back(SpriteVertex{{static_cast<float>(i), 0, 0}, {0, 0}});
-    for (size_t i = 0; i < indexCount; ++i)
-        rd.indices.push_back(static_cast<UInt16>(i % 3));
+    for (size_t i = 0; i < count; ++i)
+        rd.vertices.push_back(SpriteVertex{{static_cast<float>(i % 7), static_cast<float>(i % 5), 0}, {0, 0}});
+    for (size_t i = 0; i + 2 < count; ++i)
+        for (size_t k = 0; k < 3; ++k)
+            rd.indices.push_back(static_cast<UInt16>(i + k));
     rd.uvsDirty = false;
     return sprite;
 }
@@ -81,19 +83,21 @@ TEST(SpriteRenderer, TheVertexColourIsLinearOnlyInLinearSpaceAndRoundedToBytes)
     }
 }
 
-TEST(SpriteRenderer, RunsAreCutIntoBatchesOfAtMost2048Indices)
+TEST(SpriteRenderer, RunsAreCutWhereTheirVerticesWouldOutgrowSixteenBitIndices)
 {
     struct Case
     {
         const char* what;
-        std::vector<size_t> indexCounts;
-        std::vector<UInt32> batchIndices;
+        std::vector<size_t> vertexCounts;
+        std::vector<UInt32> batchVertices;
     };
     const Case cases[] = {
-        {"three sprites of 999: two, then one", {999, 999, 999}, {1998, 999}},
-        {"one sprite of 3000 alone", {3000}, {3000}},
-        {"a small one before and after a large one", {300, 3000, 300}, {300, 3000, 300}},
-        {"exactly 2048 fit one batch", {1024, 1024}, {2048}},
+        {"1,000 quads in one batch", std::vector<size_t>(1000, 4), {4000}},
+        {"16,383 quads in one batch", std::vector<size_t>(16383, 4), {65532}},
+        {"16,384 quads in two", std::vector<size_t>(16384, 4), {65532, 4}},
+        {"three sprites of 30,000: two, then one", {30000, 30000, 30000}, {60000, 30000}},
+        {"exactly 65,535 fit one batch", {32768, 32767}, {65535}},
+        {"a small one before and after one of 65,535", {300, 65535, 300}, {300, 65535, 300}},
     };
     for (const Case& c : cases)
     {
@@ -101,9 +105,11 @@ TEST(SpriteRenderer, RunsAreCutIntoBatchesOfAtMost2048Indices)
         std::vector<Owned<Sprite>> sprites;
         std::vector<std::unique_ptr<TestObject>> objects;
         std::vector<BatchEntry> entries;
-        for (size_t count : c.indexCounts)
+        // Sprites of one vertex count share their sprite: only the counts matter.
+        for (size_t count : c.vertexCounts)
         {
-            sprites.push_back(SpriteWithIndices(count));
+            if (sprites.empty() || sprites.back()->GetRenderData().vertices.size() != count)
+                sprites.push_back(SpriteWithVertices(count));
             objects.push_back(std::make_unique<TestObject>(std::initializer_list<int>{ClassID(SpriteRenderer)}));
             SpriteRenderer& renderer = *objects.back()->Get<SpriteRenderer>();
             renderer.SetSprite(PPtr<Sprite>(sprites.back().get()));
@@ -115,10 +121,10 @@ TEST(SpriteRenderer, RunsAreCutIntoBatchesOfAtMost2048Indices)
 
         const ChannelAssigns channels = SpriteBindings();
         SpriteRenderer::DrawBatchRun(entries.data(), entries.size(), channels);
-        EXPECT_EQ(device.GetFrameStats().batches, static_cast<int>(c.batchIndices.size())) << c.what;
-        EXPECT_EQ(device.dynamicVBO.drawCount, static_cast<int>(c.batchIndices.size())) << c.what;
-        EXPECT_EQ(device.dynamicVBO.releasedIndices, c.batchIndices.back()) << c.what << ": the last batch";
-        EXPECT_EQ(device.GetFrameStats().batchedDrawCalls, static_cast<int>(c.indexCounts.size())) << c.what;
+        EXPECT_EQ(device.GetFrameStats().batches, static_cast<int>(c.batchVertices.size())) << c.what;
+        EXPECT_EQ(device.dynamicVBO.drawCount, static_cast<int>(c.batchVertices.size())) << c.what;
+        EXPECT_EQ(device.dynamicVBO.releasedVertices, c.batchVertices.back()) << c.what << ": the last batch";
+        EXPECT_EQ(device.GetFrameStats().batchedDrawCalls, static_cast<int>(c.vertexCounts.size())) << c.what;
     }
 }
 

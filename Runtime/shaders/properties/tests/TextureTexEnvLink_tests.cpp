@@ -17,9 +17,12 @@
 #include "Runtime/textures/texture2d/Texture2D.h"
 #include "Runtime/textures/tests/TextureTestSupport.h"
 
+#include "Runtime/core/memory/tests/HeapCallHook.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace Tintora;
@@ -128,6 +131,35 @@ TEST_F(TexturesOnSheets, ATextureGoingOrLetGoLeavesNoLinkBehind)
             EXPECT_EQ(texture->GetTexEnvUserCount(), 0) << c.name;
             Destroy(texture);
         }
+    }
+}
+
+// The immediate-mode GUI sets its material's texture for every draw, between
+// a few textures: each change ends one texture's link and makes another's.
+TEST_F(TexturesOnSheets, ASheetSwitchingBetweenTexturesTakesNothingFromTheHeapOnceWarm)
+{
+    if (!heapcalls::kHooked)
+        GTEST_SKIP() << "the address sanitizer owns the heap functions";
+    const ShaderPropertyID mainTex = GetPropertyID("_MainTex");
+    Texture2D* textures[3] = {MakeTexture(8, 8), MakeTexture(16, 16), MakeTexture(4, 4)};
+    auto sheet = std::make_unique<PropertySheet>();
+    const auto switchAround = [&] {
+        for (int round = 0; round < 4; ++round)
+            for (Texture2D* texture : textures)
+                sheet->SetTexture(mainTex, TextureTexEnvLink::Of(texture));
+    };
+    switchAround();
+    const long calls = heapcalls::CallsDuring(switchAround);
+    EXPECT_EQ(calls, 0);
+    // Still one link, the held texture's: an ended link is gone as before.
+    EXPECT_EQ(TextureTexEnvLink::GetLinkCount(), 1);
+    EXPECT_EQ(sheet->FindTexEnv(mainTex)->GetTexture(), TextureTexEnvLink::Of(textures[2]));
+    sheet.reset();
+    EXPECT_EQ(TextureTexEnvLink::GetLinkCount(), 0);
+    for (Texture2D* texture : textures)
+    {
+        EXPECT_EQ(texture->GetTexEnvUserCount(), 0);
+        Destroy(texture);
     }
 }
 

@@ -1,0 +1,133 @@
+// What a steady refresh of a scene on the headless shell costs in counts
+// that do not flake: the C heap calls the engine's own code makes on the
+// main thread (goal: none) and the GL calls the frame makes, over ten
+// refreshes, for the demo scene or the run course while the rider rides it
+// (one program each). The driver's and the script runtime's heaps are their
+// own and are left out; so are the driver's threads. With VELTO_HEAP_CALLERS
+// set, the heap calls' distinct stacks are printed as offsets into the
+// program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
+// by name. --heap-at-most=N and --gl-at-most=N fail the run when the ten
+// refreshes make more (the checks the tests run).
+
+#include "Runtime/core/memory/tests/HeapCallHook.h"
+
+#include "bench/BenchEngine.h"
+#include "bench/BenchShellRun.h"
+#include "bench/GLCallCounter.h"
+
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace
+{
+constexpr int kSettleRefreshes = 150;
+constexpr int kCountedRefreshes = 10;
+constexpr int kStackDepth = 14;
+constexpr int kStackRoom = 2048;
+
+struct Stack
+{
+    void* frames[kStackDepth];
+    int depth;
+};
+Stack g_Stacks[kStackRoom];
+int g_StackCount = 0;
+
+void RecordStack(void*)
+{
+    if (g_StackCount >= kStackRoom)
+        return;
+    Stack& stack = g_Stacks[g_StackCount++];
+    stack.depth = backtrace(stack.frames, kStackDepth);
+}
+
+void PrintStacks()
+{
+    std::map<std::vector<void*>, int> distinct;
+    for (int i = 0; i < g_StackCount; ++i)
+        ++distinct[std::vector<void*>(g_Stacks[i].frames + 2, g_Stacks[i].frames + g_Stacks[i].depth)];
+    for (const auto& [frames, count] : distinct)
+    {
+        std::printf("heap calls %d:", count);
+        for (void* frame : frames)
+            if (heapcalls::FromProgramCode(frame))
+                std::printf(" 0x%lx", static_cast<unsigned long>(static_cast<char*>(frame) - &__executable_start));
+        std::printf("\n");
+    }
+}
+
+/// The value of --name=N among the arguments; -1 without it.
+long LimitArgument(int argc, char** argv, const char* name)
+{
+    const size_t length = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
+            return std::atol(argv[i] + length + 1);
+    return -1;
+}
+
+bool RunRefreshes(int count)
+{
+    bool ok = true;
+    for (int i = 0; ok && i < count; ++i)
+        ok = RunRefreshesUntilPresent();
+    return ok;
+}
+
+bool WithinLimit(const char* what, long counted, long limit)
+{
+    if (limit < 0 || counted <= limit)
+        return true;
+    std::printf("%ld %s in %d refreshes, more than the %ld allowed\n", counted, what, kCountedRefreshes, limit);
+    return false;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long heapLimit = LimitArgument(argc, argv, "--heap-at-most");
+    const long glLimit = LimitArgument(argc, argv, "--gl-at-most");
+    BenchTemporaryFolder sandbox(STEADY_FRAME_SANDBOX);
+    setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
+    bool ok = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath()) && RunRefreshes(kSettleRefreshes);
+    if (ok)
+    {
+        const bool callers = std::getenv("VELTO_HEAP_CALLERS") != nullptr;
+        if (callers)
+        {
+            void* warm[4];
+            backtrace(warm, 4);
+            heapcalls::g_OnCountedCall = &RecordStack;
+        }
+        const long heapCalls = heapcalls::ProgramCallsDuring([&] { ok = RunRefreshes(kCountedRefreshes); });
+        heapcalls::g_OnCountedCall = nullptr;
+        // Apart from the heap's count: the tally by name takes from the heap.
+        const bool tally = std::getenv("VELTO_GL_TALLY") != nullptr;
+        GLCallCounter::SetTallying(tally);
+        const uint64_t glBefore = GLCallCounter::GetCount();
+        ok = ok && RunRefreshes(kCountedRefreshes);
+        const long glCalls = static_cast<long>(GLCallCounter::GetCount() - glBefore);
+        GLCallCounter::SetTallying(false);
+
+        std::printf("ratio engine_heap_calls_a_steady_frame/%s: %.1f (goal 0; C heap calls from the engine's code on "
+                    "the main thread, a refresh, mean of %d)\n",
+                    STEADY_FRAME_SCENE, static_cast<double>(heapCalls) / kCountedRefreshes, kCountedRefreshes);
+        std::printf("ratio gl_calls_a_steady_frame/%s: %.1f (informative: GL calls a refresh, mean of %d, of the "
+                    "entry points the draw paths use)\n",
+                    STEADY_FRAME_SCENE, static_cast<double>(glCalls) / kCountedRefreshes, kCountedRefreshes);
+        if (callers)
+            PrintStacks();
+        if (tally)
+            for (const auto& [name, count] : GLCallCounter::GetTally())
+                std::printf("gl %s: %.1f\n", name.c_str(), static_cast<double>(count) / kCountedRefreshes);
+        ok = ok && WithinLimit("engine heap calls", heapCalls, heapLimit);
+        ok = ok && WithinLimit("GL calls", glCalls, glLimit);
+    }
+    StopBenchShell();
+    return ok ? 0 : 1;
+}
