@@ -64,6 +64,8 @@ public:
     // The kit has no height fields yet: the terrain collider gets none.
     void ReleaseHeightField(void*) override {}
     void* CreateHeightField(const void*) override { return nullptr; }
+    bool ReloadHeightField(void*, const HeightFieldDescription&) override { return false; }
+    bool ReplaceHeightFieldSamples(void*, int, int, int, int, const std::uint32_t*, int) override { return false; }
     // The skinning's output buffers: the cloth job writes the simulated vertices back into them.
     void UpdateSkinnedCloth(Object& skinnedCloth, const void* positions, const void* normals, const void* tangents,
                             int stride) override

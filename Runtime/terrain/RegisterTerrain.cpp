@@ -1,0 +1,17 @@
+#include "Runtime/terrain/RegisterTerrain.h"
+
+#include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/terrain/data/TerrainData.h"
+#include "Runtime/terrain/trees/Tree.h"
+
+void InitializeTerrain()
+{
+    AddModuleNativeClass(ClassID(TerrainData), &RegisterClass_TerrainData, &TerrainData::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(Tree), &RegisterClass_Tree, &Tree::RegisterClassInfo);
+}
+
+void CleanupTerrain()
+{
+    // Classes stay registered until the registry itself is freed; the class
+    // cleanup of the terrain data destroys the manager.
+}
