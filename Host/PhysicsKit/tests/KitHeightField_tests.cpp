@@ -1,0 +1,230 @@
+// Height fields: the descriptions' checks, downward rays against the
+// terrain generator's Python surface (its triangles split from (x, z) to
+// (x + 1, z + 1)), and rectangle replacement and reloads.
+
+#include "KitTestWorld.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace
+{
+constexpr NxU32 kFlag = 0x800000;
+
+struct Field
+{
+    NxU32 rows = 0, columns = 0;
+    std::vector<NxU32> words;
+    std::vector<int> values;
+    NxReal scaleX = 1, scaleY = 1, scaleZ = 1;
+    nlohmann::json queries;
+};
+
+/// The generator's scene: values x major, as a height field's rows.
+Field LoadScene(const char* name, NxU32 materialBits)
+{
+    Field field;
+    std::ifstream file(std::string(VELTO_TERRAIN_SCENES) + "/" + name + ".json");
+    EXPECT_TRUE(file.good());
+    if (!file.good())
+        return field;
+    const nlohmann::json json = nlohmann::json::parse(file);
+    field.rows = json["width"];
+    field.columns = json["height"];
+    field.scaleX = json["scale"][0];
+    field.scaleY = json["scale"][1];
+    field.scaleZ = json["scale"][2];
+    for (const auto& row : json["heights"])
+        for (int value : row)
+        {
+            field.values.push_back(value);
+            field.words.push_back(NxU32(value) | materialBits << 16 | kFlag | materialBits << 24);
+        }
+    field.queries = json["queries"];
+    return field;
+}
+
+NxHeightFieldDesc Describe(const Field& field)
+{
+    NxHeightFieldDesc desc;
+    desc.nbRows = field.rows;
+    desc.nbColumns = field.columns;
+    desc.samples = field.words.data();
+    return desc;
+}
+} // namespace
+
+class KitHeightFields : public KitWorld
+{
+protected:
+    NxActor* StaticField(NxHeightField* field, const Field& source, const NxVec3& position, NxU16 highBits = 0)
+    {
+        NxHeightFieldShapeDesc shape;
+        shape.heightField = field;
+        shape.heightScale = source.scaleY / 32766.0f;
+        shape.rowScale = source.scaleX;
+        shape.columnScale = source.scaleZ;
+        shape.materialIndexHighBits = highBits;
+        return Make(shape, At(position), false);
+    }
+};
+
+TEST_F(KitHeightFields, DescriptionsOutsideTheirRangesAreRefused)
+{
+    const std::vector<NxU32> words(9, kFlag);
+    NxHeightFieldDesc good;
+    good.nbRows = good.nbColumns = 3;
+    good.samples = words.data();
+    ASSERT_TRUE(good.isValid());
+    const struct
+    {
+        const char* name;
+        void (*spoil)(NxHeightFieldDesc& desc);
+    } fieldCases[] = {
+        {"one row", [](NxHeightFieldDesc& d) { d.nbRows = 1; }},
+        {"no samples", [](NxHeightFieldDesc& d) { d.samples = nullptr; }},
+        {"another format", [](NxHeightFieldDesc& d) { d.format = static_cast<NxHeightFieldFormat>(2); }},
+        {"a short stride", [](NxHeightFieldDesc& d) { d.sampleStride = 2; }},
+        {"a NaN thickness", [](NxHeightFieldDesc& d) { d.thickness = std::nanf(""); }},
+    };
+    for (const auto& c : fieldCases)
+    {
+        NxHeightFieldDesc desc = good;
+        c.spoil(desc);
+        EXPECT_FALSE(desc.isValid()) << c.name;
+        EXPECT_EQ(sdk->createHeightField(desc), nullptr) << c.name;
+    }
+
+    NxHeightField* field = sdk->createHeightField(good);
+    ASSERT_NE(field, nullptr);
+    NxHeightFieldShapeDesc shape;
+    EXPECT_FALSE(shape.isValid()) << "no field";
+    EXPECT_EQ(shape.shapeFlags, 0x120008u);
+    shape.heightField = field;
+    EXPECT_TRUE(shape.isValid());
+    const struct
+    {
+        const char* name;
+        void (*spoil)(NxHeightFieldShapeDesc& desc);
+    } shapeCases[] = {
+        {"height scale 0", [](NxHeightFieldShapeDesc& d) { d.heightScale = 0.0f; }},
+        {"a tiny row scale", [](NxHeightFieldShapeDesc& d) { d.rowScale = 1e-8f; }},
+        {"a NaN column scale", [](NxHeightFieldShapeDesc& d) { d.columnScale = std::nanf(""); }},
+        {"high bits with low bits", [](NxHeightFieldShapeDesc& d) { d.materialIndexHighBits = 129; }},
+        {"a hole material past 7 bits", [](NxHeightFieldShapeDesc& d) { d.holeMaterial = 128; }},
+        {"mesh flags 2", [](NxHeightFieldShapeDesc& d) { d.meshFlags = 2; }},
+    };
+    for (const auto& c : shapeCases)
+    {
+        NxHeightFieldShapeDesc desc = shape;
+        c.spoil(desc);
+        EXPECT_FALSE(desc.isValid()) << c.name;
+    }
+    NxHeightFieldShapeDesc negative = shape;
+    negative.rowScale = -2.0f;
+    EXPECT_TRUE(negative.isValid()) << "a mirrored field";
+
+    // A field on a moving body has no inside to weigh: refused.
+    output.messages.clear();
+    NxActor* moving = Make(shape, At(NxVec3(0, 0, 0)), true);
+    if (moving != nullptr)
+    {
+        EXPECT_EQ(moving->getNbShapes(), 0u);
+        scene->releaseActor(*moving);
+    }
+    EXPECT_FALSE(output.messages.empty());
+    EXPECT_EQ(field->getReferenceCount(), 1u);
+    sdk->releaseHeightField(*field);
+}
+
+TEST_F(KitHeightFields, DownwardRaysHitTheSurfacePythonInterpolates)
+{
+    const Field source = LoadScene("small", 5);
+    ASSERT_EQ(source.rows, 65u);
+    NxHeightField* field = sdk->createHeightField(Describe(source));
+    ASSERT_NE(field, nullptr);
+    const NxVec3 position(10.0f, -5.0f, 20.0f);
+    NxActor* actor = StaticField(field, source, position, 128);
+    ASSERT_NE(actor, nullptr);
+    NxShape& shape = *actor->getShapes()[0];
+    ASSERT_NE(shape.isHeightField(), nullptr);
+    EXPECT_EQ(field->getReferenceCount(), 2u);
+
+    const NxReal sizeX = source.scaleX * 64, sizeZ = source.scaleZ * 64;
+    int checked = 0;
+    for (const auto& q : source.queries)
+    {
+        const float nx = q["nx"], nz = q["nz"];
+        const double expected = q["height"];
+        const NxRay ray{NxVec3(position.x + nx * sizeX, 50.0f, position.z + nz * sizeZ), NxVec3(0, -1, 0)};
+        NxRaycastHit hit;
+        ASSERT_TRUE(shape.raycast(ray, 1000.0f, 0xFFFFFFFF, hit, false)) << nx << ", " << nz;
+        ASSERT_NEAR(hit.worldImpact.y, position.y + expected, 1e-4 * source.scaleY) << nx << ", " << nz;
+        EXPECT_EQ(hit.materialIndex, 128 | 5);
+        // The face: the cell under the point, then the side of its diagonal.
+        const double fx = double(nx) * 64, fz = double(nz) * 64;
+        const int row = std::min(int(fx), 63), column = std::min(int(fz), 63);
+        const double tx = fx - row, tz = fz - column;
+        if (std::fabs(tx - tz) < 1e-3 || tx < 1e-3 || tz < 1e-3 || tx > 1 - 1e-3 || tz > 1 - 1e-3)
+            continue;
+        EXPECT_EQ(hit.faceID, NxU32(2 * (row * 64 + column) + (tx > tz ? 0 : 1))) << nx << ", " << nz;
+        // The normal is that of the triangle through the three samples.
+        const auto at = [&](int r, int c) {
+            return NxVec3(r * source.scaleX, source.values[size_t(r) * 65 + size_t(c)] * source.scaleY / 32766.0f,
+                          c * source.scaleZ);
+        };
+        const NxVec3 a = at(row, column), b = at(row + 1, column + 1), c = tx > tz ? at(row + 1, column) : at(row, column + 1);
+        NxVec3 n = tx > tz ? (b - a).cross(c - a) : (c - a).cross(b - a);
+        n = n * (1.0f / n.magnitude());
+        ExpectNear(hit.worldNormal, n, 1e-4f, "normal");
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
+    scene->releaseActor(*actor);
+    EXPECT_EQ(field->getReferenceCount(), 1u);
+    sdk->releaseHeightField(*field);
+}
+
+TEST_F(KitHeightFields, ARectangleReplacesItsSamplesOnlyInsideTheField)
+{
+    Field flat;
+    flat.rows = flat.columns = 9;
+    flat.words.assign(81, kFlag | 1000);
+    flat.scaleY = 32766.0f;
+    NxHeightField* field = sdk->createHeightField(Describe(flat));
+    ASSERT_NE(field, nullptr);
+    NxActor* actor = StaticField(field, flat, NxVec3(0, 0, 0));
+    ASSERT_NE(actor, nullptr);
+    NxShape& shape = *actor->getShapes()[0];
+    const auto heightAt = [&](float x, float z) {
+        NxRaycastHit hit;
+        EXPECT_TRUE(shape.raycast(NxRay{NxVec3(x, 40000.0f, z), NxVec3(0, -1, 0)}, 1e6f, 0xFFFFFFFF, hit, false));
+        return hit.worldImpact.y;
+    };
+    EXPECT_NEAR(heightAt(4.5f, 4.5f), 1000.0f, 1e-2f);
+
+    // Rows 3-4 (x), columns 5-7 (z) rise to 3000.
+    const std::vector<NxU32> raised(6, kFlag | 3000);
+    EXPECT_TRUE(field->replaceSamples(3, 5, 2, 3, raised.data(), 12));
+    EXPECT_EQ(field->getHeight(4, 7), 3000.0f);
+    EXPECT_EQ(field->getHeight(5, 7), 1000.0f);
+    EXPECT_NEAR(heightAt(3.5f, 6.0f), 3000.0f, 1e-2f);
+    EXPECT_NEAR(heightAt(7.0f, 1.0f), 1000.0f, 1e-2f);
+
+    output.messages.clear();
+    EXPECT_FALSE(field->replaceSamples(7, 0, 3, 1, raised.data(), 4)) << "past the last row";
+    EXPECT_FALSE(field->replaceSamples(0, 8, 1, 2, raised.data(), 8)) << "past the last column";
+    EXPECT_EQ(output.messages.size(), 2u);
+    EXPECT_EQ(field->getHeight(8, 0), 1000.0f);
+
+    // A reload at another size reshapes the shapes on the field.
+    Field larger;
+    larger.rows = larger.columns = 17;
+    larger.words.assign(17 * 17, kFlag | 2000);
+    ASSERT_TRUE(field->loadFromDesc(Describe(larger)));
+    EXPECT_EQ(field->getNbRows(), 17u);
+    EXPECT_NEAR(heightAt(15.5f, 15.5f), 2000.0f, 1e-2f);
+    scene->releaseActor(*actor);
+    sdk->releaseHeightField(*field);
+}
