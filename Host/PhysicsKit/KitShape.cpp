@@ -323,9 +323,7 @@ btCollisionShape* KitShapeCore::MakeBulletShape() const
 
 bool KitShapeCore::NeedsEdgeInfo() const
 {
-    // A field's flat neighbours must not push a body sideways at their
-    // shared edges: its contacts always go through the edge map.
-    return type == NX_SHAPE_HEIGHTFIELD || (type == NX_SHAPE_MESH && (meshFlags & NX_MESH_SMOOTH_SPHERE_COLLISIONS));
+    return type == NX_SHAPE_MESH && (meshFlags & NX_MESH_SMOOTH_SPHERE_COLLISIONS);
 }
 
 void KitShapeCore::MakeEdgeInfo()

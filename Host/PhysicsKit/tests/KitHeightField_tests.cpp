@@ -1,6 +1,7 @@
 // Height fields: the descriptions' checks, downward rays against the
 // terrain generator's Python surface (its triangles split from (x, z) to
-// (x + 1, z + 1)), and rectangle replacement and reloads.
+// (x + 1, z + 1)), rectangle replacement and reloads, and spheres resting
+// on a flat and a hilly field at their radius from its triangles.
 
 #include "KitTestWorld.h"
 
@@ -227,4 +228,115 @@ TEST_F(KitHeightFields, ARectangleReplacesItsSamplesOnlyInsideTheField)
     EXPECT_NEAR(heightAt(15.5f, 15.5f), 2000.0f, 1e-2f);
     scene->releaseActor(*actor);
     sdk->releaseHeightField(*field);
+}
+
+TEST_F(KitHeightFields, ABodyComesToRestOnTheField)
+{
+    Field flat;
+    flat.rows = flat.columns = 17;
+    flat.words.assign(17 * 17, kFlag | 16383);
+    flat.scaleX = flat.scaleZ = 2.0f;
+    flat.scaleY = 4.0f;
+    NxHeightField* field = sdk->createHeightField(Describe(flat));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(StaticField(field, flat, NxVec3(-16.0f, 1.0f, -16.0f)), nullptr);
+    NxSphereShapeDesc sphere;
+    sphere.radius = 0.5f;
+    NxActor* ball = Make(sphere, At(NxVec3(0.3f, 6.0f, -0.7f)), true);
+    ASSERT_NE(ball, nullptr);
+    Step(150, 0.02f);
+    // The surface is at 1 + 16383 x 4 / 32766 = 3.
+    EXPECT_NEAR(ball->getGlobalPosition().y, 3.5f, 0.02f);
+    EXPECT_NEAR(ball->getGlobalPosition().x, 0.3f, 0.01f);
+    EXPECT_NEAR(ball->getGlobalPosition().z, -0.7f, 0.01f);
+    scene->releaseActor(*ball);
+}
+
+namespace
+{
+/// The closest point of a triangle to p (Ericson's regions).
+NxVec3 ClosestOnTriangle(const NxVec3& p, const NxVec3& a, const NxVec3& b, const NxVec3& c)
+{
+    const NxVec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0)
+        return a;
+    const NxVec3 bp = p - b;
+    const float d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3)
+        return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return a + ab * (d1 / (d1 - d3));
+    const NxVec3 cp = p - c;
+    const float d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6)
+        return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+} // namespace
+
+TEST_F(KitHeightFields, DroppedSpheresStayTheirRadiusFromTheSurface)
+{
+    const Field source = LoadScene("small", 0);
+    ASSERT_EQ(source.rows, 65u);
+    NxHeightField* field = sdk->createHeightField(Describe(source));
+    ASSERT_NE(field, nullptr);
+    const NxVec3 position(-64.0f, 0.0f, -96.0f);
+    ASSERT_NE(StaticField(field, source, position), nullptr);
+    const auto sample = [&](int r, int c) {
+        return position + NxVec3(r * source.scaleX, source.values[size_t(r) * 65 + size_t(c)] * source.scaleY / 32766.0f,
+                                 c * source.scaleZ);
+    };
+    const auto distanceToSurface = [&](const NxVec3& p) {
+        float best = 1e9f;
+        const int row = int((p.x - position.x) / source.scaleX), column = int((p.z - position.z) / source.scaleZ);
+        for (int r = std::max(row - 2, 0); r <= std::min(row + 2, 63); ++r)
+            for (int c = std::max(column - 2, 0); c <= std::min(column + 2, 63); ++c)
+                for (int t = 0; t < 2; ++t)
+                {
+                    const NxVec3 q = ClosestOnTriangle(p, sample(r, c), sample(r + 1, c + 1),
+                                                       t == 0 ? sample(r + 1, c) : sample(r, c + 1));
+                    best = std::min(best, (p - q).magnitude());
+                }
+        return best;
+    };
+    std::vector<NxActor*> balls;
+    NxSphereShapeDesc sphere;
+    sphere.radius = 0.6f;
+    unsigned seed = 12345;
+    const auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) & 0xFFFF) / 65535.0f;
+    };
+    for (int i = 0; i < 20; ++i)
+    {
+        const NxVec3 start(position.x + 20.0f + next() * 88.0f, 20.0f, position.z + 30.0f + next() * 132.0f);
+        balls.push_back(Make(sphere, At(start), true));
+        ASSERT_NE(balls.back(), nullptr);
+    }
+    Step(150, 0.02f);
+    float worst = 0.0f;
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        Step(5, 0.02f);
+        for (NxActor* ball : balls)
+        {
+            const NxVec3 centre = ball->getGlobalPosition();
+            if (centre.x < position.x + 4 || centre.x > position.x + 124 || centre.z < position.z + 6 ||
+                centre.z > position.z + 186)
+                continue; // rolled off towards the border
+            worst = std::max(worst, std::fabs(distanceToSurface(centre) - sphere.radius));
+        }
+    }
+    EXPECT_LT(worst, 1e-2f);
+    for (NxActor* ball : balls)
+        scene->releaseActor(*ball);
 }
