@@ -13,7 +13,7 @@
 #include <vector>
 
 /// A free class ID, absent from the engine's table.
-constexpr int ClassID_TerrainChangeRecorder = 217;
+constexpr int ClassID_TerrainChangeRecorder = 218;
 
 /// Appends (game object ID, flags) of every "OnTerrainChanged" to one shared log.
 class TerrainChangeRecorder : public Component
