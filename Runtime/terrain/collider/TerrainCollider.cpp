@@ -193,3 +193,12 @@ void TerrainCollider::TransformChanged(int changeMask)
     if (m_Shape != nullptr && GetRigidbody() == nullptr)
         UpdateStaticPose();
 }
+
+Vector2f TerrainCollider::TexCoordAt(const Vector3f& point) const
+{
+    Vector3f position(0.0f, 0.0f, 0.0f);
+    Quaternionf rotation;
+    GetWorldPose(position, rotation);
+    // z over the size in z: taking the stored height factor would give a far corner of (1, size.z / size.y).
+    return Vector2f((point.x - position.x) * m_InverseSize.x, (point.z - position.z) * m_InverseSize.z);
+}

@@ -41,6 +41,9 @@ class TerrainCollider : public Collider
     /// 1 / terrain size per axis, from the last creation.
     const Vector3f& GetInverseSize() const { return m_InverseSize; }
     const std::vector<NxShape*>& GetTreeShapes() const { return m_TreeShapes; }
+    /// A world point's texture coordinate over the terrain: (x, z) from the
+    /// Transform's position times 1 / size, so the far corner is (1, 1).
+    Vector2f TexCoordAt(const Vector3f& point) const;
 
     static void InitializeClass();
 

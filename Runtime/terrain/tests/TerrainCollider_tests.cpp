@@ -1,5 +1,5 @@
 // The terrain collider in the physics test world: scene rays against the
-// generator's Python surface, a default material of kit index 1 (which a
+// generator's Python surface (with the hit's texture coordinate), a default material of kit index 1 (which a
 // hole material would have swallowed), heights changed under it, the data
 // going before it, and the trees' capsules.
 
@@ -7,6 +7,7 @@
 #include "Runtime/core/geometry/Ray.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
+#include "Runtime/physics/queries/RaycastTexCoord.h"
 #include "Runtime/physics/tests/PhysicsTestSupport.h"
 #include "Runtime/terrain/collider/TerrainCollider.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
@@ -82,8 +83,16 @@ TEST_F(TerrainColliderWorld, SceneRaysHitTheSurfacePythonInterpolates)
             ADD_FAILURE() << "at (" << q.nx << ", " << q.nz << "): " << hit.point.y << " expected "
                           << position.y + q.height;
         EXPECT_GT(hit.normal.y, 0.0f);
+        const Vector2f uv = CalculateRaycastTexCoord(hit.collider, hit.uv, hit.point, hit.faceID, 0);
+        EXPECT_NEAR(uv.x, q.nx, 1e-5);
+        EXPECT_NEAR(uv.y, q.nz, 1e-5);
     }
     EXPECT_EQ(wrong, 0);
+    RaycastHit corner;
+    ASSERT_TRUE(Down(position.x + size.x - 1e-3f, position.z + size.z - 1e-3f, corner));
+    const Vector2f far = CalculateRaycastTexCoord(corner.collider, corner.uv, corner.point, corner.faceID, 0);
+    EXPECT_NEAR(far.x, 1.0f, 1e-4);
+    EXPECT_NEAR(far.y, 1.0f, 1e-4) << "the far corner, whatever the height";
 }
 
 TEST_F(TerrainColliderWorld, AMaterialOfKitIndexOneStillCollides)
