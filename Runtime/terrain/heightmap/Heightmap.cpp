@@ -26,20 +26,6 @@ int SampleValueOf(float normalized)
     return static_cast<int>(t);
 }
 
-/// Bilinear on a 17 x 17 grid (x major) at fractional grid coordinates.
-float InterpolatePatchSamples(const float* grid, float fx, float fz)
-{
-    const int ix = static_cast<int>(fx);
-    const int iz = static_cast<int>(fz);
-    const float tx = fx - float(ix);
-    const float tz = fz - float(iz);
-    const int ix1 = std::min(ix + 1, kPatchSteps);
-    const int iz1 = std::min(iz + 1, kPatchSteps);
-    const float a = grid[ix * kPatchSamples + iz] * (1.0f - tx) + grid[ix1 * kPatchSamples + iz] * tx;
-    const float b = grid[ix * kPatchSamples + iz1] * (1.0f - tx) + grid[ix1 * kPatchSamples + iz1] * tx;
-    return a * (1.0f - tz) + b * tz;
-}
-
 Vector3f NormalizeUnlessZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
@@ -201,31 +187,69 @@ AABB Heightmap::GetPatchBounds(int x, int z, int level) const
     return AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
 }
 
+bool Heightmap::PatchInside(int x, int z, int level) const
+{
+    const int span = kPatchSteps << level;
+    return (x + 1) * span < m_Width && (z + 1) * span < m_Height && x >= 0 && z >= 0 &&
+           m_Heights.size() == size_t(m_Width) * size_t(m_Height);
+}
+
 void Heightmap::ReadPatchSamples(int x, int z, int level, float* samples) const
 {
     const int step = 1 << level;
+    if (!PatchInside(x, z, level))
+    {
+        for (int a = 0; a < kPatchSamples; ++a)
+            for (int b = 0; b < kPatchSamples; ++b)
+                samples[a * kPatchSamples + b] = GetHeight((kPatchSteps * x + a) * step, (kPatchSteps * z + b) * step);
+        return;
+    }
+    const float toWorld = m_Scale.y / float(kMaxHeightValue);
     for (int a = 0; a < kPatchSamples; ++a)
+    {
+        const SInt16* row = m_Heights.data() + size_t((kPatchSteps * x + a) * step) * size_t(m_Height) +
+                            size_t(kPatchSteps * z * step);
         for (int b = 0; b < kPatchSamples; ++b)
-            samples[a * kPatchSamples + b] = GetHeight((kPatchSteps * x + a) * step, (kPatchSteps * z + b) * step);
+            samples[a * kPatchSamples + b] = float(row[b * step]) * toWorld;
+    }
 }
 
 float Heightmap::ComputePatchError(int x, int z, int level) const
 {
     if (level == 0)
         return 0.0f;
-    dynamic_array<float> grid(size_t(kPatchSamples * kPatchSamples), kMemTempAlloc);
-    ReadPatchSamples(x, z, level, grid.data());
+    float grid[kPatchSamples * kPatchSamples];
+    ReadPatchSamples(x, z, level, grid);
     const int step = 1 << level;
     const float inverseStep = 1.0f / float(step);
     const int firstX = kPatchSteps * x * step;
     const int firstZ = kPatchSteps * z * step;
+    const int span = kPatchSteps * step;
+    const float toWorld = m_Scale.y / float(kMaxHeightValue);
+    // A consistent heightmap holds every sample a patch covers; the clamped
+    // reads are the fallback for one that does not.
+    const bool inside = PatchInside(x, z, level);
     float error = 0.0f;
-    for (int i = 0; i <= kPatchSteps * step; ++i)
+    for (int i = 0; i <= span; ++i)
     {
-        for (int j = 0; j <= kPatchSteps * step; ++j)
+        const float fx = float(i) * inverseStep;
+        const int ix = static_cast<int>(fx);
+        const float tx = fx - float(ix);
+        const int ix1 = std::min(ix + 1, kPatchSteps);
+        const float* near = grid + ix * kPatchSamples;
+        const float* far = grid + ix1 * kPatchSamples;
+        const SInt16* row = inside ? m_Heights.data() + size_t(firstX + i) * size_t(m_Height) + size_t(firstZ) : nullptr;
+        for (int j = 0; j <= span; ++j)
         {
-            const float coarse = InterpolatePatchSamples(grid.data(), float(i) * inverseStep, float(j) * inverseStep);
-            error = std::max(error, std::fabs(coarse - GetHeight(firstX + i, firstZ + j)));
+            const float fz = float(j) * inverseStep;
+            const int iz = static_cast<int>(fz);
+            const float tz = fz - float(iz);
+            const int iz1 = std::min(iz + 1, kPatchSteps);
+            const float a = near[iz] * (1.0f - tx) + far[iz] * tx;
+            const float b = near[iz1] * (1.0f - tx) + far[iz1] * tx;
+            const float coarse = a * (1.0f - tz) + b * tz;
+            const float real = row != nullptr ? float(row[j]) * toWorld : GetHeight(firstX + i, firstZ + j);
+            error = std::max(error, std::fabs(coarse - real));
         }
     }
     return error;
@@ -239,11 +263,15 @@ void Heightmap::UpdatePatchMinMax(int x, int z, int level)
     const int step = 1 << level;
     int lowest = std::numeric_limits<int>::max();
     int highest = std::numeric_limits<int>::min();
+    const bool inside = PatchInside(x, z, level);
     for (int a = 0; a < kPatchSamples; ++a)
     {
+        const SInt16* row = inside ? m_Heights.data() + size_t((kPatchSteps * x + a) * step) * size_t(m_Height) +
+                                         size_t(kPatchSteps * z * step)
+                                   : nullptr;
         for (int b = 0; b < kPatchSamples; ++b)
         {
-            const int value = RawHeight((kPatchSteps * x + a) * step, (kPatchSteps * z + b) * step);
+            const int value = row != nullptr ? row[b * step] : RawHeight((kPatchSteps * x + a) * step, (kPatchSteps * z + b) * step);
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);
         }
@@ -329,20 +357,18 @@ void Heightmap::SetHeights(int x0, int z0, int countX, int countZ, const float* 
     }
     const int rows = endX - firstX;
     const int columns = endZ - firstZ;
-    const int material = GetMaterialIndex();
-    dynamic_array<std::uint32_t> samples(size_t(rows) * size_t(columns), kMemTempAlloc);
     for (int x = firstX; x < endX; ++x)
-    {
         for (int z = firstZ; z < endZ; ++z)
-        {
-            const float v = in[size_t(z - z0) * size_t(countX) + size_t(x - x0)];
-            const int value = SampleValueOf(v);
-            m_Heights[size_t(x) * size_t(m_Height) + size_t(z)] = static_cast<SInt16>(value);
-            samples[size_t(x - firstX) * size_t(columns) + size_t(z - firstZ)] = SampleWord(value, material);
-        }
-    }
+            m_Heights[size_t(x) * size_t(m_Height) + size_t(z)] =
+                static_cast<SInt16>(SampleValueOf(in[size_t(z - z0) * size_t(countX) + size_t(x - x0)]));
     if (m_HeightField != nullptr)
     {
+        const int material = GetMaterialIndex();
+        dynamic_array<std::uint32_t> samples(size_t(rows) * size_t(columns), kMemTempAlloc);
+        for (int x = firstX; x < endX; ++x)
+            for (int z = firstZ; z < endZ; ++z)
+                samples[size_t(x - firstX) * size_t(columns) + size_t(z - firstZ)] =
+                    SampleWord(m_Heights[size_t(x) * size_t(m_Height) + size_t(z)], material);
         if (IPhysics* physics = GetIPhysics())
         {
             if (!physics->ReplaceHeightFieldSamples(m_HeightField, firstX, firstZ, rows, columns, samples.data(),

@@ -110,6 +110,8 @@ private:
     };
     Cell CellAt(float nx, float nz) const;
     int RawHeight(int x, int z) const;
+    /// Every sample the patch covers lies in the grid (the direct reads' condition).
+    bool PatchInside(int x, int z, int level) const;
     /// The patch's 17 x 17 world heights, x major.
     void ReadPatchSamples(int x, int z, int level, float* samples) const;
     float ComputePatchError(int x, int z, int level) const;
