@@ -10,6 +10,7 @@
 #include "Runtime/terrain/RegisterTerrain.h"
 #include "Runtime/terrain/data/TerrainData.h"
 #include "Runtime/terrain/heightmap/PatchLayout.h"
+#include "Runtime/terrain/splats/BaseMapBlend.h"
 #include "Runtime/textures/RegisterTextures.h"
 
 #include <algorithm>
@@ -171,6 +172,24 @@ void BM_BaseMap4Layers(benchmark::State& state)
 }
 BENCHMARK(BM_BaseMap4Layers)->Unit(benchmark::kMillisecond);
 
+/// The engine's blend alone over the same texels and weights: the base map
+/// above also reads the textures and rebuilds the texture's mip chain.
+void BM_BaseMapBlendOnly(benchmark::State& state)
+{
+    SplatFixture fixture;
+    std::vector<BaseMapLayerSampler> samplers(kLayers);
+    for (int l = 0; l < kLayers; ++l)
+        SetUpBaseMapSampler(samplers[size_t(l)], fixture.pixels[size_t(l)].data(), 256, 256, Vector2f(1000.0f, 1000.0f),
+                            Vector2f(1000.0f / float(l + 1), 1000.0f / float(l + 2)), Vector2f(0.0f, 0.0f), kBaseMap);
+    std::vector<ColorRGBA32> out(size_t(kBaseMap) * kBaseMap);
+    for (auto _ : state)
+    {
+        BlendBaseMap(samplers.data(), kLayers, fixture.weightBytes.data(), 512, kBaseMap, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_BaseMapBlendOnly)->Unit(benchmark::kMillisecond);
+
 /// The same 16.16 blend over the same texels and weights, written plainly.
 void BM_BaseMap4Layers_BareLoop(benchmark::State& state)
 {
@@ -242,6 +261,8 @@ int main(int argc, char** argv)
          "at most 0.2"},
         {"terrain_base_map_512_4_layers_vs_bare_blend_loop", "BM_BaseMap4Layers", "BM_BaseMap4Layers_BareLoop",
          "at most 1.1"},
+        {"terrain_base_map_blend_alone_vs_bare_blend_loop", "BM_BaseMapBlendOnly", "BM_BaseMap4Layers_BareLoop",
+         "reported"},
     };
     for (const Row& row : rows)
     {
