@@ -5,6 +5,8 @@
 
 #include "KitTestWorld.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletCollisionCommon.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -339,4 +341,52 @@ TEST_F(KitHeightFields, DroppedSpheresStayTheirRadiusFromTheSurface)
     EXPECT_LT(worst, 1e-2f);
     for (NxActor* ball : balls)
         scene->releaseActor(*ball);
+}
+
+TEST_F(KitHeightFields, RaysAgreeWithBulletsOwnRayTestOnTheSameField)
+{
+    const Field source = LoadScene("small", 0);
+    ASSERT_EQ(source.rows, 65u);
+    NxHeightField* field = sdk->createHeightField(Describe(source));
+    ASSERT_NE(field, nullptr);
+    const NxVec3 position(3.0f, -2.0f, 7.0f);
+    NxActor* actor = StaticField(field, source, position);
+    ASSERT_NE(actor, nullptr);
+
+    // Bullet alone: the same heights in its order (x fastest), the same
+    // range, scaling, diagonal and placement.
+    const float heightScale = source.scaleY / 32766.0f;
+    std::vector<short> heights(source.values.size());
+    for (NxU32 r = 0; r < source.rows; ++r)
+        for (NxU32 c = 0; c < source.columns; ++c)
+            heights[size_t(c) * source.rows + r] = short(source.values[size_t(r) * source.columns + c]);
+    btHeightfieldTerrainShape terrain(int(source.rows), int(source.columns), heights.data(), heightScale, 0.0f,
+                                      32766.0f * heightScale, 1, true);
+    terrain.setLocalScaling(btVector3(source.scaleX, 1.0f, source.scaleZ));
+    btCollisionObject object;
+    object.setCollisionShape(&terrain);
+    const btVector3 centre(position.x + 0.5f * 64 * source.scaleX, position.y + 0.5f * 32766.0f * heightScale,
+                           position.z + 0.5f * 64 * source.scaleZ);
+    object.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), centre));
+
+    int compared = 0;
+    for (const auto& q : source.queries)
+    {
+        const float x = position.x + float(q["nx"]) * 64 * source.scaleX;
+        const float z = position.z + float(q["nz"]) * 64 * source.scaleZ;
+        NxRaycastHit hit;
+        ASSERT_TRUE(actor->getShapes()[0]->raycast(NxRay{NxVec3(x, 50.0f, z), NxVec3(0, -1, 0)}, 200.0f, 0xFFFFFFFF,
+                                                   hit, false));
+        const btVector3 from(x, 50.0f, z), to(x, -150.0f, z);
+        btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from),
+                                        btTransform(btMatrix3x3::getIdentity(), to), &object, &terrain,
+                                        object.getWorldTransform(), bullet);
+        ASSERT_TRUE(bullet.hasHit()) << x << ", " << z;
+        EXPECT_NEAR(hit.worldImpact.y, bullet.m_hitPointWorld.y(), 1e-5 * source.scaleY) << x << ", " << z;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 200);
+    scene->releaseActor(*actor);
+    sdk->releaseHeightField(*field);
 }
