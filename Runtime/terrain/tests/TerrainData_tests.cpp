@@ -218,3 +218,38 @@ TEST(TerrainData, ATruncatedRecordNeverLeavesAnInconsistentHeightmap)
         EXPECT_NO_FATAL_FAILURE(heightmap.GetInterpolatedHeight(0.5f, 0.5f));
     }
 }
+
+TEST(TerrainData, ALoadedAssetAwakesWithAlphaMapsForItsLayersAndABaseMap)
+{
+    const serializetest::Bytes bytes = ReadRecord("small.terrain");
+    GameObject& user = terraintest::MakeListeningObject();
+    TerrainDataHolder data;
+    data->AddUser(&user);
+    testsupport::LogCapture log;
+    Read(*data, bytes);
+    HeardChanges().clear();
+    data->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_EQ(HeardChanges(), (std::vector<HeardChange>{{user.GetInstanceID(), kRebuildAll}}));
+
+    // The stored alpha map does not resolve: a fresh one, all layer 0, takes its place.
+    SplatDatabase& splats = data->GetSplatDatabase();
+    ASSERT_EQ(splats.GetAlphaTextures().size(), 1u);
+    Texture2D* alpha = splats.GetAlphaTexture(0);
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->GetDataWidth(), 64);
+    std::vector<ColorRGBA32> texels(64 * 64);
+    ASSERT_TRUE(alpha->GetPixels32(0, texels.data()));
+    EXPECT_EQ(texels[100], ColorRGBA32(255, 0, 0, 0));
+
+    // Both layer textures are missing: the base map blends layer 0 as white.
+    EXPECT_TRUE(log.Contains("Terrain splat 0 is null."));
+    ASSERT_NE(splats.GetBasemap(), nullptr);
+    EXPECT_EQ(splats.GetBasemap()->GetDataWidth(), 128);
+    EXPECT_FALSE(splats.IsBasemapDirty());
+    std::vector<ColorRGBA32> base(128 * 128);
+    ASSERT_TRUE(splats.GetBasemap()->GetPixels32(0, base.data()));
+    EXPECT_EQ(base[777], ColorRGBA32(254, 254, 254, 0));
+    DestroyObjectAndFree(alpha);
+    data->RemoveUser(&user);
+    terraintest::DestroyListeningObject(user);
+}
