@@ -2,6 +2,7 @@
 
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/terrain/data/TerrainData.h"
+#include "Runtime/terrain/manager/TerrainNative.h"
 
 #include <algorithm>
 
@@ -56,8 +57,10 @@ void TerrainManager::CullAllTerrains(int)
     m_VisibleTerrains.clear();
 }
 
-void TerrainManager::SetLightmapIndexOnAll(int)
+void TerrainManager::SetLightmapIndexOnAll(int lightmapIndex)
 {
+    for (TerrainNative* terrain : m_ActiveTerrains)
+        terrain->SetLightmapIndex(lightmapIndex);
 }
 
 void TerrainManager::AddTerrain(TerrainNative& terrain)
