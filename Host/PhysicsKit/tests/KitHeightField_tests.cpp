@@ -390,3 +390,56 @@ TEST_F(KitHeightFields, RaysAgreeWithBulletsOwnRayTestOnTheSameField)
     scene->releaseActor(*actor);
     sdk->releaseHeightField(*field);
 }
+
+TEST_F(KitHeightFields, SweepsAndOverlapsMeetTheFieldsTriangles)
+{
+    const Field source = LoadScene("small", 0);
+    ASSERT_EQ(source.rows, 65u);
+    NxHeightField* field = sdk->createHeightField(Describe(source));
+    ASSERT_NE(field, nullptr);
+    const NxVec3 position(-64.0f, 0.0f, -96.0f);
+    NxActor* actor = StaticField(field, source, position);
+    ASSERT_NE(actor, nullptr);
+    const auto sample = [&](int r, int c) {
+        return position + NxVec3(r * source.scaleX, source.values[size_t(r) * 65 + size_t(c)] * source.scaleY / 32766.0f,
+                                 c * source.scaleZ);
+    };
+    const auto distanceToSurface = [&](const NxVec3& p) {
+        float best = 1e9f;
+        const int row = int((p.x - position.x) / source.scaleX), column = int((p.z - position.z) / source.scaleZ);
+        for (int r = std::max(row - 2, 0); r <= std::min(row + 2, 63); ++r)
+            for (int c = std::max(column - 2, 0); c <= std::min(column + 2, 63); ++c)
+                for (int t = 0; t < 2; ++t)
+                    best = std::min(best, (p - ClosestOnTriangle(p, sample(r, c), sample(r + 1, c + 1),
+                                                                 t == 0 ? sample(r + 1, c) : sample(r, c + 1)))
+                                              .magnitude());
+        return best;
+    };
+    const NxU32 both = NX_SF_STATICS | NX_SF_DYNAMICS;
+    int checked = 0;
+    for (size_t i = 0; i < source.queries.size(); i += 10)
+    {
+        const auto& q = source.queries[i];
+        const float x = position.x + float(q["nx"]) * 128.0f, z = position.z + float(q["nz"]) * 192.0f;
+        const float ground = position.y + float(double(q["height"]));
+        NxShape& shape = *actor->getShapes()[0];
+        EXPECT_TRUE(shape.checkOverlapSphere(NxSphere{NxVec3(x, ground + 0.3f, z), 0.5f}));
+        EXPECT_FALSE(shape.checkOverlapSphere(NxSphere{NxVec3(x, ground + 3.0f, z), 0.5f}));
+
+        // An upright capsule swept down stops with its lower sphere its radius from the triangles.
+        NxCapsule capsule;
+        capsule.p0 = NxVec3(x, ground + 10.0f, z);
+        capsule.p1 = NxVec3(x, ground + 11.0f, z);
+        capsule.radius = 0.5f;
+        NxSweepQueryHit hit;
+        const NxVec3 motion(0.0f, -20.0f, 0.0f);
+        ASSERT_EQ(scene->linearCapsuleSweep(capsule, motion, both, nullptr, 1, &hit, nullptr), 1u) << x << ", " << z;
+        const NxVec3 centre = capsule.p0 + motion * hit.t;
+        EXPECT_NEAR(distanceToSurface(centre), 0.5f, 1e-2f) << x << ", " << z;
+        EXPECT_GT(hit.normal.y, 0.0f);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 20);
+    scene->releaseActor(*actor);
+    sdk->releaseHeightField(*field);
+}
