@@ -443,3 +443,44 @@ TEST_F(KitHeightFields, SweepsAndOverlapsMeetTheFieldsTriangles)
     scene->releaseActor(*actor);
     sdk->releaseHeightField(*field);
 }
+
+TEST_F(KitHeightFields, ACharacterControllerWalksUpTheFieldKeepingItsSkinWidth)
+{
+    // A ramp rising 0.1 a metre along x: rows of 500 each, 1 m apart.
+    Field ramp;
+    ramp.rows = ramp.columns = 33;
+    for (NxU32 r = 0; r < 33; ++r)
+        for (NxU32 c = 0; c < 33; ++c)
+            ramp.words.push_back(kFlag | (r * 500));
+    ramp.scaleY = 32766.0f / 500.0f * 0.1f;
+    NxHeightField* field = sdk->createHeightField(Describe(ramp));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(StaticField(field, ramp, NxVec3(0.0f, 0.0f, -16.0f)), nullptr);
+
+    NxControllerManager* controllers = NxCreateControllerManager(&allocator);
+    ASSERT_NE(controllers, nullptr);
+    const float radius = 0.3f, height = 1.4f, skin = 0.08f;
+    NxCapsuleControllerDesc desc;
+    desc.radius = radius;
+    desc.height = height;
+    desc.skinWidth = skin;
+    desc.stepOffset = 0.3f;
+    desc.slopeLimit = std::cos(45.0f * 3.14159265f / 180.0f);
+    desc.position = NxExtendedVec3(4.0, 3.0, 0.0);
+    NxController* walker = controllers->createController(scene, desc);
+    ASSERT_NE(walker, nullptr);
+    NxU32 flags = 0;
+    walker->move(NxVec3(0, -5, 0), 0xFFFFFFFF, 0.0f, flags);
+    EXPECT_EQ(flags, NxU32(NXCF_COLLISION_DOWN));
+    // On a plane tilted by a, the lower sphere's centre stands (r + skin) / cos a above the ground under it.
+    const float lift = (radius + skin) * std::sqrt(1.0f + 0.01f) + height * 0.5f;
+    for (int step = 0; step < 120; ++step)
+    {
+        walker->move(NxVec3(0.1f, -0.05f, 0.0f), 0xFFFFFFFF, 0.0f, flags);
+        const NxExtendedVec3& at = walker->getPosition();
+        ASSERT_NEAR(float(at.y), 0.1f * float(at.x) + lift, 1e-2f) << "step " << step;
+    }
+    EXPECT_GT(walker->getPosition().x, 14.0);
+    NxReleaseControllerManager(controllers);
+    sdk->releaseHeightField(*field);
+}
