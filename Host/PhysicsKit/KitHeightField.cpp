@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -199,41 +200,62 @@ bool KitRayHeightField(const NxVec3& origin, const NxVec3& direction, const KitS
             return false;
     }
     const NxVec3 a = origin + direction * enter, b = origin + direction * leave;
-    const auto cellRange = [](NxReal p, NxReal q, NxReal scale, NxU32 count, int& first, int& last) {
-        NxReal u = p / scale, v = q / scale;
-        if (u > v)
-            std::swap(u, v);
-        first = std::clamp(static_cast<int>(std::floor(u)) - 1, 0, static_cast<int>(count) - 2);
-        last = std::clamp(static_cast<int>(std::floor(v)) + 1, 0, static_cast<int>(count) - 2);
-    };
-    int firstRow, lastRow, firstColumn, lastColumn;
-    cellRange(a.x, b.x, core.rowScale, field.rows, firstRow, lastRow);
-    cellRange(a.z, b.z, core.columnScale, field.columns, firstColumn, lastColumn);
-
-    bool found = false;
-    hit.distance = maxDistance;
     const auto vertex = [&](int r, int c) {
         return NxVec3(NxReal(r) * core.rowScale, field.getHeight(NxU32(r), NxU32(c)) * core.heightScale,
                       NxReal(c) * core.columnScale);
     };
-    for (int r = firstRow; r <= lastRow; ++r)
-    {
-        for (int c = firstColumn; c <= lastColumn; ++c)
+    const int lastRow = static_cast<int>(field.rows) - 2, lastColumn = static_cast<int>(field.columns) - 2;
+    // A hit's (x, z) lies in its cell: walking the cells under the ray in
+    // order, the first cell with a hit holds the closest one.
+    const auto hitInCell = [&](int r, int c) {
+        const NxVec3 p00 = vertex(r, c), p10 = vertex(r + 1, c), p11 = vertex(r + 1, c + 1), p01 = vertex(r, c + 1);
+        // Triangle 0 on the x side of the diagonal, 1 on the z side; both wound to face +y.
+        const NxVec3 corners[2][3] = {{p00, p11, p10}, {p00, p01, p11}};
+        bool found = false;
+        for (int t = 0; t < 2; ++t)
         {
-            const NxVec3 p00 = vertex(r, c), p10 = vertex(r + 1, c), p11 = vertex(r + 1, c + 1),
-                         p01 = vertex(r, c + 1);
-            // Triangle 0 on the x side of the diagonal, 1 on the z side; both wound to face +y.
-            const NxVec3 corners[2][3] = {{p00, p11, p10}, {p00, p01, p11}};
-            for (int t = 0; t < 2; ++t)
-            {
-                KitLocalHit candidate;
-                if (!KitRayTriangle(origin, direction, corners[t][0], corners[t][1], corners[t][2], hit.distance,
-                                    candidate))
-                    continue;
-                found = true;
-                hit = candidate;
-                hit.face = NxU32(2 * (r * (static_cast<int>(field.columns) - 1) + c) + t);
-            }
+            KitLocalHit candidate;
+            if (!KitRayTriangle(origin, direction, corners[t][0], corners[t][1], corners[t][2], hit.distance,
+                                candidate))
+                continue;
+            found = true;
+            hit = candidate;
+            hit.face = NxU32(2 * (r * (lastColumn + 1) + c) + t);
+        }
+        return found;
+    };
+    hit.distance = maxDistance;
+    // Cell coordinates along the stretch, s from 0 (enter) to 1 (leave).
+    const double u0 = double(a.x) / core.rowScale, v0 = double(a.z) / core.columnScale;
+    const double du = double(b.x) / core.rowScale - u0, dv = double(b.z) / core.columnScale - v0;
+    int r = std::clamp(static_cast<int>(std::floor(u0)), 0, lastRow);
+    int c = std::clamp(static_cast<int>(std::floor(v0)), 0, lastColumn);
+    const int stepR = du > 0 ? 1 : -1, stepC = dv > 0 ? 1 : -1;
+    const double inf = std::numeric_limits<double>::infinity();
+    double nextR = du > 0 ? (r + 1 - u0) / du : du < 0 ? (u0 - r) / -du : inf;
+    double nextC = dv > 0 ? (c + 1 - v0) / dv : dv < 0 ? (v0 - c) / -dv : inf;
+    const double deltaR = du != 0 ? std::fabs(1.0 / du) : inf, deltaC = dv != 0 ? std::fabs(1.0 / dv) : inf;
+    bool found = false;
+    for (;;)
+    {
+        if (hitInCell(r, c))
+        {
+            found = true;
+            break;
+        }
+        if (nextR < nextC)
+        {
+            if (nextR > 1.0 || r + stepR < 0 || r + stepR > lastRow)
+                break;
+            r += stepR;
+            nextR += deltaR;
+        }
+        else
+        {
+            if (nextC > 1.0 || c + stepC < 0 || c + stepC > lastColumn)
+                break;
+            c += stepC;
+            nextC += deltaC;
         }
     }
     return found;
