@@ -385,6 +385,27 @@ TEST_F(KitHeightFields, RaysAgreeWithBulletsOwnRayTestOnTheSameField)
         ASSERT_TRUE(bullet.hasHit()) << x << ", " << z;
         EXPECT_NEAR(hit.worldImpact.y, bullet.m_hitPointWorld.y(), 1e-5 * source.scaleY) << x << ", " << z;
         ++compared;
+
+        // Slanted rays cross many cells before they land, from every side.
+        const int side = compared % 4;
+        NxVec3 direction(side < 2 ? 0.7f : -0.7f, -0.35f, side % 2 == 0 ? 0.45f : -0.45f);
+        direction = direction * (1.0f / direction.magnitude());
+        const NxVec3 start = NxVec3(x, 20.0f, z) - direction * 30.0f;
+        NxRaycastHit slanted;
+        const bool kitHit = actor->getShapes()[0]->raycast(NxRay{start, direction}, 200.0f, 0xFFFFFFFF, slanted, false);
+        const btVector3 slantFrom(start.x, start.y, start.z);
+        const btVector3 slantTo = slantFrom + btVector3(direction.x, direction.y, direction.z) * 200.0f;
+        btCollisionWorld::ClosestRayResultCallback slantBullet(slantFrom, slantTo);
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), slantFrom),
+                                        btTransform(btMatrix3x3::getIdentity(), slantTo), &object, &terrain,
+                                        object.getWorldTransform(), slantBullet);
+        ASSERT_EQ(kitHit, slantBullet.hasHit()) << x << ", " << z << " side " << side;
+        if (kitHit)
+        {
+            EXPECT_NEAR(slanted.worldImpact.x, slantBullet.m_hitPointWorld.x(), 1e-3f) << x << ", " << z;
+            EXPECT_NEAR(slanted.worldImpact.y, slantBullet.m_hitPointWorld.y(), 1e-3f) << x << ", " << z;
+            EXPECT_NEAR(slanted.worldImpact.z, slantBullet.m_hitPointWorld.z(), 1e-3f) << x << ", " << z;
+        }
     }
     EXPECT_EQ(compared, 200);
     scene->releaseActor(*actor);
