@@ -23,6 +23,30 @@ namespace
 constexpr NxReal kSmallestScale = 1.1920929e-7f;
 constexpr NxReal kTopOfRange = 32766.0f;
 
+/// Bodies resting on a field sleep; ground that moves under them must wake them.
+void WakeBodiesOn(const std::vector<KitShapeCore*>& shapes)
+{
+    for (KitShapeCore* shape : shapes)
+    {
+        if (shape->bulletShape == nullptr)
+            continue;
+        KitWriteLock lock(shape->actor.Scene().Lock());
+        btVector3 min, max;
+        shape->bulletShape->getAabb(ToBt(shape->GlobalPose()), min, max);
+        btCollisionObjectArray& objects = shape->actor.Scene().World().getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+        {
+            btCollisionObject* object = objects[i];
+            if (object->isStaticOrKinematicObject())
+                continue;
+            btVector3 objectMin, objectMax;
+            object->getCollisionShape()->getAabb(object->getWorldTransform(), objectMin, objectMax);
+            if (TestAabbAgainstAabb2(min, max, objectMin, objectMax))
+                object->activate(true);
+        }
+    }
+}
+
 NxU32 WordAt(const void* samples, NxU32 stride, NxU32 index)
 {
     NxU32 word;
@@ -96,6 +120,7 @@ bool KitHeightField::loadFromDesc(const NxHeightFieldDesc& desc)
     // A new size (or a moved buffer) leaves Bullet's shapes reading the old one.
     for (KitShapeCore* shape : std::vector<KitShapeCore*>(shapes))
         shape->actor.ReplaceBulletShape(*shape, shape->MakeBulletShape());
+    WakeBodiesOn(shapes);
     return true;
 }
 
@@ -120,6 +145,7 @@ bool KitHeightField::replaceSamples(NxU32 firstRow, NxU32 firstColumn, NxU32 row
             bulletHeights[size_t(z) * rows + x] = HeightOf(word);
         }
     }
+    WakeBodiesOn(shapes);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Runtime/bindings/physics/PhysicsPlayerModule.h"
 #include "Runtime/core/geometry/Ray.h"
+#include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/queries/RaycastTexCoord.h"
@@ -186,4 +187,24 @@ TEST_F(TerrainColliderWorld, TreesWithCapsulesStandAsUprightCapsules)
     collider.Cleanup();
     EXPECT_TRUE(collider.GetTreeShapes().empty());
     EXPECT_FALSE(Manager().Raycast(Ray(foot + Vector3f(-10.0f, 3.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f)), 20.0f, hit, -1));
+}
+
+TEST_F(TerrainColliderWorld, ABoxRestingOnTheGroundRisesWithABumpRaisedUnderIt)
+{
+    terraintest::OracleScene flat;
+    flat.width = flat.height = 33;
+    flat.levels = 1;
+    flat.scale = Vector3f(1.0f, 10.0f, 1.0f);
+    flat.values.assign(33 * 33, 3277); // a tenth of the height: y 1
+    TerrainData& data = MakeData(flat);
+    MakeTerrain(data, Vector3f(0.0f, 0.0f, 0.0f));
+    BoxCollider& box = MakeBox("box", Vector3f(4.5f, 3.0f, 4.5f), Vector3f(1.0f, 1.0f, 1.0f), true);
+    Step(250);
+    const float resting = TransformOf(box.GetGameObject()).GetPosition().y;
+    EXPECT_NEAR(resting, 1.5f, 0.05f);
+    // The cells under the box rise by 0.2: a sleeping box must wake and rise with them.
+    std::vector<float> bump(6 * 6, 3932.0f / 32766.0f);
+    data.GetHeightmap().SetHeights(2, 2, 6, 6, bump.data(), false);
+    Step(100);
+    EXPECT_NEAR(TransformOf(box.GetGameObject()).GetPosition().y, 1.5f + 655.0f * 10.0f / 32766.0f, 0.05f);
 }
