@@ -23,6 +23,7 @@
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/text/RegisterText.h"
+#include "Runtime/terrain/RegisterTerrain.h"
 #include "Runtime/textures/RegisterTextures.h"
 
 #include <filesystem>
@@ -50,6 +51,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     InitializeGUI();
     UIModule::AddToModuleList();
     InitializeParticles();
+    InitializeTerrain();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();
@@ -67,6 +69,7 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupTerrain();
     CleanupParticles();
     CleanupGUI();
     CleanupText();

@@ -159,7 +159,7 @@ void KitActor::AddShapeUnlocked(const NxShapeDesc& desc)
         return;
     KitShapeCore& core = CoreOf(*shape);
     core.bulletShape = core.MakeBulletShape();
-    if (core.type == NX_SHAPE_MESH && (core.meshFlags & NX_MESH_SMOOTH_SPHERE_COLLISIONS))
+    if (core.NeedsEdgeInfo())
         core.MakeEdgeInfo();
     m_Shapes.push_back(shape);
     m_Cores.push_back(&core);
@@ -247,13 +247,13 @@ void KitActor::ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape)
     RemoveChild(core);
     if (core.bulletShape != nullptr)
         m_Scene.World().getWorldInfo().m_sparsesdf.RemoveReferences(core.bulletShape);
-    delete core.bulletShape;
+    KitDeleteBulletShape(core, core.bulletShape);
     delete core.edgeObject;
     delete core.edgeInfo;
     core.edgeObject = nullptr;
     core.edgeInfo = nullptr;
     core.bulletShape = shape;
-    if (core.type == NX_SHAPE_MESH && (core.meshFlags & NX_MESH_SMOOTH_SPHERE_COLLISIONS))
+    if (core.NeedsEdgeInfo())
         core.MakeEdgeInfo();
     if (shape == nullptr)
     {

@@ -149,6 +149,42 @@ public:
     bool tearable = false;
 };
 
+class KitShapeCore;
+
+/// The samples as given, and the heights again in the order Bullet reads
+/// them (x fastest): Bullet copies nothing, so its shapes read this copy.
+class KitHeightField : public NxHeightField, public KitSharedMesh
+{
+public:
+    NxU32 getNbRows() const override { return rows; }
+    NxU32 getNbColumns() const override { return columns; }
+    NxHeightFieldFormat getFormat() const override { return NX_HF_S16_TM; }
+    NxReal getHeight(NxU32 row, NxU32 column) const override;
+    NxU32 getSample(NxU32 row, NxU32 column) const override;
+    bool loadFromDesc(const NxHeightFieldDesc& desc) override;
+    bool replaceSamples(NxU32 firstRow, NxU32 firstColumn, NxU32 rowCount, NxU32 columnCount, const NxU32* words,
+                        NxU32 rowStride) override;
+    NxU32 getReferenceCount() const override { return References(); }
+
+    /// The signed 16-bit height of a sample.
+    static short HeightOf(NxU32 word) { return static_cast<short>(word & 0xFFFFu); }
+
+    NxU32 rows = 0;
+    NxU32 columns = 0;
+    /// Row-major: sample (row, column) at row * columns + column.
+    std::vector<NxU32> samples;
+    /// Bullet's order: sample (row, column) at column * rows + row.
+    std::vector<short> bulletHeights;
+    NxReal thickness = 0.0f;
+    NxReal verticalExtent = 0.0f;
+    NxReal convexEdgeThreshold = 0.0f;
+    NxU32 flags = 0;
+    /// Shapes standing on the field: a new size rebuilds their Bullet shapes.
+    std::vector<KitShapeCore*> shapes;
+};
+
+void KitReleaseMesh(KitHeightField* field);
+
 class KitSkeleton : public NxCCDSkeleton
 {
 public:
@@ -186,8 +222,10 @@ public:
                      NxSweepQueryHit& hit) const;
     /// Volume, centre (in the shape's frame) and inertia per unit mass about it.
     void MassProperties(NxReal& volume, NxVec3& centre, btMatrix3x3& unitInertia) const;
-    /// The edge map of smooth sphere collisions over the shape's own mesh shape.
+    /// The edge map of smooth sphere collisions over the shape's own mesh
+    /// shape (or its field's terrain shape).
     void MakeEdgeInfo();
+    bool NeedsEdgeInfo() const;
 
     KitActor& actor;
     NxShape& iface;
@@ -207,6 +245,12 @@ public:
     KitConvexMesh* convex = nullptr;
     KitTriangleMesh* triangles = nullptr;
     NxU32 meshFlags = 0;
+    KitHeightField* heightField = nullptr;
+    NxReal heightScale = 1.0f;
+    NxReal rowScale = 1.0f;
+    NxReal columnScale = 1.0f;
+    NxU16 materialHighBits = 0;
+    NxU16 holeMaterial = 0;
 
     btCollisionShape* bulletShape = nullptr;
     /// The edge map of smooth sphere collisions.
@@ -222,6 +266,8 @@ public:
     int serial = 0;
 };
 
+/// Frees a shape's Bullet shape (a height field's is a placed compound).
+void KitDeleteBulletShape(const KitShapeCore& core, btCollisionShape* shape);
 /// The kit shape behind an interface pointer (every NxShape is the kit's).
 KitShapeCore& CoreOf(const NxShape& shape);
 /// A shape of the description's kind, or null for a kind the kit lacks.
@@ -787,6 +833,8 @@ public:
     void releaseTriangleMesh(NxTriangleMesh& mesh) override;
     NxClothMesh* createClothMesh(const NxStream& stream) override;
     void releaseClothMesh(NxClothMesh& mesh) override;
+    NxHeightField* createHeightField(const NxHeightFieldDesc& desc) override;
+    void releaseHeightField(NxHeightField& heightField) override;
     NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh) override;
     void releaseCCDSkeleton(NxCCDSkeleton& skeleton) override;
     void release() override;

@@ -181,6 +181,36 @@ bool KitRayHull(const NxVec3& origin, const NxVec3& direction, const std::vector
     return true;
 }
 
+bool KitRayTriangle(const NxVec3& origin, const NxVec3& direction, const NxVec3& p0, const NxVec3& p1,
+                    const NxVec3& p2, NxReal maxDistance, KitLocalHit& hit)
+{
+    const NxVec3 e1 = p1 - p0;
+    const NxVec3 e2 = p2 - p0;
+    const NxVec3 p = direction.cross(e2);
+    const NxReal det = e1.dot(p);
+    // det = -d.(e1 x e2): positive for a front face (counter-clockwise seen
+    // from the ray's side).
+    if (det <= 0.0f)
+        return false;
+    const NxReal inverse = 1.0f / det;
+    const NxVec3 s = origin - p0;
+    const NxReal u = s.dot(p) * inverse;
+    if (u < 0.0f || u > 1.0f)
+        return false;
+    const NxVec3 q = s.cross(e1);
+    const NxReal v = direction.dot(q) * inverse;
+    if (v < 0.0f || u + v > 1.0f)
+        return false;
+    const NxReal t = e2.dot(q) * inverse;
+    if (t < 0.0f || t > maxDistance)
+        return false;
+    hit.distance = t;
+    hit.u = u;
+    hit.v = v;
+    hit.normal = Normalized(e1.cross(e2));
+    return true;
+}
+
 namespace
 {
 /// Möller and Trumbore's test on the triangles the tree hands over.
@@ -194,35 +224,25 @@ public:
 
     void processTriangle(btVector3* triangle, int, int triangleIndex) override
     {
-        const NxVec3 p0 = ToNx(triangle[0]);
-        const NxVec3 e1 = ToNx(triangle[1]) - p0;
-        const NxVec3 e2 = ToNx(triangle[2]) - p0;
-        const NxVec3 p = m_Direction.cross(e2);
-        const NxReal det = e1.dot(p);
-        // det = -d.(e1 x e2): positive for a front face (counter-clockwise
-        // seen from the ray's side); a flipped mesh's front faces are the others.
-        if (m_Flipped ? det >= 0.0f : det <= 0.0f)
+        KitLocalHit candidate;
+        // A flipped mesh's front faces are wound the other way.
+        const bool front = m_Flipped ? KitRayTriangle(m_Origin, m_Direction, ToNx(triangle[0]), ToNx(triangle[2]),
+                                                      ToNx(triangle[1]), m_Best, candidate)
+                                     : KitRayTriangle(m_Origin, m_Direction, ToNx(triangle[0]), ToNx(triangle[1]),
+                                                      ToNx(triangle[2]), m_Best, candidate);
+        if (!front)
             return;
-        const NxReal inverse = 1.0f / det;
-        const NxVec3 s = m_Origin - p0;
-        const NxReal u = s.dot(p) * inverse;
-        if (u < 0.0f || u > 1.0f)
+        if (found && candidate.distance == m_Best && static_cast<NxU32>(triangleIndex) > hit.face)
             return;
-        const NxVec3 q = s.cross(e1);
-        const NxReal v = m_Direction.dot(q) * inverse;
-        if (v < 0.0f || u + v > 1.0f)
-            return;
-        const NxReal t = e2.dot(q) * inverse;
-        if (t < 0.0f || t > m_Best || (found && t == m_Best && static_cast<NxU32>(triangleIndex) > hit.face))
-            return;
-        m_Best = t;
+        if (m_Flipped)
+        {
+            // Barycentric coordinates of the triangle as stored: (u, v) of (0, 2, 1) is (v, u).
+            std::swap(candidate.u, candidate.v);
+        }
+        m_Best = candidate.distance;
         found = true;
-        hit.distance = t;
+        hit = candidate;
         hit.face = static_cast<NxU32>(triangleIndex);
-        hit.u = u;
-        hit.v = v;
-        const NxVec3 n = Normalized(e1.cross(e2));
-        hit.normal = m_Flipped ? -n : n;
     }
 
     bool found = false;

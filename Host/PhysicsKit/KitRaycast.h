@@ -30,3 +30,13 @@ bool KitRayHull(const NxVec3& origin, const NxVec3& direction, const std::vector
 /// face is the triangle's index, u and v its barycentric coordinates.
 bool KitRayMesh(const NxVec3& origin, const NxVec3& direction, const KitTriangleMesh& mesh, NxReal maxDistance,
                 KitLocalHit& hit);
+/// One triangle's front face (counter-clockwise seen from the ray's side);
+/// u and v weigh p1 and p2, the normal is (p1 - p0) x (p2 - p0) made unit.
+bool KitRayTriangle(const NxVec3& origin, const NxVec3& direction, const NxVec3& p0, const NxVec3& p1,
+                    const NxVec3& p2, NxReal maxDistance, KitLocalHit& hit);
+/// The field's front faces, the closest; face is 2 x (row x (columns - 1)
+/// + column), plus 1 for the triangle on the column side of the diagonal.
+bool KitRayHeightField(const NxVec3& origin, const NxVec3& direction, const KitShapeCore& core, NxReal maxDistance,
+                       KitLocalHit& hit);
+/// The material of a face: the shape's high bits with the face's sample bits.
+NxU16 KitHeightFieldMaterial(const KitShapeCore& core, NxU32 face);

@@ -5,6 +5,8 @@
 #include "KitRaycast.h"
 #include "KitShapeFace.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -102,7 +104,45 @@ public:
         desc.meshFlags = core.meshFlags;
     }
 };
+class KitHeightFieldShape : public KitShapeFace<NxHeightFieldShape>
+{
+public:
+    using KitShapeFace::KitShapeFace;
+    NxHeightFieldShape* isHeightField() override { return this; }
+    NxHeightField& getHeightField() const override { return *core.heightField; }
+    NxReal getHeightScale() const override { return core.heightScale; }
+    NxReal getRowScale() const override { return core.rowScale; }
+    NxReal getColumnScale() const override { return core.columnScale; }
+    void saveToDesc(NxHeightFieldShapeDesc& desc) const override
+    {
+        desc.setToDefault();
+        desc.localPose = core.localPose;
+        desc.shapeFlags = core.flags;
+        desc.group = core.group;
+        desc.materialIndex = core.material;
+        desc.skinWidth = core.skinWidth;
+        desc.userData = userData;
+        desc.heightField = core.heightField;
+        desc.heightScale = core.heightScale;
+        desc.rowScale = core.rowScale;
+        desc.columnScale = core.columnScale;
+        desc.materialIndexHighBits = core.materialHighBits;
+        desc.holeMaterial = core.holeMaterial;
+        desc.meshFlags = core.meshFlags;
+    }
+};
 } // namespace
+
+btCollisionShape* KitMakeHeightFieldShape(const KitShapeCore& core);
+void KitDeleteHeightFieldShape(btCollisionShape* shape);
+
+void KitDeleteBulletShape(const KitShapeCore& core, btCollisionShape* shape)
+{
+    if (shape != nullptr && core.type == NX_SHAPE_HEIGHTFIELD)
+        KitDeleteHeightFieldShape(shape);
+    else
+        delete shape;
+}
 
 NxShape* KitMakeShape(KitActor& actor, const NxShapeDesc& desc)
 {
@@ -113,6 +153,15 @@ NxShape* KitMakeShape(KitActor& actor, const NxShapeDesc& desc)
         case NX_SHAPE_CAPSULE: return new KitCapsuleShape(actor, desc);
         case NX_SHAPE_CONVEX: return new KitConvexShape(actor, desc);
         case NX_SHAPE_MESH: return new KitTriangleMeshShape(actor, desc);
+        case NX_SHAPE_HEIGHTFIELD:
+            // A field has no inside to give a body mass and inertia.
+            if (actor.isDynamic())
+            {
+                KIT_REPORT(NXE_INVALID_PARAMETER,
+                           "NxActor::createShape: a height field stands only on a static or kinematic actor");
+                return nullptr;
+            }
+            return new KitHeightFieldShape(actor, desc);
         case NX_SHAPE_WHEEL: return KitMakeWheelShape(actor, desc);
         default: return nullptr;
     }
@@ -127,6 +176,7 @@ void KitDeleteShape(NxShape* shape)
         case NX_SHAPE_CAPSULE: delete static_cast<KitCapsuleShape*>(shape); break;
         case NX_SHAPE_CONVEX: delete static_cast<KitConvexShape*>(shape); break;
         case NX_SHAPE_MESH: delete static_cast<KitTriangleMeshShape*>(shape); break;
+        case NX_SHAPE_HEIGHTFIELD: delete static_cast<KitHeightFieldShape*>(shape); break;
         case NX_SHAPE_WHEEL: KitDeleteWheelShape(shape); break;
         default: break;
     }
@@ -142,6 +192,7 @@ KitShapeCore& CoreOf(const NxShape& shape)
         case NX_SHAPE_CAPSULE: return static_cast<KitCapsuleShape&>(face).core;
         case NX_SHAPE_CONVEX: return static_cast<KitConvexShape&>(face).core;
         case NX_SHAPE_WHEEL: return KitWheelCoreOf(face);
+        case NX_SHAPE_HEIGHTFIELD: return static_cast<KitHeightFieldShape&>(face).core;
         default: return static_cast<KitTriangleMeshShape&>(face).core;
     }
 }
@@ -181,6 +232,20 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
             meshFlags = meshDesc.meshFlags;
             break;
         }
+        case NX_SHAPE_HEIGHTFIELD:
+        {
+            const auto& fieldDesc = static_cast<const NxHeightFieldShapeDesc&>(desc);
+            heightField = static_cast<KitHeightField*>(fieldDesc.heightField);
+            heightField->AddReference();
+            heightField->shapes.push_back(this);
+            heightScale = fieldDesc.heightScale;
+            rowScale = fieldDesc.rowScale;
+            columnScale = fieldDesc.columnScale;
+            materialHighBits = fieldDesc.materialIndexHighBits;
+            holeMaterial = fieldDesc.holeMaterial;
+            meshFlags = fieldDesc.meshFlags;
+            break;
+        }
         case NX_SHAPE_WHEEL:
         {
             const auto& wheel = static_cast<const NxWheelShapeDesc&>(desc);
@@ -198,11 +263,17 @@ KitShapeCore::~KitShapeCore()
     // Cloths' distance fields are kept per Bullet shape.
     if (bulletShape != nullptr)
         actor.Scene().World().getWorldInfo().m_sparsesdf.RemoveReferences(bulletShape);
-    delete bulletShape;
+    KitDeleteBulletShape(*this, bulletShape);
     delete edgeObject;
     delete edgeInfo;
     KitReleaseMesh(convex);
     KitReleaseMesh(triangles);
+    if (heightField != nullptr)
+    {
+        auto& users = heightField->shapes;
+        users.erase(std::remove(users.begin(), users.end(), this), users.end());
+        KitReleaseMesh(heightField);
+    }
 }
 
 NxReal KitShapeCore::Margin() const
@@ -243,18 +314,31 @@ btCollisionShape* KitShapeCore::MakeBulletShape() const
             shape = mesh;
             break;
         }
+        case NX_SHAPE_HEIGHTFIELD: shape = KitMakeHeightFieldShape(*this); break;
         default: return nullptr;
     }
     shape->setUserPointer(const_cast<KitShapeCore*>(this));
     return shape;
 }
 
+bool KitShapeCore::NeedsEdgeInfo() const
+{
+    return type == NX_SHAPE_MESH && (meshFlags & NX_MESH_SMOOTH_SPHERE_COLLISIONS);
+}
+
 void KitShapeCore::MakeEdgeInfo()
 {
-    auto* mesh = static_cast<btBvhTriangleMeshShape*>(bulletShape);
     edgeInfo = new btTriangleInfoMap();
-    btGenerateInternalEdgeInfo(mesh, edgeInfo);
     edgeObject = new btCollisionObject();
+    if (type == NX_SHAPE_HEIGHTFIELD)
+    {
+        auto* terrain = static_cast<btHeightfieldTerrainShape*>(static_cast<btCompoundShape*>(bulletShape)->getChildShape(0));
+        btGenerateInternalEdgeInfo(terrain, edgeInfo);
+        edgeObject->setCollisionShape(terrain);
+        return;
+    }
+    auto* mesh = static_cast<btBvhTriangleMeshShape*>(bulletShape);
+    btGenerateInternalEdgeInfo(mesh, edgeInfo);
     edgeObject->setCollisionShape(mesh);
 }
 
@@ -299,6 +383,7 @@ bool KitShapeCore::Raycast(const NxRay& ray, NxReal maxDistance, NxRaycastHit& h
         case NX_SHAPE_MESH:
             found = KitRayMesh(origin, direction, *triangles, maxDistance, local);
             break;
+        case NX_SHAPE_HEIGHTFIELD: found = KitRayHeightField(origin, direction, *this, maxDistance, local); break;
         default: break;
     }
     if (!found)
@@ -311,7 +396,7 @@ bool KitShapeCore::Raycast(const NxRay& ray, NxReal maxDistance, NxRaycastHit& h
     hit.internalFaceID = local.face;
     hit.u = local.u;
     hit.v = local.v;
-    hit.materialIndex = material;
+    hit.materialIndex = type == NX_SHAPE_HEIGHTFIELD ? KitHeightFieldMaterial(*this, local.face) : material;
     hit.flags = NX_RAYCAST_SHAPE | NX_RAYCAST_IMPACT | NX_RAYCAST_NORMAL | NX_RAYCAST_FACE_INDEX |
                 NX_RAYCAST_DISTANCE | NX_RAYCAST_UV | NX_RAYCAST_MATERIAL;
     return true;

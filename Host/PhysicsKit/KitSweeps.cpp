@@ -449,6 +449,17 @@ bool KitShapeCore::OverlapsConvex(const btConvexShape& shape, const btTransform&
             triangles->shape->processAllTriangles(&callback, min, max);
             return callback.found;
         }
+        case NX_SHAPE_HEIGHTFIELD:
+        {
+            // The field's triangles in its terrain shape's own (centred) frame.
+            const auto& placed = *static_cast<const btCompoundShape*>(bulletShape);
+            const btTransform queryInField = (shapeTransform * placed.getChildTransform(0)).inverse() * transform;
+            btVector3 min, max;
+            shape.getAabb(queryInField, min, max);
+            MeshOverlapCallback callback(shape, queryInField);
+            static_cast<const btConcaveShape*>(placed.getChildShape(0))->processAllTriangles(&callback, min, max);
+            return callback.found;
+        }
         default: return false;
     }
 }
@@ -590,7 +601,32 @@ bool KitShapeCore::SweepConvex(const btConvexShape& shape, const btTransform& fr
     btVector3 normal, point;
     btScalar fraction;
     int face = 0;
-    if (type == NX_SHAPE_MESH)
+    if (type == NX_SHAPE_HEIGHTFIELD)
+    {
+        const auto& placed = *static_cast<const btCompoundShape*>(bulletShape);
+        const btTransform fieldFrame = shapeTransform * placed.getChildTransform(0);
+        MeshSweepCallback callback(&shape, from, to, fieldFrame, 0.0f);
+        // The triangles under the cast's swept box, in the terrain shape's frame.
+        const btTransform toField = fieldFrame.inverse();
+        btVector3 min, max, endMin, endMax;
+        shape.getAabb(toField * from, min, max);
+        shape.getAabb(toField * to, endMin, endMax);
+        min.setMin(endMin);
+        max.setMax(endMax);
+        static_cast<const btConcaveShape*>(placed.getChildShape(0))->processAllTriangles(&callback, min, max);
+        if (!callback.found)
+            return false;
+        normal = callback.hitNormal;
+        point = callback.hitPoint;
+        fraction = callback.best;
+        face = callback.face;
+        btTriangleShape triangle(callback.hitTriangle[0], callback.hitTriangle[1], callback.hitTriangle[2]);
+        triangle.setMargin(0.0f);
+        btTransform at = from;
+        at.setOrigin(from.getOrigin() + ToBt(motion) * fraction);
+        SeparationNormal(shape, at, ToBt(motion) / length, triangle, fieldFrame, normal);
+    }
+    else if (type == NX_SHAPE_MESH)
     {
         MeshSweepCallback callback(&shape, from, to, shapeTransform, 0.0f);
         // The tree sweeps the cast's box (about its centre, in the mesh's frame) from start to end.

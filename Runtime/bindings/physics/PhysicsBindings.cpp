@@ -11,4 +11,5 @@ void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar)
     RegisterCharacterControllerInternalCalls(registrar);
     RegisterWheelColliderInternalCalls(registrar);
     RegisterClothInternalCalls(registrar);
+    RegisterTerrainColliderInternalCalls(registrar);
 }

@@ -13,6 +13,7 @@ void RegisterJointInternalCalls(InternalCallRegistrar registrar);
 void RegisterCharacterControllerInternalCalls(InternalCallRegistrar registrar);
 void RegisterWheelColliderInternalCalls(InternalCallRegistrar registrar);
 void RegisterClothInternalCalls(InternalCallRegistrar registrar);
+void RegisterTerrainColliderInternalCalls(InternalCallRegistrar registrar);
 /// Hit messages of character controllers carry a managed ControllerColliderHit (false: null).
 void InstallControllerHitArgument(bool install);
 

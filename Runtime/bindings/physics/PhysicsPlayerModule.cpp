@@ -61,9 +61,29 @@ public:
     }
     void* CookMeshToStream(Object& mesh, bool convex) override { return CookMeshToStreamOf(mesh, convex); }
     void ReleaseStream(void* stream) override { ReleaseStreamOf(stream); }
-    // The kit has no height fields yet: the terrain collider gets none.
-    void ReleaseHeightField(void*) override {}
-    void* CreateHeightField(const void*) override { return nullptr; }
+    void ReleaseHeightField(void* heightField) override { ReleaseKitHeightField(heightField); }
+    void* CreateHeightField(const void* description) override
+    {
+        if (description == nullptr)
+            return nullptr;
+        const auto& d = *static_cast<const HeightFieldDescription*>(description);
+        if (d.format != 1 || d.sampleStride != 4)
+            return nullptr;
+        return CreateKitHeightField(d.rows, d.columns, d.samples, d.thickness, d.verticalExtent,
+                                    d.convexEdgeThreshold, d.flags);
+    }
+    bool ReloadHeightField(void* heightField, const HeightFieldDescription& d) override
+    {
+        if (d.format != 1 || d.sampleStride != 4)
+            return false;
+        return ReloadKitHeightField(heightField, d.rows, d.columns, d.samples, d.thickness, d.verticalExtent,
+                                    d.convexEdgeThreshold, d.flags);
+    }
+    bool ReplaceHeightFieldSamples(void* heightField, int firstRow, int firstColumn, int rows, int columns,
+                                   const std::uint32_t* samples, int rowStride) override
+    {
+        return ReplaceKitHeightFieldSamples(heightField, firstRow, firstColumn, rows, columns, samples, rowStride);
+    }
     // The skinning's output buffers: the cloth job writes the simulated vertices back into them.
     void UpdateSkinnedCloth(Object& skinnedCloth, const void* positions, const void* normals, const void* tangents,
                             int stride) override

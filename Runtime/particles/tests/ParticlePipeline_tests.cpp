@@ -342,6 +342,8 @@ public:
     void ReleaseStream(void*) override {}
     void ReleaseHeightField(void*) override {}
     void* CreateHeightField(const void*) override { return nullptr; }
+    bool ReloadHeightField(void*, const HeightFieldDescription&) override { return false; }
+    bool ReplaceHeightFieldSamples(void*, int, int, int, int, const std::uint32_t*, int) override { return false; }
     void UpdateSkinnedCloth(Object&, const void*, const void*, const void*, int) override {}
 };
 } // namespace

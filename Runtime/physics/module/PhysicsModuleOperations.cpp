@@ -3,6 +3,7 @@
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/cloth/Cloth.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
+#include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/meshes/MemoryStream.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
@@ -110,4 +111,62 @@ void* CreateKitMeshFromStream(bool convex, const void* stream)
 void ReleaseKitMeshOf(bool convex, void* mesh)
 {
     ReleaseKitMesh(convex, mesh);
+}
+
+namespace
+{
+bool FillHeightFieldDesc(NxHeightFieldDesc& desc, int rows, int columns, const unsigned* samples, float thickness,
+                         float verticalExtent, float convexEdgeThreshold, unsigned flags)
+{
+    if (rows < 0 || columns < 0)
+        return false;
+    desc.setToDefault();
+    desc.nbRows = static_cast<NxU32>(rows);
+    desc.nbColumns = static_cast<NxU32>(columns);
+    desc.format = NX_HF_S16_TM;
+    desc.sampleStride = 4;
+    desc.samples = samples;
+    desc.thickness = thickness;
+    desc.verticalExtent = verticalExtent;
+    desc.convexEdgeThreshold = convexEdgeThreshold;
+    desc.flags = flags;
+    return desc.isValid();
+}
+} // namespace
+
+void* CreateKitHeightField(int rows, int columns, const unsigned* samples, float thickness, float verticalExtent,
+                           float convexEdgeThreshold, unsigned flags)
+{
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    NxHeightFieldDesc desc;
+    if (sdk == nullptr ||
+        !FillHeightFieldDesc(desc, rows, columns, samples, thickness, verticalExtent, convexEdgeThreshold, flags))
+        return nullptr;
+    return sdk->createHeightField(desc);
+}
+
+bool ReloadKitHeightField(void* heightField, int rows, int columns, const unsigned* samples, float thickness,
+                          float verticalExtent, float convexEdgeThreshold, unsigned flags)
+{
+    NxHeightFieldDesc desc;
+    if (heightField == nullptr ||
+        !FillHeightFieldDesc(desc, rows, columns, samples, thickness, verticalExtent, convexEdgeThreshold, flags))
+        return false;
+    return static_cast<NxHeightField*>(heightField)->loadFromDesc(desc);
+}
+
+bool ReplaceKitHeightFieldSamples(void* heightField, int firstRow, int firstColumn, int rows, int columns,
+                                  const unsigned* samples, int rowStride)
+{
+    if (heightField == nullptr || firstRow < 0 || firstColumn < 0 || rows < 0 || columns < 0 || rowStride < 0)
+        return false;
+    return static_cast<NxHeightField*>(heightField)
+        ->replaceSamples(NxU32(firstRow), NxU32(firstColumn), NxU32(rows), NxU32(columns), samples, NxU32(rowStride));
+}
+
+void ReleaseKitHeightField(void* heightField)
+{
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (heightField != nullptr && sdk != nullptr)
+        sdk->releaseHeightField(*static_cast<NxHeightField*>(heightField));
 }

@@ -44,3 +44,15 @@ void ReleaseStreamOf(void* stream);
 void* CreateKitMeshFromStream(bool convex, const void* stream);
 /// Releases a kit convex or triangle mesh; null is ignored.
 void ReleaseKitMeshOf(bool convex, void* mesh);
+
+/// Kit height fields of rows x columns 32-bit sample words (row-major),
+/// handed as opaque pointers: null without a kit or for samples it refuses.
+void* CreateKitHeightField(int rows, int columns, const unsigned* samples, float thickness, float verticalExtent,
+                           float convexEdgeThreshold, unsigned flags);
+/// False (the field unchanged) without a field or for refused samples.
+bool ReloadKitHeightField(void* heightField, int rows, int columns, const unsigned* samples, float thickness,
+                          float verticalExtent, float convexEdgeThreshold, unsigned flags);
+bool ReplaceKitHeightFieldSamples(void* heightField, int firstRow, int firstColumn, int rows, int columns,
+                                  const unsigned* samples, int rowStride);
+/// Null is ignored.
+void ReleaseKitHeightField(void* heightField);

@@ -9,10 +9,22 @@
 #include <algorithm>
 #include <vector>
 
-Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& barycentric, const Vector3f&,
+namespace
+{
+TerrainTexCoordFunction g_TerrainTexCoord = nullptr;
+} // namespace
+
+void SetTerrainTexCoordFunction(TerrainTexCoordFunction function)
+{
+    g_TerrainTexCoord = function;
+}
+
+Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& barycentric, const Vector3f& point,
                                   UInt32 faceIndex, int channel)
 {
     const Vector2f none(0.0f, 0.0f);
+    if (collider != nullptr && g_TerrainTexCoord != nullptr && collider->IsDerivedFromClassID(ClassID(TerrainCollider)))
+        return g_TerrainTexCoord(*collider, point);
     if (collider == nullptr || !collider->IsDerivedFromClassID(ClassID(MeshCollider)))
         return none;
     const Mesh* mesh = static_cast<const MeshCollider*>(collider)->GetSharedMesh().Resolve();

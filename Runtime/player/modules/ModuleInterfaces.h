@@ -11,6 +11,8 @@
 #include "Runtime/core/math/Vector3f.h"
 
 #include <cstdint>
+#include <list>
+#include <vector>
 
 class AudioCustomFilter;
 class Ray;
@@ -18,6 +20,10 @@ class Behaviour;
 class WWW;
 class Object;
 class Matrix4x4f;
+class AABB;
+struct RendererSceneNode;
+class Heightmap;
+class TerrainNative;
 
 /// Keeps module instances from being copied.
 class NonCopyableModule
@@ -36,6 +42,26 @@ struct RigidbodyStateRecord
     Quaternionf rotation;
     Vector3f velocity;
     Vector3f angularVelocity;
+};
+
+/// A height field as the terrain hands it to the physics module: rows along
+/// x, columns along z, one 32-bit sample word per sample in row-major order
+/// (height in bits 0-15, material index 0 in bits 16-22, the tessellation
+/// flag in bit 23, material index 1 in bits 24-30). The samples belong to
+/// the caller; the module copies what it keeps.
+struct HeightFieldDescription
+{
+    int rows = 0;
+    int columns = 0;
+    /// 1: the 16-bit height with two 7-bit material indices and the flag.
+    int format = 1;
+    /// Bytes from one sample word to the next.
+    int sampleStride = 4;
+    const std::uint32_t* samples = nullptr;
+    float thickness = 0.0f;
+    float verticalExtent = 0.0f;
+    float convexEdgeThreshold = 4.0f;
+    std::uint32_t flags = 0;
 };
 
 /// The 3D physics module as code without a physics dependency reaches it.
@@ -83,8 +109,17 @@ public:
     /// Frees a stream of CookMeshToStream; null is ignored.
     virtual void ReleaseStream(void* stream) = 0;
     virtual void ReleaseHeightField(void* heightField) = 0;
-    /// A kit height field from its description; null while the kit has none.
+    /// A kit height field from its description (a HeightFieldDescription);
+    /// null while the kit has none or refuses the description.
     virtual void* CreateHeightField(const void* heightFieldDescription) = 0;
+    /// The height field takes the description's size and samples; false
+    /// (the field unchanged) when it refuses them.
+    virtual bool ReloadHeightField(void* heightField, const HeightFieldDescription& description) = 0;
+    /// Replaces rows firstRow .. firstRow + rows - 1, columns firstColumn ..
+    /// firstColumn + columns - 1 with the sample words, rowStride bytes from
+    /// one row to the next; false when the rectangle leaves the field.
+    virtual bool ReplaceHeightFieldSamples(void* heightField, int firstRow, int firstColumn, int rows, int columns,
+                                           const std::uint32_t* samples, int rowStride) = 0;
     /// The skinned cloth's per-frame update from the skinning's output
     /// buffers (normals and tangents may be null) with their stride.
     virtual void UpdateSkinnedCloth(Object& skinnedCloth, const void* positions, const void* normals,
@@ -104,12 +139,37 @@ public:
                                 bool staticsOnly) = 0;
 };
 
+/// The terrain module's service, installed while the terrain classes are
+/// initialised. Main thread.
 class ITerrainManager
 {
 public:
     virtual ~ITerrainManager() = default;
+    /// The heightmap's physics height field, created when missing; null
+    /// without a physics module.
+    virtual void* GetHeightField(Heightmap& heightmap) = 0;
+    /// The kit index of the heightmap's default physic material; 0 for none.
+    virtual int GetDefaultMaterialIndex(Heightmap& heightmap) = 0;
+    /// World size: x and z the extent of the samples, y the height of the top sample value.
+    virtual Vector3f GetTerrainSize(Heightmap& heightmap) = 0;
+    /// The world height of the terrain surface under point (its y unused)
+    /// for a terrain of this data placed at position; false when terrainData
+    /// is no TerrainData or the point lies outside the terrain in x or z.
+    virtual bool SampleHeight(Object* terrainData, const Vector3f& position, const Vector3f& point,
+                              float& height) = 0;
     /// Culls the terrains for a camera with this culling mask.
     virtual void CullAllTerrains(int cullingMask) = 0;
+    virtual void SetLightmapIndexOnAll(int lightmapIndex) = 0;
+    /// Enabling: the terrain joins the active list (once) and becomes the active terrain.
+    virtual void AddTerrain(TerrainNative& terrain) = 0;
+    virtual void RemoveTerrain(TerrainNative& terrain) = 0;
+    virtual TerrainNative* GetActiveTerrain() = 0;
+    /// In order of enabling.
+    virtual const std::list<TerrainNative*>& GetActiveTerrains() = 0;
+    virtual void UnloadFromGfxDevice() = 0;
+    virtual void ReloadToGfxDevice() = 0;
+    /// The current camera's tree renderers join the camera's cull lists.
+    virtual void AddTreesToCulling(std::vector<RendererSceneNode>& nodes, std::vector<AABB>& bounds) = 0;
 };
 
 class IAudio

@@ -2,6 +2,7 @@
 // The SDK object: its parameters, scenes, cooked meshes and skeletons. One
 // exists at a time; everything it made must be released before it is.
 
+#include "PhysicsKit/NxHeightField.h"
 #include "PhysicsKit/NxMeshes.h"
 #include "PhysicsKit/NxScene.h"
 
@@ -72,6 +73,9 @@ public:
     /// A cloth mesh from a cooked stream; null (reported) for anything else.
     virtual NxClothMesh* createClothMesh(const NxStream& stream) = 0;
     virtual void releaseClothMesh(NxClothMesh& mesh) = 0;
+    /// A copy of the description's samples; null (reported) for an invalid description.
+    virtual NxHeightField* createHeightField(const NxHeightFieldDesc& desc) = 0;
+    virtual void releaseHeightField(NxHeightField& heightField) = 0;
 
     /// Null for an empty or invalid mesh.
     virtual NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh) = 0;

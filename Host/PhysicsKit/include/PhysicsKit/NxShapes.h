@@ -165,6 +165,7 @@ class NxSphereShape;
 class NxCapsuleShape;
 class NxConvexShape;
 class NxTriangleMeshShape;
+class NxHeightFieldShape;
 class NxWheelShape;
 
 /// A live shape. Its userData is the engine's (the collider).
@@ -200,6 +201,7 @@ public:
     virtual NxCapsuleShape* isCapsule() { return nullptr; }
     virtual NxConvexShape* isConvexMesh() { return nullptr; }
     virtual NxTriangleMeshShape* isTriangleMesh() { return nullptr; }
+    virtual NxHeightFieldShape* isHeightField() { return nullptr; }
     virtual NxWheelShape* isWheel() { return nullptr; }
 
     void* userData = nullptr;

@@ -4,6 +4,7 @@
 // includes this header only; Bullet stays inside the kit's sources.
 
 #include "PhysicsKit/NxFoundation.h"
+#include "PhysicsKit/NxHeightField.h"
 #include "PhysicsKit/NxMeshes.h"
 #include "PhysicsKit/NxShapes.h"
 #include "PhysicsKit/NxWheelShape.h"

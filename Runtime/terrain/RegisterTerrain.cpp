@@ -1,0 +1,31 @@
+#include "Runtime/terrain/RegisterTerrain.h"
+
+#include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/physics/queries/RaycastTexCoord.h"
+#include "Runtime/terrain/collider/TerrainCollider.h"
+#include "Runtime/terrain/data/TerrainData.h"
+#include "Runtime/terrain/trees/Tree.h"
+
+namespace
+{
+Vector2f TerrainHitTexCoord(const Collider& collider, const Vector3f& point)
+{
+    return static_cast<const TerrainCollider&>(collider).TexCoordAt(point);
+}
+} // namespace
+
+void InitializeTerrain()
+{
+    AddModuleNativeClass(ClassID(TerrainData), &RegisterClass_TerrainData, &TerrainData::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(Tree), &RegisterClass_Tree, &Tree::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(TerrainCollider), &RegisterClass_TerrainCollider,
+                         &TerrainCollider::RegisterClassInfo);
+    SetTerrainTexCoordFunction(&TerrainHitTexCoord);
+}
+
+void CleanupTerrain()
+{
+    SetTerrainTexCoordFunction(nullptr);
+    // Classes stay registered until the registry itself is freed; the class
+    // cleanup of the terrain data destroys the manager.
+}

@@ -1,0 +1,264 @@
+// The heightmap's own rules: resolutions and their cap, how normalized
+// heights become samples, rectangles that leave the grid, clamped reads,
+// deferred errors, and the height field it hands the physics module.
+
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/terrain/heightmap/PatchLayout.h"
+#include "Runtime/terrain/tests/TerrainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace
+{
+using terraintest::TerrainDataHolder;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+std::vector<float> Ramp(int countX, int countZ)
+{
+    std::vector<float> in(size_t(countX) * size_t(countZ));
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = float(i + 1) / 2000.0f;
+    return in;
+}
+
+int Sample(const Heightmap& heightmap, int x, int z)
+{
+    return heightmap.GetRawHeights()[size_t(x) * size_t(heightmap.GetHeightSamples()) + size_t(z)];
+}
+} // namespace
+
+TEST(Heightmap, ResolutionsRoundUpToPatchSizesAndStopAt4097)
+{
+    const struct
+    {
+        int requested, size, levels;
+        bool warns;
+    } cases[] = {
+        {-7, 33, 1, false}, {0, 33, 1, false},     {50, 33, 1, false},    {64, 65, 2, false},
+        {100, 129, 3, false}, {129, 129, 3, false}, {257, 257, 4, false},  {300, 513, 5, false},
+        {513, 513, 5, false}, {1025, 1025, 6, false}, {4097, 4097, 8, false}, {5000, 4097, 8, true},
+        {std::numeric_limits<int>::max(), 4097, 8, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.requested);
+        if (!c.warns)
+        {
+            EXPECT_EQ(Heightmap::GetAdjustedSize(c.requested), c.size);
+        }
+        testsupport::LogCapture log;
+        TerrainDataHolder data;
+        Heightmap& heightmap = data->GetHeightmap();
+        heightmap.SetResolution(c.requested);
+        EXPECT_EQ(heightmap.GetWidth(), c.size);
+        EXPECT_EQ(heightmap.GetHeightSamples(), c.size);
+        EXPECT_EQ(heightmap.GetLevels(), c.levels);
+        EXPECT_EQ(heightmap.GetRawHeights().size(), size_t(c.size) * size_t(c.size));
+        EXPECT_EQ(heightmap.GetPatchErrors().size(), PatchCountForLevels(c.levels));
+        EXPECT_EQ(heightmap.GetPatchHeightRanges().size(), 2 * PatchCountForLevels(c.levels));
+        EXPECT_EQ(log.Contains("above the largest"), c.warns);
+    }
+}
+
+TEST(Heightmap, NormalizedHeightsBecomeSamplesClampedAndRounded)
+{
+    const struct
+    {
+        float in;
+        int stored;
+    } cases[] = {
+        {1.0f, 32766}, {1.5f, 32766}, {-0.2f, 0}, {0.5f, 16383}, {kNaN, 0},
+        {-std::numeric_limits<float>::infinity(), 0}, {std::numeric_limits<float>::infinity(), 32766},
+        {1.0f / 32766.0f, 1}, {0.4f / 32766.0f, 0}, {0.6f / 32766.0f, 1},
+    };
+    TerrainDataHolder data;
+    Heightmap& heightmap = data->GetHeightmap();
+    heightmap.SetResolution(0);
+    for (const auto& c : cases)
+    {
+        heightmap.SetHeights(3, 4, 1, 1, &c.in, false);
+        EXPECT_EQ(Sample(heightmap, 3, 4), c.stored) << c.in;
+    }
+    const float top = 1.0f;
+    heightmap.SetHeights(3, 4, 1, 1, &top, false);
+    float back = 0.0f;
+    heightmap.GetHeights(3, 4, 1, 1, &back);
+    EXPECT_EQ(back, 1.0f);
+}
+
+TEST(Heightmap, RectanglesPastTheGridWriteOnlyTheirCellsOnIt)
+{
+    const struct
+    {
+        const char* name;
+        int x0, z0, countX, countZ;
+    } cases[] = {
+        {"past the far z edge", 10, 30, 2, 5},
+        {"past the far x edge", 31, 3, 4, 2},
+        {"past both far edges", 30, 30, 6, 6},
+        {"before the near edges", -2, -3, 4, 5},
+        {"wholly outside", 40, 40, 3, 3},
+        {"covering everything", -1, -1, 35, 35},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TerrainDataHolder data;
+        Heightmap& heightmap = data->GetHeightmap();
+        heightmap.SetResolution(0);
+        const std::vector<float> in = Ramp(c.countX, c.countZ);
+        heightmap.SetHeights(c.x0, c.z0, c.countX, c.countZ, in.data(), false);
+        for (int x = 0; x < 33; ++x)
+        {
+            for (int z = 0; z < 33; ++z)
+            {
+                const int i = x - c.x0, k = z - c.z0;
+                const bool inside = i >= 0 && i < c.countX && k >= 0 && k < c.countZ;
+                const int expected = inside ? int(in[size_t(k) * size_t(c.countX) + size_t(i)] * 32766.0f + 0.5f) : 0;
+                ASSERT_EQ(Sample(heightmap, x, z), expected) << "sample (" << x << ", " << z << ")";
+            }
+        }
+    }
+}
+
+TEST(Heightmap, SampleReadsClampToTheGrid)
+{
+    TerrainDataHolder data;
+    Heightmap& heightmap = data->GetHeightmap();
+    heightmap.SetResolution(0);
+    heightmap.SetSize(Vector3f(64.0f, 10.0f, 32.0f));
+    const std::vector<float> in = Ramp(33, 33);
+    heightmap.SetHeights(0, 0, 33, 33, in.data(), false);
+    const auto world = [&](int x, int z) { return float(Sample(heightmap, x, z)) * 10.0f / 32766.0f; };
+
+    EXPECT_EQ(heightmap.GetHeight(-5, 1000), world(0, 32));
+    EXPECT_EQ(heightmap.GetHeight(1000, -1), world(32, 0));
+    EXPECT_EQ(heightmap.GetInterpolatedHeight(0.5f, 0.5f), heightmap.GetHeight(16, 16));
+    EXPECT_EQ(heightmap.GetInterpolatedHeight(-3.0f, 2.0f), heightmap.GetHeight(0, 32));
+    EXPECT_EQ(heightmap.GetSize(), Vector3f(64.0f, 10.0f, 32.0f));
+
+    // Rectangle reads past the samples read the last one.
+    float out[4] = {};
+    heightmap.GetHeights(32, 31, 2, 2, out);
+    const float last = float(Sample(heightmap, 32, 32)) / 32766.0f;
+    EXPECT_FLOAT_EQ(out[0], float(Sample(heightmap, 32, 31)) / 32766.0f);
+    EXPECT_FLOAT_EQ(out[1], last);
+    EXPECT_FLOAT_EQ(out[3], last);
+    heightmap.GetHeights(-40, 0, 1, 1, out);
+    EXPECT_FLOAT_EQ(out[0], last);
+}
+
+TEST(Heightmap, PlanesHaveNoErrorAndFlatGroundNoSlope)
+{
+    TerrainDataHolder data;
+    Heightmap& heightmap = data->GetHeightmap();
+    heightmap.SetResolution(65);
+    EXPECT_EQ(heightmap.GetSteepness(0.3f, 0.7f), 0.0f);
+    EXPECT_EQ(heightmap.GetInterpolatedNormal(0.3f, 0.7f), Vector3f(0.0f, 1.0f, 0.0f));
+    // A plane in exact sample steps: every coarse level reproduces it (to
+    // the rounding of single-precision interpolation).
+    std::vector<float> in(65 * 65);
+    for (int x = 0; x < 65; ++x)
+        for (int z = 0; z < 65; ++z)
+            in[size_t(z) * 65 + size_t(x)] = float(x * 100 + z * 200) / 32766.0f;
+    heightmap.SetHeights(0, 0, 65, 65, in.data(), false);
+    for (float error : heightmap.GetPatchErrors())
+        EXPECT_LE(error, 1e-6f);
+    // The root patch's range is its lowest and highest corner.
+    const int root = heightmap.GetPatchIndex(0, 0, heightmap.GetLevels());
+    EXPECT_FLOAT_EQ(heightmap.GetPatchHeightRanges()[2 * root], 0.0f);
+    EXPECT_FLOAT_EQ(heightmap.GetPatchHeightRanges()[2 * root + 1], 19200.0f / 32766.0f);
+    const AABB bounds = heightmap.GetPatchBounds(0, 0, heightmap.GetLevels());
+    EXPECT_FLOAT_EQ(bounds.GetMax().y, 19200.0f / 32766.0f);
+}
+
+TEST(Heightmap, DeferredErrorsWaitUntilRecomputedOnce)
+{
+    TerrainDataHolder data;
+    Heightmap& heightmap = data->GetHeightmap();
+    heightmap.SetResolution(129);
+    heightmap.SetSize(Vector3f(128.0f, 50.0f, 128.0f));
+    const std::vector<float> bump = Ramp(5, 3);
+    heightmap.SetHeights(40, 70, 5, 3, bump.data(), false);
+    const std::vector<float> settled(heightmap.GetPatchErrors().begin(), heightmap.GetPatchErrors().end());
+
+    heightmap.SetHeights(40, 70, 5, 3, bump.data(), true);
+    std::vector<int> marked;
+    for (size_t i = 0; i < heightmap.GetPatchErrors().size(); ++i)
+        if (std::isinf(heightmap.GetPatchErrors()[i]))
+            marked.push_back(int(i));
+    // The patch holding the bump on every level, and none far from it.
+    for (int level = 0; level <= heightmap.GetLevels(); ++level)
+    {
+        const int steps = kPatchSteps << level;
+        EXPECT_TRUE(std::isinf(heightmap.GetPatchError(41 / steps, 71 / steps, level))) << level;
+    }
+    EXPECT_FALSE(std::isinf(heightmap.GetPatchError(0, 0, 0)));
+    EXPECT_FALSE(std::isinf(heightmap.GetPatchError(7, 7, 0)));
+
+    std::vector<int> computed;
+    heightmap.RecomputeDeferredErrors(computed);
+    EXPECT_EQ(computed, marked);
+    for (size_t i = 0; i < settled.size(); ++i)
+        EXPECT_EQ(heightmap.GetPatchErrors()[i], settled[i]) << i;
+    heightmap.RecomputeDeferredErrors(computed);
+    EXPECT_TRUE(computed.empty());
+}
+
+TEST(Heightmap, ThePhysicsHeightFieldFollowsEveryChange)
+{
+    terraintest::HeightFieldPhysics physics;
+    {
+        TerrainDataHolder data;
+        Heightmap& heightmap = data->GetHeightmap();
+        heightmap.SetResolution(0);
+        EXPECT_EQ(physics.created, 0) << "no field before it is asked for";
+        ASSERT_EQ(heightmap.GetHeightField(), physics.Handle());
+        EXPECT_EQ(physics.created, 1);
+        EXPECT_EQ(physics.lastRows, 33);
+        EXPECT_EQ(physics.lastColumns, 33);
+        for (std::uint32_t word : physics.lastSamples)
+            ASSERT_EQ(word, 0x800000u) << "height 0, material 0, the tessellation flag";
+
+        // A rectangle past the far corner replaces only the samples on the grid.
+        const float in[9] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+        heightmap.SetHeights(31, 30, 3, 3, in, false);
+        ASSERT_EQ(physics.replaces.size(), 1u);
+        const auto& replace = physics.replaces[0];
+        EXPECT_EQ(replace.firstRow, 31);
+        EXPECT_EQ(replace.firstColumn, 30);
+        EXPECT_EQ(replace.rows, 2);
+        EXPECT_EQ(replace.columns, 3);
+        EXPECT_EQ(replace.rowStride, 12);
+        // Row x, column z: in[k * 3 + i] for sample (31 + i, 30 + k).
+        const std::vector<std::uint32_t> expected = {
+            0x800000u | 3277u, 0x800000u | 13106u, 0x800000u | 22936u,
+            0x800000u | 6553u, 0x800000u | 16383u, 0x800000u | 26213u,
+        };
+        EXPECT_EQ(replace.samples, expected);
+
+        heightmap.SetResolution(65);
+        EXPECT_EQ(physics.reloaded, 1);
+        EXPECT_EQ(physics.lastRows, 65);
+        heightmap.SetSize(Vector3f(10.0f, 10.0f, 10.0f));
+        EXPECT_EQ(physics.reloaded, 2);
+        EXPECT_EQ(physics.released, 0);
+    }
+    EXPECT_EQ(physics.released, 1) << "the asset's end releases its field";
+}
+
+TEST(Heightmap, WithoutAPhysicsModuleThereIsNoHeightField)
+{
+    ASSERT_EQ(GetIPhysics(), nullptr);
+    TerrainDataHolder data;
+    data->GetHeightmap().SetResolution(0);
+    EXPECT_EQ(data->GetHeightmap().GetHeightField(), nullptr);
+    const float in = 0.5f;
+    data->GetHeightmap().SetHeights(0, 0, 1, 1, &in, false);
+    EXPECT_EQ(data->GetHeightmap().GetHeight(0, 0), 16383.0f / 32766.0f);
+}

@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Writes the terrain test scenes' heights and, beside them, what the
+oracles expect: patch errors and height ranges by the heightmap's rules,
+and height, normal and slope answers at seeded points, all computed here
+with numpy from the same samples and nothing of the engine.
+
+Usage: make_terrains.py OUTPUT_FOLDER
+"""
+
+import json
+import math
+import os
+import struct
+import sys
+
+import numpy as np
+
+MAX_VALUE = 32766
+FAULTS = ("samples short", "errors short", "ranges short", "not square", "nine levels")
+PATCH = 16
+
+
+def hashed(ix, iz, seed):
+    """A value in 0..1 for an integer lattice point (a 32-bit mix)."""
+    h = (ix * 374761393 + iz * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    h ^= h >> 16
+    return (h & 0xFFFFFF) / float(0xFFFFFF)
+
+
+def value_noise(x, z, cell, seed):
+    fx, fz = x / cell, z / cell
+    ix, iz = math.floor(fx), math.floor(fz)
+    tx, tz = fx - ix, fz - iz
+    sx, sz = tx * tx * (3 - 2 * tx), tz * tz * (3 - 2 * tz)
+    a = hashed(ix, iz, seed) * (1 - sx) + hashed(ix + 1, iz, seed) * sx
+    b = hashed(ix, iz + 1, seed) * (1 - sx) + hashed(ix + 1, iz + 1, seed) * sx
+    return a * (1 - sz) + b * sz
+
+
+def make_heights(size, seed, origin=(0, 0)):
+    """Sample values (x major) from sines plus hashed value noise; origin
+    shifts the pattern so neighbouring terrains continue each other."""
+    values = np.zeros((size, size), dtype=np.int64)
+    for x in range(size):
+        for z in range(size):
+            gx, gz = x + origin[0], z + origin[1]
+            h = 0.45 + 0.18 * math.sin(gx * 0.037) * math.cos(gz * 0.029)
+            h += 0.08 * math.sin(gx * 0.11 + gz * 0.07)
+            h += 0.12 * value_noise(gx, gz, 9.0, seed) + 0.05 * value_noise(gx, gz, 3.0, seed + 1)
+            values[x, z] = int(min(max(h, 0.0), 1.0) * MAX_VALUE)
+    return values
+
+
+def levels_for(size):
+    levels = 0
+    while PATCH * (1 << levels) + 1 < size:
+        levels += 1
+    assert PATCH * (1 << levels) + 1 == size
+    return levels
+
+
+def patch_index(levels, x, z, level):
+    return sum(4 ** (levels - i) for i in range(level)) + x + z * (1 << (levels - level))
+
+
+def patch_errors_and_ranges(world, levels, scale_y):
+    """Each patch's largest difference between its coarse bilinear surface
+    and the real samples, and its coarse samples' lowest and highest height
+    over scale.y."""
+    count = (4 ** (levels + 1) - 1) // 3
+    errors = [0.0] * count
+    ranges = [0.0] * (2 * count)
+    for level in range(levels + 1):
+        step = 1 << level
+        side = 1 << (levels - level)
+        span = PATCH * step
+        f = np.arange(span + 1) / step
+        i0 = np.floor(f).astype(int)
+        i1 = np.minimum(i0 + 1, PATCH)
+        t = f - i0
+        for z in range(side):
+            for x in range(side):
+                x0, z0 = x * span, z * span
+                grid = world[x0:x0 + span + 1:step, z0:z0 + span + 1:step]
+                real = world[x0:x0 + span + 1, z0:z0 + span + 1]
+                along_x = grid[i0, :] * (1 - t)[:, None] + grid[i1, :] * t[:, None]
+                coarse = along_x[:, i0] * (1 - t)[None, :] + along_x[:, i1] * t[None, :]
+                index = patch_index(levels, x, z, level)
+                errors[index] = 0.0 if level == 0 else float(np.max(np.abs(coarse - real)))
+                ranges[2 * index] = float(grid.min()) / scale_y
+                ranges[2 * index + 1] = float(grid.max()) / scale_y
+    return errors, ranges
+
+
+def sobel_normals(world, scale):
+    padded = np.pad(world, 1, mode="edge")
+    h = lambda dx, dz: padded[1 + dx:padded.shape[0] - 1 + dx, 1 + dz:padded.shape[1] - 1 + dz]
+    dx = (h(1, 1) + h(1, -1) + 2 * h(1, 0) - h(-1, -1) - h(-1, 1) - 2 * h(-1, 0)) / scale[0]
+    dz = (h(1, 1) + h(-1, 1) + 2 * h(0, 1) - h(-1, -1) - h(1, -1) - 2 * h(0, -1)) / scale[2]
+    n = np.stack([-dx, np.full_like(dx, 8.0), -dz], axis=-1)
+    return n / np.linalg.norm(n, axis=-1, keepdims=True)
+
+
+def clamped(array, x, z):
+    return array[min(max(x, 0), array.shape[0] - 1), min(max(z, 0), array.shape[1] - 1)]
+
+
+def queries(world, normals, rng, count):
+    """Height on the triangles split from (x, z) to (x + 1, z + 1), the
+    corners' normals blended bilinearly, and the slope in degrees."""
+    w, h = world.shape
+    out = []
+    for _ in range(count):
+        nx, nz = float(np.float32(rng.random())), float(np.float32(rng.random()))
+        fx, fz = nx * (w - 1), nz * (h - 1)
+        ix, iz = int(fx), int(fz)
+        tx, tz = fx - ix, fz - iz
+        h00, h11 = clamped(world, ix, iz), clamped(world, ix + 1, iz + 1)
+        if tx > tz:
+            h10 = clamped(world, ix + 1, iz)
+            height = h00 + tx * (h10 - h00) + tz * (h11 - h10)
+        else:
+            h01 = clamped(world, ix, iz + 1)
+            height = h00 + tz * (h01 - h00) + tx * (h11 - h01)
+        near = clamped(normals, ix, iz) * (1 - tx) + clamped(normals, ix + 1, iz) * tx
+        far = clamped(normals, ix, iz + 1) * (1 - tx) + clamped(normals, ix + 1, iz + 1) * tx
+        n = near * (1 - tz) + far * tz
+        n = n / np.linalg.norm(n)
+        out.append({"nx": nx, "nz": nz, "height": float(height), "normal": [float(v) for v in n],
+                    "steepness": math.degrees(math.acos(min(max(n[1], -1.0), 1.0)))})
+    return out
+
+
+def terrain_record(name, values, levels, scale, fault=None):
+    """The asset's stored form, written field by field from its layout:
+    two splat layers, two detail layers, two trees of one kind. A fault
+    spoils one heightmap field the way a damaged or hand-made file might."""
+    out = bytearray()
+
+    def align():
+        while len(out) % 4:
+            out.append(0)
+
+    def i32(v):
+        out.extend(struct.pack("<i", v))
+
+    def f32(*vs):
+        out.extend(struct.pack("<%df" % len(vs), *vs))
+
+    def pptr():
+        i32(0)
+        i32(0)
+
+    encoded = name.encode()
+    i32(len(encoded))
+    out.extend(encoded)
+    align()
+    # Splats: two prototypes, one alpha map, resolutions.
+    i32(2)
+    for tile in ((15.0, 15.0, 0.0, 0.0), (4.0, 8.0, 1.5, 2.5)):
+        pptr()
+        pptr()
+        f32(*tile)
+    i32(1)
+    pptr()
+    i32(64)
+    i32(128)
+    # Details: one patch, two prototypes, counts, rotations, waving grass.
+    i32(1)
+    f32(1.0, 2.0, 3.0, 0.5, 0.25, 0.125)
+    i32(1)
+    out.append(0)
+    align()
+    i32(3)
+    out.extend(bytes([7, 8, 9]))
+    align()
+    i32(2)
+    for k in range(2):
+        pptr()
+        pptr()
+        f32(1.0 + k, 2.0 + k, 1.5, 2.5, 10.0 + k, 1.0, 0.1, 0.9, 0.2, 1.0, 0.8, 0.7, 0.1, 1.0, 1.0)
+        i32(k)
+        i32(0)
+    i32(8)
+    i32(8)
+    i32(1)
+    f32(0.0, 90.0, 0.0)
+    f32(0.7, 0.6, 0.5, 0.0)
+    f32(0.5, 0.5, 0.5)
+    i32(2)
+    for k in range(2):
+        f32(0.25 + 0.5 * k, 0.0, 0.75 - 0.5 * k, 1.0 + k, 1.5)
+        out.extend(bytes([255, 200, 100, 255]))
+        out.extend(bytes([10, 20, 30, 40]))
+        i32(0)
+    i32(1)
+    pptr()
+    f32(1.0)
+    i32(0)
+    # Heightmap.
+    flat = values.reshape(-1)
+    if fault == "samples short":
+        flat = flat[:-1]
+    i32(len(flat))
+    out.extend(struct.pack("<%dh" % len(flat), *[int(v) for v in flat]))
+    align()
+    world = values * (scale[1] / MAX_VALUE)
+    errors, ranges = patch_errors_and_ranges(world, levels, scale[1])
+    if fault == "errors short":
+        errors = errors[:-1]
+    if fault == "ranges short":
+        ranges = ranges[:-2]
+    i32(len(errors))
+    f32(*errors)
+    i32(len(ranges))
+    f32(*ranges)
+    pptr()
+    i32(values.shape[0])
+    i32(values.shape[1] // 2 + 1 if fault == "not square" else values.shape[1])
+    i32(9 if fault == "nine levels" else levels)
+    f32(*scale)
+    return bytes(out)
+
+
+def write_scene(folder, name, values, scale, seed, points):
+    levels = levels_for(values.shape[0])
+    world = values.astype(np.float64) * (scale[1] / MAX_VALUE)
+    errors, ranges = patch_errors_and_ranges(world, levels, scale[1])
+    for level in range(1, levels + 1):
+        for z in range(1 << (levels - level)):
+            for x in range(1 << (levels - level)):
+                assert errors[patch_index(levels, x, z, level)] > 0.0, "a coarse patch without error"
+    rng = np.random.default_rng(seed)
+    normals = sobel_normals(world, scale)
+    scene = {"name": name, "width": int(values.shape[0]), "height": int(values.shape[1]), "levels": levels,
+             "scale": list(scale), "heights": values.tolist(), "errors": errors, "ranges": ranges,
+             "queries": queries(world, normals, rng, points)}
+    with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as out:
+        json.dump(scene, out)
+    return levels
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    hills = make_heights(257, 11)
+    write_scene(folder, "hills", hills, (0.5, 30.0, 0.5), 5, 1000)
+    small = make_heights(65, 23)
+    levels = write_scene(folder, "small", small, (2.0, 12.0, 3.0), 7, 200)
+    with open(os.path.join(folder, "small.terrain"), "wb") as out:
+        out.write(terrain_record("small", small, levels, (2.0, 12.0, 3.0)))
+    for fault in FAULTS:
+        with open(os.path.join(folder, "small-%s.terrain" % fault.replace(" ", "-")), "wb") as out:
+            out.write(terrain_record("small", small, levels, (2.0, 12.0, 3.0), fault))
+
+
+if __name__ == "__main__":
+    main()
