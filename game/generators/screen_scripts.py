@@ -90,6 +90,10 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   inactive swatch with a collider: the frame, the selection
                   mark, the white colour sprite the swatch tints and the
                   unselected mark, sprites of the layout's `sprites`)
+  {"list-camera": W}  widget W's list's camera, and {"list-layer": W} its
+                  layer's mask
+  {"list-figure": [W, A]}  a rider playing A in widget W's list space (off
+                  its window until a script places it), its object
   {"follower": s}  a smooth follower of speed s on the screen's camera,
                   aiming where the camera stands
 
@@ -128,7 +132,10 @@ a widget of a group (a sliding strip's card). The groups of its `hidden`
 start inactive. A layout's `sprites` ({"name", "size", "fill", "outline"})
 are further sprites of its collection, after the rows' looks, each with a
 marker colour of its own (without the platform's badge for `badge` false).
-A layout's `mountainPieces` ({"selected": S, "lock": L, "medals": [B, S,
+A layout's `listGroups` ({G: W}) move group G into widget W's list (a
+list with a `length` scrolls horizontally over that many design pixels;
+its `origin` shows the group at its design places before it scrolls; the
+group's pieces' own places there are design pixels). A layout's `mountainPieces` ({"selected": S, "lock": L, "medals": [B, S,
 G]}, sprites of its `sprites`) give each mountain button its highlight,
 its lock and its medal row.
 """
@@ -199,6 +206,7 @@ SCRIPTS = [
     ("TextBlinker", "Screens", GAME_ASSEMBLY),
     ("MedalRow", "Menus", GAME_ASSEMBLY),
     ("MountainInfoPanel", "Menus", GAME_ASSEMBLY),
+    ("HoldDetector", "Screens", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -302,6 +310,8 @@ class ScreenWiring:
                     fields.update(self.mountain_pieces(widget["name"], go))
                 self.level.script(go, self.content.script("MountainButton"), fields)
                 slot += 1
+        for group, list_name in sorted(self.screen.get("listGroups", {}).items()):
+            self.group_into_list(group, list_name)
         # An overlay's buttons are read by its level's own touch reader.
         if (self.buttons or self.touches or self.relays or self.selects or slot) and self.root is None:
             reader, _ = self.level.game_object(self.screen["screen"] + "-touches")
@@ -366,6 +376,19 @@ class ScreenWiring:
             return ref(self.level.find(self.class_tabs(what))["fields"]["m_GameObject"]["id"])
         if kind == "colour-panel":
             return ref(self.colour_panel(name, what))
+        if kind == "list-camera":
+            return ref(self.list_space(what)["camera"])
+        if kind == "list-layer":
+            self.list_space(what)
+            return 1 << LIST_LAYER
+        if kind == "list-figure":
+            widget_name, animation = what
+            self.list_space(widget_name)
+            ppu = self.content.pixels_per_unit
+            go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name), position=(
+                ROW_PLACE[0], ROW_PLACE[1], 0.0), layer=LIST_LAYER, scale=(ppu, ppu, 1.0))
+            rider.figure(self.content, self.level, go, animation=animation)
+            return ref(go)
         if kind == "follower":
             return ref(self.level.script(self.camera_object, self.content.script("SmoothFollower"), {
                 "speed": what, "target": dict(self.level.find(self.transform_of(self.camera_object))["fields"][
@@ -487,6 +510,36 @@ class ScreenWiring:
                 "colours": colours[item_class], "swatchTemplate": ref(template), "columns": SWATCH_COLUMNS,
                 "spacing": SWATCH_SPACING / ppu * self.world_scale(), "skinClass": item_class})
         return holder
+
+    def group_into_list(self, group, list_name):
+        """A group's holder moves into a list's space, under its root: its
+        widgets and their labels at their design places shown through the
+        list's window when the list has not scrolled, their local places in
+        design pixels (each scaled up by the pixels a unit), all of them on
+        the list's layer."""
+        space = self.list_space(list_name)
+        ox, oy = self.screen["lists"][list_name]["origin"]
+        ppu = self.content.pixels_per_unit
+        self.adopt_labels(group)
+        holder = self.transform_of(self.objects[group])
+        root = self.transform_of(space["root"])
+        self.level.find(holder)["fields"]["m_Father"] = ref(root)
+        self.level.find(root)["fields"]["m_Children"].append(ref(holder))
+        for child in self.level.find(holder)["fields"]["m_Children"]:
+            place = self.level.find(child["id"])["fields"]
+            at = place["m_LocalPosition"]
+            # A design point (x, y) of the window shows the list's point (x - ox, oy - y).
+            design_x, design_y = at["x"] * ppu + self.content.design[0] / 2.0, self.content.design[1] / 2.0 - at["y"] * ppu
+            place["m_LocalPosition"] = {"x": design_x - ox, "y": oy - design_y, "z": at["z"]}
+            place["m_LocalScale"] = {"x": ppu, "y": ppu, "z": 1.0}
+        self.layer_down(holder, LIST_LAYER)
+
+    def layer_down(self, transform, layer):
+        """The objects of a transform's whole hierarchy onto a layer."""
+        fields = self.level.find(transform)["fields"]
+        self.level.find(fields["m_GameObject"]["id"])["fields"]["m_Layer"] = layer
+        for child in fields["m_Children"]:
+            self.layer_down(child["id"], layer)
 
     def mountain_pieces(self, widget_name, go):
         """A mountain button's pieces, sprites of the layout's `sprites` as
@@ -739,8 +792,10 @@ class ScreenWiring:
         scale = lists[widget_name].get("rootScale")
         root, _ = self.level.game_object(name + "-root", parent=holder_transform, layer=LIST_LAYER,
                                          scale=None if scale is None else (scale, scale, 1.0))
+        horizontal = "length" in lists[widget_name]
         scroll = self.level.script(holder, self.content.script("Pix2dUIScrollableArea"), {
-            "contentRoot": ref(root), "visibleLength": height, "contentLength": height, "scrollAxis": 1})
+            "contentRoot": ref(root), "visibleLength": width if horizontal else height,
+            "contentLength": lists[widget_name]["length"] if horizontal else height, "scrollAxis": 0 if horizontal else 1})
         reader, _ = self.level.game_object(name + "-touches", layer=LIST_LAYER)
         self.level.script(reader, self.content.script("TouchInput"), {
             "worldCamera": ref(view), "layerMask": 1 << LIST_LAYER, "viewOnly": True})

@@ -314,7 +314,8 @@ def check_mountains(path, layout, design, badge):
         return tuple(rows[py][px * channels:px * channels + 3])
 
     failures = []
-    buttons = [w for w in layout["widgets"] if "mountain" in w]
+    # The row's buttons on the screen before it scrolls (the others lie beyond its right edge).
+    buttons = [w for w in layout["widgets"] if "mountain" in w and w["rect"][0] < design[0]]
     for widget in buttons:
         x, y, w, h = widget["rect"]
         locked = widget["mountain"] != OPEN_MOUNTAIN
@@ -331,7 +332,7 @@ def check_mountains(path, layout, design, badge):
         if shows_lock != locked:
             failures.append("mountains: %s's lock %s (%s at %s)" % (
                 widget["name"], "is missing" if locked else "shows", pixel(*lock_at), lock_at))
-    names = {w["name"] for w in buttons}
+    names = {w["name"] for w in layout["widgets"] if "mountain" in w}
     return dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in names],
                 labels=[label for label in layout["labels"] if label["widget"] not in names]), failures
 
