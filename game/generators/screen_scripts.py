@@ -207,6 +207,7 @@ SCRIPTS = [
     ("MedalRow", "Menus", GAME_ASSEMBLY),
     ("MountainInfoPanel", "Menus", GAME_ASSEMBLY),
     ("HoldDetector", "Screens", GAME_ASSEMBLY),
+    ("MountainSprites", "Hud", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its

@@ -21,6 +21,8 @@ on fresh sandboxes. Held from outside the game:
   tinted), its frame ring lit and its neighbours' rings unlit;
 - the mountains, before and after the locked mountain's tap: the first
   mountain selected, every other one locked (tinted, its lock shown);
+- run preparation shows the selected mountain's picture (the sprite of
+  its name), not the locked one's that was tapped;
 - the second run writes the same screenshots, byte for byte.
 
     creation_check.py --player PLAYER --data DATA --source SOURCE --work WORK
@@ -53,10 +55,13 @@ CREATION = os.path.join(GAME, "scripts", "Screens", "PlayerCreationScreen.cs")
 FLAGS = os.path.join(GAME, "scripts", "Enums", "PlayerFlag.cs")
 DEVICE = {"VELTO_DEVICE_MODEL": "iPhone4,1", "VELTO_SCREEN": "480x320@1"}   # the standard device
 DESIGN = (960, 640)
-FRAMES = 1900
+FRAMES = 1910
 EXPECTED_LEVELS = ["Menu", "Creation", "Menu", "Mountains", "Preparation"]   # the title is the bootstrap's own
 MOUNTAIN_SHOTS = ["mountains.png", "mountains-locked.png"]
 MOUNTAINS_LAYOUT = os.path.join(GAME, "content", "screens", "mountains.json")
+PREPARATION_LAYOUT = os.path.join(GAME, "content", "screens", "preparation.json")
+RIDDEN = 11                       # the mountain RIDE rides: the selected one, not the locked one tapped
+PICTURE = "preparation-picture"   # run preparation's picture of the mountain
 LEVEL_LINE = re.compile(r"^SceneLoader: loaded (\S+)$", re.M)
 DEFAULTS_LINE = "SkinLoadout: default items set"
 TYPED = re.compile(r"^\d+\s+text (\S+)", re.M)
@@ -262,7 +267,24 @@ def run(args, work, run_number):
             continue
         _, found = check_mountains(path, mountains, DESIGN, platform_badge(args.source))
         failures += ["%s: %s" % (shot, f) for f in found]
+    failures += check_picture(os.path.join(documents, "preparation.png"))
     return failures, sandbox
+
+
+def check_picture(path):
+    """Run preparation's picture shows the ridden mountain's sprite."""
+    if not os.path.exists(path):
+        return ["preparation.png was not written"]
+    with open(PREPARATION_LAYOUT, encoding="utf-8") as f:
+        layout = json.load(f)
+    x, y, w, h = next(widget["rect"] for widget in layout["widgets"] if widget["name"] == PICTURE)
+    want = next(tuple(s["fill"]) for s in layout["sprites"] if s["name"] == "mountain_%d" % RIDDEN)
+    width, height, channels, rows = read_png(path)
+    px, py = int((x + w / 2.0) * width / DESIGN[0]), int((y + h / 2.0) * height / DESIGN[1])
+    got = tuple(rows[py][px * channels:px * channels + 3])
+    if got != want:
+        return ["preparation.png: the mountain's picture shows %s, not mountain %d's %s" % (got, RIDDEN, want)]
+    return []
 
 
 def main():
@@ -277,7 +299,7 @@ def main():
     failures, first = run(args, work, 1)
     again, second = run(args, work, 2)
     failures += ["second run: %s" % f for f in again]
-    shots = sorted(PAGES) + ["creation-menu.png"] + MOUNTAIN_SHOTS
+    shots = sorted(PAGES) + ["creation-menu.png"] + MOUNTAIN_SHOTS + ["preparation.png"]
     for shot in shots:
         a, b = (os.path.join(s, "Documents", shot) for s in (first, second))
         if os.path.exists(a) and os.path.exists(b) and not filecmp.cmp(a, b, shallow=False):

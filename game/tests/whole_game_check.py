@@ -1509,6 +1509,12 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
         if level == RESULTS:
             layout, found = medal_layout(layout, output, path, design)
             failures += ["%s: %s" % (label, f) for f in found]
+        # A mountain's picture shows the ridden mountain's sprite, not its panel's fill.
+        pictures = {script["group"] for script in layout.get("scripts", []) if script["class"] == "MountainSprites"}
+        if pictures:
+            fill = next(sprite["fill"] for sprite in layout["sprites"] if sprite["name"] == "mountain_%d" % MOUNTAIN)
+            layout = dict(layout, widgets=[dict(w, fill=fill) if w.get("group") in pictures else w
+                                           for w in layout["widgets"]])
         if "mountainPieces" in layout:
             layout, found = check_mountains(path, layout, design, badge)
             failures += ["%s: %s" % (label, f) for f in found]
