@@ -132,7 +132,8 @@ a widget of a group (a sliding strip's card). The groups of its `hidden`
 start inactive. A layout's `sprites` ({"name", "size", "fill", "outline"})
 are further sprites of its collection, after the rows' looks, each with a
 marker colour of its own (without the platform's badge for `badge` false).
-A layout's `listGroups` ({G: W}) move group G into widget W's list (a
+A `picker` button widget is the country picker's back button, under the
+picker (it shows and hides with it). A layout's `listGroups` ({G: W}) move group G into widget W's list (a
 list with a `length` scrolls horizontally over that many design pixels;
 its `origin` shows the group at its design places before it scrolls; the
 group's pieces' own places there are design pixels). A layout's `mountainPieces` ({"selected": S, "lock": L, "medals": [B, S,
@@ -452,6 +453,20 @@ class ScreenWiring:
             self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
             return ref(animator)
         raise ValueError("screens: %s's field %s is of no known kind %r" % (self.screen["screen"], name, kind))
+
+    def into_picker(self, widget_name, picker_transform):
+        """A widget moves under the picker, at its own place: the picker's
+        depth then puts it in front of the panels."""
+        widget = self.transform_of(self.objects[widget_name])
+        place = self.level.find(widget)["fields"]
+        old = place.get("m_Father", {}).get("id")
+        if old is not None:
+            children = self.level.find(old)["fields"]["m_Children"]
+            children[:] = [c for c in children if c["id"] != widget]
+        at, origin = place["m_LocalPosition"], self.level.find(picker_transform)["fields"]["m_LocalPosition"]
+        place["m_LocalPosition"] = {"x": at["x"] - origin["x"], "y": at["y"] - origin["y"], "z": 0.0}
+        place["m_Father"] = ref(picker_transform)
+        self.level.find(picker_transform)["fields"]["m_Children"].append(ref(widget))
 
     def world_scale(self):
         """World units a unit of the screen's pieces: the pixels a unit at a
@@ -906,8 +921,13 @@ class ScreenWiring:
             self.level.component(cell, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
                 "x": FLAG_SIZE[0] / self.content.pixels_per_unit, "y": FLAG_SIZE[1] / self.content.pixels_per_unit}})
             prefab = self.level.script(cell, self.content.script("CountryCell"))
-            self.pickers[key] = (go, self.level.script(go, self.content.script("CountryPicker"), {
-                "cellPrefab": ref(prefab), "columns": PICKER_COLUMNS, "spacing": PICKER_SPACING * self.world_scale()}))
+            fields = {"cellPrefab": ref(prefab), "columns": PICKER_COLUMNS, "spacing": PICKER_SPACING * self.world_scale()}
+            # The picker's own button (a `picker` widget) goes under it, so it shows and hides with it.
+            for widget in self.screen["widgets"]:
+                if widget.get("picker") and widget["name"] in self.buttons:
+                    self.into_picker(widget["name"], transform)
+                    fields["backButton"] = ref(self.buttons[widget["name"]])
+            self.pickers[key] = (go, self.level.script(go, self.content.script("CountryPicker"), fields))
         return self.pickers[key]
 
 

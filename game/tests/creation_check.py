@@ -16,7 +16,9 @@ on fresh sandboxes. Held from outside the game:
   the screen's class limits, and the colours of the tapped swatches,
   which are the look showcase's palette entries at those places;
 - the screenshots: each page shows the panels it opens with at their
-  layout places (markers), the start area gone after the start tap, the
+  layout places (markers; the typing panel while a text is typed), the
+  start area gone after the start tap, the country picker gone after its
+  back button (its first flag's place shows the background), the
   tapped swatch's colour sprite in exactly its palette colour (white art
   tinted), its frame ring lit and its neighbours' rings unlit;
 - the mountains, before and after the locked mountain's tap: the first
@@ -83,7 +85,9 @@ PAGES = {
                                "creation-previous", "creation-random", "creation-next", "creation-tab-12",
                                "creation-tab-13", "creation-tab-19", "creation-tab-17"],
     "creation-profile.png": ["creation-header", "creation-name", "creation-subtitle", "creation-flag",
-                             "creation-previous", "creation-country", "creation-create"],
+                             "creation-previous", "creation-country", "creation-create", "creation-typing"],
+    "creation-picker-closed.png": ["creation-header", "creation-name", "creation-subtitle", "creation-flag",
+                                   "creation-previous", "creation-country", "creation-create", "creation-typing"],
 }
 # Where a swatch shows: the first swatch's centre of each class's picker
 # (the layout's colour panels) and the grid's columns and cell, in design pixels.
@@ -171,6 +175,9 @@ def swatch_places(layout):
     return {c: (x, y) for panel in ("colourPanelA", "colourPanelB") for c, x, y in fields[panel]["colour-panel"]}
 
 
+PICKER_FIRST = (90, 60)           # the country picker's first flag, in design pixels (the layout's picker place)
+
+
 def platform_badge(source):
     """The standard device's platform badge colour, from the markers list."""
     with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
@@ -199,6 +206,12 @@ def check_shots(documents, layout, scenario, source):
         pixel = tuple(at[int(x * width / DESIGN[0]) * channels:int(x * width / DESIGN[0]) * channels + 3])
         if pixel != tuple(layout["background"]):
             failures.append("%s: the start area's place shows %s, not the background" % (shot, pixel))
+    closed = os.path.join(documents, "creation-picker-closed.png")
+    if os.path.exists(closed):
+        width, height, channels, rows = read_png(closed)
+        px, py = int(PICKER_FIRST[0] * width / DESIGN[0]), int(PICKER_FIRST[1] * height / DESIGN[1])
+        if tuple(rows[py][px * channels:px * channels + 3]) != tuple(layout["background"]):
+            failures.append("creation-picker-closed.png: the picker's first flag still shows after its back")
     colours = palettes()
     firsts = swatch_places(layout)
     for _, _, item_class, place in SWATCH_TAP.findall(scenario):

@@ -1473,6 +1473,10 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
         # its opening panels) are not held to its opening screenshot.
         for group in layout.get("hidden", []):
             layout, _ = without_group(layout, group)
+        # So are the panels hidden themselves, and the picker's, closed with it.
+        shut = set(layout.get("hidden", [])) | {w["name"] for w in layout["widgets"] if w.get("picker")}
+        layout = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in shut],
+                      labels=[label for label in layout["labels"] if label["widget"] not in shut])
         # Panels that open beyond the screen (a strip's later cards) are not in its screenshot.
         off = {w["name"] for w in layout["widgets"] if w["rect"][0] >= design[0]}
         layout = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in off],
