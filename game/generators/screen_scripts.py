@@ -132,7 +132,8 @@ a widget of a group (a sliding strip's card). The groups of its `hidden`
 start inactive. A layout's `sprites` ({"name", "size", "fill", "outline"})
 are further sprites of its collection, after the rows' looks, each with a
 marker colour of its own (without the platform's badge for `badge` false).
-A `picker` button widget is the country picker's back button, under the
+A layout's `selectMarks` ({"on": S, "off": O}, sprites of its `sprites`)
+give each select button its on and off marks. A `picker` button widget is the country picker's back button, under the
 picker (it shows and hides with it). A layout's `listGroups` ({G: W}) move group G into widget W's list (a
 list with a `length` scrolls horizontally over that many design pixels;
 its `origin` shows the group at its design places before it scrolls; the
@@ -250,6 +251,10 @@ SHOWCASE = "Screens/RandomLookShowcase.cs"   # the four palettes' source
 # A mountain button's pieces, in units from its centre: the highlight just
 # in front of the panel, the lock and the medals nearer still (its label,
 # at -1, in front of all).
+# A select button's marks: a bar this far right of the button's centre and
+# up from its bottom edge, in design pixels, in front of the panel (its
+# marker point, 12 in from its left halfway down, and its badge stay clear).
+SELECT_MARK_X, SELECT_MARK_INSET, SELECT_MARK_DEPTH = 10.0, 6.0, -0.3
 MOUNTAIN_DEPTHS = {"selected": -0.05, "lock": -0.3, "medal": -0.3}
 MOUNTAIN_LOCK = (0.28, 0.28)
 MOUNTAIN_MEDALS_Y, MOUNTAIN_MEDAL_STEP = -0.33, 0.25
@@ -305,7 +310,8 @@ class ScreenWiring:
             elif kinds[0] == "relay":
                 self.relays[widget["name"]] = self.level.script(go, self.content.script("TouchRelay"))
             elif kinds[0] == "select":
-                self.selects[widget["name"]] = self.level.script(go, self.content.script("SelectButton"))
+                self.selects[widget["name"]] = self.level.script(go, self.content.script("SelectButton"),
+                                                                 self.select_marks(widget, go))
             else:
                 fields = {"mountain": widget["mountain"], "slot": slot}
                 if "mountainPieces" in self.screen:
@@ -526,6 +532,31 @@ class ScreenWiring:
                 "colours": colours[item_class], "swatchTemplate": ref(template), "columns": SWATCH_COLUMNS,
                 "spacing": SWATCH_SPACING / ppu * self.world_scale(), "skinClass": item_class})
         return holder
+
+    def select_marks(self, widget, go):
+        """A select button's marks, sprites of the layout's `sprites` as its
+        `selectMarks` name them: a bar along the button's bottom, the `on`
+        one shown while selected (hidden until then), the `off` one while
+        not. Answers the button's fields (none without marks)."""
+        marks = self.screen.get("selectMarks")
+        if not marks:
+            return {}
+        ids = row_look_ids(self.screen)
+        sizes = {sprite["name"]: sprite["size"] for sprite in self.screen["sprites"]}
+        ppu = self.content.pixels_per_unit
+        fields = {}
+        for role, field in (("on", "onMarker"), ("off", "offSprite")):
+            look = marks[role]
+            y = -(widget["rect"][3] / 2.0 - SELECT_MARK_INSET - sizes[look][1] / 2.0) / ppu
+            piece, _ = self.level.game_object("%s-%s" % (widget["name"], role), position=(
+                SELECT_MARK_X / ppu, y, SELECT_MARK_DEPTH), parent=self.transform_of(go), layer=self.layer)
+            fields[field] = ref(self.collection_sprite(piece, ids[look]))
+            if role == "on":
+                for component in self.level.find(piece)["fields"]["m_Component"]:
+                    found = self.level.find(component["second"]["id"])
+                    if found["class"] == "MeshRenderer":
+                        found["fields"]["m_Enabled"] = False
+        return fields
 
     def group_into_list(self, group, list_name):
         """A group's holder moves into a list's space, under its root: its

@@ -19,6 +19,7 @@ on fresh sandboxes. Held from outside the game:
   layout places (markers; the typing panel while a text is typed), the
   start area gone after the start tap, the country picker gone after its
   back button (its first flag's place shows the background), the
+  selected class tab's on mark and another tab's off mark, the
   tapped swatch's colour sprite in exactly its palette colour (white art
   tinted), its frame ring lit and its neighbours' rings unlit;
 - the mountains, before and after the locked mountain's tap: the first
@@ -186,6 +187,37 @@ def platform_badge(source):
     return next(tuple(m["colour"]) for m in markers if m.get("platform") == platform)
 
 
+# The tab selected on each shot's page, and one that is not: the class tab
+# a page opens on or the colour tab tapped.
+TAB_MARKS = {"creation-items.png": ("creation-tab-9", "creation-tab-0"),
+             "creation-colours-a.png": ("creation-tab-8", "creation-tab-9"),
+             "creation-colours-b.png": ("creation-tab-17", "creation-tab-12")}
+MARK_X, MARK_INSET = 10, 6        # a tab's mark: right of its centre, up from its bottom edge (design pixels)
+
+
+def check_tab_marks(documents, layout):
+    """The selected tab shows its on mark, another its off mark."""
+    sprites = {sprite["name"]: sprite for sprite in layout["sprites"]}
+    marks = layout["selectMarks"]
+    rects = {w["name"]: w["rect"] for w in layout["widgets"]}
+    failures = []
+    for shot, (on, off) in sorted(TAB_MARKS.items()):
+        path = os.path.join(documents, shot)
+        if not os.path.exists(path):
+            continue
+        width, height, channels, rows = read_png(path)
+        for tab, role in ((on, "on"), (off, "off")):
+            x, y, w, h = rects[tab]
+            mark = sprites[marks[role]]
+            at = (x + w / 2.0 + MARK_X, y + h - MARK_INSET - mark["size"][1] / 2.0)
+            px, py = int(at[0] * width / DESIGN[0]), int(at[1] * height / DESIGN[1])
+            got = tuple(rows[py][px * channels:px * channels + 3])
+            if got != tuple(mark["fill"]):
+                failures.append("%s: %s shows %s at its mark, not its %s mark's %s" % (shot, tab, got, role,
+                                                                                        mark["fill"]))
+    return failures
+
+
 def check_shots(documents, layout, scenario, source):
     """Each page's panels at their places, the start area gone, and each
     tapped swatch in its palette colour with its ring lit."""
@@ -206,6 +238,7 @@ def check_shots(documents, layout, scenario, source):
         pixel = tuple(at[int(x * width / DESIGN[0]) * channels:int(x * width / DESIGN[0]) * channels + 3])
         if pixel != tuple(layout["background"]):
             failures.append("%s: the start area's place shows %s, not the background" % (shot, pixel))
+    failures += check_tab_marks(documents, layout)
     closed = os.path.join(documents, "creation-picker-closed.png")
     if os.path.exists(closed):
         width, height, channels, rows = read_png(closed)
