@@ -145,6 +145,8 @@ def check_player(sandbox, scenario, source):
     """The created player in the preferences file against the taps."""
     with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
         values = json.load(f)["values"]
+    if "roster" not in values:
+        return ["no player was created: the preferences hold no roster"]
     roster = json.loads(values["roster"]["value"], object_pairs_hook=item_list)
     entry = roster.get(str(values.get("selectedPlayer", {}).get("value")))
     if entry is None:
