@@ -720,6 +720,10 @@ class Content:
     # A screen: its collection's stub, a camera and one sprite a panel.
     def screen(self, screen, number):
         level = SourceFile("level%d" % number)
+        if screen.get("unit") == screen_scripts.PIXEL_UNIT:
+            screen_scripts.pixel_screen(self, level, screen)
+            level.write(self.out_dir)
+            return
         _, _, view = self.camera(level, (0, 0, -10), screen["background"])
         objects, texts, collection = self.screen_pieces(level, screen)
         screen_scripts.wire(self, level, screen, objects, texts, collection, view)
@@ -1112,10 +1116,12 @@ def flat_painter(size, fill, density, outline=None):
 
 
 def panel_painter(widget, density=1):
-    """A panel at `density` texels a design pixel at the platform's scale."""
+    """A panel at `density` texels a design pixel at the platform's scale
+    (without the platform's badge when the widget says `badge` false)."""
     def paint(scale):
         return panel(texels(widget["rect"][2] * scale * density), texels(widget["rect"][3] * scale * density),
-                     widget["fill"], widget["outline"], scale * density, PLATFORM_BADGES[scale])
+                     widget["fill"], widget["outline"], scale * density,
+                     PLATFORM_BADGES[scale] if widget.get("badge", True) else None)
     return paint
 
 

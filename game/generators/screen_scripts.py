@@ -89,6 +89,23 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   makes (wheel.py): "body", "skinApplier", "focus",
                   "overlay", "icon", "disc", "camera", ...
 
+  {"tab-classes": [[W, class], ...]}  as "class-tabs", answering the tabs'
+                  group holder (a game object) instead of its group script
+  {"colour-panel": [[class, x, y], ...]}  a holder, inactive until its
+                  screen shows it, with a colour picker a class: its first
+                  swatch centred at design (x, y), three columns 50 design
+                  pixels apart, its colours that class's palette of the
+                  look showcase (`palettes`), and its swatch template (an
+                  inactive swatch with a collider: the frame, the selection
+                  mark, the white colour sprite the swatch tints and the
+                  unselected mark, sprites of the layout's `sprites`)
+  {"list-camera": W}  widget W's list's camera, and {"list-layer": W} its
+                  layer's mask
+  {"list-figure": [W, A]}  a rider playing A in widget W's list space (off
+                  its window until a script places it), its object
+  {"follower": s}  a smooth follower of speed s on the screen's camera,
+                  aiming where the camera stands
+
 A widget may also be a `relay` (a collider and a touch relay, for the
 scripts that listen to a relay's touch) or a `select` button (a collider
 and a select button, one of a bar whose choice stays lit; {"select": W}
@@ -114,10 +131,31 @@ widget's own object (`on-widget`: W, for a script that finds the widget's
 button beside it), on the screen's camera (`on-camera`: true) or on a
 piece of the prize wheel (`on-wheel`: P): two scripts that hear a signal
 by the same method name must not share an object.
+
+A layout whose `unit` is "pixel" is built at a unit a design pixel: its
+camera shows the design size in world units, and its panels, labels and
+pieces hang under a root on the camera scaled up by the pixels a unit (so
+they keep their design places and move with the camera); its riders stand
+in the world at their design places of the opening view, so the camera
+can glide between them. A button's label there hangs under the button,
+so it hides, tints, shrinks and moves with it, and so does the label of
+a widget of a group (a sliding strip's card). The groups of its `hidden`
+start inactive. A layout's `sprites` ({"name", "size", "fill", "outline"})
+are further sprites of its collection, after the rows' looks, each with a
+marker colour of its own (without the platform's badge for `badge` false).
+A layout's `selectMarks` ({"on": S, "off": O}, sprites of its `sprites`)
+give each select button its on and off marks. A `picker` button widget is the country picker's back button, under the
+picker (it shows and hides with it). A layout's `listGroups` ({G: W}) move group G into widget W's list (a
+list with a `length` scrolls horizontally over that many design pixels;
+its `origin` shows the group at its design places before it scrolls; the
+group's pieces' own places there are design pixels). A layout's `mountainPieces` ({"selected": S, "lock": L, "medals": [B, S,
+G]}, sprites of its `sprites`) give each mountain button its highlight,
+its lock and its medal row.
 """
 
 import copy
 import os
+import re
 
 import make_sounds
 import particles
@@ -190,6 +228,13 @@ SCRIPTS = [
     ("DirectPlayButton", "Menus", GAME_ASSEMBLY),
     ("PlayButtonGate", "Misc", GAME_ASSEMBLY),
     ("TextBlinker", "Screens", GAME_ASSEMBLY),
+    ("ColorPicker", "Screens", GAME_ASSEMBLY),
+    ("ColorSwatch", "Screens", GAME_ASSEMBLY),
+    ("SmoothFollower", "Screens", GAME_ASSEMBLY),
+    ("MedalRow", "Menus", GAME_ASSEMBLY),
+    ("MountainInfoPanel", "Menus", GAME_ASSEMBLY),
+    ("HoldDetector", "Screens", GAME_ASSEMBLY),
+    ("MountainSprites", "Hud", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -220,6 +265,25 @@ SHINE_OUTLINE = [255, 255, 255]
 LIST_LAYER = 5                  # the engine's UI layer: a list's rows, seen by the list's camera alone
 LIST_CAMERA_Z = -10.0           # the list's camera stands this far in front of its rows
 BURST_UP = (-0.7071068, 0.0, 0.0, 0.7071068)   # a burst's cone turned from the view's depth to straight up
+PIXEL_UNIT = "pixel"            # a layout's `unit` for a screen built at a unit a design pixel
+PIXEL_CAMERA_Z = -10.0          # that screen's camera, in front of its world
+SWATCH_COLUMNS, SWATCH_SPACING = 3, 50.0   # a colour picker's columns and their gap, in design pixels
+# A swatch's pieces, nearer the camera one after the other (in units of
+# the screen's own scale): the unselected mark, the frame, the colour, the
+# selection mark.
+SWATCH_DEPTHS = {"unselected": -0.05, "frame": -0.1, "colour": -0.2, "selected": -0.3}
+SWATCH_MARK = (0.12, 0.12)      # the selection mark's place from the swatch's centre (its top right), in units
+SHOWCASE = "Screens/RandomLookShowcase.cs"   # the four palettes' source
+# A mountain button's pieces, in units from its centre: the highlight just
+# in front of the panel, the lock and the medals nearer still (its label,
+# at -1, in front of all).
+# A select button's marks: a bar this far right of the button's centre and
+# up from its bottom edge, in design pixels, in front of the panel (its
+# marker point, 12 in from its left halfway down, and its badge stay clear).
+SELECT_MARK_X, SELECT_MARK_INSET, SELECT_MARK_DEPTH = 10.0, 6.0, -0.3
+MOUNTAIN_DEPTHS = {"selected": -0.05, "lock": -0.3, "medal": -0.3}
+MOUNTAIN_LOCK = (0.28, 0.28)
+MOUNTAIN_MEDALS_Y, MOUNTAIN_MEDAL_STEP = -0.33, 0.25
 
 
 def design_to_world(content, x, y, z=0.0):
@@ -230,8 +294,15 @@ def design_to_world(content, x, y, z=0.0):
 class ScreenWiring:
     """The colliders, buttons, touch reader and screen script of one level."""
 
-    def __init__(self, content, level, screen, objects, texts, collection, view, root=None, layer=0, parent=None):
+    def __init__(self, content, level, screen, objects, texts, collection, view, root=None, layer=0, parent=None,
+                 camera=None):
         self.content, self.level, self.screen = content, level, screen
+        # A screen at a unit a design pixel: its pieces hang under the
+        # camera's scaled root, its riders stand in the world.
+        self.pixel = screen.get("unit") == PIXEL_UNIT
+        self.camera_object = camera
+        self.place_parent = parent if self.pixel else None
+        self.under_widgets = set()
         self.objects, self.texts, self.collection, self.view = objects, texts, collection, view
         self.root, self.layer = root, layer
         self.parent = parent        # the transform the pieces made here hang under (an overlay's root)
@@ -249,6 +320,8 @@ class ScreenWiring:
     def wire(self):
         widgets = self.screen["widgets"]
         slot = 0
+        if self.pixel:
+            self.labels_under_widgets()
         for widget in widgets:
             kinds = [k for k in ("button", "touch", "mountain", "relay", "select") if k in widget]
             if len(kinds) > 1:
@@ -266,11 +339,16 @@ class ScreenWiring:
             elif kinds[0] == "relay":
                 self.relays[widget["name"]] = self.level.script(go, self.content.script("TouchRelay"))
             elif kinds[0] == "select":
-                self.selects[widget["name"]] = self.level.script(go, self.content.script("SelectButton"))
+                self.selects[widget["name"]] = self.level.script(go, self.content.script("SelectButton"),
+                                                                 self.select_marks(widget, go))
             else:
-                self.level.script(go, self.content.script("MountainButton"),
-                                  {"mountain": widget["mountain"], "slot": slot})
+                fields = {"mountain": widget["mountain"], "slot": slot}
+                if "mountainPieces" in self.screen:
+                    fields.update(self.mountain_pieces(widget["name"], go))
+                self.level.script(go, self.content.script("MountainButton"), fields)
                 slot += 1
+        for group, list_name in sorted(self.screen.get("listGroups", {}).items()):
+            self.group_into_list(group, list_name)
         # An overlay's buttons are read by its level's own touch reader.
         if (self.buttons or self.touches or self.relays or self.selects or slot) and self.root is None:
             reader, _ = self.level.game_object(self.screen["screen"] + "-touches")
@@ -314,6 +392,8 @@ class ScreenWiring:
                 raise ValueError("screens: %s's field %s names %s, no script of the screen" % (
                     self.screen["screen"], name, wanted))
             self.level.find(made[owner])["fields"][name] = ref(made[wanted])
+        for group in self.screen.get("hidden", []):
+            self.level.find(self.objects[group])["fields"]["m_IsActive"] = False
 
     def field(self, name, value):
         if not isinstance(value, dict):
@@ -329,12 +409,33 @@ class ScreenWiring:
             return ref(self.texts[what])
         if kind == "holder":
             go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name),
-                                           position=design_to_world(self.content, *what))
+                                           position=design_to_world(self.content, *what), parent=self.place_parent)
             return ref(go)
         if kind == "sprite":
             return ref(self.sprite_of(what))
         if kind == "class-tabs":
             return ref(self.class_tabs(what))
+        if kind == "tab-classes":
+            return ref(self.level.find(self.class_tabs(what))["fields"]["m_GameObject"]["id"])
+        if kind == "colour-panel":
+            return ref(self.colour_panel(name, what))
+        if kind == "list-camera":
+            return ref(self.list_space(what)["camera"])
+        if kind == "list-layer":
+            self.list_space(what)
+            return 1 << LIST_LAYER
+        if kind == "list-figure":
+            widget_name, animation = what
+            self.list_space(widget_name)
+            ppu = self.content.pixels_per_unit
+            go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name), position=(
+                ROW_PLACE[0], ROW_PLACE[1], 0.0), layer=LIST_LAYER, scale=(ppu, ppu, 1.0))
+            rider.figure(self.content, self.level, go, animation=animation)
+            return ref(go)
+        if kind == "follower":
+            return ref(self.level.script(self.camera_object, self.content.script("SmoothFollower"), {
+                "speed": what, "target": dict(self.level.find(self.transform_of(self.camera_object))["fields"][
+                    "m_LocalPosition"])}))
         if kind == "flag":
             return ref(self.flag(what))
         if kind == "flag-sprite":
@@ -433,6 +534,167 @@ class ScreenWiring:
         return self.content.particle_system(self.level, go, particles.title_burst(len(self.bursts_made)),
                                             ref(self.content.confetti_material(), self.content.resources.file))
 
+    def into_picker(self, widget_name, picker_transform):
+        """A widget moves under the picker, at its own place: the picker's
+        depth then puts it in front of the panels."""
+        widget = self.transform_of(self.objects[widget_name])
+        place = self.level.find(widget)["fields"]
+        old = place.get("m_Father", {}).get("id")
+        if old is not None:
+            children = self.level.find(old)["fields"]["m_Children"]
+            children[:] = [c for c in children if c["id"] != widget]
+        at, origin = place["m_LocalPosition"], self.level.find(picker_transform)["fields"]["m_LocalPosition"]
+        place["m_LocalPosition"] = {"x": at["x"] - origin["x"], "y": at["y"] - origin["y"], "z": 0.0}
+        place["m_Father"] = ref(picker_transform)
+        self.level.find(picker_transform)["fields"]["m_Children"].append(ref(widget))
+
+    def world_scale(self):
+        """World units a unit of the screen's pieces: the pixels a unit at a
+        unit a design pixel, else 1."""
+        return self.content.pixels_per_unit if self.pixel else 1.0
+
+    def labels_under_widgets(self):
+        """Each button's, touch area's and group member's label moves under
+        its widget, at its centre, so it hides, tints, shrinks and moves
+        with it."""
+        for widget in self.screen["widgets"]:
+            if not (widget.get("button") or widget.get("touch") or widget.get("group")) or \
+                    widget["name"] not in self.texts:
+                continue
+            label = self.level.find(self.texts[widget["name"]])["fields"]["m_GameObject"]["id"]
+            label_transform = self.transform_of(label)
+            place = self.level.find(label_transform)["fields"]
+            old = place.get("m_Father", {}).get("id")
+            if old is not None:
+                children = self.level.find(old)["fields"]["m_Children"]
+                children[:] = [c for c in children if c["id"] != label_transform]
+            father = self.transform_of(self.objects[widget["name"]])
+            place["m_Father"] = ref(father)
+            place["m_LocalPosition"] = {"x": 0.0, "y": 0.0, "z": place["m_LocalPosition"]["z"]}
+            self.level.find(father)["fields"]["m_Children"].append(ref(label_transform))
+            self.under_widgets.add(widget["name"])
+
+    def colour_panel(self, name, pickers):
+        """A holder, inactive, with a colour picker a class over its palette
+        and its swatch template (one panel a field)."""
+        holder, holder_transform = self.level.game_object("%s-%s" % (self.screen["screen"], name), active=False,
+                                                          parent=self.place_parent, layer=self.layer)
+        ids = row_look_ids(self.screen)
+        looks = {sprite["name"]: sprite for sprite in self.screen.get("sprites", [])}
+        colours = palettes(os.path.join(self.content.game_dir, "scripts"))
+        ppu = self.content.pixels_per_unit
+        for item_class, x, y in pickers:
+            go, transform = self.level.game_object("%s-picker-%d" % (self.screen["screen"], item_class),
+                                                   position=design_to_world(self.content, x, y, FLAG_DEPTH),
+                                                   parent=holder_transform, layer=self.layer)
+            swatch, swatch_transform = self.level.game_object("%s-swatch-%d" % (self.screen["screen"], item_class),
+                                                              parent=transform, active=False, layer=self.layer)
+            pieces = {}
+            for role, depth in sorted(SWATCH_DEPTHS.items()):
+                look = "%s-swatch-%s" % (self.screen["screen"], role)
+                x, y = SWATCH_MARK if role == "selected" else (0.0, 0.0)
+                piece, _ = self.level.game_object(look, position=(x, y, depth), parent=swatch_transform,
+                                                  layer=self.layer)
+                pieces[role] = self.collection_sprite(piece, ids[look])
+            size = looks["%s-swatch-frame" % self.screen["screen"]]["size"]
+            self.level.component(swatch, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
+                "x": size[0] / ppu, "y": size[1] / ppu}})
+            template = self.level.script(swatch, self.content.script("ColorSwatch"), {
+                "frame": ref(pieces["frame"]), "selectionMark": ref(pieces["selected"]),
+                "colourSprite": ref(pieces["colour"]), "unselectedMark": ref(pieces["unselected"])})
+            self.level.script(go, self.content.script("ColorPicker"), {
+                "colours": colours[item_class], "swatchTemplate": ref(template), "columns": SWATCH_COLUMNS,
+                "spacing": SWATCH_SPACING / ppu * self.world_scale(), "skinClass": item_class})
+        return holder
+
+    def select_marks(self, widget, go):
+        """A select button's marks, sprites of the layout's `sprites` as its
+        `selectMarks` name them: a bar along the button's bottom, the `on`
+        one shown while selected (hidden until then), the `off` one while
+        not. Answers the button's fields (none without marks)."""
+        marks = self.screen.get("selectMarks")
+        if not marks:
+            return {}
+        ids = row_look_ids(self.screen)
+        sizes = {sprite["name"]: sprite["size"] for sprite in self.screen["sprites"]}
+        ppu = self.content.pixels_per_unit
+        fields = {}
+        for role, field in (("on", "onMarker"), ("off", "offSprite")):
+            look = marks[role]
+            y = -(widget["rect"][3] / 2.0 - SELECT_MARK_INSET - sizes[look][1] / 2.0) / ppu
+            piece, _ = self.level.game_object("%s-%s" % (widget["name"], role), position=(
+                SELECT_MARK_X / ppu, y, SELECT_MARK_DEPTH), parent=self.transform_of(go), layer=self.layer)
+            fields[field] = ref(self.collection_sprite(piece, ids[look]))
+            if role == "on":
+                for component in self.level.find(piece)["fields"]["m_Component"]:
+                    found = self.level.find(component["second"]["id"])
+                    if found["class"] == "MeshRenderer":
+                        found["fields"]["m_Enabled"] = False
+        return fields
+
+    def group_into_list(self, group, list_name):
+        """A group's holder moves into a list's space, under its root: its
+        widgets and their labels at their design places shown through the
+        list's window when the list has not scrolled, their local places in
+        design pixels (each scaled up by the pixels a unit), all of them on
+        the list's layer."""
+        space = self.list_space(list_name)
+        ox, oy = self.screen["lists"][list_name]["origin"]
+        ppu = self.content.pixels_per_unit
+        self.adopt_labels(group)
+        holder = self.transform_of(self.objects[group])
+        root = self.transform_of(space["root"])
+        self.level.find(holder)["fields"]["m_Father"] = ref(root)
+        self.level.find(root)["fields"]["m_Children"].append(ref(holder))
+        for child in self.level.find(holder)["fields"]["m_Children"]:
+            place = self.level.find(child["id"])["fields"]
+            at = place["m_LocalPosition"]
+            # A design point (x, y) of the window shows the list's point (x - ox, oy - y).
+            design_x, design_y = at["x"] * ppu + self.content.design[0] / 2.0, self.content.design[1] / 2.0 - at["y"] * ppu
+            place["m_LocalPosition"] = {"x": design_x - ox, "y": oy - design_y, "z": at["z"]}
+            place["m_LocalScale"] = {"x": ppu, "y": ppu, "z": 1.0}
+        self.layer_down(holder, LIST_LAYER)
+
+    def layer_down(self, transform, layer):
+        """The objects of a transform's whole hierarchy onto a layer."""
+        fields = self.level.find(transform)["fields"]
+        self.level.find(fields["m_GameObject"]["id"])["fields"]["m_Layer"] = layer
+        for child in fields["m_Children"]:
+            self.layer_down(child["id"], layer)
+
+    def mountain_pieces(self, widget_name, go):
+        """A mountain button's pieces, sprites of the layout's `sprites` as
+        its `mountainPieces` name them: the highlight over the panel while
+        selected, the lock at its top right, the medal row of three along
+        its bottom; the panel's own sprite is the normal one. Answers the
+        button's fields."""
+        pieces = self.screen["mountainPieces"]
+        ids = row_look_ids(self.screen)
+        transform = self.transform_of(go)
+
+        def piece(name, look, x, y, depth, parent=transform, shown=True):
+            made, _ = self.level.game_object("%s-%s" % (widget_name, name), position=(x, y, depth), parent=parent,
+                                             layer=self.layer)
+            sprite = self.collection_sprite(made, ids[look])
+            for component in self.level.find(made)["fields"]["m_Component"]:
+                found = self.level.find(component["second"]["id"])
+                if found["class"] == "MeshRenderer":
+                    found["fields"]["m_Enabled"] = shown
+            return made, sprite
+
+        # The highlight and the lock start hidden: the screen shows them as
+        # it selects and locks, maybe before the buttons' own start.
+        _, selected = piece("selected", pieces["selected"], 0.0, 0.0, MOUNTAIN_DEPTHS["selected"], shown=False)
+        _, lock = piece("lock", pieces["lock"], MOUNTAIN_LOCK[0], MOUNTAIN_LOCK[1], MOUNTAIN_DEPTHS["lock"],
+                        shown=False)
+        row, row_transform = self.level.game_object(widget_name + "-medals", position=(0.0, MOUNTAIN_MEDALS_Y, 0.0),
+                                                    parent=transform, layer=self.layer)
+        medals = [ref(piece("medal-%d" % (i + 1), look, (i - 1) * MOUNTAIN_MEDAL_STEP, 0.0, MOUNTAIN_DEPTHS["medal"],
+                            parent=row_transform)[1]) for i, look in enumerate(pieces["medals"])]
+        return {"selectedSprite": ref(selected), "normalSprite": ref(self.sprite_of(widget_name)),
+                "lockIcon": ref(lock),
+                "medalRow": ref(self.level.script(row, self.content.script("MedalRow"), {"medals": medals}))}
+
     def sprite_of(self, widget_name):
         """Widget W's own sprite script."""
         sprite = self.content.script("Pix2dSprite")
@@ -483,7 +745,7 @@ class ScreenWiring:
         made = self.level.script(go, self.content.script("Pix2dUITextInput"), {
             "selectionItem": ref(item), "inputLabel": ref(self.texts[widget_name]), "placeholderLabel": ref(placeholder),
             "placeholderText": shown["text"], "cursorObject": ref(caret), "text": "",
-            "fieldLength": INPUT_LENGTH, "maxCharacters": INPUT_CHARACTERS})
+            "fieldLength": INPUT_LENGTH * self.world_scale(), "maxCharacters": INPUT_CHARACTERS})
         self.inputs[widget_name] = made
         return made
 
@@ -600,7 +862,7 @@ class ScreenWiring:
         (which sits at the origin, so they keep their places)."""
         father = self.transform_of(self.objects[group])
         for widget in self.screen["widgets"]:
-            if widget.get("group") != group or widget["name"] not in self.texts:
+            if widget.get("group") != group or widget["name"] not in self.texts or widget["name"] in self.under_widgets:
                 continue
             label = self.level.find(self.texts[widget["name"]])["fields"]["m_GameObject"]["id"]
             place = self.level.find(self.transform_of(label))["fields"]
@@ -668,8 +930,10 @@ class ScreenWiring:
         scale = lists[widget_name].get("rootScale")
         root, _ = self.level.game_object(name + "-root", parent=holder_transform, layer=LIST_LAYER,
                                          scale=None if scale is None else (scale, scale, 1.0))
+        horizontal = "length" in lists[widget_name]
         scroll = self.level.script(holder, self.content.script("Pix2dUIScrollableArea"), {
-            "contentRoot": ref(root), "visibleLength": height, "contentLength": height, "scrollAxis": 1})
+            "contentRoot": ref(root), "visibleLength": width if horizontal else height,
+            "contentLength": lists[widget_name]["length"] if horizontal else height, "scrollAxis": 0 if horizontal else 1})
         reader, _ = self.level.game_object(name + "-touches", layer=LIST_LAYER)
         self.level.script(reader, self.content.script("TouchInput"), {
             "worldCamera": ref(view), "layerMask": 1 << LIST_LAYER, "viewOnly": True})
@@ -678,6 +942,16 @@ class ScreenWiring:
 
     def figure(self, x, y, animation):
         """The rider at a design place (one a place): its components by name."""
+        if (x, y) not in self.figures and self.pixel:
+            width, height = self.content.design
+            ppu = self.content.pixels_per_unit
+            go, _ = self.level.game_object("%s-figure-%d" % (self.screen["screen"], len(self.figures) + 1),
+                                           position=(x - width / 2.0, height / 2.0 - y, FIGURE_DEPTH),
+                                           layer=self.layer, scale=(ppu, ppu, 1.0))
+            found = rider.figure(self.content, self.level, go, animation=animation)
+            found["helper"] = self.level.script(go, self.content.script("SkeletonAnimationHelper"))
+            found["object"] = go
+            self.figures[(x, y)] = found
         if (x, y) not in self.figures:
             go, _ = self.level.game_object("%s-figure-%d" % (self.screen["screen"], len(self.figures) + 1),
                                            position=design_to_world(self.content, x, y, FIGURE_DEPTH),
@@ -750,7 +1024,7 @@ class ScreenWiring:
         group = widget.get("group")
         go, _, sprite = self.flag_sprite(widget_name + "-flag", design_to_world(
             self.content, x + width / 2.0, y + height / 2.0, FLAG_DEPTH),
-            parent=self.transform_of(self.objects[group]) if group else None)
+            parent=self.transform_of(self.objects[group]) if group else self.place_parent)
         self.flag_sprites[widget_name] = sprite
         self.flag_scripts[widget_name] = self.level.script(go, self.content.script("FlagSprite"), {"sprite": ref(sprite)})
         return self.flag_scripts[widget_name]
@@ -762,15 +1036,50 @@ class ScreenWiring:
         key = tuple(place)
         if key not in self.pickers:
             go, transform = self.level.game_object(self.screen["screen"] + "-countries", position=design_to_world(
-                self.content, place[0], place[1], FLAG_DEPTH), active=False, layer=self.layer)
+                self.content, place[0], place[1], FLAG_DEPTH), active=False, layer=self.layer,
+                parent=self.place_parent)
             cell, _, _ = self.flag_sprite(self.screen["screen"] + "-country", (0.0, 0.0, 0.0), parent=transform,
                                           active=False)
             self.level.component(cell, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
                 "x": FLAG_SIZE[0] / self.content.pixels_per_unit, "y": FLAG_SIZE[1] / self.content.pixels_per_unit}})
             prefab = self.level.script(cell, self.content.script("CountryCell"))
-            self.pickers[key] = (go, self.level.script(go, self.content.script("CountryPicker"), {
-                "cellPrefab": ref(prefab), "columns": PICKER_COLUMNS, "spacing": PICKER_SPACING}))
+            fields = {"cellPrefab": ref(prefab), "columns": PICKER_COLUMNS, "spacing": PICKER_SPACING * self.world_scale()}
+            # The picker's own button (a `picker` widget) goes under it, so it shows and hides with it.
+            for widget in self.screen["widgets"]:
+                if widget.get("picker") and widget["name"] in self.buttons:
+                    self.into_picker(widget["name"], transform)
+                    fields["backButton"] = ref(self.buttons[widget["name"]])
+            self.pickers[key] = (go, self.level.script(go, self.content.script("CountryPicker"), fields))
         return self.pickers[key]
+
+
+def palettes(scripts_dir):
+    """The look showcase's four palettes by skin class, as colour fields
+    (its `paletteN = new[] { new Color(r, g, b, a), ... }`)."""
+    with open(os.path.join(scripts_dir, SHOWCASE), encoding="utf-8") as f:
+        source = f.read()
+    found = {}
+    for item_class, body in re.findall(r"palette(\d+) = new\[\]\s*\{(.*?)\};", source, re.S):
+        found[int(item_class)] = [{"r": float(r), "g": float(g), "b": float(b), "a": float(a)} for r, g, b, a in
+                                  re.findall(r"new Color\(([\d.]+)f, ([\d.]+)f, ([\d.]+)f, ([\d.]+)f\)", body)]
+    if sorted(found) != [8, 10, 17, 18]:
+        raise ValueError("screens: the palettes of %s are %s, not those of classes 8, 10, 17 and 18" % (
+            SHOWCASE, sorted(found)))
+    return found
+
+
+def pixel_screen(content, level, screen):
+    """A screen at a unit a design pixel: its camera shows the design size
+    in world units and holds the screen's root, scaled up by the pixels a
+    unit, under which its panels, labels and pieces hang."""
+    ppu = content.pixels_per_unit
+    go, transform, view = content.camera(level, (0.0, 0.0, PIXEL_CAMERA_Z), screen["background"],
+                                         {"cameraSettings": {"pixelsPerMeter": 1.0}})
+    level.find(view)["fields"]["orthographic size"] = content.design[1] / 2.0
+    _, root_transform = level.game_object(screen["screen"] + "-root", position=(0.0, 0.0, -PIXEL_CAMERA_Z),
+                                          parent=transform, scale=(ppu, ppu, 1.0))
+    objects, texts, collection = content.screen_pieces(level, screen, parent=root_transform)
+    ScreenWiring(content, level, screen, objects, texts, collection, view, parent=root_transform, camera=go).wire()
 
 
 def looks_start(widgets):
@@ -819,6 +1128,11 @@ def row_looks(screen):
             found += medal_looks([{"name": screen["screen"] + "-row-medal", "rect": [0, 0] + list(medal["size"]),
                                    "fill": medal["medals"][0], "outline": medal["outline"],
                                    "medals": medal["medals"]}])
+    # The layout's further sprites, after the rows' looks.
+    for sprite in screen.get("sprites", []):
+        found.append((sprite["name"], {"name": sprite["name"], "rect": [0, 0] + list(sprite["size"]),
+                                       "fill": sprite["fill"], "outline": sprite["outline"],
+                                       "badge": sprite.get("badge", True)}))
     return found
 
 

@@ -10,7 +10,10 @@ a toggle flips, one that is not interactable keeps its state and still
 says so; a hold sends true from the first fixed step whose float32 sum of
 0.02 reaches 0.12 until it ends, and a short one never; while the overlay
 shows, menu buttons do not click, presses are routed, and only the select
-buttons that listen while busy react.
+buttons that listen while busy react. A collider nearer the camera
+takes the touch from one under it: a panel over a menu button, and a press
+area that closes itself on its press (an open picker's flag) over a touch
+area, which hears no tap at the touch's end.
 
 A screenshot while the overlay shows has the spinner's colour over the
 rectangle projected here from the broadcaster's position in the fixture's
@@ -37,7 +40,7 @@ BOX = re.compile(r"Ctl box (\w+) (\S+) (\S+) (\S+) (\S+)")
 # (a 2 x 2 unit square), its colour, and the background's colour and alpha.
 SPINNER_OFFSET, SPINNER_HALF = (0.5, 1.0), 1.0
 SPINNER_RGB, BACKGROUND_RGB, BACKGROUND_ALPHA = (255, 204, 0), (0, 0.5, 1.0), 0.5
-EVENT = re.compile(r"Ctl (clicked|selected|changed|busy|routed) ?(.*?) frame=\d+")
+EVENT = re.compile(r"Ctl (clicked|selected|changed|busy|routed|pressed) ?(.*?) frame=\d+")
 
 
 def f32(value):
@@ -127,6 +130,8 @@ def main():
 
     tap("MenuA")
     tap("MenuA", release="MenuB")
+    tap("Cover")
+    tap("Closer")
     tap("MenuC")
     tap("SelectA")
     tap("SelectB")
@@ -151,7 +156,7 @@ def main():
     failures = ["managed exception: " + line for line in game_run.managed_exceptions(output)]
     failures += check_busy_shot(args, output, game_run.sandbox_documents(os.path.join(work, "sandbox")), width, height)
     heard = [(kind + " " + rest).strip() for kind, rest in EVENT.findall(output)]
-    want = ["clicked MenuA", "selected SelectA", "selected SelectB", "changed ToggleA True", "changed ToggleA False",
+    want = ["clicked MenuA", "pressed Closer", "selected SelectA", "selected SelectB", "changed ToggleA True", "changed ToggleA False",
             "changed ToggleB False", "clicked BusyOn", "busy True", "routed MenuA", "routed SelectA", "routed BusyOff",
             "selected BusyOff", "busy False", "clicked MenuA"]
     if heard != want:

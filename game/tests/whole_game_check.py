@@ -20,8 +20,9 @@ picks. Held to outside oracles:
   and the preferences file;
 - the results' medal icons: the run's shows the medal Python's rule gives
   the run's logged time, in that medal's colour of the layout, the best
-  time's (none yet) hides; the world carousel opens on its first card
-  with the typed player's name and subtitle;
+  time's (none yet) hides; the world carousel opens with the typed
+  player's name and subtitle, and a tap on its NEXT slides a screen on,
+  to the second card;
 - run preparation fetches the roster entries of the two rivals the
   server is seeded with (their records and ghosts made here in its
   formats, the ghosts along the course's path) and downloads their ghosts;
@@ -82,6 +83,10 @@ EXPECTED = ["Title", "Menu", "Creation", "Menu", "Mountains", "Preparation", "Ra
 # len(EXPECTED)), each screenshot checked as the path's are.
 TOUR = ["Worlds", "Roster", "Leaderboard", "Shop", "Ending", "Wheel"]
 TOUR_DELAY = 30                   # frames from a toured screen's load to its screenshot
+# The carousel's NEXT, tapped a few frames after its load, and the later
+# screenshot that waits for the card's slide (0.5 s) to end.
+CAROUSEL_NEXT, CAROUSEL_NEXT_FRAME, CAROUSEL_DELAY = "carousel-next", 5, 60
+CAROUSEL_STEP = 1024              # design pixels from one card to the next: a screen a card
 RESULTS = "Results"               # the results' screenshot, of the overlay on the race
 # Frames from a level's load to its screenshot: the title's intro and the
 # menu's slide take their time.
@@ -252,9 +257,11 @@ def play(args, data, work, run, model, screen, plan, wav=None):
                                            env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
                                                 "VELTO_SERVICE_ENDPOINTS": endpoints,
                                                 "WHOLE_GAME_SHOT": ",".join("%s=%d" % p for p in sorted(
-                                                    list(SHOT_DELAYS.items()) + [(t, TOUR_DELAY) for t in TOUR])),
+                                                    list(SHOT_DELAYS.items()) + [(t, CAROUSEL_DELAY if t == "Worlds" else TOUR_DELAY) for t in TOUR])),
                                                 "WHOLE_GAME_TOUR": "%d:%s" % (len(EXPECTED), ",".join(TOUR)),
-                                                "WHOLE_GAME_TAPS": shop_taps(content_check.screen_layouts()["shop"]),
+                                                "WHOLE_GAME_TAPS": ",".join([
+                                                    shop_taps(content_check.screen_layouts()["shop"]),
+                                                    carousel_tap(content_check.screen_layouts()["carousel"])]),
                                                 "WHOLE_GAME_RIVALS": ",".join(str(r) for r in sorted(RIVALS)),
                                                 "CONTENT_RUN_MOUNTAIN": str(MOUNTAIN),
                                                 "CONTENT_RUN_JUMPS": plan}, timeout=600)
@@ -284,6 +291,48 @@ def check_dimmed(path, widgets, background, design):
             failures.append("%s: the switched-off %s at %d, %d is %s, not %s" % (
                 os.path.basename(path), widget["name"], px, py, got, tuple(round(v) for v in want)))
     return failures
+
+
+LOCKED_TINT = 0.7                 # a locked mountain's panel: its colour times this
+MOUNTAIN_LOCK = (0.28, 0.28)      # a mountain's lock, in units from its button's centre (100 design pixels each)
+OPEN_MOUNTAIN = 11                # the one mountain a new player may ride: selected
+
+
+def check_mountains(path, layout, design, badge):
+    """A new player's mountain row: the first mountain selected (its
+    highlight's fill and badge show), every other one locked (its panel's
+    fill and badge at the locked tint, its lock at its top right); answers
+    the layout less the buttons' panels, and the failures."""
+    sprites = {sprite["name"]: sprite for sprite in layout["sprites"]}
+    pieces = layout["mountainPieces"]
+    width, height, channels, rows = read_png(path)
+
+    def pixel(x, y):
+        px, py = int(x * width / design[0]), int(y * height / design[1])
+        return tuple(rows[py][px * channels:px * channels + 3])
+
+    failures = []
+    # The row's buttons on the screen before it scrolls (the others lie beyond its right edge).
+    buttons = [w for w in layout["widgets"] if "mountain" in w and w["rect"][0] < design[0]]
+    for widget in buttons:
+        x, y, w, h = widget["rect"]
+        locked = widget["mountain"] != OPEN_MOUNTAIN
+        fill = widget["fill"] if locked else sprites[pieces["selected"]]["fill"]
+        tint = LOCKED_TINT if locked else 1.0
+        lock_at = (x + w / 2.0 + MOUNTAIN_LOCK[0] * 100, y + h / 2.0 - MOUNTAIN_LOCK[1] * 100)
+        for what, at, colour in (("fill", (x + content_check.FILL_INSET, y + h / 2.0), fill),
+                                 ("badge", (x + content_check.BADGE_CENTRE, y + content_check.BADGE_CENTRE), badge)):
+            want = tuple(c * tint for c in colour)
+            if any(abs(g - v) > content_check.TOLERANCE for g, v in zip(pixel(*at), want)):
+                failures.append("mountains: %s's %s at %s is %s, not %s" % (
+                    widget["name"], what, at, pixel(*at), tuple(round(v) for v in want)))
+        shows_lock = pixel(*lock_at) == tuple(sprites[pieces["lock"]]["fill"])
+        if shows_lock != locked:
+            failures.append("mountains: %s's lock %s (%s at %s)" % (
+                widget["name"], "is missing" if locked else "shows", pixel(*lock_at), lock_at))
+    names = {w["name"] for w in layout["widgets"] if "mountain" in w}
+    return dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in names],
+                labels=[label for label in layout["labels"] if label["widget"] not in names]), failures
 
 
 def check_title_music(wav, output, listing):
@@ -1319,17 +1368,25 @@ def check_progress(level, path, output, design, course, results):
 WORLD_LINE = re.compile(r"^WholeGame world=(\d+) (\d+) name=(.*) second=(.*)$", re.M)
 
 
+def carousel_tap(layout):
+    """The probe's tap on the carousel's NEXT, at its centre."""
+    x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == CAROUSEL_NEXT)
+    return "Worlds@%d=%g:%g" % (CAROUSEL_NEXT_FRAME, x + w / 2.0, y + h / 2.0)
+
+
 def check_carousel(path, layout, output, design):
-    """The carousel opens on its first card (the card's marker shows) with
-    the typed player's name and subtitle."""
+    """After one NEXT the carousel shows its second card (the card's marker
+    shows where the first card opened: a screen's slide) with the typed
+    player's name and subtitle."""
     with open(SCENARIO, encoding="utf-8") as f:
         name, subtitle = TYPED.findall(f.read())
     cards = layout["script"]["fields"]["worlds"]["cards"]
     got = [(int(index), int(world), shown, second) for index, world, shown, second in WORLD_LINE.findall(output)]
-    if got != [(0, cards[0][1], name, subtitle)]:
-        return ["carousel: it shows %s, not the first card's world %d with %s %s" % (got, cards[0][1], name, subtitle)]
+    if got != [(1, cards[1][1], name, subtitle)]:
+        return ["carousel: it shows %s, not the second card's world %d with %s %s" % (got, cards[1][1], name, subtitle)]
     card = next(w for w in layout["widgets"] if w["name"] == cards[got[0][0]][0])
     x, y, _, h = card["rect"]
+    x -= CAROUSEL_STEP * got[0][0]
     width, height, channels, rows = read_png(path)
     px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
     shown = tuple(rows[py][px * channels:px * channels + 3])
@@ -1409,6 +1466,18 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
         if level not in by_level:
             continue
         layout = by_level[level]
+        # The groups a screen hides until its first tap (they may lie over
+        # its opening panels) are not held to its opening screenshot.
+        for group in layout.get("hidden", []):
+            layout, _ = without_group(layout, group)
+        # So are the panels hidden themselves, and the picker's, closed with it.
+        shut = set(layout.get("hidden", [])) | {w["name"] for w in layout["widgets"] if w.get("picker")}
+        layout = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in shut],
+                      labels=[label for label in layout["labels"] if label["widget"] not in shut])
+        # Panels that open beyond the screen (a strip's later cards) are not in its screenshot.
+        off = {w["name"] for w in layout["widgets"] if w["rect"][0] >= design[0]}
+        layout = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in off],
+                      labels=[label for label in layout["labels"] if label["widget"] not in off])
         dimmed = []
         if level == COMPLETION[0] and not completion:
             # Without a player the menu hides its completion text and
@@ -1441,8 +1510,19 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
         if level == RESULTS:
             layout, found = medal_layout(layout, output, path, design)
             failures += ["%s: %s" % (label, f) for f in found]
+        # A mountain's picture shows the ridden mountain's sprite, not its panel's fill.
+        pictures = {script["group"] for script in layout.get("scripts", []) if script["class"] == "MountainSprites"}
+        if pictures:
+            fill = next(sprite["fill"] for sprite in layout["sprites"] if sprite["name"] == "mountain_%d" % MOUNTAIN)
+            layout = dict(layout, widgets=[dict(w, fill=fill) if w.get("group") in pictures else w
+                                           for w in layout["widgets"]])
+        if "mountainPieces" in layout:
+            layout, found = check_mountains(path, layout, design, badge)
+            failures += ["%s: %s" % (label, f) for f in found]
         if layout.get("script", {}).get("class") == "WorldCarousel":
-            failures += ["%s: %s" % (label, f) for f in check_carousel(path, layout, output, design)]
+            failures += ["%s: %s" % (label, f) for f in check_carousel(path, by_level[level], output, design)]
+            # The strip has slid a card on: its current card is held above.
+            layout, _ = without_group(layout, layout["script"]["fields"]["strip"]["group"])
         failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, badge)]
         checked.add(shot)
         # The menu hides its character while no player exists.

@@ -13,6 +13,9 @@ namespace Menus
         public const string TitleSuffix = " Peak";
         public const string BestTimePrefix = "Best: ";
         public const string NoTime = "No time yet";
+        /// A locked mountain's tap: a medal on the mountain before it opens
+        /// it (short: the label keeps 16 characters).
+        public const string LockedMessage = "Locked: win {0}";
         public const string ThousandsSeparator = ",";
         public const string BadgeA = "badge-a-";
         public const string BadgeB = "badge-b-";

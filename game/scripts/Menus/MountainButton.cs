@@ -16,6 +16,8 @@ namespace Menus
         static readonly Color LockedTint = new Color(0.7f, 0.7f, 0.7f, 1f);
 
         public static readonly Signal mountainSelected = new Signal(typeof(Mountain));
+        /// A tap on a locked button: the screen says what opens it.
+        public static readonly Signal LockedTapped = new Signal(typeof(Mountain));
         public Pix2dBaseSprite selectedSprite;
         public Pix2dBaseSprite normalSprite;
         public Pix2dBaseSprite lockIcon;
@@ -51,7 +53,10 @@ namespace Menus
         public void OnClick()
         {
             if (locked)
+            {
+                LockedTapped.Send(mountain);
                 return;
+            }
             SoundManager.PlayOneShot((SoundId)1, 1f, false);
             mountainSelected.Send(mountain);
             buttonSelected.Send(this);

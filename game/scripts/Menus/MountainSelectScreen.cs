@@ -28,6 +28,8 @@ namespace Menus
         public MountainInfoPanel infoPanel;
         public Pix2dUIScrollableArea scrollArea;
         public GameObject preview;
+        /// Where a locked mountain's tap says what opens it.
+        public Pix2dTextMesh messageText;
         public List<MountainButton> buttons = new List<MountainButton>();
         public MountainButton[] buttonArray;
         public float centringOffset = 390f;
@@ -46,8 +48,22 @@ namespace Menus
                 buttons.Add(button);
                 button.SetLocked(IsLocked(button.mountain));
             }
+            MountainButton.LockedTapped.AddListener(gameObject, nameof(OnLockedTapped));
             DressPreview();
             SelectCurrent();
+        }
+
+        void OnDestroy() { MountainButton.LockedTapped.RemoveListener(gameObject, nameof(OnLockedTapped)); }
+
+        /// A locked mountain stays unselected (RIDE still rides the
+        /// selected one), and the screen says which medal opens it.
+        public void OnLockedTapped(Mountain mountain)
+        {
+            if (messageText == null)
+                return;
+            int previous = LevelOrder.PreviousMountain((int)mountain);
+            messageText.text = string.Format(System.Globalization.CultureInfo.InvariantCulture, Literals.LockedMessage,
+                                             (int)previous);
         }
 
         /// A mountain opens once the one before it has at least a bronze medal; the first is always open.

@@ -30,10 +30,14 @@ namespace Screens
             {
                 ColorSwatch swatch = (ColorSwatch)Instantiate(swatchTemplate);
                 swatch.gameObject.SetActive(true);
+                // The copy is made at the top of the scene: under the picker
+                // it takes its template's own scale, so it keeps the
+                // template's size on a scaled screen, and is measured then.
+                swatch.transform.parent = transform;
+                swatch.transform.localScale = swatchTemplate.transform.localScale;
                 float x = (swatch.Width() + spacing) * column;
                 float y = -(swatch.Height() + spacing) * (i / columns);
                 swatch.transform.position = new Vector3(origin.x + x, origin.y + y, origin.z);
-                swatch.transform.parent = transform;
                 swatch.name = Literals.SwatchPrefix + i.ToString(System.Globalization.CultureInfo.InvariantCulture);
                 swatch.SetColour(colours[i]);
                 swatch.SetSelected(false);

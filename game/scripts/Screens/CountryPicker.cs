@@ -33,10 +33,13 @@ namespace Screens
             {
                 CountryCell cell = (CountryCell)Instantiate(cellPrefab);
                 cell.gameObject.SetActive(true);
+                // As a colour picker's swatch: under the picker the copy
+                // takes its prefab's own scale before it is measured.
+                cell.transform.parent = transform;
+                cell.transform.localScale = cellPrefab.transform.localScale;
                 float x = (cell.Width() + spacing) * column;
                 float y = -((cell.Height() + spacing) * (i / columns));
                 cell.transform.position = new Vector3(origin.x + x, origin.y + y, origin.z);
-                cell.transform.parent = transform;
                 cell.name = Literals.CountryCellPrefix + i.ToString(System.Globalization.CultureInfo.InvariantCulture);
                 cell.Show(countries[i]);
                 cell.Chosen.AddListener(gameObject, nameof(OnCountryChosen));

@@ -117,7 +117,14 @@ namespace Screens
                 pressed = false;
         }
 
-        public void OnTouchEnded() { }
+        /// A touch that ends off the button (the touch input reports an end
+        /// only on the object the touch began on) ends its press too.
+        public void OnTouchEnded()
+        {
+            pressed = false;
+            if (started)
+                transform.localScale = restScale;
+        }
 
         /// Tints once per change of state: only the blue component is compared.
         void Update()

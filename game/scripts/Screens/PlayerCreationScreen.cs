@@ -136,6 +136,9 @@ namespace Screens
                 if (previews[i] != null && previews[i].state != null)
                     previews[i].state.SetAnimation(0, animations[i], true);
             SkinLoadout.Instance.SetDefaults(CatalogueItems.FirstItems());
+            // The start area has done its work: its prompt goes, and a
+            // later tap cannot reach it and reset the look.
+            SetActive(startArea, false);
             ShowPage(startPage);
         }
 

@@ -22,7 +22,9 @@ namespace Screens
             }
         }
 
-        void Start() { Button.Selected.AddListener(gameObject, nameof(OnSelected)); }
+        /// Listens as soon as it wakes: a screen may select the tab in the
+        /// frame that shows its page, before the tab's first frame.
+        void Awake() { Button.Selected.AddListener(gameObject, nameof(OnSelected)); }
 
         public void OnSelected() { Selected.Send(itemClass); }
 

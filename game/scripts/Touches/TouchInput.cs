@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using Screens;
 using Signals;
 using VeltoEngine;
@@ -8,6 +9,11 @@ namespace Touches
     /// point, the collider under it is looked up, and what was found is
     /// reported on the static signals by the owning game object's instance
     /// ID. Touch-driven scripts compare that ID with their own colliders'.
+    /// Where colliders overlap, the one nearest the camera takes the touch,
+    /// so an open picker, panel or popup covers what lies under it; a
+    /// touch's end is reported on an object only when the touch began on
+    /// that same object, so a press that closes a picker does not tap what
+    /// the picker covered.
     public class TouchInput : MonoBehaviour
     {
         public static readonly Signal TouchEnded = new Signal();
@@ -26,6 +32,8 @@ namespace Touches
         /// window) takes only the touches inside that camera's view.
         public bool viewOnly;
         bool alternateMode;
+        /// The object each touch began on, by finger (0 for none).
+        readonly Dictionary<int, int> beganOn = new Dictionary<int, int>();
 
         void Start()
         {
@@ -51,6 +59,7 @@ namespace Touches
                 if (touch.phase == TouchPhase.Began)
                 {
                     Collider2D hit = ColliderUnderPoint();
+                    beganOn[touch.fingerId] = hit != null ? hit.gameObject.GetInstanceID() : 0;
                     if (hit != null && !BusyOverlay.Visible && !alternateMode)
                         BeganOnObject.Send(hit.gameObject.GetInstanceID());
                     if (hit != null && BusyOverlay.Visible)
@@ -60,6 +69,11 @@ namespace Touches
                 else if (touch.phase == TouchPhase.Ended)
                 {
                     Collider2D hit = ColliderUnderPoint();
+                    int began;
+                    if (!beganOn.TryGetValue(touch.fingerId, out began) || hit == null ||
+                        hit.gameObject.GetInstanceID() != began)
+                        hit = null;
+                    beganOn.Remove(touch.fingerId);
                     if (hit != null && !alternateMode)
                         EndedOnObject.Send(hit.gameObject.GetInstanceID());
                     else if (hit != null)
@@ -69,10 +83,26 @@ namespace Touches
             }
         }
 
-        /// A ray of no length answers the collider under the point.
+        /// A ray of no length answers the colliders under the point; the
+        /// nearest the camera (the lowest depth) wins, the first of a tie.
         Collider2D ColliderUnderPoint()
         {
-            return Physics2D.Raycast(LastTouchPoint, Vector2.zero, float.PositiveInfinity, layerMask).collider;
+            RaycastHit2D[] hits = Physics2D.RaycastAll(LastTouchPoint, Vector2.zero, float.PositiveInfinity, layerMask);
+            Collider2D nearest = null;
+            float depth = 0f;
+            foreach (RaycastHit2D hit in hits)
+            {
+                Collider2D found = hit.collider;
+                if (found == null)
+                    continue;
+                float z = found.transform.position.z;
+                if (nearest == null || z < depth)
+                {
+                    nearest = found;
+                    depth = z;
+                }
+            }
+            return nearest;
         }
     }
 }

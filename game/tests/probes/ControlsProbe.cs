@@ -13,7 +13,9 @@ namespace GameProbes
     /// interactable, a hold detector over every layer, a busy overlay, and
     /// two controls that switch the overlay (a menu button shows it through
     /// the ghost service's LoadStarted, a select button that listens while
-    /// busy hides it through LoadFinished). Logs the layout ("Ctl box NAME X
+    /// busy hides it through LoadFinished), and two covers over a button
+    /// and a touch area (a panel; a press area that closes on its press).
+    /// Logs the layout ("Ctl box NAME X
     /// Y W H") and every control's signal ("Ctl EVENT NAME ...").
     public class ControlsProbe : MonoBehaviour
     {
@@ -68,6 +70,15 @@ namespace GameProbes
                 toggle.Changed.AddListener(gameObject, "HeardChanged" + name);
             }
             Box("Field", 0f, -6f);
+            // Two covers, nearer the camera than what lies under them: a
+            // panel over a menu button, and a press area that closes itself
+            // on its press (as an open picker does) over a touch area.
+            Listen(Box("Covered", -4f, -4f).AddComponent<MenuButton>().Clicked, "HeardClickedCovered");
+            Box("Cover", -4f, -4f).transform.position = new Vector3(-4f, -4f, -1f);
+            Listen(Box("Under", -1.5f, -4f).AddComponent<TouchTarget>().Tapped, "HeardTappedUnder");
+            GameObject closer = Box("Closer", -1.5f, -4f);
+            closer.transform.position = new Vector3(-1.5f, -4f, -1f);
+            Listen(closer.AddComponent<TouchTarget>().Pressed, "HeardPressedCloser");
 
             TouchInput reader = new GameObject("Reader").AddComponent<TouchInput>();
             reader.worldCamera = view;
@@ -140,6 +151,13 @@ namespace GameProbes
             m_Made = made.AddComponent<MenuButton>();
         }
         void HeardClickedMenuB() { Log("clicked MenuB"); }
+        void HeardClickedCovered() { Log("clicked Covered"); }
+        void HeardTappedUnder() { Log("clicked Under"); }
+        void HeardPressedCloser()
+        {
+            Log("pressed Closer");
+            GameObject.Find("Closer").SetActive(false);
+        }
         void HeardClickedMenuC() { Log("clicked MenuC"); }
         void HeardClickedBusyOn() { Log("clicked BusyOn"); GhostService.LoadStarted.Send(); Log("busy " + BusyOverlay.Visible); }
         void HeardSelectedSelectA() { Log("selected SelectA"); }

@@ -1,0 +1,364 @@
+#!/usr/bin/env python3
+"""Player creation and the mountains by taps on the bare shipped Data
+folder: no probes, `-seed 1`, the standard device,
+`scenarios/creation.txt` (the title's start, the menu's play, the
+creation's pages by their tabs, swatches, item arrows, texts and flag,
+done, back on the menu; its play, a locked mountain's tap, ride), twice
+on fresh sandboxes. Held from outside the game:
+
+- the levels loaded (the scene loader's lines) go title, menu, creation,
+  menu, mountains, run preparation (and on to the race); the look is
+  reset to the catalogue's defaults once, at the start tap (a later tap
+  that reaches a covered start area resets it again);
+- the new player in the preferences file: the typed name and subtitle,
+  the picked flag (PlayerFlag's member at the picker's place), worn items
+  that equal Python's walk of the item taps over the catalogue text and
+  the screen's class limits, and the colours of the tapped swatches,
+  which are the look showcase's palette entries at those places;
+- the screenshots: each page shows the panels it opens with at their
+  layout places (markers; the typing panel while a text is typed), the
+  start area gone after the start tap, the country picker gone after its
+  back button (its first flag's place shows the background), the
+  selected class tab's on mark and another tab's off mark, the
+  tapped swatch's colour sprite in exactly its palette colour (white art
+  tinted), its frame ring lit and its neighbours' rings unlit;
+- the mountains, before and after the locked mountain's tap: the first
+  mountain selected, every other one locked (tinted, its lock shown);
+- run preparation shows the selected mountain's picture (the sprite of
+  its name), not the locked one's that was tapped;
+- the second run writes the same screenshots, byte for byte.
+
+    creation_check.py --player PLAYER --data DATA --source SOURCE --work WORK
+"""
+
+import argparse
+import filecmp
+import json
+import os
+import re
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import content_check  # noqa: E402
+import game_run  # noqa: E402
+from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
+from first_frame_check import read_png  # noqa: E402
+from whole_game_check import check_mountains, item_list  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+GAME = os.path.join(ROOT, "game")
+SCENARIO = os.path.join(HERE, "scenarios", "creation.txt")
+LAYOUT = os.path.join(GAME, "content", "screens", "creation.json")
+PRODUCTS = os.path.join("Catalogue", "Products.json")      # under the generated source folder
+SHOWCASE = os.path.join(GAME, "scripts", "Screens", "RandomLookShowcase.cs")
+CREATION = os.path.join(GAME, "scripts", "Screens", "PlayerCreationScreen.cs")
+FLAGS = os.path.join(GAME, "scripts", "Enums", "PlayerFlag.cs")
+DEVICE = {"VELTO_DEVICE_MODEL": "iPhone4,1", "VELTO_SCREEN": "480x320@1"}   # the standard device
+DESIGN = (960, 640)
+FRAMES = 1910
+EXPECTED_LEVELS = ["Menu", "Creation", "Menu", "Mountains", "Preparation"]   # the title is the bootstrap's own
+MOUNTAIN_SHOTS = ["mountains.png", "mountains-locked.png"]
+MOUNTAINS_LAYOUT = os.path.join(GAME, "content", "screens", "mountains.json")
+PREPARATION_LAYOUT = os.path.join(GAME, "content", "screens", "preparation.json")
+RIDDEN = 11                       # the mountain RIDE rides: the selected one, not the locked one tapped
+PICTURE = "preparation-picture"   # run preparation's picture of the mountain
+LEVEL_LINE = re.compile(r"^SceneLoader: loaded (\S+)$", re.M)
+DEFAULTS_LINE = "SkinLoadout: default items set"
+TYPED = re.compile(r"^\d+\s+text (\S+)", re.M)
+SWATCH_TAP = re.compile(r"^\d+\s+tap 1 (\d+) (\d+)\s+# creation: class (\d+)'s swatch (\d+)$", re.M)
+NEXT_ITEM = re.compile(r"^\d+\s+tap 1 \d+ \d+\s+# creation: the next item$", re.M)
+FLAG_TAP = re.compile(r"^\d+\s+tap 1 \d+ \d+\s+# creation: the picker's flag (\d+)$", re.M)
+COMBINED = (4, 5, 6)              # the outfit tab's classes, stepped together
+RING_LIT, RING_UNLIT = (250, 220, 40), (60, 60, 60)   # the swatch frame's and unselected mark's outlines
+RING = 16                         # design pixels from a swatch's centre to its ring
+# The shots and the panels each shows (the others are hidden on that page).
+PAGES = {
+    "creation-colours-a.png": ["creation-header", "creation-name", "creation-subtitle", "creation-flag",
+                               "creation-random", "creation-next", "creation-tab-9", "creation-tab-0",
+                               "creation-tab-1", "creation-tab-2", "creation-tab-3", "creation-tab-8"],
+    "creation-items.png": ["creation-header", "creation-name", "creation-subtitle", "creation-flag", "creation-random",
+                           "creation-next", "creation-tab-9", "creation-tab-0", "creation-tab-1", "creation-tab-2",
+                           "creation-tab-3", "creation-tab-8", "creation-item-previous", "creation-item-next"],
+    "creation-colours-b.png": ["creation-header", "creation-name", "creation-subtitle", "creation-flag",
+                               "creation-previous", "creation-random", "creation-next", "creation-tab-12",
+                               "creation-tab-13", "creation-tab-19", "creation-tab-17"],
+    "creation-profile.png": ["creation-header", "creation-name", "creation-subtitle", "creation-flag",
+                             "creation-previous", "creation-country", "creation-create", "creation-typing"],
+    "creation-picker-closed.png": ["creation-header", "creation-name", "creation-subtitle", "creation-flag",
+                                   "creation-previous", "creation-country", "creation-create", "creation-typing"],
+}
+# Where a swatch shows: the first swatch's centre of each class's picker
+# (the layout's colour panels) and the grid's columns and cell, in design pixels.
+SWATCH_COLUMNS, SWATCH_CELL = 3, 36 + 50
+SHOTS_OF_CLASS = {8: "creation-colours-a.png", 10: "creation-colours-a.png", 17: "creation-colours-b.png",
+                  18: "creation-colours-b.png"}
+
+
+def palettes():
+    """The look showcase's palettes by class, from its source text."""
+    with open(SHOWCASE, encoding="utf-8") as f:
+        source = f.read()
+    found = {}
+    for item_class, body in re.findall(r"palette(\d+) = new\[\]\s*\{(.*?)\};", source, re.S):
+        found[int(item_class)] = [tuple(float(v) for v in colour) for colour in
+                                  re.findall(r"new Color\(([\d.]+)f, ([\d.]+)f, ([\d.]+)f, [\d.]+f\)", body)]
+    return found
+
+
+def class_limits():
+    """The creation screen's offered items a class, from its source text."""
+    with open(CREATION, encoding="utf-8") as f:
+        source = f.read()
+    return {int(c): int(n) for c, n in re.findall(r"\{ VornSkinItemClass\.Class(\d+), (\d+) \}", source)}
+
+
+def flag_value(place):
+    """The value of PlayerFlag's member at a place of its declaration order."""
+    with open(FLAGS, encoding="utf-8") as f:
+        return [int(v) for v in re.findall(r"^\s*\w+ = (\d+),", f.read(), re.M)][place]
+
+
+def expected_worn(source, nexts):
+    """Python's walk: every class's first product (the defaults the start
+    tap sets), then the outfit tab's classes stepped together `nexts`
+    times from the place of class 4's default among its offered items."""
+    with open(os.path.join(source, PRODUCTS), encoding="utf-8") as f:
+        products = json.load(f)
+    by_class = {}
+    for product in products:
+        by_class.setdefault(int(product["class"]), []).append(int(product["item"]))
+    limits = class_limits()
+    worn = {item_class: items[0] for item_class, items in by_class.items()}
+    offered = {c: by_class[c][:limits.get(c, len(by_class[c]))] for c in COMBINED}
+    index = offered[COMBINED[0]].index(worn[COMBINED[0]])
+    for _ in range(nexts):
+        index = index + 1 if index + 1 < len(offered[COMBINED[-1]]) else 0
+    for item_class in COMBINED:
+        worn[item_class] = offered[item_class][index]
+    return sorted(worn.values())
+
+
+def check_player(sandbox, scenario, source):
+    """The created player in the preferences file against the taps."""
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    if "roster" not in values:
+        return ["no player was created: the preferences hold no roster"]
+    roster = json.loads(values["roster"]["value"], object_pairs_hook=item_list)
+    entry = roster.get(str(values.get("selectedPlayer", {}).get("value")))
+    if entry is None:
+        return ["no selected player in the roster: %s" % sorted(roster)]
+    failures = []
+    name, subtitle = TYPED.findall(scenario)
+    flag = flag_value(int(FLAG_TAP.search(scenario).group(1)))
+    if (entry.get("name"), entry.get("text2"), entry.get("number")) != (name, subtitle, flag):
+        failures.append("the player is %s, not %s" % (
+            (entry.get("name"), entry.get("text2"), entry.get("number")), (name, subtitle, flag)))
+    worn = entry.get("worn")
+    worn = sorted(worn if isinstance(worn, list) else [worn])
+    want = expected_worn(source, len(NEXT_ITEM.findall(scenario)))
+    if worn != want:
+        failures.append("the player wears %s, the taps over the catalogue give %s" % (worn, want))
+    colours = palettes()
+    for _, _, item_class, place in SWATCH_TAP.findall(scenario):
+        got = entry.get("colour%s" % item_class, {})
+        got = tuple(got.get(c) for c in "rgb")
+        want = colours[int(item_class)][int(place)]
+        if not all(g is not None and abs(g - w) < 1e-6 for g, w in zip(got, want)):
+            failures.append("class %s's colour is %s, not swatch %s's %s" % (item_class, got, place, want))
+    return failures
+
+
+def swatch_places(layout):
+    """Each class's first swatch centre, from the layout's colour panels."""
+    fields = layout["script"]["fields"]
+    return {c: (x, y) for panel in ("colourPanelA", "colourPanelB") for c, x, y in fields[panel]["colour-panel"]}
+
+
+PICKER_FIRST = (90, 60)           # the country picker's first flag, in design pixels (the layout's picker place)
+
+
+def platform_badge(source):
+    """The standard device's platform badge colour, from the markers list."""
+    with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
+        markers = json.load(f)["markers"]
+    platform = MODELS[DEVICE["VELTO_DEVICE_MODEL"]]
+    return next(tuple(m["colour"]) for m in markers if m.get("platform") == platform)
+
+
+# The tab selected on each shot's page, and one that is not: the class tab
+# a page opens on or the colour tab tapped.
+TAB_MARKS = {"creation-items.png": ("creation-tab-9", "creation-tab-0"),
+             "creation-colours-a.png": ("creation-tab-8", "creation-tab-9"),
+             "creation-colours-b.png": ("creation-tab-17", "creation-tab-12")}
+MARK_X, MARK_INSET = 10, 6        # a tab's mark: right of its centre, up from its bottom edge (design pixels)
+
+
+def check_tab_marks(documents, layout):
+    """The selected tab shows its on mark, another its off mark."""
+    sprites = {sprite["name"]: sprite for sprite in layout["sprites"]}
+    marks = layout["selectMarks"]
+    rects = {w["name"]: w["rect"] for w in layout["widgets"]}
+    failures = []
+    for shot, (on, off) in sorted(TAB_MARKS.items()):
+        path = os.path.join(documents, shot)
+        if not os.path.exists(path):
+            continue
+        width, height, channels, rows = read_png(path)
+        for tab, role in ((on, "on"), (off, "off")):
+            x, y, w, h = rects[tab]
+            mark = sprites[marks[role]]
+            at = (x + w / 2.0 + MARK_X, y + h - MARK_INSET - mark["size"][1] / 2.0)
+            px, py = int(at[0] * width / DESIGN[0]), int(at[1] * height / DESIGN[1])
+            got = tuple(rows[py][px * channels:px * channels + 3])
+            if got != tuple(mark["fill"]):
+                failures.append("%s: %s shows %s at its mark, not its %s mark's %s" % (shot, tab, got, role,
+                                                                                        mark["fill"]))
+    return failures
+
+
+def check_shots(documents, layout, scenario, source):
+    """Each page's panels at their places, the start area gone, and each
+    tapped swatch in its palette colour with its ring lit."""
+    failures = []
+    badge = platform_badge(source)
+    for shot, shown in sorted(PAGES.items()):
+        path = os.path.join(documents, shot)
+        if not os.path.exists(path):
+            failures.append("%s was not written" % shot)
+            continue
+        page = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] in shown],
+                    labels=[label for label in layout["labels"] if label["widget"] in shown])
+        failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(path, page, DESIGN, badge)]
+        width, height, channels, rows = read_png(path)
+        start = next(w for w in layout["widgets"] if w["name"] == "creation-start")
+        x, y = start["rect"][0] + content_check.FILL_INSET, start["rect"][1] + start["rect"][3] / 2.0
+        at = rows[int(y * height / DESIGN[1])]
+        pixel = tuple(at[int(x * width / DESIGN[0]) * channels:int(x * width / DESIGN[0]) * channels + 3])
+        if pixel != tuple(layout["background"]):
+            failures.append("%s: the start area's place shows %s, not the background" % (shot, pixel))
+    failures += check_tab_marks(documents, layout)
+    closed = os.path.join(documents, "creation-picker-closed.png")
+    if os.path.exists(closed):
+        width, height, channels, rows = read_png(closed)
+        px, py = int(PICKER_FIRST[0] * width / DESIGN[0]), int(PICKER_FIRST[1] * height / DESIGN[1])
+        if tuple(rows[py][px * channels:px * channels + 3]) != tuple(layout["background"]):
+            failures.append("creation-picker-closed.png: the picker's first flag still shows after its back")
+    colours = palettes()
+    firsts = swatch_places(layout)
+    for _, _, item_class, place in SWATCH_TAP.findall(scenario):
+        item_class, place = int(item_class), int(place)
+        path = os.path.join(documents, SHOTS_OF_CLASS[item_class])
+        if not os.path.exists(path):
+            continue
+        width, height, channels, rows = read_png(path)
+
+        def pixel(dx, dy, column, row):
+            x = firsts[item_class][0] + SWATCH_CELL * column + dx
+            y = firsts[item_class][1] + SWATCH_CELL * row + dy
+            px, py = int(x * width / DESIGN[0]), int(y * height / DESIGN[1])
+            return tuple(rows[py][px * channels:px * channels + 3])
+
+        column, row = place % SWATCH_COLUMNS, place // SWATCH_COLUMNS
+        want = tuple(int(round(c * 255)) for c in colours[item_class][place])
+        got = pixel(0, 0, column, row)
+        if any(abs(g - w) > 1 for g, w in zip(got, want)):
+            failures.append("class %d's swatch %d shows %s, not its colour %s" % (item_class, place, got, want))
+        if pixel(-RING, 0, column, row) != RING_LIT:
+            failures.append("class %d's swatch %d's ring is %s, not lit" % (item_class, place, pixel(-RING, 0, column,
+                                                                                                     row)))
+        other = (column + 1) % SWATCH_COLUMNS
+        if pixel(-RING, 0, other, row) != RING_UNLIT:
+            failures.append("class %d's swatch %d's ring is %s, not unlit" % (
+                item_class, row * SWATCH_COLUMNS + other, pixel(-RING, 0, other, row)))
+    return failures
+
+
+def run(args, work, run_number):
+    """One run on a fresh sandbox; answers (failures, its documents folder)."""
+    sandbox = os.path.join(work, "sandbox-%d" % run_number)
+    shutil.rmtree(sandbox, ignore_errors=True)
+    documents = game_run.sandbox_documents(sandbox)
+    # Relative screenshot names land in the folder the player starts in.
+    here = os.getcwd()
+    os.chdir(documents)
+    try:
+        code, output = game_run.run_player(args, args.data, sandbox, FRAMES, scenario=SCENARIO,
+                                           options=("-seed", "1"), env=DEVICE)
+    finally:
+        os.chdir(here)
+    failures = []
+    if code != 0:
+        failures.append("the game exited with %d:\n%s" % (code, output[-3000:]))
+    failures += ["managed exception: %s" % line for line in game_run.managed_exceptions(output)]
+    loaded = LEVEL_LINE.findall(output)
+    if loaded not in (EXPECTED_LEVELS, EXPECTED_LEVELS + ["Race"]):
+        failures.append("the levels loaded %s, not %s" % (loaded, EXPECTED_LEVELS))
+    if output.count(DEFAULTS_LINE) != 1:
+        failures.append("the look was reset to its defaults %d times, not once" % output.count(DEFAULTS_LINE))
+    with open(SCENARIO, encoding="utf-8") as f:
+        scenario = f.read()
+    with open(LAYOUT, encoding="utf-8") as f:
+        layout = json.load(f)
+    layout["screen"] = "creation"
+    failures += check_player(sandbox, scenario, args.source)
+    failures += check_shots(documents, layout, scenario, args.source)
+    with open(MOUNTAINS_LAYOUT, encoding="utf-8") as f:
+        mountains = json.load(f)
+    for shot in MOUNTAIN_SHOTS:
+        path = os.path.join(documents, shot)
+        if not os.path.exists(path):
+            failures.append("%s was not written" % shot)
+            continue
+        _, found = check_mountains(path, mountains, DESIGN, platform_badge(args.source))
+        failures += ["%s: %s" % (shot, f) for f in found]
+    failures += check_picture(os.path.join(documents, "preparation.png"))
+    return failures, sandbox
+
+
+def check_picture(path):
+    """Run preparation's picture shows the ridden mountain's sprite."""
+    if not os.path.exists(path):
+        return ["preparation.png was not written"]
+    with open(PREPARATION_LAYOUT, encoding="utf-8") as f:
+        layout = json.load(f)
+    x, y, w, h = next(widget["rect"] for widget in layout["widgets"] if widget["name"] == PICTURE)
+    want = next(tuple(s["fill"]) for s in layout["sprites"] if s["name"] == "mountain_%d" % RIDDEN)
+    width, height, channels, rows = read_png(path)
+    px, py = int((x + w / 2.0) * width / DESIGN[0]), int((y + h / 2.0) * height / DESIGN[1])
+    got = tuple(rows[py][px * channels:px * channels + 3])
+    if got != want:
+        return ["preparation.png: the mountain's picture shows %s, not mountain %d's %s" % (got, RIDDEN, want)]
+    return []
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--player", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+    work = os.path.join(args.work, "creation")
+    os.makedirs(work, exist_ok=True)
+    failures, first = run(args, work, 1)
+    again, second = run(args, work, 2)
+    failures += ["second run: %s" % f for f in again]
+    shots = sorted(PAGES) + ["creation-menu.png"] + MOUNTAIN_SHOTS + ["preparation.png"]
+    for shot in shots:
+        a, b = (os.path.join(s, "Documents", shot) for s in (first, second))
+        if os.path.exists(a) and os.path.exists(b) and not filecmp.cmp(a, b, shallow=False):
+            failures.append("the two runs' %s differ" % shot)
+    if failures:
+        print("\n".join(failures))
+        return 1
+    print("creation: the taps made the player Python's walk gives and went on to ride; "
+          "%d screenshots held and repeated" % len(shots))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
