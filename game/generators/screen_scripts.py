@@ -300,7 +300,7 @@ class ScreenWiring:
         # A screen at a unit a design pixel: its pieces hang under the
         # camera's scaled root, its riders stand in the world.
         self.pixel = screen.get("unit") == PIXEL_UNIT
-        self.camera_object = camera
+        self.given_camera = camera
         self.place_parent = parent if self.pixel else None
         self.under_widgets = set()
         self.objects, self.texts, self.collection, self.view = objects, texts, collection, view
@@ -433,8 +433,8 @@ class ScreenWiring:
             rider.figure(self.content, self.level, go, animation=animation)
             return ref(go)
         if kind == "follower":
-            return ref(self.level.script(self.camera_object, self.content.script("SmoothFollower"), {
-                "speed": what, "target": dict(self.level.find(self.transform_of(self.camera_object))["fields"][
+            return ref(self.level.script(self.camera_object(), self.content.script("SmoothFollower"), {
+                "speed": what, "target": dict(self.level.find(self.transform_of(self.camera_object()))["fields"][
                     "m_LocalPosition"])}))
         if kind == "flag":
             return ref(self.flag(what))
@@ -511,6 +511,8 @@ class ScreenWiring:
 
     def camera_object(self):
         """The game object of the screen's camera."""
+        if self.given_camera is not None:
+            return self.given_camera
         if self.view is None:
             raise ValueError("screens: the overlay %s has no camera of its own" % self.screen["screen"])
         return self.level.find(self.view)["fields"]["m_GameObject"]["id"]
