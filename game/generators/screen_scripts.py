@@ -16,6 +16,8 @@ from the layout (or a plain value, a number or a flag, as it stands):
   {"text": W}     the text mesh of W's label
   {"group": G}    the holder of group G
   {"holder": [x, y]}  an empty object of its own at (x, y) in design pixels
+  {"anchor": [x, y]}  such an object's transform (a place a script moves a
+                  piece to)
   {"flag": W}     a flag sprite (the flags collection) over widget W
   {"flag-sprite": W}  that flag's sprite
   {"intro": N}    a hidden sprite animator whose one clip, played once,
@@ -74,6 +76,12 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   the skin applier of a rider under group G's holder at
                   design place (x, y), drawn at scale s (it shows and hides
                   with the group's renderers)
+  {"panel": G}    the holder of group G as a panel: inactive until opened,
+                  and in front of the screen's other panels and labels
+  {"animator": [W, M, N]}  a sprite animator on widget W's sprite whose
+                  default clip shows W's sprite for N frames, looping (M
+                  "loop") or once ("once"), not played until asked
+  {"renderer": W} widget W's renderer
   {"medal": W}    the medal icon on widget W: its `medals` (a fill each for
                   bronze, silver and gold, in the medals' order) are
                   further sprites of its art, with a shine of each (the
@@ -83,7 +91,11 @@ from the layout (or a plain value, a number or a flag, as it stands):
 A widget may also be a `relay` (a collider and a touch relay, for the
 scripts that listen to a relay's touch) or a `select` button (a collider
 and a select button, one of a bar whose choice stays lit; {"select": W}
-names it).
+names it), a `cover` (a full-screen sprite, say, drawn in front of every
+panel and label; no marker shows it), or a `switch` ({"script": C, "on": text, "off": text,
+"icons": [ON, OFF]}: a collider, a toggle switch whose label is the
+widget's, showing the on or off text and widget ON's or OFF's sprite, and
+script C beside it, which binds the switch to what it switches).
 
 A layout's `lists` ({W: {"origin": [x, y]}}) give a list shown in
 widget W's rect through a camera of its own, on the list layer, where a
@@ -99,10 +111,11 @@ on the same object, or on an object of their own when they name one
 (`object`), on a group's holder (`group`: the group's labels and flags
 then sit under it too, so the script's renderers are the group's), or on
 a widget's label's object (`on-label`, for a script that takes the text
-mesh beside it), or on the scroll area's object of widget W's list
+mesh beside it), on a widget's own object (`on-widget`, for a script that
+takes the menu button beside it), or on the scroll area's object of widget W's list
 (`on-list`: W, for a script over the list's whole hierarchy): two
 scripts that hear a signal by the same method name must not share an
-object.
+object. Every screen's script object carries a scene marker.
 """
 
 import copy
@@ -164,6 +177,15 @@ SCRIPTS = [
     ("RivalLineup", "Screens", GAME_ASSEMBLY),
     ("LineupFigure", "Screens", GAME_ASSEMBLY),
     ("MountainIcon", "Menus", GAME_ASSEMBLY),
+    ("SceneMarker", "Menus", GAME_ASSEMBLY),
+    ("ToggleSwitch", "Screens", GAME_ASSEMBLY),
+    ("SoundSwitch", "Screens", GAME_ASSEMBLY),
+    ("MusicSwitch", "Screens", GAME_ASSEMBLY),
+    ("ClosablePanel", "Menus", GAME_ASSEMBLY),
+    ("RosterMenu", "Menus", GAME_ASSEMBLY),
+    ("GameCenterButton", "Menus", GAME_ASSEMBLY),
+    ("LoadSceneButton", "Misc", GAME_ASSEMBLY),
+    ("EndingFader", "Hud", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -193,6 +215,8 @@ MEDAL_FPS = 8.0
 SHINE_OUTLINE = [255, 255, 255]
 LIST_LAYER = 5                  # the engine's UI layer: a list's rows, seen by the list's camera alone
 LIST_CAMERA_Z = -10.0           # the list's camera stands this far in front of its rows
+PANEL_DEPTH = -1.5              # a panel's holder: its pieces in front of the screen's labels
+COVER_DEPTH = -3.0              # a cover widget: in front of the panels' labels
 
 
 def design_to_world(content, x, y, z=0.0):
@@ -210,6 +234,7 @@ class ScreenWiring:
         self.parent = parent        # the transform the pieces made here hang under (an overlay's root)
         self.buttons, self.touches, self.inputs, self.pickers, self.relays = {}, {}, {}, {}, {}
         self.selects = {}
+        self.switches = []
         self.shared_stubs = {}
         self.screen_object = None
         self.figures = {}
@@ -220,7 +245,7 @@ class ScreenWiring:
         widgets = self.screen["widgets"]
         slot = 0
         for widget in widgets:
-            kinds = [k for k in ("button", "touch", "mountain", "relay", "select") if k in widget]
+            kinds = [k for k in ("button", "touch", "mountain", "relay", "select", "switch") if k in widget]
             if len(kinds) > 1:
                 raise ValueError("screens: %s is both %s" % (widget["name"], " and ".join(kinds)))
             if not kinds:
@@ -237,12 +262,17 @@ class ScreenWiring:
                 self.relays[widget["name"]] = self.level.script(go, self.content.script("TouchRelay"))
             elif kinds[0] == "select":
                 self.selects[widget["name"]] = self.level.script(go, self.content.script("SelectButton"))
+            elif kinds[0] == "switch":
+                self.switches.append(widget)
             else:
                 self.level.script(go, self.content.script("MountainButton"),
                                   {"mountain": widget["mountain"], "slot": slot})
                 slot += 1
         # An overlay's buttons are read by its level's own touch reader.
-        if (self.buttons or self.touches or self.relays or self.selects or slot) and self.root is None:
+        for widget in self.switches:
+            self.switch(widget)
+        if (self.buttons or self.touches or self.relays or self.selects or self.switches or slot) and \
+                self.root is None:
             reader, _ = self.level.game_object(self.screen["screen"] + "-touches")
             self.level.script(reader, self.content.script("TouchInput"),
                               {"worldCamera": ref(self.view), "layerMask": DEFAULT_LAYER_MASK})
@@ -253,6 +283,7 @@ class ScreenWiring:
         if root is None:
             root, _ = self.level.game_object(self.screen["screen"] + "-screen")
         self.screen_object = root
+        self.level.script(root, self.content.script("SceneMarker"))
         made, siblings = {}, []
         for script in scripts:
             fields = {}
@@ -266,6 +297,8 @@ class ScreenWiring:
                 holder, _ = self.level.game_object(script["object"], layer=self.layer)
             elif "on-list" in script:
                 holder = self.list_space(script["on-list"])["holder"]
+            elif "on-widget" in script:
+                holder = self.objects[script["on-widget"]]
             elif "on-label" in script:
                 holder = self.level.find(self.texts[script["on-label"]])["fields"]["m_GameObject"]["id"]
             elif "group" in script:
@@ -289,12 +322,23 @@ class ScreenWiring:
             return ref(self.touches[what])
         if kind in ("object", "group"):
             return ref(self.objects[what])
+        if kind == "panel":
+            return ref(self.panel(what))
+        if kind == "animator":
+            widget, mode, frames = what
+            order = next(i for i, w in enumerate(self.screen["widgets"]) if w["name"] == widget)
+            clip = ("play", {"loop": LOOP, "once": ONCE}[mode], INTRO_FPS, [order] * frames)
+            return ref(self.content.sprite_animator(self.level, self.objects[widget], [clip], False,
+                                                    ref(self.collection)))
+        if kind == "renderer":
+            return ref(next(c["second"]["id"] for c in self.level.find(self.objects[what])["fields"]["m_Component"]
+                            if self.level.find(c["second"]["id"])["class"] == "MeshRenderer"))
         if kind == "text":
             return ref(self.texts[what])
-        if kind == "holder":
-            go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name),
-                                           position=design_to_world(self.content, *what))
-            return ref(go)
+        if kind in ("holder", "anchor"):
+            go, transform = self.level.game_object("%s-%s" % (self.screen["screen"], name),
+                                                   position=design_to_world(self.content, *what))
+            return ref(go if kind == "holder" else transform)
         if kind == "sprite":
             return ref(self.sprite_of(what))
         if kind == "class-tabs":
@@ -357,6 +401,25 @@ class ScreenWiring:
             self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
             return ref(animator)
         raise ValueError("screens: %s's field %s is of no known kind %r" % (self.screen["screen"], name, kind))
+
+    def panel(self, group):
+        """Group G's holder as a panel: inactive, and moved in front of
+        the screen's panels and labels (its widgets keep their places)."""
+        holder = self.objects[group]
+        self.level.find(holder)["fields"]["m_IsActive"] = False
+        self.level.find(self.transform_of(holder))["fields"]["m_LocalPosition"]["z"] = PANEL_DEPTH
+        return holder
+
+    def switch(self, widget):
+        """A switch widget's toggle switch (its label, texts and icons) and
+        the script that binds it, on the widget's object."""
+        what = widget["switch"]
+        on, off = what["icons"]
+        go = self.objects[widget["name"]]
+        self.level.script(go, self.content.script("ToggleSwitch"), {
+            "label": ref(self.texts[widget["name"]]), "onText": what["on"], "offText": what["off"],
+            "onIcon": ref(self.sprite_of(on)), "offIcon": ref(self.sprite_of(off)), "state": True})
+        self.level.script(go, self.content.script(what["script"]))
 
     def sprite_of(self, widget_name):
         """Widget W's own sprite script."""
@@ -530,6 +593,8 @@ class ScreenWiring:
             label = self.level.find(self.texts[widget["name"]])["fields"]["m_GameObject"]["id"]
             place = self.level.find(self.transform_of(label))["fields"]
             old = place.get("m_Father", {}).get("id")
+            if old == self.transform_of(self.objects[widget["name"]]):
+                continue        # under its widget, it is in the group already
             if old is not None:
                 children = self.level.find(old)["fields"]["m_Children"]
                 children[:] = [c for c in children if c["id"] != self.transform_of(label)]
