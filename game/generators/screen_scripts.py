@@ -328,8 +328,10 @@ class ScreenWiring:
             widget, mode, frames = what
             order = next(i for i, w in enumerate(self.screen["widgets"]) if w["name"] == widget)
             clip = ("play", {"loop": LOOP, "once": ONCE}[mode], INTRO_FPS, [order] * frames)
-            return ref(self.content.sprite_animator(self.level, self.objects[widget], [clip], False,
-                                                    ref(self.collection)))
+            animator = self.content.sprite_animator(self.level, self.objects[widget], [clip], False,
+                                                    ref(self.collection))
+            self.current_clip(animator)
+            return ref(animator)
         if kind == "renderer":
             return ref(next(c["second"]["id"] for c in self.level.find(self.objects[what])["fields"]["m_Component"]
                             if self.level.find(c["second"]["id"])["class"] == "MeshRenderer"))
@@ -395,12 +397,15 @@ class ScreenWiring:
             go, _ = self.level.game_object(self.screen["screen"] + "-intro")
             animator = self.content.animated_sprite(self.level, go, [("intro", ONCE, INTRO_FPS, [0] * what)], False,
                                                     stub=self.collection, shown=False)
-            # A plain Play() plays the animator's current clip, which is
-            # stored with it: the intro, not an empty clip.
-            library = self.level.find(self.level.find(animator)["fields"]["library"]["id"])
-            self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
+            self.current_clip(animator)
             return ref(animator)
         raise ValueError("screens: %s's field %s is of no known kind %r" % (self.screen["screen"], name, kind))
+
+    def current_clip(self, animator):
+        """A plain Play() plays the animator's current clip, which is
+        stored with it: its first clip, not an empty one."""
+        library = self.level.find(self.level.find(animator)["fields"]["library"]["id"])
+        self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
 
     def panel(self, group):
         """Group G's holder as a panel: inactive, and moved in front of
