@@ -10,6 +10,8 @@ the standard device; held to outside oracles:
 - a screenshot while a touch is held on the menu shows the touch marker
   at the touch's design point; the settings panel's screenshot shows its
   panels and labels, the switches' on icons and not their off ones;
+- in the race a held touch shows no marker (the whole-game scenario's
+  taps to the ride, then a touch held on the jump zone);
 - the choice outlives the game: music off, the game killed at once (the
   switch's store logged), the preferences file holds the music switch's
   key at 0, and the next start's title plays no music, where a fresh
@@ -31,6 +33,7 @@ import content_check  # noqa: E402  (the screenshot check)
 import game_run  # noqa: E402
 import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
+import play_check  # noqa: E402  (the whole-game scenario up to the ride)
 
 SCENARIO = os.path.join(HERE, "scenarios", "settings.txt")
 MENU = os.path.join(ROOT, "game", "content", "screens", "menu.json")
@@ -45,6 +48,9 @@ MENU_MUSIC, TITLE_MUSIC = "Results", "Title"   # the menu plays music kind 5, th
 EVENT = re.compile(r"^(\d+)\s+(tap|touch-begin|screenshot)\s+(.*?)\s*#\s*(.+)$", re.M)
 KILL_FRAMES = 1500                            # the kill run: past the music switch's first tap
 TITLE_FRAMES = 420                            # the restart: the title and its music, nothing tapped
+MARKER = (255, 60, 170)                       # the touch marker's colour (generators/persistent.py)
+RACE_TOUCH = (400, 160)                       # key-window points: the race's jump zone
+RACE_TOUCH_AFTER = 400                        # refreshes from the ride's tap to the held touch: the race runs
 
 
 def events():
@@ -125,7 +131,7 @@ def check_marker(path, point):
     width, height, channels, rows = read_png(path)
     x, y = int(point[0] * width / design[0]), int(point[1] * height / design[1])
     got = tuple(rows[y][x * channels:x * channels + 3])
-    want = (255, 60, 170)
+    want = MARKER
     if any(abs(g - w) > content_check.TOLERANCE for g, w in zip(got, want)):
         return ["%s: the touch marker's colour at the touch %s is %s, not %s" % (
             os.path.basename(path), point, got, want)]
@@ -200,6 +206,36 @@ def mix_run(args, work, run, frequencies, sweep):
     return failures, shots
 
 
+def race_run(args, work):
+    """A touch held in the race: no pixel of the screenshot is the marker's colour."""
+    folder = os.path.join(work, "race")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    scenario, _ = play_check.scenario(folder)
+    with open(scenario, encoding="utf-8") as f:
+        lines = [line for line in f.read().splitlines() if not line.startswith("every")]
+    ride = int(re.search(r"^(\d+)\s+tap .*# mountains: ride$", "\n".join(lines), re.M).group(1))
+    at = ride + RACE_TOUCH_AFTER
+    shot = os.path.join(folder, "race-touch.png")
+    lines += ["%d touch-begin 1 %d %d" % (at, RACE_TOUCH[0], RACE_TOUCH[1]), "%d screenshot %s" % (at + 10, shot),
+              "%d touch-end 1 %d %d" % (at + 20, RACE_TOUCH[0], RACE_TOUCH[1])]
+    with open(scenario, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    sandbox = os.path.join(folder, "sandbox")
+    game_run.sandbox_documents(sandbox)
+    failures, output = play(args, sandbox, at + 30, scenario)
+    if "SceneLoader: loaded Race" not in output:
+        failures.append("the race did not load")
+    if not os.path.exists(shot):
+        return failures + ["no race screenshot"]
+    width, height, channels, rows = read_png(shot)
+    marked = sum(1 for row in rows for x in range(width)
+                 if all(abs(row[x * channels + i] - MARKER[i]) <= content_check.TOLERANCE for i in range(3)))
+    if marked:
+        failures.append("a touch held in the race shows %d texels of the touch marker's colour" % marked)
+    return ["race: " + f for f in failures]
+
+
 def kill_run(args, work, frequencies, sweep):
     """Music off, killed as the switch's choice is stored; the next start's title is silent."""
     folder = os.path.join(work, "kill")
@@ -259,6 +295,7 @@ def main():
         failures.append("the two runs' screenshots differ: %s" % sorted(
             name for name in set(runs[0]) | set(runs[1]) if runs[0].get(name) != runs[1].get(name)))
     failures += kill_run(args, args.work, frequencies, sweep)
+    failures += race_run(args, args.work)
     for failure in failures:
         print(failure)
     print("settings: %s" % ("%d failures" % len(failures) if failures else "the switches hold, heard and kept"))
