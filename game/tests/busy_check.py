@@ -6,12 +6,14 @@ started): the whole-game scenario's taps to the ride and the run's jump
 taps (as the play check), screenshots every few refreshes after the run.
 
 - A first run finds the refresh the results arrive at (the first
-  screenshot with the results' panels in place) and holds the screenshot
-  after it to the busy overlay's markers (generators/persistent.py: its
-  band and spinner at their design places): the rank request is under way.
+  screenshot with the results' panels in place) and a screenshot after it
+  that shows the busy overlay's markers (generators/persistent.py: its
+  band and spinner at their design places): the rank request, which the
+  results send once they have slid in, is under way.
 - A second run taps the results' MENU then, while the overlay shows, and
-  ends before a load it started would have ended: the log has no load of
-  the menu and its last screenshot still shows the results.
+  goes on past the end a load it started would have had: the log has no load of
+  the menu after the race's and its last screenshot still shows the
+  results.
 """
 
 import json
@@ -37,8 +39,8 @@ RESULTS = os.path.join(ROOT, "game", "content", "screens", "results.json")
 PACING = 120                     # refreshes a request's answer takes: 2 s of the virtual clock
 SHOT_EVERY = 10
 RUN_END = 3600                   # refreshes from the ride's tap by which the run has finished (the play check's)
-TAP_AFTER = 20                   # refreshes from the results' arrival to the MENU tap
-WATCH = 80                       # refreshes the second run goes on after that tap: less than a load's second
+TAP_AFTER = 10                   # refreshes from the overlay's first screenshot to the MENU tap
+WATCH = 200                      # refreshes the second run goes on after that tap: a load it started ends by then
 DESIGN = (960, 640)
 
 
@@ -120,21 +122,24 @@ def main():
     if arrived is None:
         failures.append("no screenshot from %d to %d shows the results" % (first, last))
     else:
-        # The results slide in; the next screenshot is taken while the rank request waits.
-        failures += busy_shown(shots[arrived + SHOT_EVERY]) if arrived + SHOT_EVERY in shots else [
-            "no screenshot after the results arrived at %d" % arrived]
+        busy = next((refresh for refresh in sorted(shots) if refresh >= arrived and not busy_shown(shots[refresh])),
+                    None)
+    if arrived is not None and busy is None:
+        failures.append("no screenshot after the results arrived at %d shows the busy overlay" % arrived)
+    elif arrived is not None:
         menu = next(w["rect"] for w in results["widgets"] if w["name"] == "results-menu")
-        tap = arrived + TAP_AFTER
+        tap = busy + TAP_AFTER
         more, output, shots = run(args, os.path.join(args.work, "tap"), tap, tap + WATCH, (tap, menu))
         failures += ["tap run: " + f for f in more]
-        if "SceneLoader: loaded Menu" in output:
+        if "SceneLoader: loaded Menu" in output.rpartition("SceneLoader: loaded Race")[2]:
             failures.append("the MENU tap at %d, while the busy overlay showed, loaded the menu" % tap)
         final = shots.get(max(shots)) if shots else None
         if final is None or not results_shown(final, results):
             failures.append("after the MENU tap at %d the results are gone" % tap)
         else:
             failures += busy_shown(shots[min(shots)])
-        print("the results arrive at refresh %d; MENU tapped at %d" % (arrived, tap))
+        print("the results arrive at refresh %d, the busy overlay shows at %d; MENU tapped at %d" % (
+            arrived, busy, tap))
     for failure in failures:
         print(failure)
     print("busy overlay: %s" % ("%d failures" % len(failures) if failures else "shown, and taps wait for it"))
