@@ -14,6 +14,9 @@ taps (as the play check), screenshots every few refreshes after the run.
   goes on past the end a load it started would have had: the log has no load of
   the menu after the race's and its last screenshot still shows the
   results.
+- A third run taps SCORES once the overlay has gone, then the
+  leaderboard's second back once its list has come: the leaderboard, run
+  preparation and the race load in turn.
 """
 
 import json
@@ -36,10 +39,14 @@ sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 import persistent  # noqa: E402  (the overlay's places and colours)
 
 RESULTS = os.path.join(ROOT, "game", "content", "screens", "results.json")
+LEADERBOARD = os.path.join(ROOT, "game", "content", "screens", "leaderboard.json")
+LOADED = re.compile(r"^SceneLoader: loaded (\S+)", re.M)
 PACING = 120                     # refreshes a request's answer takes: 2 s of the virtual clock
 SHOT_EVERY = 10
 RUN_END = 3600                   # refreshes from the ride's tap by which the run has finished (the play check's)
 TAP_AFTER = 10                   # refreshes from the overlay's first screenshot to the MENU tap
+SCORES_WAIT = 400                # refreshes from SCORES to the leaderboard's back: its load and its list's request
+RIDE_WAIT = 500                  # refreshes from the back to the race's load, through run preparation
 WATCH = 200                      # refreshes the second run goes on after that tap: a load it started ends by then
 DESIGN = (960, 640)
 
@@ -72,7 +79,13 @@ def busy_shown(path):
     return failures
 
 
-def run(args, folder, first, last, menu_tap=None):
+def centre_point(layout, name):
+    """A widget's centre in key-window points (half the design pixels)."""
+    x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == name)
+    return (x + w / 2) / 2, (y + h / 2) / 2
+
+
+def run(args, folder, first, last, menu_tap=None, taps=()):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     scenario, ride = play_check.scenario(folder)
@@ -83,6 +96,8 @@ def run(args, folder, first, last, menu_tap=None):
     if menu_tap is not None:
         x, y, w, h = menu_tap[1]
         text += "%d tap 1 %d %d   # results: MENU\n" % (menu_tap[0], (x + w / 2) / 2, (y + h / 2) / 2)
+    for refresh, (x, y), what in taps:
+        text += "%d tap 1 %d %d   # %s\n" % (refresh, x, y, what)
     # The scenario's lines by refresh: the added ones fall after the run's.
     lines = sorted(text.splitlines(), key=lambda line: int(re.match(r"(?:every \d+ from )?(\d+)", line).group(1))
                    if re.match(r"(?:every \d+ from )?\d+", line) else -1)
@@ -110,6 +125,28 @@ def run(args, folder, first, last, menu_tap=None):
     return failures, output, shots
 
 
+def scores_run(args, results, shots, busy):
+    """SCORES once the overlay has gone from the results, then the leaderboard's back to the race."""
+    free = next((refresh for refresh in sorted(shots) if refresh > busy and results_shown(shots[refresh], results)
+                 and busy_shown(shots[refresh])), None)
+    if free is None:
+        return ["the busy overlay never went from the results"]
+    with open(LEADERBOARD, encoding="utf-8") as f:
+        board = json.load(f)
+    scores = free + TAP_AFTER
+    taps = [(scores, centre_point(results, "results-scores"), "results: SCORES"),
+            (scores + SCORES_WAIT, centre_point(board, "leaderboard-race"), "leaderboard: back to the race")]
+    failures, output, _ = run(args, os.path.join(args.work, "scores"), scores, scores + SCORES_WAIT + RIDE_WAIT,
+                              taps=taps)
+    race = output.find("SceneLoader: loaded Race")
+    after = LOADED.findall(output[race:]) if race >= 0 else []
+    if after[:4] != ["Race", "Leaderboard", "Preparation", "Race"]:
+        failures.append("from the race, SCORES and the leaderboard's back loaded %s, not the leaderboard, run "
+                        "preparation and the race" % after[1:])
+    print("SCORES tapped at %d" % scores)
+    return ["scores run: " + f for f in failures]
+
+
 def main():
     args = play_check.shipped_arguments(__doc__.splitlines()[0])
     with open(RESULTS, encoding="utf-8") as f:
@@ -118,6 +155,7 @@ def main():
     ride -= play_check.RUN_FRAMES
     first, last = ride + 600, ride + RUN_END + 600
     failures, output, shots = run(args, os.path.join(args.work, "find"), first, last)
+    first_shots = shots
     arrived = next((refresh for refresh in sorted(shots) if results_shown(shots[refresh], results)), None)
     if arrived is None:
         failures.append("no screenshot from %d to %d shows the results" % (first, last))
@@ -140,6 +178,7 @@ def main():
             failures += busy_shown(shots[min(shots)])
         print("the results arrive at refresh %d, the busy overlay shows at %d; MENU tapped at %d" % (
             arrived, busy, tap))
+        failures += scores_run(args, results, first_shots, busy)
     for failure in failures:
         print(failure)
     print("busy overlay: %s" % ("%d failures" % len(failures) if failures else "shown, and taps wait for it"))
