@@ -50,7 +50,7 @@ ANALYTICS = {"trackingEntries": [{"name": "release", "trackingId": "VT-417305-1"
              "useSecureEndpoint": False, "escapeValues": True, "sendingDisabled": False,
              "useSecondaryIndex": False, "sendThroughCoroutine": True, "resendStoredHits": True,
              "sendLevelScreenViews": True, "sendQuitHit": True, "reportErrors": True, "sendPauseHits": True,
-             "sendDeviceProfile": True, "showInspectorHelp": False}
+             "sendDeviceProfile": True}
 ANALYTICS_RESOURCE = "AnalyticsSettings"   # the client's fixed path among the resources
 
 
