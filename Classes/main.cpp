@@ -13,6 +13,7 @@
 #include "Classes/PlayerScreenshot.h"
 #include "Classes/PlayerStartupReport.h"
 #include "Classes/ShellEngineHooks.h"
+#include "Classes/Velto/WWWConnection.h"
 #include "Host/AudioKit/AudioKit.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/OpenGLES/GLDisplay.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     // VELTO_LOADS_PACING=clock keeps the real clock's pacing headless (a benchmark's baseline).
     const char* pacing = std::getenv("VELTO_LOADS_PACING");
     PreloadManager::SetPacedByData(!windowed && (pacing == nullptr || std::strcmp(pacing, "clock") != 0));
+    SetWWWRequestPacing(windowed ? 0 : WebRequestPacingFromSetting(std::getenv("VELTO_WEB_PACING")));
     if (!windowed)
         setenv("VELTO_CLOCK", "virtual", 1);
     else

@@ -31,6 +31,20 @@ void WWWConnectionAbort(VeltoWWWConnectionDelegate* delegate);
 /// the delegate's connection is over (finished, failed or cancelled) or when
 /// called from inside a connection callback, where waiting cannot help.
 bool WWWConnectionWaitForActivity(VeltoWWWConnectionDelegate* delegate, double timeoutSeconds);
+/// Paced (refreshes > 0): a request's news (response, data, end) arrives
+/// whole at the refresh that many refreshes after the one it started in,
+/// that refresh waiting up to 5 s for the server when it must, so a headless
+/// run on the virtual clock sees it at the same refresh every time. A server
+/// still silent then is left to the network (a held server, a script's
+/// time-out on the virtual clock). 0: news arrives
+/// whenever the network brings it (a window's real clock). A request someone
+/// waits for is released at once.
+void SetWWWRequestPacing(int refreshes);
+/// The headless pacing a setting asks for: unset or empty, 6 refreshes (a
+/// tenth of a second); "clock", none (news when the network brings it: not
+/// repeatable); a whole number from 1 to 3600, that many. Anything else is
+/// reported and gives the default.
+int WebRequestPacingFromSetting(const char* setting);
 /// At quit: runs the URL connections until none is active or a second has
 /// passed. A device's loading thread carries a started request on by itself;
 /// here a connection moves only when it is run.

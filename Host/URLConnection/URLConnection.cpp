@@ -136,6 +136,7 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
     URLRequest request;
     URLConnectionDelegate* delegate = nullptr;
     bool ended = false;
+    bool held = false;
     std::optional<URLError> startError;
 
     // The current hop: one request of the redirect and authentication chain.
@@ -241,7 +242,7 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
 
     bool HasWork() const
     {
-        if (ended)
+        if (ended || held)
             return false;
         if (startError || hopDone || !pending.empty() || uploadedNow > uploadedReported)
             return true;
@@ -656,7 +657,7 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
 
     void Dispatch()
     {
-        if (ended)
+        if (ended || held)
             return;
         if (startError)
         {
@@ -729,6 +730,16 @@ void URLConnection::Cancel()
 bool URLConnection::IsActive() const
 {
     return !m_Transfer->ended;
+}
+
+void URLConnection::SetHeld(bool held)
+{
+    m_Transfer->held = held;
+}
+
+bool URLConnection::IsWaitingForAnswer() const
+{
+    return m_Transfer->challenge != nullptr && m_Transfer->answer == Transfer::Answer::None;
 }
 
 const URLRequest& URLConnection::OriginalRequest() const

@@ -95,6 +95,12 @@ public:
     /// Neither finished, failed nor cancelled.
     bool IsActive() const;
     const URLRequest& OriginalRequest() const;
+    /// A held connection keeps transferring but tells its delegate nothing
+    /// until released: its caller picks the refresh its news arrives at.
+    void SetHeld(bool held);
+    /// Waiting on its delegate's answer to a challenge: running the
+    /// connections cannot move it on.
+    bool IsWaitingForAnswer() const;
 
     struct Transfer;
 

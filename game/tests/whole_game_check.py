@@ -33,8 +33,7 @@ picks. Held to outside oracles:
   finish on the results), and the results' place text and badge showing
   the place the run's time earns against the ghosts' arrival times;
 - a second run on the first device logs the same lines (less clocked
-  ones) and writes the same screenshots (less the results', over the
-  moving rider).
+  ones) and writes the same screenshots, byte for byte.
 """
 
 import argparse
@@ -106,7 +105,6 @@ CATALOGUE_SAME = "unchanged"      # the catalogue server's answer when the shipp
 BOARD_FILE = "board.json"
 BOARD = {"above": [{"id": 21, "time": 31.5}, {"id": 22, "time": 33.25}], "below": [{"id": 23, "time": 95.75}]}
 ROWS_LINE = re.compile(r"^WholeGame rows=(\d+)$", re.M)
-UNKNOWN_PLAYER = re.compile(r"^PlayerRoster: the server knows no player \d+$")
 # A worker's job reports its end on the next frame that looks, before or
 # after the lines of other objects: the race's ghost upload compresses on
 # a worker while the results ask for the rank.
@@ -1402,7 +1400,6 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
     by_level = {layout["level"]: layout for layout in layouts.values() if not layout.get("overlay")}
     by_level[RESULTS] = layouts["results"]
     shots, checked = {}, set()
-    after_race = False
     for shot, completion in shots_taken(output):
         level = shot[:-len(".png")].split("-", 2)[2]
         path = os.path.join(documents, shot)
@@ -1451,15 +1448,11 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
         # The menu hides its character while no player exists.
         if not (level == COMPLETION[0] and not completion):
             failures += ["%s: %s" % (label, f) for f in check_figures(path, layout, design, board)]
-        # The race loads after the loopback server's replies, so from the
-        # race on a run is a frame or two apart from the last: the riders
-        # (animated, blinking) on the race, the results and the screens
-        # after them are caught in other poses. Those screenshots are held
-        # to their layouts, not compared byte for byte.
-        after_race = after_race or level in ("Race", RESULTS)
-        if not after_race:
-            with open(path, "rb") as f:
-                shots[shot] = f.read()
+        # The loopback server's replies arrive at the same refresh every
+        # run (the player paces web requests headless), so every screenshot,
+        # the race's and the results' too, is compared byte for byte.
+        with open(path, "rb") as f:
+            shots[shot] = f.read()
     failures += ["%s: %s" % (label, f) for f in check_rivals(output)]
     server_root = os.path.join(os.path.dirname(os.path.dirname(documents)), "server")
     failures += ["%s: %s" % (label, f) for f in check_upload(server_root, output)]
@@ -1473,7 +1466,6 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
     return failures, shots
 
 
-LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot|popup|medals)=\S+|ContentRun \S+) frame=\d+")
 EVERY_SECOND = re.compile(r"^ContentRun at |^WholeGame level=|^SceneLoader: loaded ")
 
 
@@ -1483,17 +1475,15 @@ def steady_lines(output):
     the level loads' lines (the probe notes a load in its next update,
     and the loader's line comes once the load has closed, each before or
     after the new level's first lines; the levels' order is checked on
-    its own), and less the frame numbers of the screenshots' and the
-    run's lines: the run preparation waits for the loopback server's
-    replies, so the race may load some frames apart; the run's events,
-    places and time stay."""
-    lines = [LOAD_FRAME.sub(r"\1", line) for line in output.splitlines()
+    its own). The frame numbers stay: the loopback server's replies
+    arrive at the same refresh every run."""
+    lines = [line for line in output.splitlines()
              if line.strip() and not line.startswith("(Filename:") and not content_check.CLOCKED.search(line)
              and not content_check.VIEW_LINE.match(line) and not EVERY_SECOND.match(line)]
-    # The leaderboard's rows ask for their players at once, and the loopback
-    # server's replies come back in any order: those lines count as a set.
-    fetched = sorted(line for line in lines if UNKNOWN_PLAYER.match(line) or JOB_DONE.match(line))
-    return [line for line in lines if not (UNKNOWN_PLAYER.match(line) or JOB_DONE.match(line))] + fetched
+    # A worker's job reports its end before or after other objects' lines
+    # of its frame: those lines count as a set.
+    done = sorted(line for line in lines if JOB_DONE.match(line))
+    return [line for line in lines if not JOB_DONE.match(line)] + done
 
 
 def main():

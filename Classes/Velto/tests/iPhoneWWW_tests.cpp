@@ -1,9 +1,11 @@
 #include "Classes/Velto/iPhoneWWW.h"
 
+#include "Classes/Velto/WWWConnection.h"
 #include "Classes/Velto/WWWConnectionClasses.h"
 #include "Classes/Velto/tests/WWWTestSupport.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/URLConnection/URLConnection.h"
+#include "Host/UIKit/RunLoop.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -248,6 +251,108 @@ TEST_F(iPhoneWWWTest, WaitUntilDoneRunsTheConnectionItself)
     EXPECT_TRUE(www->IsDone());
     EXPECT_TRUE(www->IsReadyForData());
     EXPECT_EQ(www.Bytes(), PatternBytes(3000));
+}
+
+// Paced on the virtual clock, as a headless player runs.
+class PacedWWWTest : public iPhoneWWWTest
+{
+protected:
+    void SetUp() override
+    {
+        iPhoneWWWTest::SetUp();
+        HostUIKit::RunLoop::Main().SetClock(HostUIKit::RunLoop::Clock::Virtual);
+        SetWWWRequestPacing(kPacing);
+    }
+    void TearDown() override
+    {
+        SetWWWRequestPacing(0);
+        HostUIKit::RunLoop::Main().ResetForTests();
+    }
+    static void RunRefreshes(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            HostUIKit::RunLoop::Main().RunOneRefresh();
+    }
+    static constexpr int kPacing = 4;
+};
+
+TEST_F(PacedWWWTest, NewsArrivesWholeAtTheSameRefreshHoweverFastTheServer)
+{
+    m_Server.AddFile("fast.bin", PatternBytes(500));
+    m_Server.AddFile("slow.bin", PatternBytes(3000));
+    Download fast(m_Server.Url("/files/fast.bin"));
+    Download slow(m_Server.Url("/slow/slow.bin?chunk=1000&delay=0.1"));
+    // Time enough for the fast one to arrive; it must not be told yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The refresh the requests started in, and the pacing's refreshes after it, but the last.
+    RunRefreshes(kPacing);
+    EXPECT_FALSE(fast->IsDone());
+    EXPECT_FALSE(slow->IsDone());
+    EXPECT_EQ(fast->GetPartialSize(), 0u);
+    EXPECT_EQ(slow->GetProgress(), 0.0F);
+    // The due refresh waits for the slow server.
+    RunRefreshes(1);
+    ASSERT_TRUE(fast->IsDone());
+    ASSERT_TRUE(slow->IsDone());
+    EXPECT_EQ(fast.Bytes(), PatternBytes(500));
+    EXPECT_EQ(slow.Bytes(), PatternBytes(3000));
+    EXPECT_EQ(GetActiveURLConnectionCount(), 0);
+}
+
+TEST_F(PacedWWWTest, AnErrorArrivesAtTheDueRefreshToo)
+{
+    Download missing(m_Server.Url("/files/none.bin"));
+    RunRefreshes(kPacing);
+    EXPECT_FALSE(missing->IsDone());
+    RunRefreshes(1);
+    ASSERT_TRUE(missing->IsDone());
+    EXPECT_NE(missing.Error().find("404"), std::string::npos) << missing.Error();
+}
+
+TEST_F(PacedWWWTest, ASilentServerIsLeftToTheNetworkAfterTheDueWait)
+{
+    m_Server.AddFile("late.bin", PatternBytes(2000));
+    Download late(m_Server.Url("/slow/late.bin?chunk=1000&delay=6"));
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    RunRefreshes(kPacing + 1);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(late->IsDone());
+    EXPECT_GE(waited, 5.0);
+    EXPECT_EQ(log.Count("has not finished its answer in 5 s"), 1);
+    // Unpaced from then on: it ends when the server does, with every byte.
+    ASSERT_TRUE(RunFramesUntil([&] { return late->IsDone(); }));
+    EXPECT_EQ(late.Bytes(), PatternBytes(2000));
+}
+
+TEST_F(PacedWWWTest, WaitingForARequestReleasesItAtOnce)
+{
+    m_Server.AddFile("b.bin", PatternBytes(3000));
+    Download www(m_Server.Url("/slow/b.bin?chunk=1000&delay=0.02"));
+    www->WaitUntilDone();
+    EXPECT_TRUE(www->IsDone());
+    EXPECT_EQ(www.Bytes(), PatternBytes(3000));
+}
+
+TEST(WebRequestPacingSetting, ReadsRefreshesOrClockAndReportsTheRest)
+{
+    struct Case
+    {
+        const char* setting;
+        int refreshes;
+        bool reported;
+    };
+    const Case cases[] = {
+        {nullptr, 6, false}, {"", 6, false},   {"clock", 0, false},  {"1", 1, false},     {"120", 120, false},
+        {"3600", 3600, false}, {"0", 6, true}, {"-2", 6, true},      {"3601", 6, true},   {"5x", 6, true},
+        {"Clock", 6, true},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(WebRequestPacingFromSetting(c.setting), c.refreshes) << (c.setting ? c.setting : "(unset)");
+        EXPECT_EQ(log.Count("VELTO_WEB_PACING"), c.reported ? 1 : 0) << (c.setting ? c.setting : "(unset)");
+    }
 }
 
 TEST(iPhoneWWWFile, AFileURLHasNoHeadersAndNoLength)

@@ -1,6 +1,7 @@
 #include "Runtime/particles/legacy/ParticleRenderer.h"
 
 #include "Runtime/core/geometry/AABB.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/particles/legacy/ParticleEmitter.h"
@@ -16,8 +17,10 @@ namespace
 constexpr float kLegacyMinStretchSpeedSqr = 0.00001f;
 /// Half a unit square's diagonal: how far a particle of size 1 reaches.
 constexpr float kLegacySizeReach = 0.70710677f;
-/// More tiles than this would overflow the rectangles' byte size.
-constexpr int kMaxUVRects = 1 << 28;
+/// 1024 by 1024 tiles: past that a tile is smaller than four texels of the
+/// largest texture, so no sheet has them, and the list would cost a
+/// gigabyte and seconds to build.
+constexpr long long kMaxUVRects = 1 << 20;
 } // namespace
 
 ParticleRenderer::ParticleRenderer(MemoryLabel label, ObjectCreationMode mode)
@@ -143,8 +146,16 @@ void ParticleRenderer::RebuildUVTiles()
     m_UVAnimation.yTile = std::max(1, m_UVAnimation.yTile);
     const long long count = static_cast<long long>(m_UVAnimation.xTile) * m_UVAnimation.yTile;
     m_UVRects.clear();
-    if (count <= 1 || count >= kMaxUVRects)
+    if (count <= 1)
         return;
+    if (count > kMaxUVRects)
+    {
+        WarningStringObject(FormatString("The particle renderer's UV animation of %d by %d tiles has more than %lld "
+                                         "tiles; it is drawn without tiles.",
+                                         m_UVAnimation.xTile, m_UVAnimation.yTile, kMaxUVRects),
+                            GetInstanceID());
+        return;
+    }
     m_UVRects.resize_uninitialized(static_cast<size_t>(count));
     const float width = 1.0f / static_cast<float>(m_UVAnimation.xTile);
     const float height = 1.0f / static_cast<float>(m_UVAnimation.yTile);
@@ -185,7 +196,7 @@ void ParticleRenderer::SetCycles(float cycles)
 void ParticleRenderer::SetUVRects(const Rectf* rects, int count)
 {
     m_UVRects.clear();
-    if (count <= 0 || count >= kMaxUVRects || rects == nullptr)
+    if (count <= 0 || count > kMaxUVRects || rects == nullptr)
         return;
     m_UVRects.assign(rects, rects + count);
 }

@@ -466,6 +466,27 @@ TEST(LegacyRenderer, TilesBoundsAndVisibilityFollowTheSettingsAndTheParticles)
     EXPECT_EQ(renderer.m_UVAnimation.xTile, 1);
     EXPECT_EQ(renderer.GetUVRects().size(), 2u) << "1 by 2 tiles";
 
+    // A sheet past 1024 by 1024 tiles has none, with a warning; up to it, every tile.
+    struct Sheet
+    {
+        int x, y;
+        size_t rects;
+        int warnings; // one a rebuild past the limit: x, then y, are set on a 1 by 1 sheet
+    };
+    for (const Sheet sheet : {Sheet{1024, 1024, 1u << 20, 0}, Sheet{1025, 1024, 0, 1}, Sheet{1 << 20, 1, 1u << 20, 0},
+                              Sheet{INT_MAX, 1, 0, 1}, Sheet{INT_MAX, INT_MAX, 0, 2}})
+    {
+        renderer.SetXTile(1);
+        renderer.SetYTile(1);
+        LogCapture log;
+        renderer.SetXTile(sheet.x);
+        renderer.SetYTile(sheet.y);
+        EXPECT_EQ(renderer.GetUVRects().size(), sheet.rects) << sheet.x << " by " << sheet.y;
+        EXPECT_EQ(log.Count("it is drawn without tiles"), sheet.warnings) << sheet.x << " by " << sheet.y;
+    }
+    renderer.SetXTile(1);
+    renderer.SetYTile(2);
+
     // Invisible until a step leaves particles; invisible again when they are gone.
     ParticleEmitter& emitter = effect.Emitter();
     emitter.SetEmit(false);
