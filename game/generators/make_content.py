@@ -240,9 +240,11 @@ def check_markers(screens):
         backdrop = [tuple(screen["background"])] if "background" in screen else []   # an overlay has none
         if backdrop and backdrop[0] in owners:
             raise ValueError("screens: the background of %s is a marker colour" % screen["screen"])
-        colours = backdrop + [tuple(w["fill"]) for w in screen["widgets"]] + [
-            tuple(fill) for w in screen["widgets"] for fill in w.get("medals", [])]
-        pieces = [(w["name"], w["fill"]) for w in screen["widgets"]] + [
+        # A full-screen cover is white, as a sprite to be tinted is: neither is a marker.
+        markers = [w for w in screen["widgets"] if not w.get("cover")]
+        colours = backdrop + [tuple(w["fill"]) for w in markers] + [
+            tuple(fill) for w in markers for fill in w.get("medals", [])]
+        pieces = [(w["name"], w["fill"]) for w in markers] + [
             (look, w["fill"]) for look, w in screen_scripts.medal_looks(screen["widgets"]) if not look.endswith("-shine")]
         # The rows' looks: marker colours of their own too.
         rows = [(look, w["fill"]) for look, w in screen_scripts.row_looks(screen) if not look.endswith("-shine")]
