@@ -500,7 +500,7 @@ def check_screenshot(path, layout, design, badge):
     hidden = hidden_at_start(layout)
     # A blinking label may be between its looks: it is not expected at launch.
     scripts = ([layout["script"]] if "script" in layout else []) + layout.get("scripts", [])
-    blinking = {script["on-label"] for script in scripts if script["class"] == "TextBlinker"}
+    blinking = {script["on-label"] for script in scripts if script.get("class") == "TextBlinker"}
     shown_widgets = [widget for widget in layout["widgets"] if widget["name"] not in hidden]
     for widget in shown_widgets:
         x, y, w, h = widget["rect"]
