@@ -31,6 +31,24 @@ if(NOT VELTO_SANITIZE)
     list(APPEND VELTO_WARNINGS $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Werror> $<$<COMPILE_LANG_AND_ID:C,GNU>:-Werror>)
 endif()
 set(VELTO_TEST_OPTIMIZE -O0)
+
+# The test framework's headers and the standard library's that come with
+# them are a third of a test source's compile time; every test program
+# takes them precompiled, made once with the test programs' own options by
+# this program, instead of parsing them in each of its batches. A ccache
+# launcher is told to cache such compiles (its pch sloppiness). A macro
+# defined for a program but not for the headers keeps it off them, and
+# Mono's and SDL's pkg-config flags define _REENTRANT (a no-op for the C
+# library under g++), so every test program and the headers define it.
+set(VELTO_TEST_DEFINITIONS _REENTRANT)
+add_executable(velto_test_headers ${CMAKE_CURRENT_LIST_DIR}/TestHeaders.cpp)
+target_compile_options(velto_test_headers PRIVATE ${VELTO_WARNINGS} ${VELTO_TEST_OPTIMIZE})
+target_compile_definitions(velto_test_headers PRIVATE ${VELTO_TEST_DEFINITIONS})
+target_link_libraries(velto_test_headers PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+target_precompile_headers(velto_test_headers PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <array> <atomic> <cmath> <cstdint> <cstdio> <cstring> <functional> <map> <memory>
+    <mutex> <optional> <set> <sstream> <string> <unordered_map> <variant> <vector>)
 # Sources of a BATCHED module compiled in one run. 0 puts all of a module's
 # sources in one run: a configure with -DVELTO_MODULE_BATCH_SIZE=0 shows every
 # file-scope name two files of a module share, whatever batches they fall in.
@@ -137,6 +155,8 @@ function(velto_test name)
     # A failed suite set-up fails its tests instead of passing as skipped.
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/Runtime/core/utilities/tests/SuiteSetUpFailures.cpp)
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS} ${VELTO_TEST_OPTIMIZE})
+    target_compile_definitions(${name} PRIVATE ${VELTO_TEST_DEFINITIONS})
+    target_precompile_headers(${name} REUSE_FROM velto_test_headers)
     # Most of a test file's compile time is the test framework's headers and
     # the optimiser over its macros: test programs are built unoptimised, in
     # batches of sources, while the engine they link stays as it ships.

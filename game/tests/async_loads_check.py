@@ -47,7 +47,7 @@ def main():
     work = os.path.join(args.work, "async-loads")
     data = game_run.build_data(args, "scene-flow", work, edit=probe_variant)
     tool = replay_check()
-    busy = tool.start_busy(os.cpu_count() or 4)
+    busy = tool.start_busy(tool.usable_processors())
     runs = []
     try:
         for run in range(RUNS):

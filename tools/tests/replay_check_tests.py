@@ -9,6 +9,7 @@ stereo, as the player's capture writes them."""
 import json
 import os
 import struct
+import subprocess
 import sys
 import tempfile
 import types
@@ -138,6 +139,18 @@ def main():
         check(tool.scenario_shots(scenario) == [(50, "a-50.png"), (120, "b c.png"), (150, "a-150.png"),
                                                 (250, "a-250.png")], str(tool.scenario_shots(scenario)))
         check(tool.last_refresh(scenario) == 300, "the last refresh: %d" % tool.last_refresh(scenario))
+
+    # "--busy all" counts the processors the run may use, as nproc does
+    # under taskset, not every processor of the machine.
+    first = sorted(os.sched_getaffinity(0))[:2]
+    pinned = subprocess.run(["taskset", "-c", ",".join(map(str, first)), sys.executable, "-c",
+                             "import types, sys; tool = types.ModuleType('t'); tool.__file__ = sys.argv[1]; "
+                             "exec(compile(open(sys.argv[1]).read(), sys.argv[1], 'exec'), tool.__dict__); "
+                             "print(tool.busy_count('all'), tool.busy_count('3'))", TOOL_PATH],
+                            capture_output=True, text=True)
+    nproc = subprocess.run(["taskset", "-c", ",".join(map(str, first)), "nproc"], capture_output=True, text=True)
+    check(pinned.stdout.split() == [nproc.stdout.strip(), "3"] and nproc.stdout.strip() == str(len(first)),
+          "busy counts under taskset: %r (nproc %r)" % (pinned.stdout + pinned.stderr, nproc.stdout))
 
     for failure in failures:
         print("FAIL: " + failure)
