@@ -15,7 +15,7 @@ namespace TransportKit
 {
 
 const SystemAddress UNASSIGNED_SYSTEM_ADDRESS;
-const RakNetGUID UNASSIGNED_RAKNET_GUID;
+const KitGUID UNASSIGNED_KIT_GUID;
 
 std::string SystemAddress::ToString(bool writePort) const
 {
@@ -73,14 +73,14 @@ bool SystemAddress::FromString(const char* text)
     return true;
 }
 
-std::string RakNetGUID::ToString() const
+std::string KitGUID::ToString() const
 {
-    if (g == UNASSIGNED_RAKNET_GUID.g)
-        return "UNASSIGNED_RAKNET_GUID";
+    if (g == UNASSIGNED_KIT_GUID.g)
+        return "UNASSIGNED_KIT_GUID";
     return std::to_string(g);
 }
 
-bool RakNetGUID::FromString(const char* text)
+bool KitGUID::FromString(const char* text)
 {
     if (text == nullptr || *text < '0' || *text > '9')
         return false;

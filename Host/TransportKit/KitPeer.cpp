@@ -57,7 +57,7 @@ uint64_t RandomGuid()
     {
         if (getrandom(&value, sizeof(value), 0) != sizeof(value))
             value = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    } while (value == UNASSIGNED_RAKNET_GUID.g);
+    } while (value == UNASSIGNED_KIT_GUID.g);
     return value;
 }
 
@@ -157,7 +157,7 @@ bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const Socke
     m_Connections.assign(maxConnections, Connection());
     m_SleepMs = threadSleepTimer > 0 ? threadSleepTimer : 1;
     m_TimeoutMs = TimeoutFromEnvironment();
-    m_Guid = RakNetGUID(RandomGuid());
+    m_Guid = KitGUID(RandomGuid());
     m_Running = true;
     m_Thread = std::thread([this] { ServiceLoop(); });
     return true;
@@ -358,7 +358,7 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
             if (IncomingConnected() >= m_MaximumIncoming)
                 return Refuse(peer, connection, ID_NO_FREE_INCOMING_CONNECTIONS);
             connection.state = State::Connected;
-            connection.guid = RakNetGUID(request.guid);
+            connection.guid = KitGUID(request.guid);
             connection.guid.systemIndex = connection.address.systemIndex;
             connection.clockOffset = static_cast<int64_t>(request.clock) - static_cast<int64_t>(now);
             connection.nextClockExchange = now + kClockExchangeInterval;
@@ -381,7 +381,7 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
                 return;
             }
             connection.state = State::Connected;
-            connection.guid = RakNetGUID(accept.guid);
+            connection.guid = KitGUID(accept.guid);
             connection.guid.systemIndex = connection.address.systemIndex;
             connection.external = SystemAddress(accept.seenAddress, accept.seenPort);
             connection.clockOffset = static_cast<int64_t>(accept.clock) -
@@ -492,7 +492,7 @@ void KitPeer::Queue(uint8_t identifier, const Connection& connection)
     Queue(&identifier, 1, connection.address, connection.guid);
 }
 
-void KitPeer::Queue(const unsigned char* data, size_t length, const SystemAddress& from, const RakNetGUID& guid)
+void KitPeer::Queue(const unsigned char* data, size_t length, const SystemAddress& from, const KitGUID& guid)
 {
     auto* packet = new OwnedPacket();
     packet->bytes.assign(data, data + length);
@@ -738,7 +738,7 @@ int KitPeer::InterceptDatagram(ENetHost* host)
         BitStream pong;
         pong.Write(static_cast<uint8_t>(ID_PONG));
         pong.Write(time);
-        Queue(pong.GetData(), pong.GetNumberOfBytesUsed(), from, UNASSIGNED_RAKNET_GUID);
+        Queue(pong.GetData(), pong.GetNumberOfBytesUsed(), from, UNASSIGNED_KIT_GUID);
         return 1;
     }
     if (kind == Wire::kOfflinePingIfAccepting && IncomingConnected() >= m_MaximumIncoming)
@@ -790,12 +790,12 @@ SystemAddress KitPeer::GetExternalID(const SystemAddress& target) const
     return UNASSIGNED_SYSTEM_ADDRESS;
 }
 
-const RakNetGUID& KitPeer::GetMyGUID() const
+const KitGUID& KitPeer::GetMyGUID() const
 {
     return m_Guid;
 }
 
-RakNetGUID KitPeer::GetGuidFromSystemAddress(const SystemAddress& address) const
+KitGUID KitPeer::GetGuidFromSystemAddress(const SystemAddress& address) const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     if (address == UNASSIGNED_SYSTEM_ADDRESS)
@@ -805,10 +805,10 @@ RakNetGUID KitPeer::GetGuidFromSystemAddress(const SystemAddress& address) const
         if (connection.state == State::Connected && connection.address == address)
             return connection.guid;
     }
-    return UNASSIGNED_RAKNET_GUID;
+    return UNASSIGNED_KIT_GUID;
 }
 
-SystemAddress KitPeer::GetSystemAddressFromGuid(const RakNetGUID& guid) const
+SystemAddress KitPeer::GetSystemAddressFromGuid(const KitGUID& guid) const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     for (const Connection& connection : m_Connections)

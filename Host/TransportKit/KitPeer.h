@@ -57,9 +57,9 @@ public:
     int GetAveragePing(const SystemAddress& address) const override;
     SystemAddress GetInternalID(const SystemAddress& systemAddress) const override;
     SystemAddress GetExternalID(const SystemAddress& target) const override;
-    const RakNetGUID& GetMyGUID() const override;
-    RakNetGUID GetGuidFromSystemAddress(const SystemAddress& address) const override;
-    SystemAddress GetSystemAddressFromGuid(const RakNetGUID& guid) const override;
+    const KitGUID& GetMyGUID() const override;
+    KitGUID GetGuidFromSystemAddress(const SystemAddress& address) const override;
+    SystemAddress GetSystemAddressFromGuid(const KitGUID& guid) const override;
     void GetConnectionList(std::vector<SystemAddress>* addresses) const override;
     int64_t GetClockOffset(const SystemAddress& address) const override;
     void RegisterAsRemoteProcedureCall(const char* uniqueID, RPCFunction function) override;
@@ -90,7 +90,7 @@ private:
         State state = State::Free;
         bool incoming = false;
         SystemAddress address;
-        RakNetGUID guid;
+        KitGUID guid;
         SystemAddress external;
         std::string password;
         Time deadline = 0;
@@ -109,7 +109,7 @@ private:
     void Refuse(ENetPeer* peer, Connection& connection, uint8_t reason);
     void SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes);
     void Queue(uint8_t identifier, const Connection& connection);
-    void Queue(const unsigned char* data, size_t length, const SystemAddress& from, const RakNetGUID& guid);
+    void Queue(const unsigned char* data, size_t length, const SystemAddress& from, const KitGUID& guid);
     Connection& ConnectionOf(ENetPeer* peer);
     ENetPeer* FindPeer(const SystemAddress& address, bool connectedOnly) const;
     unsigned IncomingConnected() const;
@@ -126,7 +126,7 @@ private:
     std::deque<Packet*> m_Incoming;
     unsigned short m_MaximumIncoming = 0;
     std::string m_IncomingPassword;
-    RakNetGUID m_Guid;
+    KitGUID m_Guid;
     bool m_OccasionalPing = false;
     // Touched by the main thread only, so outside the lock.
     std::map<std::string, RPCFunction> m_RPCs;

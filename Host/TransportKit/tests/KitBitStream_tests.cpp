@@ -192,7 +192,7 @@ TEST(SystemAddress, TextForms)
     }
     EXPECT_EQ(UNASSIGNED_SYSTEM_ADDRESS.ToString(), "UNASSIGNED_SYSTEM_ADDRESS");
 
-    RakNetGUID guid;
+    KitGUID guid;
     EXPECT_TRUE(guid.FromString("18446744073709551614"));
     EXPECT_EQ(guid.ToString(), "18446744073709551614");
     EXPECT_FALSE(guid.FromString("18446744073709551616"));

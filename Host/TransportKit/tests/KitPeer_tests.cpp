@@ -30,7 +30,7 @@ struct Received
 {
     std::vector<unsigned char> bytes;
     SystemAddress from;
-    RakNetGUID guid;
+    KitGUID guid;
 };
 
 PeerPtr StartPeer(unsigned connections, uint16_t port = 0)

@@ -77,29 +77,29 @@ struct SystemAddress
 extern const SystemAddress UNASSIGNED_SYSTEM_ADDRESS;
 
 /// A peer's 64-bit identifier, drawn at random each time a peer starts.
-struct RakNetGUID
+struct KitGUID
 {
     uint64_t g = ~0ull;
     uint16_t systemIndex = 0xFFFF;
 
-    RakNetGUID() = default;
-    explicit RakNetGUID(uint64_t value) : g(value) {}
-    /// Decimal text; "UNASSIGNED_RAKNET_GUID" for the unassigned value.
+    KitGUID() = default;
+    explicit KitGUID(uint64_t value) : g(value) {}
+    /// Decimal text; "UNASSIGNED_KIT_GUID" for the unassigned value.
     std::string ToString() const;
     /// Reads an unsigned decimal number; false leaves the value unchanged.
     bool FromString(const char* text);
-    bool operator==(const RakNetGUID& other) const { return g == other.g; }
-    bool operator!=(const RakNetGUID& other) const { return g != other.g; }
+    bool operator==(const KitGUID& other) const { return g == other.g; }
+    bool operator!=(const KitGUID& other) const { return g != other.g; }
 };
 
-extern const RakNetGUID UNASSIGNED_RAKNET_GUID;
+extern const KitGUID UNASSIGNED_KIT_GUID;
 
 /// A packet handed out by the peer's Receive. Owned by the peer until
 /// DeallocatePacket.
 struct Packet
 {
     SystemAddress systemAddress;
-    RakNetGUID guid;
+    KitGUID guid;
     uint32_t length = 0;
     uint32_t bitSize = 0;
     unsigned char* data = nullptr;

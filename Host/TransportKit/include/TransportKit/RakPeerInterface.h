@@ -33,7 +33,7 @@ struct RPCParameters
     const unsigned char* input = nullptr;
     uint32_t numberOfBitsOfData = 0;
     SystemAddress sender;
-    RakNetGUID guid;
+    KitGUID guid;
     Time remoteTimestamp = 0;
     RakPeerInterface* recipient = nullptr;
     /// The peer's RPC context (SetRPCContext).
@@ -114,9 +114,9 @@ public:
     virtual SystemAddress GetInternalID(const SystemAddress& systemAddress = UNASSIGNED_SYSTEM_ADDRESS) const = 0;
     /// The address the remote system reported seeing this peer at.
     virtual SystemAddress GetExternalID(const SystemAddress& target) const = 0;
-    virtual const RakNetGUID& GetMyGUID() const = 0;
-    virtual RakNetGUID GetGuidFromSystemAddress(const SystemAddress& address) const = 0;
-    virtual SystemAddress GetSystemAddressFromGuid(const RakNetGUID& guid) const = 0;
+    virtual const KitGUID& GetMyGUID() const = 0;
+    virtual KitGUID GetGuidFromSystemAddress(const SystemAddress& address) const = 0;
+    virtual SystemAddress GetSystemAddressFromGuid(const KitGUID& guid) const = 0;
     /// The connected systems, in order of their connection index.
     virtual void GetConnectionList(std::vector<SystemAddress>* addresses) const = 0;
     /// Registers a remote call by name; the registry outlives Shutdown.
