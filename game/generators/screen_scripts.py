@@ -950,6 +950,8 @@ class ScreenWiring:
         label_transform, father = self.transform_of(label), self.transform_of(self.objects[widget_name])
         place = self.level.find(label_transform)["fields"]
         old = place.get("m_Father", {}).get("id")
+        if old == father:
+            return          # made under its widget already
         if old is not None:
             children = self.level.find(old)["fields"]["m_Children"]
             children[:] = [c for c in children if c["id"] != label_transform]
