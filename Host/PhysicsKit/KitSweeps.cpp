@@ -416,6 +416,27 @@ bool SeparationNormal(const btConvexShape& swept, const btTransform& at, const b
     }
     return false;
 }
+
+/// A triangle sweep's hit (a field's or a mesh's): false when none was
+/// found; otherwise its normal, point, fraction and face, the normal taken
+/// from the separation just before the touch where that is sharper.
+bool TakeTriangleHit(const MeshSweepCallback& callback, const btConvexShape& swept, const btTransform& from,
+                     const NxVec3& motion, btScalar length, const btTransform& trianglesPose, btVector3& normal,
+                     btVector3& point, btScalar& fraction, int& face)
+{
+    if (!callback.found)
+        return false;
+    normal = callback.hitNormal;
+    point = callback.hitPoint;
+    fraction = callback.best;
+    face = callback.face;
+    btTriangleShape triangle(callback.hitTriangle[0], callback.hitTriangle[1], callback.hitTriangle[2]);
+    triangle.setMargin(0.0f);
+    btTransform at = from;
+    at.setOrigin(from.getOrigin() + ToBt(motion) * fraction);
+    SeparationNormal(swept, at, ToBt(motion) / length, triangle, trianglesPose, normal);
+    return true;
+}
 } // namespace
 
 bool KitShapeCore::OverlapsCapsule(const NxCapsule& capsule) const
@@ -614,17 +635,8 @@ bool KitShapeCore::SweepConvex(const btConvexShape& shape, const btTransform& fr
         min.setMin(endMin);
         max.setMax(endMax);
         static_cast<const btConcaveShape*>(placed.getChildShape(0))->processAllTriangles(&callback, min, max);
-        if (!callback.found)
+        if (!TakeTriangleHit(callback, shape, from, motion, length, fieldFrame, normal, point, fraction, face))
             return false;
-        normal = callback.hitNormal;
-        point = callback.hitPoint;
-        fraction = callback.best;
-        face = callback.face;
-        btTriangleShape triangle(callback.hitTriangle[0], callback.hitTriangle[1], callback.hitTriangle[2]);
-        triangle.setMargin(0.0f);
-        btTransform at = from;
-        at.setOrigin(from.getOrigin() + ToBt(motion) * fraction);
-        SeparationNormal(shape, at, ToBt(motion) / length, triangle, fieldFrame, normal);
     }
     else if (type == NX_SHAPE_MESH)
     {
@@ -634,17 +646,8 @@ bool KitShapeCore::SweepConvex(const btConvexShape& shape, const btTransform& fr
         btVector3 min, max;
         shape.getAabb(btTransform(toMesh.getBasis() * from.getBasis()), min, max);
         triangles->shape->performConvexcast(&callback, toMesh * from.getOrigin(), toMesh * to.getOrigin(), min, max);
-        if (!callback.found)
+        if (!TakeTriangleHit(callback, shape, from, motion, length, shapeTransform, normal, point, fraction, face))
             return false;
-        normal = callback.hitNormal;
-        point = callback.hitPoint;
-        fraction = callback.best;
-        face = callback.face;
-        btTriangleShape triangle(callback.hitTriangle[0], callback.hitTriangle[1], callback.hitTriangle[2]);
-        triangle.setMargin(0.0f);
-        btTransform at = from;
-        at.setOrigin(from.getOrigin() + ToBt(motion) * fraction);
-        SeparationNormal(shape, at, ToBt(motion) / length, triangle, shapeTransform, normal);
     }
     else
     {
