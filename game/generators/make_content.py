@@ -730,36 +730,18 @@ class Content:
                 1 << self.layer_numbers[self.names["Layers"]["Busy"]])
         return go, transform, view
 
-    # A screen: its collection's stub, a camera and one sprite a panel.
-    # A screen whose script counts in design pixels (`pixelUnits`) is built
-    # at a unit a design pixel: its pieces, made as every screen's, hang
-    # under a root scaled by the pixels a unit, and its camera shows a
-    # pixel a unit.
+    # A screen: its collection's stub, a camera and one sprite a panel. A
+    # screen whose scripts count in design pixels (`"unit": "pixel"`) is
+    # built at a unit a design pixel (`screen_scripts.pixel_screen`).
     def screen(self, screen, number):
         level = SourceFile("level%d" % number)
         if screen.get("unit") == screen_scripts.PIXEL_UNIT:
             screen_scripts.pixel_screen(self, level, screen)
-            level.write(self.out_dir)
-            return
-        pixels = screen.get("pixelUnits", False)
-        camera, _, view = self.camera(level, (0, 0, -10), screen["background"], {"cameraSettings": {
-            "orthographicOrigin": 1, "orthographicType": 0, "pixelsPerMeter": 1.0}} if pixels else None)
-        objects, texts, collection = self.screen_pieces(level, screen)
-        screen_scripts.wire(self, level, screen, objects, texts, collection, view)
-        if pixels:
-            self.scale_to_pixels(level, screen["screen"], camera, view)
+        else:
+            _, _, view = self.camera(level, (0, 0, -10), screen["background"])
+            objects, texts, collection = self.screen_pieces(level, screen)
+            screen_scripts.wire(self, level, screen, objects, texts, collection, view)
         level.write(self.out_dir)
-
-    def scale_to_pixels(self, level, name, camera, view):
-        """Every top object of the level but its camera under a root scaled
-        by the pixels a unit; the camera's view a design pixel a unit."""
-        tops = [o for o in level.objects if o["class"] == "Transform" and "m_Father" not in o["fields"]
-                and o["fields"]["m_GameObject"]["id"] != camera]
-        _, root = level.game_object(name + "-pixels", scale=(PIXELS_PER_UNIT, PIXELS_PER_UNIT, 1.0))
-        for top in tops:
-            top["fields"]["m_Father"] = ref(root)
-            level.find(root)["fields"]["m_Children"].append(ref(top["id"]))
-        level.find(view)["fields"]["orthographic size"] = DESIGN[1] / 2.0
 
     # A screen's panels and labels in a level: its collection's stub, a
     # sprite a panel, a text a label; under `parent` (a transform) and on
