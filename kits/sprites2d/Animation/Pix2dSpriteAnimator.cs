@@ -114,10 +114,10 @@ public class Pix2dSpriteAnimator : MonoBehaviour
 
     void Stopped() { stateFlags &= ~PlayingBit; }
 
-    public void Play() { if (currentClip == null) currentClip = DefaultClip; Play(currentClip); }
+    public void Play() { Play(CurrentOrDefaultClip()); }
     public void Play(string clipName) { Play(FindClipOrLogError(clipName)); }
     public void Play(Pix2dSpriteAnimationClip clip) { PlayFrom(clip, 0f, 0f); }
-    public void PlayFrom(float clipStartTime) { if (currentClip == null) currentClip = DefaultClip; PlayFrom(currentClip, clipStartTime); }
+    public void PlayFrom(float clipStartTime) { PlayFrom(CurrentOrDefaultClip(), clipStartTime); }
 
     public void PlayFrom(string clipName, float clipStartTime)
     {
@@ -129,7 +129,18 @@ public class Pix2dSpriteAnimator : MonoBehaviour
     }
 
     public void PlayFrom(Pix2dSpriteAnimationClip clip, float clipStartTime) { PlayFrom(clip, clipStartTime, 0f); }
-    public void PlayFromFrame(int frame) { if (currentClip == null) currentClip = DefaultClip; PlayFromFrame(currentClip, frame); }
+    public void PlayFromFrame(int frame) { PlayFromFrame(CurrentOrDefaultClip(), frame); }
+
+    /// The clip a play without one starts: the current clip, else the
+    /// default. An animator loaded from a scene that never played holds an
+    /// empty current clip (a serialized clip is never missing), which is no
+    /// clip either.
+    Pix2dSpriteAnimationClip CurrentOrDefaultClip()
+    {
+        if (currentClip == null || currentClip.Empty)
+            currentClip = DefaultClip;
+        return currentClip;
+    }
     public void PlayFromFrame(string clipName, int frame) { PlayFromFrame(FindClipOrLogError(clipName), frame); }
 
     public void PlayFromFrame(Pix2dSpriteAnimationClip clip, int frame)

@@ -20,7 +20,8 @@ public class AnimatorProbe : MonoBehaviour
             if (!a.enabled)
             {
                 // Stepped by hand: twelve refreshes of exactly 1/60 s at 10 fps.
-                a.Play(a.DefaultClip);
+                // Played without a clip, as loaded: its default clip starts.
+                a.Play();
                 for (int step = 0; step < 12; ++step)
                     a.UpdateAnimation(1f / 60f);
                 ProbeLog.Line("twelve frame " + a.CurrentFrame);
