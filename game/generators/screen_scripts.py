@@ -182,6 +182,7 @@ KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
 SCRIPTS = [
     ("Pix2dUIItem", "", KIT_ASSEMBLY),
     ("Pix2dUITextInput", "", KIT_ASSEMBLY),
+    ("Pix2dUICamera", "", KIT_ASSEMBLY),
     ("NameEntryPanel", "Screens", GAME_ASSEMBLY),
     ("CountryPicker", "Screens", GAME_ASSEMBLY),
     ("CountryCell", "Screens", GAME_ASSEMBLY),
@@ -789,6 +790,13 @@ class ScreenWiring:
         """The text input over the widget's label (one a widget)."""
         if widget_name in self.inputs:
             return self.inputs[widget_name]
+        if not self.inputs:
+            # The inputs' UI manager looks for items under a touch through a
+            # UI camera: the screen's own, over the screen's layer.
+            camera = self.given_camera if self.given_camera is not None else self.level.find(
+                self.view)["fields"]["m_GameObject"]["id"]
+            self.level.script(camera, self.content.script("Pix2dUICamera"), {
+                "raycastMask": {"m_Bits": 1 << self.layer}, "raycastKind": 1})
         label = self.level.find(self.texts[widget_name])
         label_go = label["fields"]["m_GameObject"]["id"]
         label_transform = next(c["second"]["id"] for c in self.level.find(label_go)["fields"]["m_Component"]

@@ -1,0 +1,285 @@
+#!/usr/bin/env python3
+"""The tour: the whole game by taps alone on the shipped Data folder, no
+probes, -seed 1, the standard device, against the loopback game server and
+the loopback analytics server.
+
+- Phase A (scenarios/tour-a.txt) starts from a fresh sandbox; phase B
+  (scenarios/tour-b.txt) from preferences written here in the game's own
+  format: two players, the selected one of progress 1 with gold on every
+  mountain. A short third start on phase B's sandbox shows the title.
+- Each phase's load lines (the scene loader's: the bootstrap loads the
+  title itself) are the levels its taps lead to, in order; the analytics
+  server's screen views, each run of repeats kept once, are the level the
+  client started in (the title), then those loads, then the quit view.
+  Over both phases every level of the build but the bootstrap is viewed.
+- Each screen's screenshot shows its panels' markers, the device's badge
+  and its labels where its layout puts them.
+- The event hits are the tour's: each race's "play started" and "mountain
+  finished" on its mountain, and "medal won" with the medal Python finds
+  for the first run's stored time; no exception hits.
+- Phase B's tutorial ends the game: the preferences hold progress 2 after
+  it; phase B picks the other player in the roster for the worlds, then
+  the first one again, so the third start's title shows variant B, not
+  variant A (phase B's own title showed A).
+- Each phase twice gives the same loads, hits and screenshots, byte for
+  byte. Each phase's processor time is printed.
+"""
+
+import json
+import os
+import re
+import resource
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+import content_check  # noqa: E402  (the screenshot check)
+import game_run  # noqa: E402
+import play_check  # noqa: E402  (the shipped player's arguments and device)
+import saved_players  # noqa: E402
+from analytics_check import Server  # noqa: E402
+from game_server_client import GameServer  # noqa: E402
+from settings_check import standard_badge  # noqa: E402
+from whole_game_check import ROLES, seed_server  # noqa: E402
+from world_check import THRESHOLDS, medal_for  # noqa: E402
+
+SCENARIOS = os.path.join(HERE, "scenarios")
+SCREENS = os.path.join(ROOT, "game", "content", "screens")
+DESIGN = (960, 640)
+LOADED = re.compile(r"^SceneLoader: loaded (\S+)", re.M)
+BOOT, TITLE, QUIT_VIEW = "Boot", "Title", "Vorn quit"
+PLAYER, OTHER = 41, 42
+TUTORIAL = 10
+# The results' pieces the run fills in: the medal icons show the medals
+# won, the best time shows once there is one.
+RESULTS_SHOWN = ("results-run-medal", "results-best-medal", "0:00.00")
+# Each phase: its scenario, its refreshes, the levels its taps load, and
+# the layout each screenshot is checked against with the widgets and label
+# texts the game fills in (None: looked at and compared between the runs,
+# not checked against a layout: a screen whose lists, popups or open panels
+# cover its panels, or a menu without a player, whose buttons are dimmed).
+PHASES = {
+    "a": {"scenario": "tour-a.txt", "frames": 11300, "mountain": 11,
+          "loads": ["Menu", "Creation", "Menu", "Shop", "Menu", "Mountains", "Preparation", "Race", "Leaderboard",
+                    "Preparation", "Race", "Menu"],
+          "races": 2,
+          "shots": {"title.png": ("title",), "menu.png": None, "creation-colours.png": None,
+                    "menu-player.png": ("menu",), "shop.png": None, "menu-again.png": ("menu",),
+                    "mountains.png": None, "results.png": ("results",) + RESULTS_SHOWN,
+                    "leaderboard.png": None, "leaderboard-popup.png": None,
+                    "results-again.png": ("results",) + RESULTS_SHOWN, "menu-last.png": ("menu",)}},
+    "b": {"scenario": "tour-b.txt", "frames": 6800, "mountain": TUTORIAL,
+          "loads": ["Menu", "Race", "Ending", "Credits", "Menu", "Roster", "Worlds", "Mountains", "Menu", "Wheel",
+                    "Menu", "Roster", "Worlds", "Menu"],
+          "races": 1,
+          "shots": {"title.png": None, "menu.png": ("menu",), "ending.png": ("ending",), "credits.png": ("credits",),
+                    "menu-again.png": None, "roster.png": None, "worlds.png": None, "worlds-next.png": None,
+                    "mountains.png": None, "menu-last.png": None, "wheel.png": None, "wheel-stopped.png": None,
+                    "wheel-overlay.png": None, "menu-end.png": ("menu",), "menu-selected.png": ("menu",)}},
+}
+TITLE_FRAMES = 300
+
+
+def layout(name, filled=()):
+    """A screen's layout without the widgets and label texts in `filled`."""
+    with open(os.path.join(SCREENS, name + ".json"), encoding="utf-8") as f:
+        found = json.load(f)
+    found["widgets"] = [w for w in found["widgets"] if w["name"] not in filled]
+    found["labels"] = [label for label in found.get("labels", [])
+                       if label["widget"] not in filled and label["text"] not in filled]
+    return found
+
+
+def phase_b_players(sandbox):
+    """Two players; the selected one of progress 1, a second under gold on every mountain."""
+    gold = {mountain: round(times[2] - 1.0, 2) for mountain, times in THRESHOLDS.items()}
+    saved_players.write(sandbox, [{"id": PLAYER, "name": "Kestrel", "subtitle": "Peak", "progress": 1,
+                                   "times": gold, "coins": 500},
+                                  {"id": OTHER, "name": "Marmot", "subtitle": "Ridge", "progress": 0}], PLAYER)
+
+
+def build_levels(source):
+    """The build's levels by name, the bootstrap first."""
+    with open(os.path.join(source, "mainData.json"), encoding="utf-8") as f:
+        settings = next(o for o in json.load(f)["objects"] if o["class"] == "BuildSettings")
+    return [os.path.splitext(os.path.basename(path))[0] for path in settings["fields"]["levels"]]
+
+
+def stored_documents(sandbox):
+    """Each stored player's save document by id."""
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    return {int(key): json.loads(entry["value"]) for key, entry in values.items() if re.fullmatch(r"-?\d+", key)}
+
+
+def run(args, sandbox, folder, scenario, frames):
+    """The shipped player on a scenario (None: none) against both loopback
+    servers; answers its exit code, its log and the analytics hits."""
+    server_root = os.path.join(folder, "server")
+    seed_server(server_root)
+    server = GameServer(server_root)
+    analytics = Server(os.path.join(folder, "analytics"))
+    try:
+        endpoints = server.endpoints_file(folder, ROLES)
+        with open(endpoints, encoding="utf-8") as f:
+            table = json.load(f)
+        table["analytics.collect"] = analytics.url("tour")
+        with open(endpoints, "w", encoding="utf-8") as f:
+            json.dump(table, f)
+        code, output = play_check.run_shipped(args, scenario, frames, sandbox, timeout=900, folder=folder,
+                                              env={"VELTO_SERVICE_ENDPOINTS": endpoints})
+        analytics.settle()
+        hits = analytics.hits("tour")
+    finally:
+        server.stop()
+        analytics.stop()
+    return code, output, hits
+
+
+def collapsed(names):
+    return [name for i, name in enumerate(names) if i == 0 or names[i - 1] != name]
+
+
+def hit_fields(hit):
+    """What a hit says, without its times and cache busters."""
+    return (hit["hit type"], hit["screen name"], hit["event category"], hit["event action"], hit["event label"],
+            hit["event value"], hit["exception description"])
+
+
+def expected_events(phase, sandbox):
+    """The tour's race events: each race's start and finish on its mountain;
+    on phase A's first finish the medal Python finds for the stored time."""
+    mountain = phase["mountain"]
+    label = "Mountain%d" % mountain if mountain != TUTORIAL else str(mountain)
+    race = [("Play", "play started", label, str(mountain)), ("Play", "mountain finished", label, str(mountain))]
+    events = race * phase["races"]
+    if mountain != TUTORIAL:
+        with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+            members = json.load(f)["SaveMembers"]
+        documents = stored_documents(sandbox)
+        times = [float(row[members["Time"]]) for document in documents.values()
+                 for row in document[members["BestTimes"]] if int(row[members["Mountain"]]) == mountain]
+        medal = medal_for(mountain, min(times)) if times else 0
+        if medal:
+            events.insert(2, ("Play", "medal won", label, str(medal)))
+    return events
+
+
+def tour(args, name, phase, copy, badge):
+    folder = os.path.join(args.work, "%s-%d" % (name, copy))
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    sandbox = os.path.join(folder, "sandbox")
+    game_run.sandbox_documents(sandbox)
+    if name == "b":
+        phase_b_players(sandbox)
+    with open(os.path.join(SCENARIOS, phase["scenario"]), encoding="utf-8") as f:
+        text = re.sub(r"screenshot (\S+)", lambda m: "screenshot " + os.path.join(folder, m.group(1)), f.read())
+    scenario = os.path.join(folder, phase["scenario"])
+    with open(scenario, "w", encoding="utf-8") as f:
+        f.write(text)
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    code, output, hits = run(args, sandbox, folder, scenario, phase["frames"])
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    seconds = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    failures = ["exit %d" % code] if code else []
+    failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
+    loads = LOADED.findall(output)
+    if loads != phase["loads"]:
+        failures.append("the levels loaded %s, not %s" % (loads, phase["loads"]))
+    views = collapsed([hit["screen name"] for hit in hits if hit["hit type"] == "screenview"])
+    want_views = collapsed([TITLE] + phase["loads"]) + [QUIT_VIEW]
+    if views != want_views:
+        failures.append("the analytics screen views %s, not %s" % (views, want_views))
+    events = [(h["event category"], h["event action"], h["event label"], h["event value"]) for h in hits
+              if h["hit type"] == "event" and h["event category"] == "Play"]
+    want_events = expected_events(phase, sandbox)
+    if events != want_events:
+        failures.append("the race events %s, not %s" % (events, want_events))
+    failures += ["an exception hit: %s" % h["exception description"] for h in hits if h["hit type"] == "exception"]
+    shots = {}
+    for shot, screen in sorted(phase["shots"].items()):
+        path = os.path.join(folder, shot)
+        if not os.path.exists(path):
+            failures.append("no screenshot %s" % shot)
+            continue
+        with open(path, "rb") as f:
+            shots[shot] = f.read()
+        if screen is not None:
+            failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(
+                path, layout(screen[0], screen[1:]), DESIGN, badge)]
+    return failures, (loads, [hit_fields(h) for h in hits], shots), sandbox, views, seconds
+
+
+def variant_shown(path, widget):
+    """The title's variant banner at its marker point."""
+    width, height, channels, rows = content_check.read_png(path)
+    x, y, w, h = widget["rect"]
+    px, py = int((x + content_check.FILL_INSET) * width / DESIGN[0]), int((y + h / 2.0) * height / DESIGN[1])
+    got = tuple(rows[py][px * channels:px * channels + 3])
+    return all(abs(g - f) <= content_check.TOLERANCE for g, f in zip(got, widget["fill"]))
+
+
+def ending_checks(args, sandbox, phase_b_title):
+    """Progress 2 after phase B's ending; the title's variant B on a third
+    start where phase B's showed variant A."""
+    failures = []
+    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+        members = json.load(f)["SaveMembers"]
+    progress = stored_documents(sandbox).get(PLAYER, {}).get(members["Progress"])
+    if progress != 2:
+        failures.append("after the ending the player's progress is %s, not 2" % progress)
+    folder = os.path.join(args.work, "third")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    title = os.path.join(folder, "title.png")
+    scenario = os.path.join(folder, "third.txt")
+    with open(scenario, "w", encoding="utf-8") as f:
+        f.write("0 activate\n%d screenshot %s\n" % (TITLE_FRAMES - 10, title))
+    code, output, _ = run(args, sandbox, folder, scenario, TITLE_FRAMES)
+    if code:
+        failures.append("the third start exited %d" % code)
+    widgets = {w["name"]: w for w in layout("title")["widgets"]}
+    for path, shown, hidden in ((phase_b_title, "title-variant-a", "title-variant-b"),
+                                (title, "title-variant-b", "title-variant-a")):
+        if not os.path.exists(path):
+            failures.append("no screenshot %s" % path)
+            continue
+        if not variant_shown(path, widgets[shown]) or variant_shown(path, widgets[hidden]):
+            failures.append("%s: the title does not show %s alone" % (os.path.basename(path), shown))
+    return failures
+
+
+def main():
+    args = play_check.shipped_arguments(__doc__.splitlines()[0],
+                                        [("--source", {"required": True, "help": "the generators' output"})])
+    badge = standard_badge(args.source)
+    failures, viewed = [], set()
+    for name, phase in sorted(PHASES.items()):
+        runs = []
+        for copy in range(2):
+            found, seen, sandbox, views, seconds = tour(args, name, phase, copy, badge)
+            failures += ["phase %s, run %d: %s" % (name.upper(), copy, f) for f in found]
+            runs.append(seen)
+            viewed.update(views)
+            print("phase %s, run %d: %d loads, %.1f s of processor time" % (name.upper(), copy, len(seen[0]),
+                                                                          seconds))
+        if runs[0] != runs[1]:
+            differing = [what for what, a, b in zip(("loads", "hits", "screenshots"), runs[0], runs[1]) if a != b]
+            failures.append("phase %s: the two runs differ in their %s" % (name.upper(), ", ".join(differing)))
+        if name == "b":
+            failures += ["phase B's end: " + f for f in ending_checks(
+                args, sandbox, os.path.join(args.work, "b-1", "title.png"))]
+    missing = [level for level in build_levels(args.source) if level != BOOT and level not in viewed]
+    if missing:
+        failures.append("the tour viewed no %s" % ", ".join(missing))
+    for failure in failures:
+        print(failure)
+    print("tour: %s" % ("%d failures" % len(failures) if failures else "every screen reached by taps, twice alike"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
