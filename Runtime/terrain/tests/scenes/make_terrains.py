@@ -246,6 +246,16 @@ def main():
     os.makedirs(folder, exist_ok=True)
     hills = make_heights(257, 11)
     write_scene(folder, "hills", hills, (0.5, 30.0, 0.5), 5, 1000)
+    # Two terrains side by side along x: the right one's first row is the left one's last.
+    seam_scale = (1.0, 10.0, 1.0)
+    seam_left, seam_right = make_heights(65, 31), make_heights(65, 31, origin=(64, 0))
+    write_scene(folder, "seam-left", seam_left, seam_scale, 9, 0)
+    write_scene(folder, "seam-right", seam_right, seam_scale, 13, 0)
+    # The pair's normals as one grid, so the shared row reads both sides.
+    joined = np.concatenate([seam_left, seam_right[1:]]).astype(np.float64) * (seam_scale[1] / MAX_VALUE)
+    with open(os.path.join(folder, "seam-normals.json"), "w", encoding="utf-8") as out:
+        json.dump({"width": int(joined.shape[0]), "height": int(joined.shape[1]),
+                   "normals": sobel_normals(joined, seam_scale).reshape(-1).tolist()}, out)
     small = make_heights(65, 23)
     levels = write_scene(folder, "small", small, (2.0, 12.0, 3.0), 7, 200)
     with open(os.path.join(folder, "small.terrain"), "wb") as out:
