@@ -1,0 +1,178 @@
+// The seam pair drawn on the OpenGL ES devices over Mesa, seen at a slant
+// through an orthographic camera over a magenta clear colour: no crack
+// shows inside a terrain where a patch stitches to a coarser one, nor along
+// the seam, and the clear colour shows past the pair's far edge. The patches come through the
+// camera's own cull, so the terrain's hook, the patch trees and their
+// renderers' vertex buffers all take part.
+
+#include "Runtime/camera/component/tests/CameraTestSupport.h"
+#include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/intermediate/IntermediateRenderers.h"
+#include "Runtime/camera/renderloop/ForwardRenderLoop.h"
+#include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
+#include "Runtime/core/math/QuaternionOperations.h"
+#include "Runtime/terrain/manager/TerrainManager.h"
+#include "Runtime/terrain/manager/TerrainNative.h"
+#include "Runtime/terrain/tests/TerrainTestSupport.h"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+using cameradevicetest::CameraDeviceTest;
+
+constexpr int kWidth = 144;
+constexpr int kHeight = 72;
+
+class TerrainFrame : public CameraDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RecreateDevice(Level(), kWidth, kHeight, true);
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+        SetPassThroughState(kWidth, kHeight);
+        settings = &GetRenderSettings();
+        RenderLoopStages stages;
+        stages.forward = RunForwardLoop;
+        m_SavedStages = SetRenderLoopStages(stages);
+    }
+    void TearDown() override
+    {
+        SetRenderLoopStages(m_SavedStages);
+        if (settings != nullptr)
+        {
+            SetManagerInSlot(kRenderSettingsSlot, nullptr);
+            DestroyObjectAndFree(settings);
+        }
+        CameraDeviceTest::TearDown();
+    }
+
+    RenderSettings* settings = nullptr;
+
+private:
+    RenderLoopStages m_SavedStages;
+};
+
+/// A terrain component's engine side on a game object of its own, enabled.
+struct PlacedTerrain
+{
+    PlacedTerrain(const char* scene, const Vector3f& position)
+        : owner(*CreateGameObjectWithTransform(scene)), terrain(owner)
+    {
+        terraintest::FillFromScene(*data, terraintest::LoadOracleScene(scene), false);
+        owner.GetTransformPtr()->SetPosition(position);
+        terrain.SetTerrainData(data.data);
+        GetITerrainManager()->AddTerrain(terrain);
+    }
+    ~PlacedTerrain()
+    {
+        GetITerrainManager()->RemoveTerrain(terrain);
+        terrain.Flush();
+        terraintest::DestroyListeningObject(owner);
+    }
+    terraintest::TerrainDataHolder data;
+    GameObject& owner;
+    TerrainNative terrain;
+};
+
+TEST_P(TerrainFrame, TheSeamPairSeenFromAboveLeavesNoClearColourInsideItsFootprint)
+{
+    PlacedTerrain left("seam-left", Vector3f(0.0f, 0.0f, 0.0f));
+    PlacedTerrain right("seam-right", Vector3f(64.0f, 0.0f, 0.0f));
+    left.terrain.SetNeighbors(nullptr, nullptr, &right.terrain, nullptr);
+    right.terrain.SetNeighbors(&left.terrain, nullptr, nullptr, nullptr);
+    Material* white = MaterialOf(R"(Shader "Tests/TerrainWhite" { SubShader { Pass {
+        Cull Off Color (1, 1, 1, 1) } } })");
+    for (PlacedTerrain* t : {&left, &right})
+    {
+        t->terrain.m_MaterialTemplate = white;
+        // Level 0 near the camera beside level 1 further off: stitched edges on both sides of the seam.
+        t->terrain.m_HeightmapPixelError = 1.0f;
+        // Taller than generated, so the cracks a missing stitch would leave span whole pixels.
+        t->data->GetHeightmap().SetSize(Vector3f(64.0f, 40.0f, 64.0f));
+    }
+
+    // Tilted 50 degrees down, looking along +z at the seam's far half: a crack
+    // between a fine patch and a coarse one opens in height, so only a view
+    // from the side shows it. Orthographic, two pixels a world unit across.
+    const float pitch = 50.0f * float(M_PI) / 180.0f;
+    const Vector3f forward(0.0f, -std::sin(pitch), std::cos(pitch));
+    const Vector3f origin = Vector3f(64.0f, 20.0f, 56.0f) - forward * 60.0f;
+    Camera& camera = cameratest::MakeCamera(origin);
+    camera.GetGameObject().GetTransformPtr()->SetRotation(
+        AxisHalfAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), pitch * 0.5f));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(kHeight * 0.25f);
+    camera.SetNear(0.3f);
+    camera.SetFar(200.0f);
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(1, 0, 1, 1));
+    RenderLoop* loop = CreateRenderLoop(camera);
+
+    CullingOutput culling;
+    CullCamera(camera, culling);
+    int stitched = 0, drawn = 0;
+    for (PlacedTerrain* t : {&left, &right})
+    {
+        PatchQuadTree* tree = t->terrain.GetCurrentPatchQuadTree(camera);
+        ASSERT_NE(tree, nullptr);
+        for (const PatchNode& node : tree->GetNodes())
+        {
+            if (node.state != PatchState::Drawn)
+                continue;
+            ++drawn;
+            stitched += tree->GetEdgeMask(node) != 15;
+        }
+    }
+    EXPECT_GT(stitched, 0) << "the frame must hold stitched edges to show they close (" << drawn << " drawn)";
+    EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), drawn) << "one renderer a drawn patch";
+    EXPECT_GT(culling.visibleRenderers.size(), 0u);
+
+    m_Device->SetViewport(0, 0, kWidth, kHeight);
+    const float magenta[4] = {1, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
+    camera.SetupRender(kCameraSetupTarget);
+    DoRenderLoop(*loop, kRenderPathForward, culling);
+    const GfxDeviceTests::Pixels pixels = ReadBack(kWidth, kHeight);
+
+    // Each screen column lies in one vertical plane across the pair, which
+    // cuts the surface in one continuous curve, so what the column covers is
+    // one run of pixels: clear colour between two covered pixels is a crack.
+    const auto covered = [&](int x, int y) {
+        const std::vector<int> p = At(pixels, x, y, kWidth);
+        return !(p[0] > 250 && p[1] < 5 && p[2] > 250);
+    };
+    int cracks = 0, coveredCount = 0;
+    for (int x = 0; x < kWidth; ++x)
+    {
+        int runs = 0;
+        bool previous = false;
+        for (int y = 0; y < kHeight; ++y)
+        {
+            const bool now = covered(x, y);
+            runs += now && !previous;
+            coveredCount += now;
+            previous = now;
+        }
+        if (runs > 1 && cracks++ < 5)
+            ADD_FAILURE() << "column " << x << " is covered in " << runs << " runs";
+    }
+    EXPECT_EQ(cracks, 0);
+    EXPECT_GT(coveredCount, kWidth * kHeight / 3);
+    EXPECT_LT(coveredCount, kWidth * kHeight) << "the clear colour shows past the far edge";
+
+    camera.GetIntermediateRenderers().Clear(0);
+    DeleteRenderLoop(loop);
+    cameratest::DestroyCamera(camera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TerrainFrame, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+} // namespace
