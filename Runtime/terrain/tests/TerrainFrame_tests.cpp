@@ -1,7 +1,9 @@
 // The seam pair drawn on the OpenGL ES devices over Mesa, seen at a slant
 // through an orthographic camera over a magenta clear colour: no crack
 // shows inside a terrain where a patch stitches to a coarser one, nor along
-// the seam, and the clear colour shows past the pair's far edge. The patches come through the
+// the seam, and the clear colour shows past the pair's far edge. Frame
+// after frame the patches' vertex buffers stay with the drawn patches and
+// pass through the tree's pool, and come back after an unload. The patches come through the
 // camera's own cull, so the terrain's hook, the patch trees and their
 // renderers' vertex buffers all take part.
 
@@ -135,40 +137,91 @@ TEST_P(TerrainFrame, TheSeamPairSeenFromAboveLeavesNoClearColourInsideItsFootpri
     EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), drawn) << "one renderer a drawn patch";
     EXPECT_GT(culling.visibleRenderers.size(), 0u);
 
-    m_Device->SetViewport(0, 0, kWidth, kHeight);
-    const float magenta[4] = {1, 0, 1, 1};
-    m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
-    camera.SetupRender(kCameraSetupTarget);
-    DoRenderLoop(*loop, kRenderPathForward, culling);
-    const GfxDeviceTests::Pixels pixels = ReadBack(kWidth, kHeight);
+    const auto renderAndCheck = [&](const char* frame) {
+        SCOPED_TRACE(frame);
+        m_Device->SetViewport(0, 0, kWidth, kHeight);
+        const float magenta[4] = {1, 0, 1, 1};
+        m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
+        camera.SetupRender(kCameraSetupTarget);
+        DoRenderLoop(*loop, kRenderPathForward, culling);
+        camera.GetIntermediateRenderers().Clear(0);
+        const GfxDeviceTests::Pixels pixels = ReadBack(kWidth, kHeight);
 
-    // Each screen column lies in one vertical plane across the pair, which
-    // cuts the surface in one continuous curve, so what the column covers is
-    // one run of pixels: clear colour between two covered pixels is a crack.
-    const auto covered = [&](int x, int y) {
-        const std::vector<int> p = At(pixels, x, y, kWidth);
-        return !(p[0] > 250 && p[1] < 5 && p[2] > 250);
-    };
-    int cracks = 0, coveredCount = 0;
-    for (int x = 0; x < kWidth; ++x)
-    {
-        int runs = 0;
-        bool previous = false;
-        for (int y = 0; y < kHeight; ++y)
+        // Each screen column lies in one vertical plane across the pair, which
+        // cuts the surface in one continuous curve, so what the column covers is
+        // one run of pixels: clear colour between two covered pixels is a crack.
+        const auto covered = [&](int x, int y) {
+            const std::vector<int> p = At(pixels, x, y, kWidth);
+            return !(p[0] > 250 && p[1] < 5 && p[2] > 250);
+        };
+        int cracks = 0, coveredCount = 0;
+        for (int x = 0; x < kWidth; ++x)
         {
-            const bool now = covered(x, y);
-            runs += now && !previous;
-            coveredCount += now;
-            previous = now;
+            int runs = 0;
+            bool previous = false;
+            for (int y = 0; y < kHeight; ++y)
+            {
+                const bool now = covered(x, y);
+                runs += now && !previous;
+                coveredCount += now;
+                previous = now;
+            }
+            if (runs > 1 && cracks++ < 5)
+                ADD_FAILURE() << "column " << x << " is covered in " << runs << " runs";
         }
-        if (runs > 1 && cracks++ < 5)
-            ADD_FAILURE() << "column " << x << " is covered in " << runs << " runs";
-    }
-    EXPECT_EQ(cracks, 0);
-    EXPECT_GT(coveredCount, kWidth * kHeight / 3);
-    EXPECT_LT(coveredCount, kWidth * kHeight) << "the clear colour shows past the far edge";
+        EXPECT_EQ(cracks, 0);
+        EXPECT_GT(coveredCount, kWidth * kHeight / 3);
+        EXPECT_LT(coveredCount, kWidth * kHeight) << "the clear colour shows past the far edge";
+    };
+    // Only a drawn patch holds a vertex buffer, and only one that was drawn on screen.
+    const auto buffersIn = [&](size_t& live, size_t& pooled) {
+        live = pooled = 0;
+        for (PlacedTerrain* t : {&left, &right})
+        {
+            PatchQuadTree* tree = t->terrain.GetCurrentPatchQuadTree(camera);
+            pooled += tree->GetPooledBufferCount();
+            for (const PatchNode& node : tree->GetNodes())
+            {
+                if (node.vertexBuffer == nullptr)
+                    continue;
+                ++live;
+                EXPECT_EQ(node.state, PatchState::Drawn) << "patch " << node.x << ", " << node.z << " level "
+                                                         << node.level << " keeps a buffer";
+                EXPECT_EQ(node.flags & (kPatchVerticesDirty | kPatchIndicesDirty), 0);
+                EXPECT_EQ(node.vertexCount, 289);
+            }
+        }
+    };
 
-    camera.GetIntermediateRenderers().Clear(0);
+    renderAndCheck("first frame");
+    size_t live = 0, pooled = 0;
+    buffersIn(live, pooled);
+    EXPECT_EQ(live, culling.visibleRenderers.size());
+    EXPECT_EQ(pooled, 0u);
+
+    // Coarser: the level-0 patches stop drawing and give their buffers to
+    // the level-1 patches that replace them, through the pool.
+    for (PlacedTerrain* t : {&left, &right})
+        t->terrain.m_HeightmapPixelError = 3.0f;
+    const size_t firstLive = live;
+    ResetCullingOutput(culling);
+    CullCamera(camera, culling);
+    renderAndCheck("coarser frame");
+    buffersIn(live, pooled);
+    EXPECT_EQ(live, culling.visibleRenderers.size());
+    EXPECT_LT(live, firstLive);
+    EXPECT_EQ(live + pooled, firstLive) << "every buffer reused or pooled, none made anew";
+
+    // Unloaded from the device: nothing held, and the next frame builds its buffers again.
+    GetITerrainManager()->UnloadFromGfxDevice();
+    buffersIn(live, pooled);
+    EXPECT_EQ(live + pooled, 0u);
+    ResetCullingOutput(culling);
+    CullCamera(camera, culling);
+    renderAndCheck("frame after the unload");
+    buffersIn(live, pooled);
+    EXPECT_EQ(live, culling.visibleRenderers.size());
+
     DeleteRenderLoop(loop);
     cameratest::DestroyCamera(camera);
 }
