@@ -44,6 +44,8 @@ void PatchQuadTree::BuildNodes()
 {
     m_Nodes.resize(PatchCountForLevels(m_Levels));
     for (int level = 0; level <= m_Levels; ++level)
+        m_LevelStart[level] = PatchIndex(m_Levels, 0, 0, level);
+    for (int level = 0; level <= m_Levels; ++level)
     {
         const int side = PatchesPerSide(m_Levels, level);
         for (int z = 0; z < side; ++z)
@@ -74,13 +76,6 @@ void PatchQuadTree::RefreshBounds()
         node.lodBounds = m_Heightmap.GetPatchBounds(node.x, node.z, node.level);
         node.lodBounds.m_Center += m_Position;
     }
-}
-
-PatchNode& PatchQuadTree::Child(const PatchNode& node, int child)
-{
-    const int x = 2 * node.x + (child & 1);
-    const int z = 2 * node.z + (child >> 1);
-    return m_Nodes[size_t(PatchIndex(m_Levels, x, z, node.level - 1))];
 }
 
 void PatchQuadTree::SelectLevels(const PatchView& view)
@@ -145,7 +140,7 @@ PatchNode* PatchQuadTree::FindNode(int x, int z, int level, PatchQuadTree** tree
         {
             if (tree != nullptr)
                 *tree = current;
-            return &current->m_Nodes[size_t(PatchIndex(current->m_Levels, x, z, level))];
+            return &current->NodeAt(x, z, level);
         }
         if (x == -1 && current->m_Neighbors[kPatchLeft] != nullptr)
         {
@@ -198,7 +193,7 @@ PatchNode* PatchQuadTree::Parent(const PatchNode& node)
 {
     if (node.level >= m_Levels)
         return nullptr;
-    return &m_Nodes[size_t(PatchIndex(m_Levels, node.x / 2, node.z / 2, node.level + 1))];
+    return &NodeAt(node.x / 2, node.z / 2, node.level + 1);
 }
 
 void PatchQuadTree::EnforceNeighborLevels()

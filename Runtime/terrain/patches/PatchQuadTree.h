@@ -9,6 +9,7 @@
 
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/objects/model/PPtr.h"
+#include "Runtime/terrain/heightmap/PatchLayout.h"
 #include "Runtime/terrain/patches/PatchNode.h"
 
 #include <vector>
@@ -104,7 +105,15 @@ public:
 
 private:
     void BuildNodes();
-    PatchNode& Child(const PatchNode& node, int child);
+    /// The node of patch (x, z) of a level of this tree, through the levels' first indices.
+    PatchNode& NodeAt(int x, int z, int level)
+    {
+        return m_Nodes[size_t(m_LevelStart[level] + x + z * (1 << (m_Levels - level)))];
+    }
+    PatchNode& Child(const PatchNode& node, int child)
+    {
+        return NodeAt(2 * node.x + (child & 1), 2 * node.z + (child >> 1), node.level - 1);
+    }
     void Mark(PatchNode& node);
     /// Drawn, with its near bit and every descendant Hidden.
     void MakeDrawn(PatchNode& node);
@@ -123,6 +132,8 @@ private:
     Vector3f m_Scale{1.0f, 1.0f, 1.0f};
     std::vector<PatchNode> m_Nodes;
     int m_Levels = 0;
+    /// Each level's first node index.
+    int m_LevelStart[kMaxHeightmapLevels + 2] = {};
     Vector3f m_Position;
     Vector3f m_CameraPosition{0.0f, 0.0f, 0.0f};
     int m_MaximumLevel = 0;
