@@ -3,7 +3,10 @@
 // shows inside a terrain where a patch stitches to a coarser one, nor along
 // the seam, and the clear colour shows past the pair's far edge. Frame
 // after frame the patches' vertex buffers stay with the drawn patches and
-// pass through the tree's pool, and come back after an unload. The patches come through the
+// pass through the tree's pool, and come back after an unload. And hills,
+// every patch at level 0, seen straight down through a grey lit shader,
+// against the generator's numpy shading of its own Sobel normals over the
+// same triangles, pixel by pixel. The patches come through the
 // camera's own cull, so the terrain's hook, the patch trees and their
 // renderers' vertex buffers all take part.
 
@@ -19,7 +22,11 @@
 #include "Runtime/terrain/manager/TerrainNative.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 namespace
@@ -222,6 +229,123 @@ TEST_P(TerrainFrame, TheSeamPairSeenFromAboveLeavesNoClearColourInsideItsFootpri
     buffersIn(live, pooled);
     EXPECT_EQ(live, culling.visibleRenderers.size());
 
+    DeleteRenderLoop(loop);
+    cameratest::DestroyCamera(camera);
+}
+
+/// The lit frame's shader: grey = 0.2 + 0.8 * max(0, dot(normalize(n), L)),
+/// n the interpolated vertex normal, L the generator's light direction.
+std::string GreyLitShader(const std::vector<double>& light)
+{
+    const std::string l = "vec3(" + std::to_string(light[0]) + ", " + std::to_string(light[1]) + ", " +
+                          std::to_string(light[2]) + ")";
+    const std::string bindings = R"(Bind "vertex" Vertex Bind "normal" Normal Matrix 0 [glstate_matrix_mvp] )";
+    const std::string shade = "  highp float grey = 0.2 + 0.8 * max(0.0, dot(normalize(v_normal), " + l + "));\n";
+    return R"(Shader "Tests/TerrainGreyLit" { SubShader { Pass { Cull Off
+Program "vp" {
+SubProgram "gles " { )" + bindings + R"("!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 v_normal;
+void main ()
+{
+  v_normal = _glesNormal;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 v_normal;
+void main ()
+{
+)" + shade + R"(  gl_FragData[0] = vec4(grey, grey, grey, 1.0);
+}
+#endif
+" }
+SubProgram "gles3 " { )" + bindings + R"("!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec3 v_normal;
+void main ()
+{
+  v_normal = _glesNormal;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+in highp vec3 v_normal;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+)" + shade + R"(  _glesFragColor = vec4(grey, grey, grey, 1.0);
+}
+#endif
+" } }
+Program "fp" { SubProgram "gles " { "!!GLES" } SubProgram "gles3 " { "!!GLES3" } } } } Fallback Off })";
+}
+
+TEST_P(TerrainFrame, HillsSeenStraightDownShadeAsPythonsNormalsOverTheSameTriangles)
+{
+    std::ifstream file(std::string(VELTO_TERRAIN_SCENES) + "/hills-frame.json");
+    ASSERT_TRUE(file.good());
+    const nlohmann::json oracle = nlohmann::json::parse(file);
+    const int size = oracle["pixels"];
+    const float unitsPerPixel = oracle["unitsPerPixel"];
+    const std::vector<int> grey = oracle["grey"];
+    RecreateDevice(Level(), size, size, true);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, float(size), float(size)));
+    SetPassThroughState(size, size);
+
+    PlacedTerrain hills("hills", Vector3f(0.0f, 0.0f, 0.0f));
+    hills.terrain.m_MaterialTemplate = MaterialOf(GreyLitShader(oracle["light"]));
+    ASSERT_TRUE(hills.terrain.m_MaterialTemplate->GetShader()->IsSupported()) << "on ES " << Level();
+    // Every patch at level 0: the triangles are the sample cells'.
+    hills.terrain.m_HeightmapPixelError = 0.001f;
+
+    // Straight down over the middle, x to the right and z up the screen.
+    Camera& camera = cameratest::MakeCamera(Vector3f(64.0f, 100.0f, 64.0f));
+    camera.GetGameObject().GetTransformPtr()->SetRotation(
+        AxisHalfAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), float(M_PI) * 0.25f));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(float(size) * unitsPerPixel * 0.5f);
+    camera.SetNear(0.3f);
+    camera.SetFar(200.0f);
+    RenderLoop* loop = CreateRenderLoop(camera);
+    CullingOutput culling;
+    CullCamera(camera, culling);
+    PatchQuadTree* tree = hills.terrain.GetCurrentPatchQuadTree(camera);
+    ASSERT_NE(tree, nullptr);
+    for (const PatchNode& node : tree->GetNodes())
+    {
+        ASSERT_TRUE(node.state != PatchState::Drawn || node.level == 0) << "patch " << node.x << ", " << node.z;
+    }
+
+    m_Device->SetViewport(0, 0, size, size);
+    const float magenta[4] = {1, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
+    camera.SetupRender(kCameraSetupTarget);
+    DoRenderLoop(*loop, kRenderPathForward, culling);
+    camera.GetIntermediateRenderers().Clear(0);
+    const GfxDeviceTests::Pixels pixels = ReadBack(size, size);
+    int wrong = 0, worst = 0;
+    for (int y = 0; y < size; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            const std::vector<int> p = At(pixels, x, y, size);
+            const int expected = grey[size_t(y) * size_t(size) + size_t(x)];
+            const int off = std::max({std::abs(p[0] - expected), std::abs(p[1] - expected), std::abs(p[2] - expected)});
+            worst = std::max(worst, off);
+            if (off > 3 && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is (" << p[0] << ", " << p[1] << ", " << p[2]
+                              << "), Python's grey " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "largest difference " << worst;
     DeleteRenderLoop(loop);
     cameratest::DestroyCamera(camera);
 }
