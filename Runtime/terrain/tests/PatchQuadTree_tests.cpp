@@ -4,8 +4,10 @@
 // linked left to right, every frame's drawn patches with their edge masks
 // and near bits. Independently of Python, the drawn patches tile each
 // terrain once and drawn neighbours, across the seam too, differ by at most
-// one level.
+// one level. Each drawn patch queues one renderer per splat pass when near,
+// one when far.
 
+#include "Runtime/camera/intermediate/IntermediateRenderers.h"
 #include "Runtime/terrain/heightmap/PatchLayout.h"
 #include "Runtime/terrain/patches/PatchQuadTree.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
@@ -151,6 +153,19 @@ TEST(PatchQuadTree, DrawnPatchesFollowPythonsSelectionAndNeighbourConstraint)
                 }
             }
             ExpectTilingAndGradedLevels(raw, offsets);
+
+            // Renderers: a near patch one per splat pass (two here), a far one the base map's.
+            PatchMaterials materials;
+            materials.passes.resize(2);
+            for (size_t t = 0; t < raw.size(); ++t)
+            {
+                IntermediateRenderers list;
+                raw[t]->Render(materials, list, 0, true);
+                int expected = 0;
+                for (const nlohmann::json& p : f["drawn"][t])
+                    expected += p[4].get<int>() ? 2 : 1;
+                EXPECT_EQ(list.GetCount(), expected) << "tree " << t;
+            }
         }
     }
     EXPECT_TRUE(sawSeamStitch) << "no frame stitches a patch across the seam";
