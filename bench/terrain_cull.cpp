@@ -41,7 +41,8 @@ struct CullFixture
 {
     CullFixture() : data(MakeTerrain()), tree(data->GetHeightmap(), Vector3f(0.0f, 0.0f, 0.0f))
     {
-        materials.passes.resize(1);
+        materials.passes = &m_NoMaterial;
+        materials.passCount = 1;
         view.levelFactor = PatchQuadTree::ComputeLevelFactor(60.0f, 0.3f, 1080.0f, 5.0f);
         view.baseMapDistance = 300.0f;
     }
@@ -60,6 +61,7 @@ struct CullFixture
         tree.Render(materials, list, 0, true);
         list.Clear(0);
     }
+    Material* m_NoMaterial = nullptr;
     TerrainData* data;
     PatchQuadTree tree;
     PatchMaterials materials;

@@ -126,9 +126,10 @@ void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
         TerrainCameraRenderers* record = terrain->GetCameraRenderers(camera);
         if (record == nullptr || (terrain->m_EditorRenderFlags & kDrawHeightmap) == 0)
             continue;
+        Material* materialTemplate = terrain->m_MaterialTemplate;
         PatchMaterials materials;
-        materials.baseMap = terrain->m_MaterialTemplate;
-        materials.passes.push_back(terrain->m_MaterialTemplate);
+        materials.passes = record->splatMaterials->GetSplatMaterials(materialTemplate, materials.passCount);
+        materials.baseMap = record->splatMaterials->GetSplatBaseMaterial(materialTemplate);
         record->heightmap->Render(materials, camera.GetIntermediateRenderers(),
                                   int(terrain->GetGameObject().GetLayer()), terrain->m_CastShadows);
     }

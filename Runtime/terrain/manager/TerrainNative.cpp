@@ -60,7 +60,10 @@ void TerrainNative::ApplyPendingChanges()
         if ((m_PendingChanges & kHeightsChangedLodDeferred) != 0)
             record.heightmap->RefreshErrors();
         if ((m_PendingChanges & kHeightsChanged) != 0)
+        {
             record.heightmap->Reload();
+            record.splatMaterials->Cleanup();
+        }
     }
     m_PendingChanges = 0;
 }
@@ -120,6 +123,7 @@ TerrainCameraRenderers* TerrainNative::GetCameraRenderers(Camera& camera)
     record.terrainData = m_TerrainData;
     record.heightmap = std::make_unique<PatchQuadTree>(data->GetHeightmap(), GetPosition());
     record.heightmap->SetLightmapIndex(m_LightmapIndex);
+    record.splatMaterials = std::make_unique<SplatMaterials>(m_TerrainData);
     record.lastUsedFrame = frame;
     m_CameraRenderers.push_back(std::move(record));
     return &m_CameraRenderers.back();

@@ -42,8 +42,10 @@ struct PatchView
 /// splat pass, far ones one with the base map.
 struct PatchMaterials
 {
-    PPtr<Material> baseMap;
-    std::vector<PPtr<Material>> passes;
+    Material* baseMap = nullptr;
+    /// passCount entries; a null entry draws with no material.
+    Material* const* passes = nullptr;
+    int passCount = 0;
 };
 
 class PatchQuadTree

@@ -139,8 +139,8 @@ void PatchQuadTree::EmitRenderers(PatchNode& node)
     };
     if (node.flags & kPatchNear)
     {
-        for (const PPtr<Material>& pass : m_Materials->passes)
-            emit(pass);
+        for (int pass = 0; pass < m_Materials->passCount; ++pass)
+            emit(m_Materials->passes[pass]);
     }
     else
     {

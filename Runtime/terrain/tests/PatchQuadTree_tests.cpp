@@ -155,8 +155,10 @@ TEST(PatchQuadTree, DrawnPatchesFollowPythonsSelectionAndNeighbourConstraint)
             ExpectTilingAndGradedLevels(raw, offsets);
 
             // Renderers: a near patch one per splat pass (two here), a far one the base map's.
+            Material* const twoPasses[2] = {nullptr, nullptr};
             PatchMaterials materials;
-            materials.passes.resize(2);
+            materials.passes = twoPasses;
+            materials.passCount = 2;
             for (size_t t = 0; t < raw.size(); ++t)
             {
                 IntermediateRenderers list;
