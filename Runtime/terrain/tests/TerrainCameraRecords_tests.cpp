@@ -2,7 +2,9 @@
 // camera that sees the terrain's layer, keyed by the camera's instance ID
 // (a destroyed camera's record goes), flushed when the terrain moves or is
 // rebuilt, and each drawn patch queued into the camera's own list. The
-// camera's cull runs the terrain's part through its hook.
+// camera's cull runs the terrain's part through its hook. Height changes
+// reach the trees at the next cull: deferred errors refine every patch to
+// the finest level until they are computed.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CameraCulling.h"
@@ -111,4 +113,48 @@ TEST_F(CameraRecordsFixture, EachSeeingCameraGetsARecordAndItsPatchesQueued)
         camera->GetIntermediateRenderers().Clear(0);
         cameratest::DestroyCamera(*camera);
     }
+}
+
+TEST_F(CameraRecordsFixture, HeightChangesReachTheTreesAtTheNextCull)
+{
+    // Far off: the root alone is drawn while the errors are known.
+    Camera& camera = cameratest::MakeCamera(Vector3f(16.0f, 30.0f, -4000.0f));
+    const auto drawnLevels = [&] {
+        std::vector<int> levels;
+        for (const PatchNode& node : terrain.GetCurrentPatchQuadTree(camera)->GetNodes())
+            if (node.state == PatchState::Drawn)
+                levels.push_back(node.level);
+        camera.GetIntermediateRenderers().Clear(0);
+        return levels;
+    };
+    Cull(camera);
+    EXPECT_EQ(drawnLevels(), std::vector<int>{1});
+
+    // Deferred: the tree hears it at the next cull and refines down to level 0.
+    std::vector<float> raised(33 * 33, 0.75f);
+    data->GetHeightmap().SetHeights(0, 0, 33, 33, raised.data(), true);
+    terrain.OnTerrainChanged(kHeightsChangedLodDeferred);
+    Cull(camera);
+    EXPECT_EQ(drawnLevels(), (std::vector<int>{0, 0, 0, 0}));
+
+    // Computed: the errors and bounds are read again at once.
+    terrain.ApplyDelayedHeightmapModification();
+    Cull(camera);
+    EXPECT_EQ(drawnLevels(), std::vector<int>{1});
+    const PatchQuadTree& tree = *terrain.GetCurrentPatchQuadTree(camera);
+    // 0.75 of the height 10, to the sample's 1/32766.
+    EXPECT_NEAR(tree.GetNodes().back().lodBounds.GetCenter().y, 7.5f, 1e-3f) << "the flat raised ground's bounds";
+
+    // Immediate heights: the tree reloads at the next cull.
+    std::vector<float> lowered(33 * 33, 0.25f);
+    data->GetHeightmap().SetHeights(0, 0, 33, 33, lowered.data(), false);
+    terrain.OnTerrainChanged(kHeightsChanged);
+    EXPECT_NE(terrain.GetCurrentPatchQuadTree(camera)->GetNodes().back().lodBounds.GetCenter().y,
+              data->GetHeightmap().GetPatchBounds(0, 0, 1).GetCenter().y)
+        << "nothing changes before the cull";
+    Cull(camera);
+    EXPECT_EQ(terrain.GetCurrentPatchQuadTree(camera)->GetNodes().back().lodBounds.GetCenter().y,
+              data->GetHeightmap().GetPatchBounds(0, 0, 1).GetCenter().y);
+    EXPECT_EQ(drawnLevels(), std::vector<int>{1});
+    cameratest::DestroyCamera(camera);
 }
