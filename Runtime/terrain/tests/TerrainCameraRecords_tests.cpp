@@ -4,11 +4,14 @@
 // rebuilt, and each drawn patch queued into the camera's own list. The
 // camera's cull runs the terrain's part through its hook. Height changes
 // reach the trees at the next cull: deferred errors refine every patch to
-// the finest level until they are computed.
+// the finest level until they are computed. A record unused for more than
+// 100 frames goes at the next cull of any camera.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/intermediate/IntermediateRenderers.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/player/managers/TimeManager.h"
 #include "Runtime/terrain/data/TerrainChangedFlags.h"
 #include "Runtime/terrain/manager/TerrainManager.h"
 #include "Runtime/terrain/manager/TerrainNative.h"
@@ -157,4 +160,29 @@ TEST_F(CameraRecordsFixture, HeightChangesReachTheTreesAtTheNextCull)
               data->GetHeightmap().GetPatchBounds(0, 0, 1).GetCenter().y);
     EXPECT_EQ(drawnLevels(), std::vector<int>{1});
     cameratest::DestroyCamera(camera);
+}
+
+TEST_F(CameraRecordsFixture, ARecordUnusedForMoreThanAHundredFramesGoes)
+{
+    auto* time = static_cast<TimeManager*>(CreateGameManagerFromCode(ClassID(TimeManager)));
+    ASSERT_NE(time, nullptr);
+    SetManagerInSlot(kTimeManagerSlot, time);
+    time->SetCaptureFramerate(60);
+    Camera& once = cameratest::MakeCamera(Vector3f(16.0f, 30.0f, -40.0f));
+    Camera& every = cameratest::MakeCamera(Vector3f(16.0f, 30.0f, -40.0f));
+    Cull(once);
+    for (int frame = 1; frame <= 101; ++frame)
+    {
+        time->Update();
+        Cull(every);
+        const bool kept = terrain.GetCurrentPatchQuadTree(once) != nullptr;
+        EXPECT_EQ(kept, frame <= 100) << "frame " << frame << " after its last use";
+    }
+    for (Camera* camera : {&once, &every})
+    {
+        camera->GetIntermediateRenderers().Clear(0);
+        cameratest::DestroyCamera(*camera);
+    }
+    SetManagerInSlot(kTimeManagerSlot, nullptr);
+    DestroyObjectAndFree(time);
 }
