@@ -43,6 +43,7 @@ void TerrainManager::Create()
 
 void TerrainManager::Destroy()
 {
+    TerrainNative::DestroyRetiredRenderers();
     delete GetITerrainManager();
     SetITerrainManager(nullptr);
 }
@@ -89,6 +90,8 @@ void TerrainManager::CullAllTerrains(int cullingMask)
 
 void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
 {
+    // The cameras before this one have drawn their frames.
+    TerrainNative::DestroyRetiredRenderers();
     m_VisibleTerrains.clear();
     for (TerrainNative* terrain : m_ActiveTerrains)
     {
@@ -158,6 +161,7 @@ void TerrainManager::RemoveTerrain(TerrainNative& terrain)
 
 void TerrainManager::UnloadFromGfxDevice()
 {
+    TerrainNative::DestroyRetiredRenderers();
     for (TerrainNative* terrain : m_ActiveTerrains)
         terrain->UnloadFromGfxDevice();
 }

@@ -68,10 +68,27 @@ void TerrainNative::ApplyPendingChanges()
     m_PendingChanges = 0;
 }
 
+namespace
+{
+std::vector<TerrainCameraRenderers>& RetiredRecords()
+{
+    static std::vector<TerrainCameraRenderers> retired;
+    return retired;
+}
+} // namespace
+
 void TerrainNative::Flush()
 {
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+        RetiredRecords().push_back(std::move(record));
     m_CameraRenderers.clear();
     m_CameraRenderers.shrink_to_fit();
+}
+
+void TerrainNative::DestroyRetiredRenderers()
+{
+    RetiredRecords().clear();
+    RetiredRecords().shrink_to_fit();
 }
 
 bool TerrainNative::UpdatePosition()

@@ -35,8 +35,12 @@ public:
     int GetPendingChanges() const { return m_PendingChanges; }
     /// The pending changes are applied to the renderers and cleared.
     void ApplyPendingChanges();
-    /// Every per-camera record destroyed; they are rebuilt at their next use.
+    /// Every per-camera record dropped; they are rebuilt at their next use.
+    /// Renderers a camera queued this frame may still draw them, so they are
+    /// destroyed at the next cull (DestroyRetiredRenderers).
     void Flush();
+    /// Destroys the records flushed since the last call; the cull's first step.
+    static void DestroyRetiredRenderers();
     /// The camera's record, made when missing; null when the camera's culling
     /// mask leaves out the terrain's layer or the terrain data does not resolve.
     TerrainCameraRenderers* GetCameraRenderers(Camera& camera);

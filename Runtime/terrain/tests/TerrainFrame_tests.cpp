@@ -3,7 +3,8 @@
 // shows inside a terrain where a patch stitches to a coarser one, nor along
 // the seam, and the clear colour shows past the pair's far edge. Frame
 // after frame the patches' vertex buffers stay with the drawn patches and
-// pass through the tree's pool, and come back after an unload. And hills,
+// pass through the tree's pool, and come back after an unload; a rebuild
+// between the cull and the draw leaves the queued patches drawable. And hills,
 // every patch at level 0, seen straight down through a grey lit shader,
 // against the generator's numpy shading of its own Sobel normals over the
 // same triangles, pixel by pixel. The patches come through the
@@ -18,6 +19,7 @@
 #include "Runtime/camera/rendersettings/RenderSettings.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
 #include "Runtime/core/math/QuaternionOperations.h"
+#include "Runtime/terrain/data/TerrainChangedFlags.h"
 #include "Runtime/terrain/manager/TerrainManager.h"
 #include "Runtime/terrain/manager/TerrainNative.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
@@ -84,6 +86,8 @@ struct PlacedTerrain
     {
         GetITerrainManager()->RemoveTerrain(terrain);
         terrain.Flush();
+        // While the device that made their buffers is still there.
+        TerrainNative::DestroyRetiredRenderers();
         terraintest::DestroyListeningObject(owner);
     }
     terraintest::TerrainDataHolder data;
@@ -228,6 +232,15 @@ TEST_P(TerrainFrame, TheSeamPairSeenFromAboveLeavesNoClearColourInsideItsFootpri
     renderAndCheck("frame after the unload");
     buffersIn(live, pooled);
     EXPECT_EQ(live, culling.visibleRenderers.size());
+
+    // Rebuilt between the cull and the draw (a script may do it): the
+    // renderers already queued still draw their trees.
+    ResetCullingOutput(culling);
+    CullCamera(camera, culling);
+    left.terrain.OnTerrainChanged(kRebuildAll);
+    right.terrain.OnTerrainChanged(kRebuildAll);
+    EXPECT_EQ(left.terrain.GetCameraRendererCount(), 0u);
+    renderAndCheck("frame rebuilt after its cull");
 
     DeleteRenderLoop(loop);
     cameratest::DestroyCamera(camera);
