@@ -51,6 +51,7 @@ struct CameraRecordsFixture : testing::Test
     {
         manager().RemoveTerrain(terrain);
         terrain.Flush();
+        TerrainNative::DestroyRetiredRenderers();
         terraintest::DestroyListeningObject(owner);
     }
     static TerrainManager& manager() { return *static_cast<TerrainManager*>(GetITerrainManager()); }
