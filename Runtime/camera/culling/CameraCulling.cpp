@@ -2,6 +2,7 @@
 
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/culling/CullingNodeTests.h"
+#include "Runtime/camera/culling/TerrainCullHook.h"
 #include "Runtime/camera/lightmaps/LightmapSettings.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/occlusion/OcclusionCullingKit.h"
@@ -217,6 +218,8 @@ void CullCameraInternal(Camera& camera, int flags, CullingOutput& output)
     if ((!camera.IsActive() || !camera.GetEnabled()) && (flags & kCullEvenWhenDisabled) == 0)
         return;
     camera.SetIsCulling(true);
+    // The terrain's patch renderers join the camera's list before the cull reads it.
+    CullTerrainsForCamera(camera);
     GetRendererScene().UpdateDirtyNodes();
     PrepareOutput(camera, flags, output);
     output.renderingPath = camera.GetRenderingPath();

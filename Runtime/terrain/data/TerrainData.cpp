@@ -50,6 +50,7 @@ void TerrainData::AwakeAfterLoad(AwakeFromLoadMode mode)
     m_SplatDatabase.AwakeAfterLoad(mode);
     m_DetailDatabase.SetDetailPrototypesDirty();
     NotifyUsers(kRebuildAll);
+    m_TreeStore.RefreshPrototypes();
     m_Heightmap.AwakeAfterLoad();
     if ((mode & kDidLoadThreaded) != 0)
         m_SplatDatabase.UploadBasemap();

@@ -6,6 +6,7 @@
 #include "Runtime/terrain/data/TerrainChangedFlags.h"
 #include "Runtime/terrain/data/TerrainData.h"
 #include "Runtime/terrain/heightmap/PatchLayout.h"
+#include "Runtime/terrain/heightmap/SobelNormal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +25,6 @@ int SampleValueOf(float normalized)
     if (t >= float(kMaxHeightValue))
         return kMaxHeightValue;
     return static_cast<int>(t);
-}
-
-Vector3f NormalizeUnlessZero(const Vector3f& v)
-{
-    const float length = Magnitude(v);
-    return length > 0.0f ? v / length : v;
 }
 } // namespace
 
@@ -84,13 +79,7 @@ float Heightmap::GetInterpolatedHeight(float nx, float nz) const
 
 Vector3f Heightmap::ComputeNormal(int x, int z) const
 {
-    const float dx = (GetHeight(x + 1, z + 1) + GetHeight(x + 1, z - 1) + 2.0f * GetHeight(x + 1, z) -
-                      GetHeight(x - 1, z - 1) - GetHeight(x - 1, z + 1) - 2.0f * GetHeight(x - 1, z)) /
-                     m_Scale.x;
-    const float dz = (GetHeight(x + 1, z + 1) + GetHeight(x - 1, z + 1) + 2.0f * GetHeight(x, z + 1) -
-                      GetHeight(x - 1, z - 1) - GetHeight(x + 1, z - 1) - 2.0f * GetHeight(x, z - 1)) /
-                     m_Scale.z;
-    return NormalizeUnlessZero(Vector3f(-dx, 8.0f, -dz));
+    return SobelNormal([&](int dx, int dz) { return GetHeight(x + dx, z + dz); }, m_Scale.x, m_Scale.z);
 }
 
 Vector3f Heightmap::GetInterpolatedNormal(float nx, float nz) const

@@ -1,10 +1,38 @@
 #include "Runtime/terrain/manager/TerrainManager.h"
 
+#include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/terrain/data/TerrainData.h"
 #include "Runtime/terrain/manager/TerrainNative.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace
+{
+constexpr int kDrawHeightmap = 1;
+
+PatchView ViewOf(Camera& camera, const TerrainNative& terrain)
+{
+    PatchView view;
+    view.cameraPosition = camera.GetPosition();
+    view.levelFactor = PatchQuadTree::ComputeLevelFactor(camera.GetFieldOfView(), camera.GetNear(),
+                                                         camera.GetScreenViewportRect(true).height,
+                                                         terrain.m_HeightmapPixelError);
+    view.maximumLevel = terrain.m_HeightmapMaximumLOD;
+    // Drawing the heightmap alone keeps every patch on its splat passes.
+    view.baseMapDistance = terrain.m_EditorRenderFlags == kDrawHeightmap ? std::numeric_limits<float>::max()
+                                                                         : terrain.m_BasemapDistance;
+    return view;
+}
+
+PatchQuadTree* CurrentTree(TerrainNative* terrain, Camera& camera)
+{
+    return terrain != nullptr ? terrain->GetCurrentPatchQuadTree(camera) : nullptr;
+}
+} // namespace
 
 void TerrainManager::Create()
 {
@@ -15,6 +43,7 @@ void TerrainManager::Create()
 
 void TerrainManager::Destroy()
 {
+    TerrainNative::DestroyRetiredRenderers();
     delete GetITerrainManager();
     SetITerrainManager(nullptr);
 }
@@ -51,10 +80,62 @@ bool TerrainManager::SampleHeight(Object* terrainData, const Vector3f& position,
     return true;
 }
 
-void TerrainManager::CullAllTerrains(int)
+void TerrainManager::CullAllTerrains(int cullingMask)
 {
-    // The patch renderers are built per camera from the active terrains.
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+        CullTerrainsForCamera(*camera, cullingMask);
+    else
+        m_VisibleTerrains.clear();
+}
+
+void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
+{
+    // The cameras before this one have drawn their frames.
+    TerrainNative::DestroyRetiredRenderers();
     m_VisibleTerrains.clear();
+    for (TerrainNative* terrain : m_ActiveTerrains)
+    {
+        if ((std::uint32_t(cullingMask) & (1u << (terrain->GetGameObject().GetLayer() & 31))) == 0)
+            continue;
+        m_VisibleTerrains.push_back(terrain);
+        terrain->UpdatePosition();
+        terrain->CollectUnusedRenderers();
+        terrain->ApplyPendingChanges();
+        TerrainCameraRenderers* record = terrain->GetCameraRenderers(camera);
+        if (record == nullptr)
+            continue;
+        terrain->GetTerrainData()->GetSplatDatabase().RecalculateBasemapIfDirty();
+        if ((terrain->m_EditorRenderFlags & kDrawHeightmap) != 0)
+            record->heightmap->SelectLevels(ViewOf(camera, *terrain));
+    }
+    // Neighbours are linked only once every visible tree has its levels: the
+    // constraint may change a neighbour tree's states.
+    std::vector<PatchQuadTree*> trees;
+    for (TerrainNative* terrain : m_VisibleTerrains)
+    {
+        PatchQuadTree* tree = CurrentTree(terrain, camera);
+        if (tree == nullptr || (terrain->m_EditorRenderFlags & kDrawHeightmap) == 0)
+            continue;
+        tree->SetNeighbors(CurrentTree(terrain->GetTopNeighbor(), camera),
+                           CurrentTree(terrain->GetRightNeighbor(), camera),
+                           CurrentTree(terrain->GetBottomNeighbor(), camera),
+                           CurrentTree(terrain->GetLeftNeighbor(), camera));
+        trees.push_back(tree);
+    }
+    for (PatchQuadTree* tree : trees)
+        tree->EnforceNeighborLevels();
+    for (TerrainNative* terrain : m_VisibleTerrains)
+    {
+        TerrainCameraRenderers* record = terrain->GetCameraRenderers(camera);
+        if (record == nullptr || (terrain->m_EditorRenderFlags & kDrawHeightmap) == 0)
+            continue;
+        Material* materialTemplate = terrain->m_MaterialTemplate;
+        PatchMaterials materials;
+        materials.passes = record->splatMaterials->GetSplatMaterials(materialTemplate, materials.passCount);
+        materials.baseMap = record->splatMaterials->GetSplatBaseMaterial(materialTemplate);
+        record->heightmap->Render(materials, camera.GetIntermediateRenderers(),
+                                  int(terrain->GetGameObject().GetLayer()), terrain->m_CastShadows);
+    }
 }
 
 void TerrainManager::SetLightmapIndexOnAll(int lightmapIndex)
@@ -80,6 +161,9 @@ void TerrainManager::RemoveTerrain(TerrainNative& terrain)
 
 void TerrainManager::UnloadFromGfxDevice()
 {
+    TerrainNative::DestroyRetiredRenderers();
+    for (TerrainNative* terrain : m_ActiveTerrains)
+        terrain->UnloadFromGfxDevice();
 }
 
 void TerrainManager::ReloadToGfxDevice()

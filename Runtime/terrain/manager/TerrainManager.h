@@ -8,6 +8,8 @@
 
 #include <list>
 
+class Camera;
+
 class TerrainManager : public ITerrainManager
 {
 public:
@@ -25,7 +27,12 @@ public:
     int GetDefaultMaterialIndex(Heightmap& heightmap) override;
     Vector3f GetTerrainSize(Heightmap& heightmap) override;
     bool SampleHeight(Object* terrainData, const Vector3f& position, const Vector3f& point, float& height) override;
+    /// For the render manager's current camera.
     void CullAllTerrains(int cullingMask) override;
+    /// Level selection, neighbour constraint and the patch renderers queued
+    /// into the camera's intermediate renderers, for every active terrain on
+    /// a layer of the mask.
+    void CullTerrainsForCamera(Camera& camera, int cullingMask);
     void SetLightmapIndexOnAll(int lightmapIndex) override;
     void AddTerrain(TerrainNative& terrain) override;
     void RemoveTerrain(TerrainNative& terrain) override;

@@ -1,8 +1,10 @@
 #include "Runtime/terrain/manager/TerrainNative.h"
 
+#include "Runtime/camera/component/Camera.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/shaders/material/Material.h"
+#include "Runtime/player/managers/TimeManager.h"
 #include "Runtime/terrain/data/TerrainChangedFlags.h"
 
 #include <vector>
@@ -52,13 +54,128 @@ void TerrainNative::OnTerrainChanged(int flags)
 
 void TerrainNative::ApplyPendingChanges()
 {
-    // The patch, tree and detail renderers take the changes when they join.
+    // The tree and detail renderers take the other changes when they join.
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+    {
+        if ((m_PendingChanges & kHeightsChangedLodDeferred) != 0)
+            record.heightmap->RefreshErrors();
+        if ((m_PendingChanges & kHeightsChanged) != 0)
+        {
+            record.heightmap->Reload();
+            record.splatMaterials->Cleanup();
+        }
+    }
     m_PendingChanges = 0;
 }
 
+namespace
+{
+std::vector<TerrainCameraRenderers>& RetiredRecords()
+{
+    static std::vector<TerrainCameraRenderers> retired;
+    return retired;
+}
+} // namespace
+
 void TerrainNative::Flush()
 {
-    m_LastPosition = GetPosition();
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+        RetiredRecords().push_back(std::move(record));
+    m_CameraRenderers.clear();
+    m_CameraRenderers.shrink_to_fit();
+}
+
+void TerrainNative::DestroyRetiredRenderers()
+{
+    RetiredRecords().clear();
+    RetiredRecords().shrink_to_fit();
+}
+
+bool TerrainNative::UpdatePosition()
+{
+    const Vector3f position = GetPosition();
+    if (position == m_LastPosition)
+        return false;
+    m_LastPosition = position;
+    Flush();
+    return true;
+}
+
+namespace
+{
+int CurrentFrame()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFrameCount() : 0;
+}
+
+bool SeesLayer(const Camera& camera, const GameObject& gameObject)
+{
+    return (camera.GetCullingMask() & (1u << (gameObject.GetLayer() & 31))) != 0;
+}
+} // namespace
+
+TerrainCameraRenderers* TerrainNative::GetCameraRenderers(Camera& camera)
+{
+    if (!SeesLayer(camera, m_GameObject))
+        return nullptr;
+    const int frame = CurrentFrame();
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+    {
+        if (record.cameraInstanceID != camera.GetInstanceID())
+            continue;
+        if (static_cast<TerrainData*>(record.terrainData) != nullptr && record.terrainData == m_TerrainData)
+        {
+            record.lastUsedFrame = frame;
+            return &record;
+        }
+        Flush();
+        break;
+    }
+    TerrainData* data = m_TerrainData;
+    if (data == nullptr)
+        return nullptr;
+    TerrainCameraRenderers record;
+    record.cameraInstanceID = camera.GetInstanceID();
+    record.terrainData = m_TerrainData;
+    record.heightmap = std::make_unique<PatchQuadTree>(data->GetHeightmap(), GetPosition());
+    record.heightmap->SetLightmapIndex(m_LightmapIndex);
+    record.splatMaterials = std::make_unique<SplatMaterials>(m_TerrainData);
+    record.lastUsedFrame = frame;
+    m_CameraRenderers.push_back(std::move(record));
+    return &m_CameraRenderers.back();
+}
+
+PatchQuadTree* TerrainNative::GetCurrentPatchQuadTree(Camera& camera)
+{
+    if (!SeesLayer(camera, m_GameObject))
+        return nullptr;
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+        if (record.cameraInstanceID == camera.GetInstanceID())
+            return record.heightmap.get();
+    return nullptr;
+}
+
+void TerrainNative::CollectUnusedRenderers()
+{
+    const int frame = CurrentFrame();
+    std::erase_if(m_CameraRenderers, [frame](const TerrainCameraRenderers& record) {
+        return Object::FindObjectByInstanceID(record.cameraInstanceID) == nullptr ||
+               frame - record.lastUsedFrame > 100;
+    });
+}
+
+void TerrainNative::UnloadFromGfxDevice()
+{
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+        record.heightmap->UnloadFromGfxDevice();
+}
+
+void TerrainNative::SetLightmapIndex(int index)
+{
+    m_LightmapIndex = index;
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+        record.heightmap->SetLightmapIndex(index);
 }
 
 void TerrainNative::ApplyDelayedHeightmapModification()
@@ -68,8 +185,14 @@ void TerrainNative::ApplyDelayedHeightmapModification()
         return;
     std::vector<int> computed;
     data->GetHeightmap().RecomputeDeferredErrors(computed);
-    if (!computed.empty())
-        data->GetTreeStore().RecalculateTreePositions();
+    if (computed.empty())
+        return;
+    data->GetTreeStore().RecalculateTreePositions();
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+    {
+        record.heightmap->RefreshErrors();
+        record.heightmap->RefreshBounds();
+    }
 }
 
 bool TerrainNative::AddTreeInstance(const TreeInstance& tree)

@@ -6,7 +6,11 @@
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/terrain/data/TerrainData.h"
+#include "Runtime/terrain/manager/TerrainCameraRenderers.h"
 
+#include <vector>
+
+class Camera;
 class GameObject;
 class Material;
 
@@ -31,7 +35,24 @@ public:
     int GetPendingChanges() const { return m_PendingChanges; }
     /// The pending changes are applied to the renderers and cleared.
     void ApplyPendingChanges();
+    /// Every per-camera record dropped; they are rebuilt at their next use.
+    /// Renderers a camera queued this frame may still draw them, so they are
+    /// destroyed at the next cull (DestroyRetiredRenderers).
     void Flush();
+    /// Destroys the records flushed since the last call; the cull's first step.
+    static void DestroyRetiredRenderers();
+    /// The camera's record, made when missing; null when the camera's culling
+    /// mask leaves out the terrain's layer or the terrain data does not resolve.
+    TerrainCameraRenderers* GetCameraRenderers(Camera& camera);
+    /// The camera's patch tree when it has a record and sees the layer; never creates one.
+    PatchQuadTree* GetCurrentPatchQuadTree(Camera& camera);
+    /// Drops the records of cameras that are gone or unused for more than 100 frames.
+    void CollectUnusedRenderers();
+    /// A moved terrain's records are flushed; true when it moved.
+    bool UpdatePosition();
+    /// Every record's patch buffers go back to the device.
+    void UnloadFromGfxDevice();
+    size_t GetCameraRendererCount() const { return m_CameraRenderers.size(); }
     /// The deferred patch errors computed, and the trees put back on the surface when any was.
     void ApplyDelayedHeightmapModification();
     /// False when the tree store refuses it.
@@ -48,7 +69,8 @@ public:
     void SetTerrainData(PPtr<TerrainData> data) { m_TerrainData = data; }
     GameObject& GetGameObject() const { return m_GameObject; }
     int GetLightmapIndex() const { return m_LightmapIndex; }
-    void SetLightmapIndex(int index) { m_LightmapIndex = index; }
+    /// Given to every record's renderers too.
+    void SetLightmapIndex(int index);
     int GetLightmapSize() const { return m_LightmapSize; }
     /// The size is fixed: the setter does nothing.
     void SetLightmapSize(int) {}
@@ -84,4 +106,5 @@ private:
     TerrainNative* m_Bottom = nullptr;
     TerrainNative* m_Top = nullptr;
     int m_PendingChanges = 0;
+    std::vector<TerrainCameraRenderers> m_CameraRenderers;
 };

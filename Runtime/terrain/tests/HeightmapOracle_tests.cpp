@@ -13,18 +13,8 @@
 namespace
 {
 using terraintest::OracleScene;
+using terraintest::FillFromScene;
 using terraintest::TerrainDataHolder;
-
-/// The scene's heights written into a new asset through SetHeights.
-void FillFromScene(TerrainData& data, const OracleScene& scene, bool defer)
-{
-    Heightmap& heightmap = data.GetHeightmap();
-    heightmap.SetResolution(scene.width);
-    heightmap.SetSize(Vector3f(scene.scale.x * float(scene.width - 1), scene.scale.y,
-                               scene.scale.z * float(scene.height - 1)));
-    const std::vector<float> in = scene.Normalized();
-    heightmap.SetHeights(0, 0, scene.width, scene.height, in.data(), defer);
-}
 
 void ExpectPatchesMatch(const Heightmap& heightmap, const OracleScene& scene)
 {

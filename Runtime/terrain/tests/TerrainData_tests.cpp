@@ -229,7 +229,9 @@ TEST(TerrainData, ALoadedAssetAwakesWithAlphaMapsForItsLayersAndABaseMap)
     Read(*data, bytes);
     HeardChanges().clear();
     data->AwakeAfterLoad(kDidLoadFromDisk);
-    EXPECT_EQ(HeardChanges(), (std::vector<HeardChange>{{user.GetInstanceID(), kRebuildAll}}));
+    // Once for the asset, once more for its trees' prototypes prepared again.
+    EXPECT_EQ(HeardChanges(), (std::vector<HeardChange>{{user.GetInstanceID(), kRebuildAll},
+                                                        {user.GetInstanceID(), kRebuildAll}}));
 
     // The stored alpha map does not resolve: a fresh one, all layer 0, takes its place.
     SplatDatabase& splats = data->GetSplatDatabase();

@@ -109,6 +109,16 @@ OracleScene LoadOracleScene(const char* name)
     return scene;
 }
 
+void FillFromScene(TerrainData& data, const OracleScene& scene, bool defer)
+{
+    Heightmap& heightmap = data.GetHeightmap();
+    heightmap.SetResolution(scene.width);
+    heightmap.SetSize(Vector3f(scene.scale.x * float(scene.width - 1), scene.scale.y,
+                               scene.scale.z * float(scene.height - 1)));
+    const std::vector<float> in = scene.Normalized();
+    heightmap.SetHeights(0, 0, scene.width, scene.height, in.data(), defer);
+}
+
 std::vector<unsigned char> ReadSceneFile(const char* fileName)
 {
     std::ifstream file(std::string(VELTO_TERRAIN_SCENES) + "/" + fileName, std::ios::binary);

@@ -77,6 +77,8 @@ struct OracleScene
 };
 /// Loads <scenes folder>/<name>.json; fails the test when it cannot.
 OracleScene LoadOracleScene(const char* name);
+/// The scene's heights written into the asset through SetHeights.
+void FillFromScene(TerrainData& data, const OracleScene& scene, bool defer);
 std::vector<unsigned char> ReadSceneFile(const char* fileName);
 
 /// Records the height-field calls; the handle it gives is its own marker.

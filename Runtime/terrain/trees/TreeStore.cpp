@@ -111,8 +111,18 @@ void TreeStore::SetTreePrototypes(const std::vector<TreePrototype>& prototypes)
 {
     m_TreePrototypes = prototypes;
     ValidateTrees();
-    // The prepared prototypes (meshes and material copies) are rebuilt with
-    // the tree renderer; until then the change is announced as a rebuild.
+    RefreshPrototypes();
+}
+
+void TreeStore::RefreshPrototypes()
+{
+    m_Prepared.clear();
+    for (const TreePrototype& prototype : m_TreePrototypes)
+    {
+        m_Prepared.push_back(std::make_unique<PreparedTreePrototype>());
+        if (m_Owner != nullptr)
+            m_Prepared.back()->Set(prototype, prototype.bendFactor, *m_Owner);
+    }
     Notify(kRebuildAll);
 }
 

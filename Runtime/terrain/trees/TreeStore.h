@@ -3,8 +3,10 @@
 // instances. The detail database's stored record carries both lists.
 
 #include "Runtime/core/math/Vector2f.h"
+#include "Runtime/terrain/trees/PreparedTreePrototype.h"
 #include "Runtime/terrain/trees/TreeInstance.h"
 
+#include <memory>
 #include <vector>
 
 class TerrainData;
@@ -35,7 +37,13 @@ public:
     void RecalculateTreePositions();
     /// After the instance list was replaced wholesale.
     void UpdateTreeInstances();
+    /// Replaces the prototypes (the trees validated against them) and prepares them again.
     void SetTreePrototypes(const std::vector<TreePrototype>& prototypes);
+    /// Every prototype prepared afresh from its prefab, then a rebuild
+    /// announced, whatever failed.
+    void RefreshPrototypes();
+    /// One entry per prototype, same order, after RefreshPrototypes.
+    const std::vector<std::unique_ptr<PreparedTreePrototype>>& GetPreparedPrototypes() const { return m_Prepared; }
     /// Nothing is removed at run time: reported.
     void RemoveTreePrototype(int index);
 
@@ -47,4 +55,5 @@ private:
     TerrainData* m_Owner;
     std::vector<TreeInstance> m_TreeInstances;
     std::vector<TreePrototype> m_TreePrototypes;
+    std::vector<std::unique_ptr<PreparedTreePrototype>> m_Prepared;
 };

@@ -132,6 +132,39 @@ def queries(world, normals, rng, count):
     return out
 
 
+# The lit frame's shader, as the frame test's shader states it: grey =
+# AMBIENT + DIFFUSE * max(0, dot(normalize(n), LIGHT)), n the vertex normals
+# interpolated over the triangle.
+FRAME_LIGHT = np.array([0.3, 0.8, 0.5]) / np.linalg.norm([0.3, 0.8, 0.5])
+FRAME_AMBIENT, FRAME_DIFFUSE = 0.2, 0.8
+
+
+def top_down_frame(world, normals, scale, pixels, units_per_pixel):
+    """The grey of each pixel of an orthographic camera looking straight
+    down on the terrain from above its middle, rows from the bottom (-z):
+    each pixel centre's triangle (split from (x, z) to (x + 1, z + 1)), its
+    corners' normals blended by the centre's barycentric weights."""
+    w, h = world.shape
+    centre = np.array([(w - 1) * scale[0] / 2, (h - 1) * scale[2] / 2])
+    offsets = (np.arange(pixels) + 0.5 - pixels / 2) * units_per_pixel
+    px, pz = np.meshgrid(centre[0] + offsets, centre[1] + offsets)  # [row (z), column (x)]
+    fx, fz = px / scale[0], pz / scale[2]
+    ix = np.clip(np.floor(fx).astype(int), 0, w - 2)
+    iz = np.clip(np.floor(fz).astype(int), 0, h - 2)
+    tx, tz = fx - ix, fz - iz
+    n00, n11 = normals[ix, iz], normals[ix + 1, iz + 1]
+    n10, n01 = normals[ix + 1, iz], normals[ix, iz + 1]
+    lower = (tx > tz)[..., None]
+    # Below the diagonal: corners (0,0), (1,0), (1,1); above: (0,0), (0,1), (1,1).
+    a, b = tx[..., None], tz[..., None]
+    n = np.where(lower, n00 * (1 - a) + n10 * (a - b) + n11 * b, n00 * (1 - b) + n01 * (b - a) + n11 * a)
+    n = n / np.linalg.norm(n, axis=-1, keepdims=True)
+    grey = FRAME_AMBIENT + FRAME_DIFFUSE * np.maximum(0.0, n @ FRAME_LIGHT)
+    return {"pixels": pixels, "unitsPerPixel": units_per_pixel, "light": FRAME_LIGHT.tolist(),
+            "ambient": FRAME_AMBIENT, "diffuse": FRAME_DIFFUSE,
+            "grey": np.round(grey * 255).astype(int).reshape(-1).tolist()}
+
+
 def terrain_record(name, values, levels, scale, fault=None):
     """The asset's stored form, written field by field from its layout:
     two splat layers, two detail layers, two trees of one kind. A fault
@@ -246,6 +279,20 @@ def main():
     os.makedirs(folder, exist_ok=True)
     hills = make_heights(257, 11)
     write_scene(folder, "hills", hills, (0.5, 30.0, 0.5), 5, 1000)
+    hills_world = hills.astype(np.float64) * (30.0 / MAX_VALUE)
+    with open(os.path.join(folder, "hills-frame.json"), "w", encoding="utf-8") as out:
+        json.dump(top_down_frame(hills_world, sobel_normals(hills_world, (0.5, 30.0, 0.5)), (0.5, 30.0, 0.5),
+                                 128, 0.75), out)
+    # Two terrains side by side along x: the right one's first row is the left one's last.
+    seam_scale = (1.0, 10.0, 1.0)
+    seam_left, seam_right = make_heights(65, 31), make_heights(65, 31, origin=(64, 0))
+    write_scene(folder, "seam-left", seam_left, seam_scale, 9, 0)
+    write_scene(folder, "seam-right", seam_right, seam_scale, 13, 0)
+    # The pair's normals as one grid, so the shared row reads both sides.
+    joined = np.concatenate([seam_left, seam_right[1:]]).astype(np.float64) * (seam_scale[1] / MAX_VALUE)
+    with open(os.path.join(folder, "seam-normals.json"), "w", encoding="utf-8") as out:
+        json.dump({"width": int(joined.shape[0]), "height": int(joined.shape[1]),
+                   "normals": sobel_normals(joined, seam_scale).reshape(-1).tolist()}, out)
     small = make_heights(65, 23)
     levels = write_scene(folder, "small", small, (2.0, 12.0, 3.0), 7, 200)
     with open(os.path.join(folder, "small.terrain"), "wb") as out:

@@ -1,0 +1,49 @@
+#pragma once
+// One patch of one level in a camera's patch tree: this frame's decision,
+// last frame's, and the vertex buffer it draws from while drawn.
+
+#include "Runtime/core/geometry/AABB.h"
+
+#include <cstdint>
+
+class VBO;
+
+enum class PatchState : std::uint8_t
+{
+    /// Covered by a drawn ancestor, or not visited this frame.
+    Hidden = 0,
+    /// The four children decide.
+    Split = 1,
+    Drawn = 2,
+};
+
+enum PatchNodeFlags : std::uint8_t
+{
+    /// Drawn with the splat passes rather than the base map.
+    kPatchNear = 1,
+    kPatchVerticesDirty = 2,
+    kPatchIndicesDirty = 4,
+};
+
+struct PatchNode
+{
+    VBO* vertexBuffer = nullptr;
+    int firstIndex = 0;
+    int indexCount = 0;
+    /// 1 (triangle strip) once indices are uploaded.
+    int topology = 0;
+    int firstVertex = 0;
+    int vertexCount = 0;
+    /// Terrain-local bounds of the uploaded vertices.
+    AABB meshBounds = AABB::zero;
+    /// The edge mask the uploaded indices were built for.
+    int edgeMask = -1;
+    /// World-space error of drawing this patch instead of its descendants; +infinity while deferred.
+    float error = 0.0f;
+    PatchState state = PatchState::Hidden;
+    PatchState previousState = PatchState::Hidden;
+    int x = 0, z = 0, level = 0;
+    /// World bounds for the distance test.
+    AABB lodBounds = AABB::zero;
+    std::uint8_t flags = 0;
+};

@@ -1,0 +1,149 @@
+// The render side of the patch tree: which nodes keep, gain or lose a
+// vertex buffer as the drawn set changes, and the renderers a frame queues.
+
+#include "Runtime/terrain/patches/PatchQuadTree.h"
+
+#include "Runtime/camera/intermediate/IntermediateRenderers.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/terrain/heightmap/Heightmap.h"
+#include "Runtime/terrain/heightmap/PatchLayout.h"
+#include "Runtime/terrain/patches/QuadTreeNodeRenderer.h"
+
+#include <cmath>
+
+PatchQuadTree::~PatchQuadTree()
+{
+    for (PatchNode& node : m_Nodes)
+        ReleaseNodeBuffer(node);
+    DeletePooledBuffers();
+}
+
+void PatchQuadTree::DeletePooledBuffers()
+{
+    for (VBO* buffer : m_FreeBuffers)
+        GetGfxDevice().DeleteVBO(buffer);
+    m_FreeBuffers.clear();
+}
+
+void PatchQuadTree::ReleaseNodeBuffer(PatchNode& node)
+{
+    if (node.vertexBuffer == nullptr)
+        return;
+    m_FreeBuffers.push_back(node.vertexBuffer);
+    node.vertexBuffer = nullptr;
+    node.flags = std::uint8_t(node.flags & ~(kPatchVerticesDirty | kPatchIndicesDirty));
+}
+
+VBO* PatchQuadTree::TakeBuffer()
+{
+    if (!m_FreeBuffers.empty())
+    {
+        VBO* buffer = m_FreeBuffers.back();
+        m_FreeBuffers.pop_back();
+        return buffer;
+    }
+    return IsGfxDeviceCreated() ? GetGfxDevice().CreateVBO() : nullptr;
+}
+
+void PatchQuadTree::UnloadFromGfxDevice()
+{
+    for (PatchNode& node : m_Nodes)
+    {
+        ReleaseNodeBuffer(node);
+        node.flags |= kPatchVerticesDirty | kPatchIndicesDirty;
+    }
+    DeletePooledBuffers();
+}
+
+void PatchQuadTree::Render(const PatchMaterials& materials, IntermediateRenderers& list, int layer, bool castShadows)
+{
+    m_Materials = &materials;
+    m_List = &list;
+    m_Layer = layer;
+    m_CastShadows = castShadows;
+    if (!m_Nodes.empty())
+        RenderNode(GetRoot());
+    m_Materials = nullptr;
+    m_List = nullptr;
+}
+
+void PatchQuadTree::RenderNode(PatchNode& node)
+{
+    switch (node.state)
+    {
+    case PatchState::Drawn:
+    {
+        const int mask = GetEdgeMask(node);
+        if (node.previousState != PatchState::Drawn)
+        {
+            ReleaseNodeBuffer(node);
+            node.meshBounds = m_Heightmap.GetPatchBounds(node.x, node.z, node.level);
+            node.flags |= kPatchVerticesDirty | kPatchIndicesDirty;
+            node.edgeMask = mask;
+        }
+        else
+        {
+            // A deferred error keeps the patch's vertices rebuilding every frame.
+            if (std::isinf(node.error))
+                node.flags |= kPatchVerticesDirty;
+            if (mask != node.edgeMask)
+            {
+                node.flags |= kPatchIndicesDirty;
+                node.edgeMask = mask;
+            }
+        }
+        EmitRenderers(node);
+        if (node.previousState == PatchState::Split)
+            for (int child = 0; child < 4; ++child)
+                ReleaseSubtree(Child(node, child));
+        break;
+    }
+    case PatchState::Split:
+        if (node.previousState == PatchState::Drawn)
+            ReleaseNodeBuffer(node);
+        for (int child = 0; child < 4; ++child)
+            RenderNode(Child(node, child));
+        break;
+    case PatchState::Hidden:
+        if (node.previousState == PatchState::Drawn)
+            ReleaseNodeBuffer(node);
+        else if (node.previousState == PatchState::Split)
+            for (int child = 0; child < 4; ++child)
+                ReleaseSubtree(Child(node, child));
+        break;
+    }
+    node.previousState = node.state;
+}
+
+void PatchQuadTree::ReleaseSubtree(PatchNode& node)
+{
+    if (node.previousState == PatchState::Split)
+        for (int child = 0; child < 4; ++child)
+            ReleaseSubtree(Child(node, child));
+    else if (node.previousState == PatchState::Drawn)
+        ReleaseNodeBuffer(node);
+    node.previousState = PatchState::Hidden;
+}
+
+void PatchQuadTree::EmitRenderers(PatchNode& node)
+{
+    Matrix4x4f transform;
+    transform.SetTranslate(m_Position);
+    const auto emit = [&](PPtr<Material> material) {
+        QuadTreeNodeRenderer* renderer = QuadTreeNodeRenderer::Create(transform, node.meshBounds, material, m_Layer,
+                                                                      m_CastShadows, true, *m_List);
+        if (renderer == nullptr)
+            return;
+        renderer->SetPatch(this, &node);
+        renderer->SetLightmapIndex(m_LightmapIndex);
+    };
+    if (node.flags & kPatchNear)
+    {
+        for (int pass = 0; pass < m_Materials->passCount; ++pass)
+            emit(m_Materials->passes[pass]);
+    }
+    else
+    {
+        emit(m_Materials->baseMap);
+    }
+}

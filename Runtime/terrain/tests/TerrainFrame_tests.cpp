@@ -1,0 +1,368 @@
+// The seam pair drawn on the OpenGL ES devices over Mesa, seen at a slant
+// through an orthographic camera over a magenta clear colour: no crack
+// shows inside a terrain where a patch stitches to a coarser one, nor along
+// the seam, and the clear colour shows past the pair's far edge. Frame
+// after frame the patches' vertex buffers stay with the drawn patches and
+// pass through the tree's pool, and come back after an unload; a rebuild
+// between the cull and the draw leaves the queued patches drawable. And hills,
+// every patch at level 0, seen straight down through a grey lit shader,
+// against the generator's numpy shading of its own Sobel normals over the
+// same triangles, pixel by pixel. The patches come through the
+// camera's own cull, so the terrain's hook, the patch trees and their
+// renderers' vertex buffers all take part.
+
+#include "Runtime/camera/component/tests/CameraTestSupport.h"
+#include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/intermediate/IntermediateRenderers.h"
+#include "Runtime/camera/renderloop/ForwardRenderLoop.h"
+#include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
+#include "Runtime/core/math/QuaternionOperations.h"
+#include "Runtime/terrain/data/TerrainChangedFlags.h"
+#include "Runtime/terrain/manager/TerrainManager.h"
+#include "Runtime/terrain/manager/TerrainNative.h"
+#include "Runtime/terrain/tests/TerrainTestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+namespace
+{
+using cameradevicetest::CameraDeviceTest;
+
+constexpr int kWidth = 144;
+constexpr int kHeight = 72;
+
+class TerrainFrame : public CameraDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RecreateDevice(Level(), kWidth, kHeight, true);
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+        SetPassThroughState(kWidth, kHeight);
+        settings = &GetRenderSettings();
+        RenderLoopStages stages;
+        stages.forward = RunForwardLoop;
+        m_SavedStages = SetRenderLoopStages(stages);
+    }
+    void TearDown() override
+    {
+        SetRenderLoopStages(m_SavedStages);
+        if (settings != nullptr)
+        {
+            SetManagerInSlot(kRenderSettingsSlot, nullptr);
+            DestroyObjectAndFree(settings);
+        }
+        CameraDeviceTest::TearDown();
+    }
+
+    RenderSettings* settings = nullptr;
+
+private:
+    RenderLoopStages m_SavedStages;
+};
+
+/// A terrain component's engine side on a game object of its own, enabled.
+struct PlacedTerrain
+{
+    PlacedTerrain(const char* scene, const Vector3f& position)
+        : owner(*CreateGameObjectWithTransform(scene)), terrain(owner)
+    {
+        terraintest::FillFromScene(*data, terraintest::LoadOracleScene(scene), false);
+        owner.GetTransformPtr()->SetPosition(position);
+        terrain.SetTerrainData(data.data);
+        GetITerrainManager()->AddTerrain(terrain);
+    }
+    ~PlacedTerrain()
+    {
+        GetITerrainManager()->RemoveTerrain(terrain);
+        terrain.Flush();
+        // While the device that made their buffers is still there.
+        TerrainNative::DestroyRetiredRenderers();
+        terraintest::DestroyListeningObject(owner);
+    }
+    terraintest::TerrainDataHolder data;
+    GameObject& owner;
+    TerrainNative terrain;
+};
+
+TEST_P(TerrainFrame, TheSeamPairSeenFromAboveLeavesNoClearColourInsideItsFootprint)
+{
+    PlacedTerrain left("seam-left", Vector3f(0.0f, 0.0f, 0.0f));
+    PlacedTerrain right("seam-right", Vector3f(64.0f, 0.0f, 0.0f));
+    left.terrain.SetNeighbors(nullptr, nullptr, &right.terrain, nullptr);
+    right.terrain.SetNeighbors(&left.terrain, nullptr, nullptr, nullptr);
+    Material* white = MaterialOf(R"(Shader "Tests/TerrainWhite" { SubShader { Pass {
+        Cull Off Color (1, 1, 1, 1) } } })");
+    for (PlacedTerrain* t : {&left, &right})
+    {
+        t->terrain.m_MaterialTemplate = white;
+        // Level 0 near the camera beside level 1 further off: stitched edges on both sides of the seam.
+        t->terrain.m_HeightmapPixelError = 1.0f;
+        // Taller than generated, so the cracks a missing stitch would leave span whole pixels.
+        t->data->GetHeightmap().SetSize(Vector3f(64.0f, 40.0f, 64.0f));
+    }
+
+    // Tilted 50 degrees down, looking along +z at the seam's far half: a crack
+    // between a fine patch and a coarse one opens in height, so only a view
+    // from the side shows it. Orthographic, two pixels a world unit across.
+    const float pitch = 50.0f * float(M_PI) / 180.0f;
+    const Vector3f forward(0.0f, -std::sin(pitch), std::cos(pitch));
+    const Vector3f origin = Vector3f(64.0f, 20.0f, 56.0f) - forward * 60.0f;
+    Camera& camera = cameratest::MakeCamera(origin);
+    camera.GetGameObject().GetTransformPtr()->SetRotation(
+        AxisHalfAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), pitch * 0.5f));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(kHeight * 0.25f);
+    camera.SetNear(0.3f);
+    camera.SetFar(200.0f);
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(1, 0, 1, 1));
+    RenderLoop* loop = CreateRenderLoop(camera);
+
+    CullingOutput culling;
+    CullCamera(camera, culling);
+    int stitched = 0, drawn = 0;
+    for (PlacedTerrain* t : {&left, &right})
+    {
+        PatchQuadTree* tree = t->terrain.GetCurrentPatchQuadTree(camera);
+        ASSERT_NE(tree, nullptr);
+        for (const PatchNode& node : tree->GetNodes())
+        {
+            if (node.state != PatchState::Drawn)
+                continue;
+            ++drawn;
+            stitched += tree->GetEdgeMask(node) != 15;
+        }
+    }
+    EXPECT_GT(stitched, 0) << "the frame must hold stitched edges to show they close (" << drawn << " drawn)";
+    EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), drawn) << "one renderer a drawn patch";
+    EXPECT_GT(culling.visibleRenderers.size(), 0u);
+
+    const auto renderAndCheck = [&](const char* frame) {
+        SCOPED_TRACE(frame);
+        m_Device->SetViewport(0, 0, kWidth, kHeight);
+        const float magenta[4] = {1, 0, 1, 1};
+        m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
+        camera.SetupRender(kCameraSetupTarget);
+        DoRenderLoop(*loop, kRenderPathForward, culling);
+        camera.GetIntermediateRenderers().Clear(0);
+        const GfxDeviceTests::Pixels pixels = ReadBack(kWidth, kHeight);
+
+        // Each screen column lies in one vertical plane across the pair, which
+        // cuts the surface in one continuous curve, so what the column covers is
+        // one run of pixels: clear colour between two covered pixels is a crack.
+        const auto covered = [&](int x, int y) {
+            const std::vector<int> p = At(pixels, x, y, kWidth);
+            return !(p[0] > 250 && p[1] < 5 && p[2] > 250);
+        };
+        int cracks = 0, coveredCount = 0;
+        for (int x = 0; x < kWidth; ++x)
+        {
+            int runs = 0;
+            bool previous = false;
+            for (int y = 0; y < kHeight; ++y)
+            {
+                const bool now = covered(x, y);
+                runs += now && !previous;
+                coveredCount += now;
+                previous = now;
+            }
+            if (runs > 1 && cracks++ < 5)
+                ADD_FAILURE() << "column " << x << " is covered in " << runs << " runs";
+        }
+        EXPECT_EQ(cracks, 0);
+        EXPECT_GT(coveredCount, kWidth * kHeight / 3);
+        EXPECT_LT(coveredCount, kWidth * kHeight) << "the clear colour shows past the far edge";
+    };
+    // Only a drawn patch holds a vertex buffer, and only one that was drawn on screen.
+    const auto buffersIn = [&](size_t& live, size_t& pooled) {
+        live = pooled = 0;
+        for (PlacedTerrain* t : {&left, &right})
+        {
+            PatchQuadTree* tree = t->terrain.GetCurrentPatchQuadTree(camera);
+            pooled += tree->GetPooledBufferCount();
+            for (const PatchNode& node : tree->GetNodes())
+            {
+                if (node.vertexBuffer == nullptr)
+                    continue;
+                ++live;
+                EXPECT_EQ(node.state, PatchState::Drawn) << "patch " << node.x << ", " << node.z << " level "
+                                                         << node.level << " keeps a buffer";
+                EXPECT_EQ(node.flags & (kPatchVerticesDirty | kPatchIndicesDirty), 0);
+                EXPECT_EQ(node.vertexCount, 289);
+            }
+        }
+    };
+
+    renderAndCheck("first frame");
+    size_t live = 0, pooled = 0;
+    buffersIn(live, pooled);
+    EXPECT_EQ(live, culling.visibleRenderers.size());
+    EXPECT_EQ(pooled, 0u);
+
+    // Coarser: the level-0 patches stop drawing and give their buffers to
+    // the level-1 patches that replace them, through the pool.
+    for (PlacedTerrain* t : {&left, &right})
+        t->terrain.m_HeightmapPixelError = 3.0f;
+    const size_t firstLive = live;
+    ResetCullingOutput(culling);
+    CullCamera(camera, culling);
+    renderAndCheck("coarser frame");
+    buffersIn(live, pooled);
+    EXPECT_EQ(live, culling.visibleRenderers.size());
+    EXPECT_LT(live, firstLive);
+    EXPECT_EQ(live + pooled, firstLive) << "every buffer reused or pooled, none made anew";
+
+    // Unloaded from the device: nothing held, and the next frame builds its buffers again.
+    GetITerrainManager()->UnloadFromGfxDevice();
+    buffersIn(live, pooled);
+    EXPECT_EQ(live + pooled, 0u);
+    ResetCullingOutput(culling);
+    CullCamera(camera, culling);
+    renderAndCheck("frame after the unload");
+    buffersIn(live, pooled);
+    EXPECT_EQ(live, culling.visibleRenderers.size());
+
+    // Rebuilt between the cull and the draw (a script may do it): the
+    // renderers already queued still draw their trees.
+    ResetCullingOutput(culling);
+    CullCamera(camera, culling);
+    left.terrain.OnTerrainChanged(kRebuildAll);
+    right.terrain.OnTerrainChanged(kRebuildAll);
+    EXPECT_EQ(left.terrain.GetCameraRendererCount(), 0u);
+    renderAndCheck("frame rebuilt after its cull");
+
+    DeleteRenderLoop(loop);
+    cameratest::DestroyCamera(camera);
+}
+
+/// The lit frame's shader: grey = 0.2 + 0.8 * max(0, dot(normalize(n), L)),
+/// n the interpolated vertex normal, L the generator's light direction.
+std::string GreyLitShader(const std::vector<double>& light)
+{
+    const std::string l = "vec3(" + std::to_string(light[0]) + ", " + std::to_string(light[1]) + ", " +
+                          std::to_string(light[2]) + ")";
+    const std::string bindings = R"(Bind "vertex" Vertex Bind "normal" Normal Matrix 0 [glstate_matrix_mvp] )";
+    const std::string shade = "  highp float grey = 0.2 + 0.8 * max(0.0, dot(normalize(v_normal), " + l + "));\n";
+    return R"(Shader "Tests/TerrainGreyLit" { SubShader { Pass { Cull Off
+Program "vp" {
+SubProgram "gles " { )" + bindings + R"("!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 v_normal;
+void main ()
+{
+  v_normal = _glesNormal;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 v_normal;
+void main ()
+{
+)" + shade + R"(  gl_FragData[0] = vec4(grey, grey, grey, 1.0);
+}
+#endif
+" }
+SubProgram "gles3 " { )" + bindings + R"("!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec3 v_normal;
+void main ()
+{
+  v_normal = _glesNormal;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+in highp vec3 v_normal;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+)" + shade + R"(  _glesFragColor = vec4(grey, grey, grey, 1.0);
+}
+#endif
+" } }
+Program "fp" { SubProgram "gles " { "!!GLES" } SubProgram "gles3 " { "!!GLES3" } } } } Fallback Off })";
+}
+
+TEST_P(TerrainFrame, HillsSeenStraightDownShadeAsPythonsNormalsOverTheSameTriangles)
+{
+    std::ifstream file(std::string(VELTO_TERRAIN_SCENES) + "/hills-frame.json");
+    ASSERT_TRUE(file.good());
+    const nlohmann::json oracle = nlohmann::json::parse(file);
+    const int size = oracle["pixels"];
+    const float unitsPerPixel = oracle["unitsPerPixel"];
+    const std::vector<int> grey = oracle["grey"];
+    RecreateDevice(Level(), size, size, true);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, float(size), float(size)));
+    SetPassThroughState(size, size);
+
+    PlacedTerrain hills("hills", Vector3f(0.0f, 0.0f, 0.0f));
+    hills.terrain.m_MaterialTemplate = MaterialOf(GreyLitShader(oracle["light"]));
+    ASSERT_TRUE(hills.terrain.m_MaterialTemplate->GetShader()->IsSupported()) << "on ES " << Level();
+    // Every patch at level 0: the triangles are the sample cells'.
+    hills.terrain.m_HeightmapPixelError = 0.001f;
+
+    // Straight down over the middle, x to the right and z up the screen.
+    Camera& camera = cameratest::MakeCamera(Vector3f(64.0f, 100.0f, 64.0f));
+    camera.GetGameObject().GetTransformPtr()->SetRotation(
+        AxisHalfAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), float(M_PI) * 0.25f));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(float(size) * unitsPerPixel * 0.5f);
+    camera.SetNear(0.3f);
+    camera.SetFar(200.0f);
+    RenderLoop* loop = CreateRenderLoop(camera);
+    CullingOutput culling;
+    CullCamera(camera, culling);
+    PatchQuadTree* tree = hills.terrain.GetCurrentPatchQuadTree(camera);
+    ASSERT_NE(tree, nullptr);
+    for (const PatchNode& node : tree->GetNodes())
+    {
+        ASSERT_TRUE(node.state != PatchState::Drawn || node.level == 0) << "patch " << node.x << ", " << node.z;
+    }
+
+    m_Device->SetViewport(0, 0, size, size);
+    const float magenta[4] = {1, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
+    camera.SetupRender(kCameraSetupTarget);
+    DoRenderLoop(*loop, kRenderPathForward, culling);
+    camera.GetIntermediateRenderers().Clear(0);
+    const GfxDeviceTests::Pixels pixels = ReadBack(size, size);
+    int wrong = 0, worst = 0;
+    for (int y = 0; y < size; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            const std::vector<int> p = At(pixels, x, y, size);
+            const int expected = grey[size_t(y) * size_t(size) + size_t(x)];
+            const int off = std::max({std::abs(p[0] - expected), std::abs(p[1] - expected), std::abs(p[2] - expected)});
+            worst = std::max(worst, off);
+            if (off > 3 && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is (" << p[0] << ", " << p[1] << ", " << p[2]
+                              << "), Python's grey " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "largest difference " << worst;
+    DeleteRenderLoop(loop);
+    cameratest::DestroyCamera(camera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TerrainFrame, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+} // namespace
