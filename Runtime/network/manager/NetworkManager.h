@@ -93,6 +93,20 @@ class NetworkManager : public GlobalGameManager
     bool GetSendingEnabled(int group) const;
     int AllocateScopeIndex();
 
+    // What scripts ask about a player, by index: "" or 0 for one not
+    // connected; the GUID as decimal text, "0" for one not connected.
+    std::string GetIPAddress(int playerIndex) const;
+    int GetPort(int playerIndex) const;
+    std::string GetGUID(int playerIndex) const;
+    /// This peer's own GUID, its bound port (0 while stopped) and the address
+    /// the remote side reported seeing it at.
+    std::string GetGUID() const;
+    int GetPort() const;
+    std::string GetExternalIP() const;
+    int GetExternalPort() const;
+    /// The last round trip to the player, in ms; -1 when unknown.
+    int GetLastPing(int playerIndex) const;
+
     // View IDs.
     NetworkViewID AllocateViewID();
     bool IsViewIDMine(const NetworkViewID& viewID) const;
