@@ -2,6 +2,7 @@
 // NullReferenceException without message once the view is destroyed.
 
 #include "Runtime/Mono/runtime/InternalCall.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/network/NetworkBindings.h"
 #include "Runtime/network/manager/NetworkManager.h"
@@ -14,6 +15,19 @@ namespace
 NetworkView* Self(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<NetworkView>(self, raise);
+}
+
+void NetworkView_Internal_RPC(ScriptingRaise& raise, MonoObject* self, MonoString* name, int mode, MonoArray* arguments)
+{
+    if (NetworkView* view = Self(self, raise))
+        view->RPCCall(ScriptingStringArgToStdString(name), mode, arguments);
+}
+
+void NetworkView_Internal_RPC_Target(ScriptingRaise& raise, MonoObject* self, MonoString* name, int target,
+                                     MonoArray* arguments)
+{
+    if (NetworkView* view = Self(self, raise))
+        view->RPCCallSpecificTarget(ScriptingStringArgToStdString(name), target, arguments);
 }
 
 MonoObject* NetworkView_get_observed(ScriptingRaise& raise, MonoObject* self)
@@ -81,6 +95,8 @@ void RegisterNetworkViewInternalCalls(InternalCallRegistrar registrar)
 {
 #define VELTO_NETWORKVIEW_ICALL(member) \
     registrar("VeltoEngine.NetworkView::" #member, InternalCall<&NetworkView_##member>())
+    VELTO_NETWORKVIEW_ICALL(Internal_RPC);
+    VELTO_NETWORKVIEW_ICALL(Internal_RPC_Target);
     VELTO_NETWORKVIEW_ICALL(get_observed);
     VELTO_NETWORKVIEW_ICALL(set_observed);
     VELTO_NETWORKVIEW_ICALL(get_stateSynchronization);

@@ -11,6 +11,24 @@ namespace VeltoEngine
         {
         }
 
+        /// Calls the method of that name on the scripts of this view's game
+        /// object on the receivers the mode names.
+        public void RPC(string name, RPCMode mode, params object[] args)
+        {
+            Internal_RPC(this, name, mode, args);
+        }
+
+        /// Calls it on one player only.
+        public void RPC(string name, NetworkPlayer target, params object[] args)
+        {
+            Internal_RPC_Target(this, name, target, args);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_RPC(NetworkView view, string name, RPCMode mode, object[] args);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_RPC_Target(NetworkView view, string name, NetworkPlayer target, object[] args);
+
         public Component observed
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -11,7 +11,7 @@ namespace
 void RegisterClasses()
 {
     RegisterObjectsTestClasses();
-    RegisterNetworkClasses();
+    InitializeNetwork();
     InitializeNetworkBindings();
 }
 } // namespace

@@ -6,75 +6,21 @@
 #include "Runtime/Mono/runtime/CommonScriptingClasses.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
-#include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/Mono/wrappers/ScriptWrappedNative.h"
+#include "Runtime/bindings/network/tests/NetworkScriptsTest.h"
 #include "Runtime/network/addresses/LocalAddresses.h"
 #include "Runtime/network/bitstream/DeltaBitStream.h"
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/GameObject.h"
-#include "Runtime/objects/model/GameObjectFactory.h"
-#include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 
-#include <chrono>
 #include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
-class NetworkScripts : public ScriptObjectsTest
-{
-protected:
-    void SetUp() override
-    {
-        ScriptObjectsTest::SetUp();
-        m_Manager = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
-        SetManagerInSlot(kNetworkManagerSlot, m_Manager);
-    }
-    void TearDown() override
-    {
-        if (m_Client != nullptr)
-            DestroyObjectAndFree(m_Client);
-        m_Manager->DisconnectWithTimeout(0, true);
-        ScriptObjectsTest::TearDown();
-        SetManagerInSlot(kNetworkManagerSlot, nullptr);
-        DestroyObjectAndFree(m_Manager);
-    }
-
-    /// Pumps the slot's manager and the client until done() or 5 s pass.
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            m_Manager->NetworkUpdate();
-            if (m_Client != nullptr)
-                m_Client->NetworkUpdate();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-
-    /// The script starts a server; a client manager outside the slot joins it.
-    void StartSession()
-    {
-        const std::string started = CallText("Probes", "Server");
-        ASSERT_EQ(started, "0 1 True 0 " + std::to_string(m_Manager->GetPort()));
-        m_Client = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
-        ASSERT_EQ(m_Client->Connect("127.0.0.1", m_Manager->GetPort(), 0, ""), 0);
-        ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetPlayerCount() == 1 && m_Client->GetPlayerID() == 1; }));
-    }
-
-    NetworkManager* m_Manager = nullptr;
-    NetworkManager* m_Client = nullptr;
-};
-
 TEST_F(NetworkScripts, AStoppedManagerAnswersNoPlayerAndNoPeer)
 {
     // A player without an entry: no round trip, no address, port 0, GUID "0".
