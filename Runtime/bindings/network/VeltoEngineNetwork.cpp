@@ -6,6 +6,7 @@
 #include "Runtime/Mono/runtime/InternalCall.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
 #include "Runtime/bindings/network/NetworkBindings.h"
 #include "Runtime/network/manager/NetworkManager.h"
@@ -93,6 +94,15 @@ int Network_Internal_GetPlayer(ScriptingRaise&)
 void Network_Internal_AllocateViewID(ScriptingRaise&, NetworkViewID* viewID)
 {
     *viewID = Manager().AllocateViewID();
+}
+
+MonoObject* Network_INTERNAL_CALL_Instantiate(ScriptingRaise& raise, MonoObject* prefab, const Vector3f* position,
+                                             const Quaternionf* rotation, int group)
+{
+    Object* object = ScriptingObjectToObjectOrThrow<Object>(prefab, raise);
+    if (object == nullptr)
+        return nullptr;
+    return ObjectToScriptingObject(Manager().Instantiate(*object, *position, *rotation, group));
 }
 
 void Network_INTERNAL_CALL_Internal_RemoveRPCs(ScriptingRaise&, int player, const NetworkViewID* viewID,
@@ -203,6 +213,7 @@ void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
     VELTO_NETWORK_ICALL("get_connections", Network_get_connections);
     VELTO_NETWORK_ICALL("Internal_GetPlayer", Network_Internal_GetPlayer);
     VELTO_NETWORK_ICALL("Internal_AllocateViewID", Network_Internal_AllocateViewID);
+    VELTO_NETWORK_ICALL("INTERNAL_CALL_Instantiate", Network_INTERNAL_CALL_Instantiate);
     VELTO_NETWORK_ICALL("INTERNAL_CALL_Internal_RemoveRPCs", Network_INTERNAL_CALL_Internal_RemoveRPCs);
     VELTO_NETWORK_ICALL("get_isClient", Network_get_isClient);
     VELTO_NETWORK_ICALL("get_isServer", Network_get_isServer);

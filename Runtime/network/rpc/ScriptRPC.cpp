@@ -87,14 +87,16 @@ MonoBehaviour* StillAScriptOf(int instanceID, int gameObjectID)
     return owner != nullptr && owner->GetInstanceID() == gameObjectID ? behaviour : nullptr;
 }
 
+} // namespace
+
 bool UnpackAndInvokeRPCMethod(MonoBehaviour& behaviour, ScriptingMethod& method, const char* name, BitStream& stream,
-                              const NetworkMessageInfo& info, NetworkView& view)
+                              const NetworkMessageInfo& info, Object& context)
 {
     RPCArgumentSlot slots[kMaximumRPCParameters];
     void* arguments[kMaximumRPCParameters] = {};
     if (!UnpackRPCArguments(method.method, stream, info, slots, arguments))
     {
-        NetworkError(&view,
+        NetworkError(&context,
                      "Failed to invoke arriving RPC method because the parameters didn't match the function "
                      "declaration. '%s' of '%s'.",
                      name, behaviour.GetScriptClassName().c_str());
@@ -119,8 +121,6 @@ bool UnpackAndInvokeRPCMethod(MonoBehaviour& behaviour, ScriptingMethod& method,
         behaviour.StartCoroutineFromReturnValue(&method, returned);
     return true;
 }
-
-} // namespace
 
 void RegisterScriptRPCName(const char* methodName)
 {

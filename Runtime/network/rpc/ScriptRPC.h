@@ -10,8 +10,12 @@
 #include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
 
 class GameObject;
+class MonoBehaviour;
 class NetworkView;
+class Object;
+struct NetworkMessageInfo;
 struct NetworkViewID;
+struct ScriptingMethod;
 
 /// The bridge's hook for each method with the RPC attribute while it caches
 /// a script class: the name joins every peer's table of calls.
@@ -29,6 +33,12 @@ bool CheckAndPackRPC(GameObject& gameObject, const char* name, TransportKit::Bit
 /// arguments from the stream's current position.
 bool InvokeRPC(GameObject& gameObject, const char* name, TransportKit::BitStream& stream, int sender,
                const NetworkViewID& viewID, double timestamp, NetworkView& view);
+
+/// Reads one script's arguments from the stream and invokes its method;
+/// false with a report against context when they do not match or the
+/// method throws.
+bool UnpackAndInvokeRPCMethod(MonoBehaviour& behaviour, ScriptingMethod& method, const char* name,
+                              TransportKit::BitStream& stream, const NetworkMessageInfo& info, Object& context);
 
 /// A call's header: the view ID, the mode in 3 bits.
 bool WriteRPCHeader(TransportKit::BitStream& stream, const NetworkViewID& viewID, int mode);

@@ -120,6 +120,18 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_AllocateViewID(out NetworkViewID viewID);
 
+        /// A clone of a listed prefab (a game object or one of its components)
+        /// here and on every other peer, with the same view IDs; null when
+        /// not connected or the prefab is not listed.
+        public static Object Instantiate(Object prefab, Vector3 position, Quaternion rotation, int group)
+        {
+            return INTERNAL_CALL_Instantiate(prefab, ref position, ref rotation, group);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Object INTERNAL_CALL_Instantiate(Object prefab, ref Vector3 position, ref Quaternion rotation,
+                                                       int group);
+
         /// Every buffered call of the player.
         public static void RemoveRPCs(NetworkPlayer playerID)
         {

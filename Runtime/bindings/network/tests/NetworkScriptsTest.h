@@ -2,6 +2,8 @@
 // A network manager in its slot for the script tests, which a script may
 // start as a server, and a client manager outside the slot that joins it.
 
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
@@ -11,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class NetworkScripts : public ScriptObjectsTest
 {
@@ -45,6 +48,17 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
+    }
+
+    /// The lines the test scripts wrote since the last time (Receiver.Take).
+    std::vector<std::string> TakeLines()
+    {
+        MonoArray* lines = reinterpret_cast<MonoArray*>(Call("Receiver", "Take"));
+        std::vector<std::string> texts;
+        for (uintptr_t i = 0; i < GetScriptingArraySize(lines); ++i)
+            texts.push_back(
+                ScriptingStringToStdString(reinterpret_cast<MonoString*>(GetScriptingArrayObjectElement(lines, i))));
+        return texts;
     }
 
     /// The script starts a server; a client manager outside the slot joins it.

@@ -4,8 +4,6 @@
 // scripts of one object invoked in order, calls to one player, the refusals
 // of arguments that do not match their declaration, and received calls the
 // receiver cannot use.
-#include "Runtime/Mono/runtime/ScriptingArrays.h"
-#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/bindings/network/tests/NetworkScriptsTest.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -30,7 +28,7 @@ protected:
         // The client finds the same view under the same ID.
         m_Client->AddNetworkView(*m_View);
         m_Client->LinkSyncList(*m_View, false);
-        Take();
+        TakeLines();
     }
     void TearDown() override
     {
@@ -39,22 +37,13 @@ protected:
         NetworkScripts::TearDown();
     }
 
-    std::vector<std::string> Take()
-    {
-        MonoArray* lines = reinterpret_cast<MonoArray*>(Call("Receiver", "Take"));
-        std::vector<std::string> texts;
-        for (uintptr_t i = 0; i < GetScriptingArraySize(lines); ++i)
-            texts.push_back(
-                ScriptingStringToStdString(reinterpret_cast<MonoString*>(GetScriptingArrayObjectElement(lines, i))));
-        return texts;
-    }
     /// Pumps until the client's scripts wrote count lines, then a little
     /// more, so a line too many shows.
     std::vector<std::string> Received(size_t count)
     {
         std::vector<std::string> lines;
         PumpUntil([&] {
-            for (const std::string& line : Take())
+            for (const std::string& line : TakeLines())
                 lines.push_back(line);
             return lines.size() >= count;
         });
@@ -63,7 +52,7 @@ protected:
             m_Manager->NetworkUpdate();
             m_Client->NetworkUpdate();
         }
-        for (const std::string& line : Take())
+        for (const std::string& line : TakeLines())
             lines.push_back(line);
         return lines;
     }
@@ -88,7 +77,7 @@ TEST_F(RemoteCalls, ACallToAllCarriesEveryKindToTheCallerAndTheClient)
     int all = 2;
     const double sent = m_Manager->GetTime();
     Call("Calls", "Every", {Wrapper(m_View), &all});
-    const std::vector<std::string> local = Take();
+    const std::vector<std::string> local = TakeLines();
     ASSERT_EQ(local.size(), 1u);
     EXPECT_EQ(local[0].substr(0, kEveryValues.size()), kEveryValues) << local[0];
 
@@ -105,7 +94,7 @@ TEST_F(RemoteCalls, EveryScriptWithTheMethodRunsInComponentOrder)
 {
     int others = 1;
     Call("Calls", "Send", {Wrapper(m_View), Text("IntInfo"), &others, Arguments(1)});
-    EXPECT_TRUE(Take().empty()) << "a call to the others does not run here";
+    EXPECT_TRUE(TakeLines().empty()) << "a call to the others does not run here";
     EXPECT_EQ(Received(2), (std::vector<std::string>{"IntInfo A 5 0", "IntInfo B 5 0"}));
 
     // To one player: the client by its index; player 9 is refused.
@@ -149,7 +138,7 @@ TEST_F(RemoteCalls, ArgumentsThatDoNotMatchTheDeclarationSendNothing)
         int all = 2;
         Call("Calls", "Send", {Wrapper(m_View), Text(c.name), &all, Arguments(c.arguments)});
         EXPECT_EQ(m_Log.Count(c.report), 1) << c.name << " with arguments " << c.arguments;
-        EXPECT_TRUE(Take().empty()) << c.name;
+        EXPECT_TRUE(TakeLines().empty()) << c.name;
     }
     EXPECT_TRUE(Received(0).empty()) << "nothing reached the client";
 }
@@ -212,6 +201,6 @@ TEST_F(RemoteCalls, ReceivedCallsTheReceiverCannotUseAreReported)
         PumpUntil([&] { return m_Log.Count(c.report) > 0; });
         EXPECT_EQ(m_Log.Count(c.report), 1) << c.report;
     }
-    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(TakeLines().empty());
 }
 } // namespace
