@@ -105,6 +105,16 @@ MonoObject* Network_INTERNAL_CALL_Instantiate(ScriptingRaise& raise, MonoObject*
     return ObjectToScriptingObject(Manager().Instantiate(*object, *position, *rotation, group));
 }
 
+void Network_INTERNAL_CALL_Destroy(ScriptingRaise&, const NetworkViewID* viewID)
+{
+    Manager().NetworkDestroy(*viewID);
+}
+
+void Network_DestroyPlayerObjects(ScriptingRaise&, int player)
+{
+    Manager().DestroyPlayerObjects(player);
+}
+
 void Network_INTERNAL_CALL_Internal_RemoveRPCs(ScriptingRaise&, int player, const NetworkViewID* viewID,
                                                uint32_t groupMask)
 {
@@ -214,6 +224,8 @@ void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
     VELTO_NETWORK_ICALL("Internal_GetPlayer", Network_Internal_GetPlayer);
     VELTO_NETWORK_ICALL("Internal_AllocateViewID", Network_Internal_AllocateViewID);
     VELTO_NETWORK_ICALL("INTERNAL_CALL_Instantiate", Network_INTERNAL_CALL_Instantiate);
+    VELTO_NETWORK_ICALL("INTERNAL_CALL_Destroy", Network_INTERNAL_CALL_Destroy);
+    VELTO_NETWORK_ICALL("DestroyPlayerObjects", Network_DestroyPlayerObjects);
     VELTO_NETWORK_ICALL("INTERNAL_CALL_Internal_RemoveRPCs", Network_INTERNAL_CALL_Internal_RemoveRPCs);
     VELTO_NETWORK_ICALL("get_isClient", Network_get_isClient);
     VELTO_NETWORK_ICALL("get_isServer", Network_get_isServer);

@@ -50,6 +50,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
     m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &NetworkManager::RPCReceiveViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &NetworkManager::RPCRequestViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &NetworkManager::RPCNetworkInstantiate);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &NetworkManager::RPCNetworkDestroy);
     RegisterScriptRPCNames(*m_Peer);
     m_Peer->SetOccasionalPing(true);
     DisconnectWithTimeout(0, true);

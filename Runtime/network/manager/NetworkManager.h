@@ -157,6 +157,11 @@ class NetworkManager : public GlobalGameManager
     Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
     /// Reads an instantiate message and makes its clone; null with a report.
     Object* InstantiateReceived(TransportKit::BitStream& stream, int senderPlayer, TransportKit::Time time);
+    /// Destroys the view's game object here and on every other peer.
+    void NetworkDestroy(const NetworkViewID& viewID);
+    /// Every networked object whose view ID the player owns; a client may
+    /// name only itself.
+    void DestroyPlayerObjects(int playerIndex);
     /// The table of prefabs peers may instantiate (the data file's); the
     /// first entry of a GUID or of a prefab stays.
     void AddInstantiablePrefab(const PrefabGUID& guid, GameObject& prefab);
@@ -170,6 +175,7 @@ private:
     static void RPCRequestViewIDBatch(TransportKit::RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(TransportKit::RPCParameters* parameters);
     static void RPCNetworkInstantiate(TransportKit::RPCParameters* parameters);
+    static void RPCNetworkDestroy(TransportKit::RPCParameters* parameters);
     void RebuildPrefabToAsset();
     void ProcessMessage(uint8_t identifier);
     void HandleConnectionAccepted();

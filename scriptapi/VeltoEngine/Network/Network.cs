@@ -132,6 +132,34 @@ namespace VeltoEngine
         static extern Object INTERNAL_CALL_Instantiate(Object prefab, ref Vector3 position, ref Quaternion rotation,
                                                        int group);
 
+        /// Destroys the view's game object here and on every other peer.
+        public static void Destroy(NetworkViewID viewID)
+        {
+            INTERNAL_CALL_Destroy(ref viewID);
+        }
+
+        /// The same by the game object's network view; a destroyed object
+        /// does nothing.
+        public static void Destroy(GameObject gameObject)
+        {
+            if (gameObject != null)
+            {
+                NetworkView view = gameObject.networkView;
+                if (view != null)
+                    Destroy(view.viewID);
+                else
+                    Debug.LogError("Network.Destroy: '" + gameObject.name + "' has no NetworkView", gameObject);
+            }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Destroy(ref NetworkViewID viewID);
+
+        /// Every networked object the player's view IDs belong to; a client
+        /// may name only itself.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyPlayerObjects(NetworkPlayer playerID);
+
         /// Every buffered call of the player.
         public static void RemoveRPCs(NetworkPlayer playerID)
         {

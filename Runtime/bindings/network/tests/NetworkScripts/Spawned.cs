@@ -24,3 +24,28 @@ namespace ObjectTests
         }
     }
 }
+
+namespace ObjectTests
+{
+    public static class Destroys
+    {
+        public static void ByView(NetworkView view)
+        {
+            Network.Destroy(view.viewID);
+        }
+
+        public static void ByObject(GameObject gameObject)
+        {
+            Network.Destroy(gameObject);
+        }
+
+        public static void PlayerObjects(int player)
+        {
+            foreach (NetworkPlayer connected in Network.connections)
+            {
+                if (connected.ToString() == player.ToString())
+                    Network.DestroyPlayerObjects(connected);
+            }
+        }
+    }
+}
