@@ -76,7 +76,9 @@ class NetworkView : public Behaviour
     void SendStateToOthers();
 
 private:
-    bool SerializeObserved(class DeltaBitStream& serializer, bool reading);
+    /// The observed component's state through the serializer: a Transform,
+    /// a Rigidbody, a legacy Animation or a script's OnSerializeNetworkView.
+    bool SerializeObserved(class DeltaBitStream& serializer, bool reading, const NetworkMessageInfo& info);
 
     NetworkViewID m_ViewID;
     PPtr<Component> m_Observed;
