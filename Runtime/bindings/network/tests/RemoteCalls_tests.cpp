@@ -107,6 +107,19 @@ TEST_F(RemoteCalls, EveryScriptWithTheMethodRunsInComponentOrder)
     EXPECT_EQ(m_Log.Count("Can't send RPC function because the target is not connected to the server."), 1);
 }
 
+TEST_F(RemoteCalls, AScriptThatDestroysItsObjectEndsTheWalk)
+{
+    // Run here by a call to all: the first script destroys the object, the
+    // second is gone with it, and the call is still sent.
+    int all = 2;
+    const int object = m_Object->GetInstanceID();
+    m_Client->RemoveNetworkView(*m_View);
+    m_View = nullptr;
+    Call("Calls", "Send", {Wrapper(m_Object->QueryComponent<NetworkView>()), Text("Vanish"), &all, Arguments(1)});
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"Vanish A"});
+    EXPECT_EQ(Object::FindObjectByInstanceID(object), nullptr);
+}
+
 TEST_F(RemoteCalls, ArgumentsThatDoNotMatchTheDeclarationSendNothing)
 {
     struct Case

@@ -82,6 +82,14 @@ namespace ObjectTests
             Lines.Add("Names");
         }
 
+        /// Destroys its own object: the scripts after it must not run.
+        [RPC]
+        void Vanish(int number)
+        {
+            Lines.Add("Vanish A");
+            DestroyImmediate(gameObject);
+        }
+
         void NoAttribute(int number)
         {
             Lines.Add("NoAttribute");
@@ -95,6 +103,12 @@ namespace ObjectTests
         void IntInfo(int number, NetworkMessageInfo info)
         {
             Receiver.Lines.Add("IntInfo B " + number + " " + info.sender);
+        }
+
+        [RPC]
+        void Vanish(int number)
+        {
+            Receiver.Lines.Add("Vanish B");
         }
     }
 
