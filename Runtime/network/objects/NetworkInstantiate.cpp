@@ -5,9 +5,9 @@
 
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/Mono/scripts/MonoScriptCache.h"
-#include "Runtime/network/bitstream/DeltaBitStream.h"
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/objects/InstantiateMessage.h"
 #include "Runtime/network/rpc/ScriptRPC.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -22,7 +22,6 @@ namespace
 {
 
 constexpr const char* kInstantiateRPC = "__RPCNetworkInstantiate";
-constexpr uint8_t kWholeGameObject = 255;
 constexpr int kRPCAllBuffered = 6;
 
 /// Counting (ids null): every NetworkView adds 1 to count. Assigning: each
@@ -128,7 +127,7 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
         return nullptr;
     }
     GameObject* gameObject = nullptr;
-    uint8_t componentIndex = kWholeGameObject;
+    uint8_t componentIndex = kInstantiateWholeGameObject;
     if (prefab.IsDerivedFromClassID(ClassID(GameObject)))
         gameObject = static_cast<GameObject*>(&prefab);
     else if (prefab.IsDerivedFromClassID(ClassID(Component)))
@@ -137,7 +136,7 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
         gameObject = component.GetGameObjectPtr();
         if (gameObject != nullptr)
         {
-            for (int i = 0; i < gameObject->GetComponentCount() && i < kWholeGameObject; ++i)
+            for (int i = 0; i < gameObject->GetComponentCount() && i < kInstantiateWholeGameObject; ++i)
             {
                 if (&gameObject->GetComponentAtIndex(i) == &component)
                     componentIndex = static_cast<uint8_t>(i);
@@ -163,26 +162,15 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
     for (int i = 0; i < count; ++i)
         ids.push_back(AllocateViewID());
 
+    InstantiateMessage message;
+    message.group = group;
+    message.guid = listed->second;
+    message.componentIndex = componentIndex;
+    message.position = position;
+    message.rotation = rotation;
+    message.viewIDs = ids;
     BitStream stream;
-    DeltaBitStream writer(stream, false);
-    int32_t groupValue = group;
-    writer.Serialize(groupValue);
-    PrefabGUID guid = listed->second;
-    for (uint32_t& word : guid.data)
-    {
-        int32_t value = static_cast<int32_t>(word);
-        writer.Serialize(value);
-    }
-    stream.Write(componentIndex);
-    Vector3f place = position;
-    Quaternionf turn = rotation;
-    writer.Serialize(place, 0.0f);
-    writer.Serialize(turn, 0.0f);
-    int32_t idCount = count;
-    writer.Serialize(idCount);
-    for (NetworkViewID& id : ids)
-        writer.Serialize(id);
-
+    WriteInstantiateMessage(stream, message);
     PerformRPC(kInstantiateRPC, kRPCAllBuffered, stream, ids.empty() ? NetworkViewID() : ids.front(), group);
     stream.ResetReadPointer();
     return InstantiateReceived(stream, m_PlayerID, TransportKit::GetTime());
@@ -190,42 +178,13 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
 
 Object* NetworkManager::InstantiateReceived(BitStream& stream, int senderPlayer, TransportKit::Time time)
 {
-    DeltaBitStream reader(stream, true);
-    int32_t group = 0;
-    reader.Serialize(group);
-    PrefabGUID guid;
-    for (uint32_t& word : guid.data)
-    {
-        int32_t value = 0;
-        reader.Serialize(value);
-        word = static_cast<uint32_t>(value);
-    }
-    uint8_t componentIndex = 0;
-    Vector3f position;
-    Quaternionf rotation;
-    int32_t count = -1;
-    const bool header = stream.Read(componentIndex);
-    reader.Serialize(position, 0.0f);
-    reader.Serialize(rotation, 0.0f);
-    reader.Serialize(count);
-    // Each view ID takes 16 bits at least: the count is checked against the
-    // bits left before the list is made.
-    if (!header || !reader.GetNoErrorOccurred() || count < 0 ||
-        uint64_t(count) * 16 > stream.GetNumberOfUnreadBits())
+    InstantiateMessage message;
+    if (!ReadInstantiateMessage(stream, message))
     {
         NetworkError(this, "Refused a Network.Instantiate message: it is cut short or counts more view IDs than it holds");
         return nullptr;
     }
-    std::vector<NetworkViewID> ids(static_cast<size_t>(count));
-    for (NetworkViewID& id : ids)
-        reader.Serialize(id);
-    if (!reader.GetNoErrorOccurred())
-    {
-        NetworkError(this, "Refused a Network.Instantiate message: its view IDs are cut short");
-        return nullptr;
-    }
-
-    const auto listed = m_AssetToPrefab.find(guid);
+    const auto listed = m_AssetToPrefab.find(message.guid);
     if (listed == m_AssetToPrefab.end())
     {
         NetworkError(this, "Network.Instantiate on the receiving client failed because the asset couldn't be found "
@@ -239,14 +198,14 @@ Object* NetworkManager::InstantiateReceived(BitStream& stream, int senderPlayer,
         return nullptr;
     }
     Object* source = prefab;
-    if (componentIndex != kWholeGameObject)
+    if (message.componentIndex != kInstantiateWholeGameObject)
     {
-        if (componentIndex >= prefab->GetComponentCount())
+        if (message.componentIndex >= prefab->GetComponentCount())
         {
             NetworkError(this, "Network.Instantiate component index is out of bounds.");
             return nullptr;
         }
-        source = &prefab->GetComponentAtIndex(componentIndex);
+        source = &prefab->GetComponentAtIndex(message.componentIndex);
     }
 
     TempRemapTable table;
@@ -258,10 +217,10 @@ Object* NetworkManager::InstantiateReceived(BitStream& stream, int senderPlayer,
                                   : static_cast<Component*>(clone)->GetGameObjectPtr();
     Transform& root = *cloneObject->GetTransformPtr();
     cloneObject->SetName((std::string(prefab->GetName()) + "(Clone)").c_str());
-    root.SetPositionAndRotation(position, rotation);
+    root.SetPositionAndRotation(message.position, message.rotation);
 
-    const NetworkViewID* next = ids.data();
-    int left = count;
+    const NetworkViewID* next = message.viewIDs.data();
+    int left = static_cast<int>(message.viewIDs.size());
     AssignViewIDsInHierarchy(root, next, left, true);
     if (left != 0)
         NetworkError(this, "Network.Instantiate received non-matching number of view id's as contained in prefab");
