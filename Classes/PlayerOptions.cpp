@@ -23,6 +23,7 @@ struct KnownOption
 const KnownOption kKnownOptions[] = {
     {"datafolder", "DIR", "runs the Data folder DIR (a folder named Data) instead of the one beside the player, or else beside its folder (a build's: the game)"},
     {"headless", nullptr, "no window, even with a display; the clock is virtual (each refresh is 1/60 s)"},
+    {"realclock", nullptr, "headless on the real clock, as two players talking over the network need"},
     {"scenario", "FILE", "plays the scenario FILE on the main run loop"},
     {"frames", "N", "terminates the application after N loop steps"},
     {"screenshot", "FILE", "at exit, writes the last presented frame as PNG"},
@@ -161,7 +162,8 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
     if (!ReadValue("fmoddebuglevel", debugLevel, error))
         return false;
     options.sdlAudio = HasCommandLineOption("sdlaudio");
-    options.headless = HasCommandLineOption("headless") || HasNoDisplay();
+    options.realClock = HasCommandLineOption("realclock");
+    options.headless = HasCommandLineOption("headless") || options.realClock || HasNoDisplay();
     options.memoryOverview = HasCommandLineOption("memoryoverview");
     options.frameStats = HasCommandLineOption("stats");
     options.gles2 = HasCommandLineOption("gles2");

@@ -1,6 +1,6 @@
 #pragma once
 // The options of this port's player, given like "-batchmode" ("-" and the
-// name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
+// name, any case): -datafolder DIR, -headless, -realclock, -scenario FILE, -frames N,
 // -screenshot FILE, -memoryoverview, -stats, -gles2, -audiowav FILE, -sdlaudio,
 // -fmoddebuglevel N, -fmodprofiler, -jobworkers N, -seed N, -batchmode, -automated, -help
 // (also "--help"). Read from the recorded command line (ParseCommandLine).
@@ -17,6 +17,9 @@ struct PlayerOptions
     std::string dataFolder;
     /// No window, and the virtual clock. Also chosen without a display.
     bool headless = false;
+    /// Headless on the real clock: two processes that talk over the network
+    /// keep pace with each other's packets.
+    bool realClock = false;
     std::string scenarioPath;
     /// Loop steps before the application terminates; 0: no limit.
     uint64_t frameLimit = 0;

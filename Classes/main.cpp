@@ -90,14 +90,16 @@ int main(int argc, char** argv)
     else if (!scenario && options.frameLimit == 0)
         std::fprintf(stderr, "player: headless with neither -scenario nor -frames: quit with Ctrl-C; "
                              "-frames N quits after N loop steps\n");
-    runLoop.SetClock(windowed ? HostUIKit::RunLoop::Clock::Real : HostUIKit::RunLoop::Clock::Virtual);
+    // Headless runs the virtual clock unless -realclock asks for the real one.
+    const bool realClock = windowed || options.realClock;
+    runLoop.SetClock(realClock ? HostUIKit::RunLoop::Clock::Real : HostUIKit::RunLoop::Clock::Virtual);
     // On the virtual clock a load's frames follow its data, not the threads'
     // timing, and the scripts are told (VELTO_CLOCK) so that theirs do too.
     // VELTO_LOADS_PACING=clock keeps the real clock's pacing headless (a benchmark's baseline).
     const char* pacing = std::getenv("VELTO_LOADS_PACING");
-    PreloadManager::SetPacedByData(!windowed && (pacing == nullptr || std::strcmp(pacing, "clock") != 0));
-    SetWWWRequestPacing(windowed ? 0 : WebRequestPacingFromSetting(std::getenv("VELTO_WEB_PACING")));
-    if (!windowed)
+    PreloadManager::SetPacedByData(!realClock && (pacing == nullptr || std::strcmp(pacing, "clock") != 0));
+    SetWWWRequestPacing(realClock ? 0 : WebRequestPacingFromSetting(std::getenv("VELTO_WEB_PACING")));
+    if (!realClock)
         setenv("VELTO_CLOCK", "virtual", 1);
     else
         unsetenv("VELTO_CLOCK");

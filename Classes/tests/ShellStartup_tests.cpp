@@ -205,6 +205,7 @@ struct OptionsCase
     const char* screenshot;
     bool memoryOverview = false;
     int jobWorkers = -1;
+    bool realClock = false;
 };
 
 TEST(PlayerOptions, ReadFromTheCommandLine)
@@ -225,6 +226,7 @@ TEST(PlayerOptions, ReadFromTheCommandLine)
         {{"player", "-jobworkers", "65"}, false, "", 0, ""},
         {{"player", "-jobworkers", "-1"}, false, "", 0, ""},
         {{"player", "-jobworkers", "two"}, false, "", 0, ""},
+        {{"player", "-RealClock"}, true, "", 0, "", false, -1, true},
     };
     for (const OptionsCase& c : cases)
     {
@@ -243,6 +245,12 @@ TEST(PlayerOptions, ReadFromTheCommandLine)
         EXPECT_EQ(options.screenshotPath, c.screenshot);
         EXPECT_EQ(options.memoryOverview, c.memoryOverview);
         EXPECT_EQ(options.jobWorkers, c.jobWorkers);
+        // The real clock is a headless run's.
+        EXPECT_EQ(options.realClock, c.realClock);
+        if (c.realClock)
+        {
+            EXPECT_TRUE(options.headless);
+        }
     }
     ParseCommandLine(0, nullptr);
 }

@@ -348,6 +348,8 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
                 Refuse(peer, connection, ID_CONNECTION_ATTEMPT_FAILED);
                 return;
             }
+            if (IsBannedLocked(connection.address.binaryAddress, now))
+                return Refuse(peer, connection, ID_CONNECTION_BANNED);
             if (!EqualPasswords(request.password, m_IncomingPassword))
                 return Refuse(peer, connection, ID_INVALID_PASSWORD);
             for (const Connection& other : m_Connections)
@@ -689,6 +691,70 @@ unsigned short KitPeer::NumberOfConnections() const
     for (const Connection& connection : m_Connections)
         count += connection.state == State::Connected;
     return count;
+}
+
+bool KitPeer::IsBannedLocked(uint32_t address, Time now)
+{
+    const auto ban = m_Bans.find(address);
+    if (ban == m_Bans.end())
+        return false;
+    if (ban->second != 0 && now >= ban->second)
+    {
+        m_Bans.erase(ban);
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+// The address of a ban's text; false for text that is not an IPv4 address.
+bool BanAddress(const char* text, uint32_t& address)
+{
+    SystemAddress parsed;
+    if (text == nullptr || !parsed.FromString(text))
+        return false;
+    address = parsed.binaryAddress;
+    return true;
+}
+} // namespace
+
+bool KitPeer::AddToBanList(const char* address, Time milliseconds)
+{
+    uint32_t binary = 0;
+    if (!BanAddress(address, binary))
+    {
+        ErrorString(std::string("The transport kit cannot ban '") + (address ? address : "") +
+                    "': not an IPv4 address");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Bans[binary] = milliseconds == 0 ? 0 : GetTime() + milliseconds;
+    return true;
+}
+
+void KitPeer::RemoveFromBanList(const char* address)
+{
+    uint32_t binary = 0;
+    if (!BanAddress(address, binary))
+        return;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Bans.erase(binary);
+}
+
+void KitPeer::ClearBanList()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Bans.clear();
+}
+
+bool KitPeer::IsBanned(const char* address)
+{
+    uint32_t binary = 0;
+    if (!BanAddress(address, binary))
+        return false;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return IsBannedLocked(binary, GetTime());
 }
 
 void KitPeer::SetIncomingPassword(const char* passwordData, int passwordDataLength)

@@ -51,6 +51,10 @@ public:
     unsigned short NumberOfConnections() const override;
     void SetIncomingPassword(const char* passwordData, int passwordDataLength) override;
     void GetIncomingPassword(char* passwordData, int* passwordDataLength) override;
+    bool AddToBanList(const char* address, Time milliseconds) override;
+    void RemoveFromBanList(const char* address) override;
+    void ClearBanList() override;
+    bool IsBanned(const char* address) override;
     bool Ping(const char* host, uint16_t remotePort, bool onlyReplyOnAcceptingConnections) override;
     void SetOccasionalPing(bool doPing) override;
     int GetLastPing(const SystemAddress& address) const override;
@@ -126,6 +130,10 @@ private:
     std::deque<Packet*> m_Incoming;
     unsigned short m_MaximumIncoming = 0;
     std::string m_IncomingPassword;
+    /// Banned addresses (network order) and when each ban ends (0: never).
+    std::map<uint32_t, Time> m_Bans;
+    /// Under the lock; drops a ban that has ended.
+    bool IsBannedLocked(uint32_t address, Time now);
     KitGUID m_Guid;
     bool m_OccasionalPing = false;
     // Touched by the main thread only, so outside the lock.

@@ -1,6 +1,8 @@
 #include "Runtime/network/RegisterNetwork.h"
 
+#include "Runtime/Mono/scripts/MonoScriptCache.h"
 #include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/rpc/ScriptRPC.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
@@ -40,6 +42,8 @@ void RegisterNetworkClasses()
 void InitializeNetwork()
 {
     RegisterNetworkClasses();
+    // Before any script class is cached: the names of its RPC methods.
+    SetScriptRPCRegistration(&RegisterScriptRPCName);
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.updateNetwork = &UpdateNetworkManagers;
     hooks.disconnectNetwork = &DisconnectNetworkManagers;
@@ -47,6 +51,7 @@ void InitializeNetwork()
 
 void CleanupNetwork()
 {
+    SetScriptRPCRegistration(nullptr);
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.updateNetwork = nullptr;
     hooks.disconnectNetwork = nullptr;

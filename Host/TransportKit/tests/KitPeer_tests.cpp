@@ -229,6 +229,35 @@ TEST(KitPeer, AFullServerRefusesWithNoFreeConnections)
     EXPECT_EQ(server->NumberOfConnections(), 1);
 }
 
+TEST(KitPeer, ABannedAddressIsRefusedUntilItsBanEnds)
+{
+    PeerPtr server = StartPeer(3);
+    ASSERT_TRUE(server);
+    EXPECT_FALSE(server->AddToBanList("not an address"));
+    EXPECT_FALSE(server->IsBanned("127.0.0.1"));
+    // A ban names the address whatever the port; the right password does not help.
+    server->SetIncomingPassword("right", 5);
+    ASSERT_TRUE(server->AddToBanList("127.0.0.1:9"));
+    EXPECT_TRUE(server->IsBanned("127.0.0.1"));
+    PeerPtr banned = StartPeer(1);
+    ASSERT_TRUE(banned->Connect("127.0.0.1", PortOf(*server), "right", 5));
+    EXPECT_TRUE(WaitFor(*banned, ID_CONNECTION_BANNED));
+
+    server->RemoveFromBanList("127.0.0.1");
+    EXPECT_FALSE(server->IsBanned("127.0.0.1"));
+    PeerPtr welcome = StartPeer(1);
+    ASSERT_TRUE(welcome->Connect("127.0.0.1", PortOf(*server), "right", 5));
+    EXPECT_TRUE(WaitFor(*welcome, ID_CONNECTION_REQUEST_ACCEPTED));
+
+    // A timed ban ends by itself; a cleared list bans no one.
+    ASSERT_TRUE(server->AddToBanList("127.0.0.1", 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(server->IsBanned("127.0.0.1"));
+    ASSERT_TRUE(server->AddToBanList("10.1.2.3"));
+    server->ClearBanList();
+    EXPECT_FALSE(server->IsBanned("10.1.2.3"));
+}
+
 TEST(KitPeer, AClosedPortFailsAfterTheAttempts)
 {
     // A port bound by a peer that never answers: start one, note its port,

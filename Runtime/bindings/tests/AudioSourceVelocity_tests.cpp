@@ -6,6 +6,7 @@
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/audio/sources/AudioSource.h"
 #include "Runtime/bindings/physics/PhysicsPlayerModule.h"
+#include "Runtime/network/RegisterNetwork.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/tests/EngineTestStart.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv)
     RegisterPhysicsClasses();
     RegisterPlayerClasses();
     RegisterAudioClasses();
+    RegisterNetworkClasses();
     RegisterAllClasses();
     RegisterClass_MessageRecorder3D();
     InitializeClassesForTests(kWithMessages);

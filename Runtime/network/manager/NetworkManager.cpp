@@ -5,6 +5,7 @@
 
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
+#include "Runtime/network/rpc/ScriptRPC.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -48,6 +49,9 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
     m_Peer->SetRPCContext(this);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &NetworkManager::RPCReceiveViewIDBatch);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &NetworkManager::RPCRequestViewIDBatch);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &NetworkManager::RPCNetworkInstantiate);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &NetworkManager::RPCNetworkDestroy);
+    RegisterScriptRPCNames(*m_Peer);
     m_Peer->SetOccasionalPing(true);
     DisconnectWithTimeout(0, true);
 }

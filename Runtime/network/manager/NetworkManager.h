@@ -5,17 +5,25 @@
 // frame by the player loop. Main thread only.
 
 #include "Runtime/network/manager/PlayerEntry.h"
+#include "Runtime/network/objects/PrefabGUID.h"
 #include "Runtime/network/rpc/BufferedRPC.h"
 #include "Runtime/network/viewids/NetworkViewIDAllocator.h"
 #include "Runtime/objects/model/GameManager.h"
+#include "Runtime/objects/model/PPtr.h"
+
+#include "Runtime/core/math/Quaternionf.h"
+#include "Runtime/core/math/Vector3f.h"
 
 #include "Host/TransportKit/include/TransportKit/BitStream.h"
 #include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
+class GameObject;
 class NetworkView;
+class Transform;
 
 /// The values of "NetworkConnectionError" the operations return.
 enum NetworkConnectionError
@@ -93,6 +101,20 @@ class NetworkManager : public GlobalGameManager
     bool GetSendingEnabled(int group) const;
     int AllocateScopeIndex();
 
+    // What scripts ask about a player, by index: "" or 0 for one not
+    // connected; the GUID as decimal text, "0" for one not connected.
+    std::string GetIPAddress(int playerIndex) const;
+    int GetPort(int playerIndex) const;
+    std::string GetGUID(int playerIndex) const;
+    /// This peer's own GUID, its bound port (0 while stopped) and the address
+    /// the remote side reported seeing it at.
+    std::string GetGUID() const;
+    int GetPort() const;
+    std::string GetExternalIP() const;
+    int GetExternalPort() const;
+    /// The last round trip to the player, in ms; -1 when unknown.
+    int GetLastPing(int playerIndex) const;
+
     // View IDs.
     NetworkViewID AllocateViewID();
     bool IsViewIDMine(const NetworkViewID& viewID) const;
@@ -128,6 +150,22 @@ class NetworkManager : public GlobalGameManager
     void RemoveRPCs(int player, const NetworkViewID& viewID, uint32_t groupMask);
     const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
 
+    // Network instantiation.
+    /// A clone of the prefab (a game object or one of its components) here
+    /// and on every other peer, at the pose, with the same view IDs; null
+    /// with a report when not connected or the prefab is not listed.
+    Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
+    /// Reads an instantiate message and makes its clone; null with a report.
+    Object* InstantiateReceived(TransportKit::BitStream& stream, int senderPlayer, TransportKit::Time time);
+    /// Destroys the view's game object here and on every other peer.
+    void NetworkDestroy(const NetworkViewID& viewID);
+    /// Every networked object whose view ID the player owns; a client may
+    /// name only itself.
+    void DestroyPlayerObjects(int playerIndex);
+    /// The table of prefabs peers may instantiate (the data file's); the
+    /// first entry of a GUID or of a prefab stays.
+    void AddInstantiablePrefab(const PrefabGUID& guid, GameObject& prefab);
+
     /// Seconds of the transport clock, for scripts.
     double GetTime() const;
     TransportKit::RakPeerInterface& GetPeer() { return *m_Peer; }
@@ -136,6 +174,9 @@ class NetworkManager : public GlobalGameManager
 private:
     static void RPCRequestViewIDBatch(TransportKit::RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(TransportKit::RPCParameters* parameters);
+    static void RPCNetworkInstantiate(TransportKit::RPCParameters* parameters);
+    static void RPCNetworkDestroy(TransportKit::RPCParameters* parameters);
+    void RebuildPrefabToAsset();
     void ProcessMessage(uint8_t identifier);
     void HandleConnectionAccepted();
     void HandleDisconnection(uint8_t identifier);
@@ -181,6 +222,8 @@ private:
     std::vector<NetworkView*> m_AllNetworkViews;
     std::vector<PlayerEntry> m_SendTickPlayers;
     int m_MaxConnections = 0;
+    std::map<PrefabGUID, PPtr<GameObject>> m_AssetToPrefab;
+    std::map<int, PrefabGUID> m_PrefabToAsset;
 };
 
 void RegisterClass_NetworkManager();
@@ -196,4 +239,7 @@ void NetworkManager::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(m_DebugLevel, "m_DebugLevel");
     transfer.Transfer(m_Sendrate, "m_Sendrate");
+    transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab");
+    if constexpr (TransferFunction::IsReading() || TransferFunction::IsRemapPPtrTransfer())
+        RebuildPrefabToAsset();
 }

@@ -68,12 +68,15 @@ bool HasGroup(uint32_t mask, int group)
 
 void SetGroup(uint32_t& mask, int group, bool enabled)
 {
-    if (group < 0 || group >= kNetworkGroupCount)
+    // A group is taken as its low 8 bits, so 257 is group 1; 32 to 255 name
+    // no group and change nothing.
+    const int bit = group & 0xFF;
+    if (bit >= kNetworkGroupCount)
         return;
     if (enabled)
-        mask |= 1u << group;
+        mask |= 1u << bit;
     else
-        mask &= ~(1u << group);
+        mask &= ~(1u << bit);
 }
 
 } // namespace

@@ -23,6 +23,12 @@
 #include <map>
 #include <memory>
 #include <chrono>
+#include <cstdio>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sstream>
 #include <thread>
 
@@ -610,4 +616,50 @@ TEST_F(NetworkLoopback, ConnectionMessagesOutOfTheirPlaceAreRefused)
         EXPECT_EQ(client.GetPlayerCount(), 1) << c.name;
         EXPECT_EQ(client.GetPlayerID(), 1) << c.name;
     }
+}
+
+TEST_F(NetworkLoopback, ReliableCallsCrossALossyRelayOnceEachInOrder)
+{
+    // A seeded relay: 20% of datagrams dropped, 5% doubled, held up to 30 ms.
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    g_CallLines = &m_Recorder->m_Lines;
+    g_PeerNames = {{&server, "server"}, {&client, "client"}};
+    server.GetPeer().RegisterAsRemoteProcedureCall("Hit", &ReceiveHit);
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    const std::string command = std::string(VELTO_PYTHON) + " " + VELTO_LOSSY_RELAY + " --seed 7 --target " +
+                                std::to_string(PortOf(server));
+    FILE* relay = popen(command.c_str(), "r");
+    ASSERT_NE(relay, nullptr);
+    int relayPort = 0, controlPort = 0;
+    ASSERT_EQ(std::fscanf(relay, "PORT %d CONTROL %d", &relayPort, &controlPort), 2);
+    ASSERT_EQ(client.Connect("127.0.0.1", relayPort, 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }, 15000));
+
+    m_Recorder->m_Lines.clear();
+    constexpr int kCalls = 500;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kCalls; ++i)
+    {
+        client.PerformRPC("Hit", 0, HitPayload(0, i), NetworkViewID(), 0);
+        expected.push_back("Hit@server " + std::to_string(i));
+    }
+    PumpUntil([&] { return m_Recorder->m_Lines.size() >= size_t(kCalls); }, 30000);
+    EXPECT_EQ(m_Recorder->m_Lines, expected);
+    client.DisconnectWithTimeout(0, true);
+    g_CallLines = nullptr;
+    // Any datagram to its control port ends the relay; it did lose and double
+    // datagrams on the way.
+    const int control = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(controlPort));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sendto(control, "end", 3, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    close(control);
+    int forwarded = 0, dropped = 0, doubled = 0;
+    EXPECT_EQ(std::fscanf(relay, " FORWARDED %d DROPPED %d DOUBLED %d", &forwarded, &dropped, &doubled), 3);
+    EXPECT_GT(dropped, forwarded / 10);
+    EXPECT_GT(doubled, 0);
+    EXPECT_EQ(pclose(relay), 0);
 }

@@ -4,6 +4,7 @@
 // send rate, in full the first time to each player and then, in mode 1,
 // as a delta over the last state sent. Main thread.
 
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/network/viewids/NetworkViewID.h"
 #include "Runtime/network/views/NetworkMessageInfo.h"
 #include "Runtime/objects/model/Behaviour.h"
@@ -13,6 +14,7 @@
 #include "Host/TransportKit/include/TransportKit/KitTypes.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum NetworkStateSynchronization
@@ -53,6 +55,13 @@ class NetworkView : public Behaviour
     /// By player index; false with a report for an unknown player.
     bool SetScope(int playerIndex, bool inScope);
     void SetInitialStateSent(int slot, bool sent);
+
+    /// A script call by name to the receivers the mode names (mode 2 runs it
+    /// here first), or to one player; refused with a report when not
+    /// connected, when the view's group is not sending, or when the
+    /// arguments do not match the scripts' declarations.
+    void RPCCall(const std::string& name, int mode, MonoArray* arguments);
+    void RPCCallSpecificTarget(const std::string& name, int playerIndex, MonoArray* arguments);
     /// The manager reset its connection: no initial state was sent to anyone.
     void ResetState();
 
@@ -67,7 +76,9 @@ class NetworkView : public Behaviour
     void SendStateToOthers();
 
 private:
-    bool SerializeObserved(class DeltaBitStream& serializer, bool reading);
+    /// The observed component's state through the serializer: a Transform,
+    /// a Rigidbody, a legacy Animation or a script's OnSerializeNetworkView.
+    bool SerializeObserved(class DeltaBitStream& serializer, bool reading, const NetworkMessageInfo& info);
 
     NetworkViewID m_ViewID;
     PPtr<Component> m_Observed;

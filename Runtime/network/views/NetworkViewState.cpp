@@ -6,72 +6,9 @@
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/network/views/NetworkView.h"
-#include "Runtime/objects/model/Transform.h"
-
-#include <cmath>
 
 using TransportKit::BitStream;
 using TransportKit::SystemAddress;
-
-namespace
-{
-
-constexpr float kVectorTolerance = 1e-5f;
-constexpr float kRotationTolerance = 1e-4f;
-
-bool IsFiniteVector(const Vector3f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-} // namespace
-
-bool NetworkView::SerializeObserved(DeltaBitStream& serializer, bool reading)
-{
-    Component* observed = m_Observed.Resolve();
-    if (observed == nullptr)
-    {
-        if (reading)
-            NetworkLog(this, "Receiving state for an object whose network view exists but the observed object no "
-                             "longer exists");
-        return false;
-    }
-    if (observed->IsDerivedFromClassID(ClassID(Transform)))
-    {
-        Transform& transform = static_cast<Transform&>(*observed);
-        Vector3f position = transform.GetLocalPosition();
-        Quaternionf rotation = transform.GetLocalRotation();
-        Vector3f scale = transform.GetLocalScale();
-        serializer.Serialize(position, kVectorTolerance);
-        serializer.Serialize(rotation, kRotationTolerance);
-        serializer.Serialize(scale, kVectorTolerance);
-        if (reading)
-        {
-            // A peer's NaN or infinity would spread through the hierarchy.
-            const bool finite = IsFiniteVector(position) && IsFiniteVector(scale) && std::isfinite(rotation.x) &&
-                                std::isfinite(rotation.y) && std::isfinite(rotation.z) && std::isfinite(rotation.w);
-            if (!finite)
-            {
-                if (!m_ReportedNonFinite)
-                    NetworkError(this, "Dropped a state for view %s with a pose that is not finite",
-                                 m_ViewID.ToString().c_str());
-                m_ReportedNonFinite = true;
-                return false;
-            }
-            if (serializer.GetNoErrorOccurred())
-                transform.SetLocalTRS(position, rotation, scale);
-        }
-        return true;
-    }
-    if (reading)
-        NetworkError(this, "Network View synchronization error. Received packet but the observed class is not "
-                           "supported as a synchronization type");
-    else
-        NetworkError(this, "Network View synchronization of  %s is not supported. Pack the state manually from a "
-                           "script.",
-                     observed->GetOwnClassName().c_str());
-    return false;
-}
 
 bool NetworkView::Pack(BitStream& stream, std::vector<uint8_t>* newState, const std::vector<uint8_t>* previous,
                        uint8_t messageType)
@@ -82,17 +19,20 @@ bool NetworkView::Pack(BitStream& stream, std::vector<uint8_t>* newState, const 
     stream.Write(messageType);
     if (!m_ViewID.Write(stream))
         return false;
+    // A script packing its state is told no sender and no time.
+    NetworkMessageInfo info;
+    info.viewID = m_ViewID;
     if (newState == nullptr)
     {
         DeltaBitStream serializer(stream, false);
-        return SerializeObserved(serializer, false) && serializer.GetIsDataWritten();
+        return SerializeObserved(serializer, false, info) && serializer.GetIsDataWritten();
     }
     DeltaBitStream serializer(stream, *newState, previous && !previous->empty() ? previous->data() : nullptr,
                               previous ? static_cast<int>(previous->size()) : 0, false);
-    return SerializeObserved(serializer, false) && serializer.GetIsDataWritten();
+    return SerializeObserved(serializer, false, info) && serializer.GetIsDataWritten();
 }
 
-void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo&, uint8_t messageType)
+void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, uint8_t messageType)
 {
     if (messageType == kInitialStateMessage)
     {
@@ -112,7 +52,7 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo&, uint8_t m
         std::vector<uint8_t> received;
         DeltaBitStream serializer(stream, received, m_LastReceivedState.empty() ? nullptr : m_LastReceivedState.data(),
                                   static_cast<int>(m_LastReceivedState.size()), true);
-        kept = SerializeObserved(serializer, true) && serializer.GetNoErrorOccurred();
+        kept = SerializeObserved(serializer, true, info) && serializer.GetNoErrorOccurred();
         // A refused state leaves the last one as the base of the next delta.
         if (kept)
             m_LastReceivedState.swap(received);
@@ -120,7 +60,7 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo&, uint8_t m
     else
     {
         DeltaBitStream serializer(stream, true);
-        kept = SerializeObserved(serializer, true);
+        kept = SerializeObserved(serializer, true, info);
     }
     if (kept)
         NetworkLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());

@@ -98,6 +98,13 @@ public:
     virtual void SetIncomingPassword(const char* passwordData, int passwordDataLength) = 0;
     virtual void GetIncomingPassword(char* passwordData, int* passwordDataLength) = 0;
 
+    /// Connection requests from a banned IPv4 address (dotted text; a port
+    /// is ignored) are refused with 22: for milliseconds, or with 0 until
+    /// the address is removed. false for text that is not such an address.
+    virtual bool AddToBanList(const char* address, Time milliseconds = 0) = 0;
+    virtual void RemoveFromBanList(const char* address) = 0;
+    virtual void ClearBanList() = 0;
+    virtual bool IsBanned(const char* address) = 0;
     /// Sends an unconnected ping; a live peer there answers with a 28.
     /// onlyReplyOnAcceptingConnections asks the remote to stay silent while
     /// it has no free incoming connection. false when the host is not an

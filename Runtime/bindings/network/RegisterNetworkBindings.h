@@ -1,0 +1,5 @@
+#pragma once
+// The networking bindings' registration in the module list.
+
+void InitializeNetworkBindings();
+void CleanupNetworkBindings();
