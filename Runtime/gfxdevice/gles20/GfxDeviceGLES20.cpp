@@ -125,6 +125,7 @@ void GfxDeviceGLES20::InvalidateState()
     GLESBufferBindings::BindVertexArray(0);
     ResetAttributeArrays();
     GetGLProgramState().Invalidate();
+    m_Targets->ForgetSentTargetState();
     ApplyFrontFace();
     m_MatrixDirty = 7;
     ++m_InstanceGeneration;
@@ -648,6 +649,7 @@ DynamicGLES2VBO& GfxDeviceGLES20::GetImmediateMemory()
 void GfxDeviceGLES20::BeginFrame()
 {
     m_InsideFrame = true;
+    m_Targets->ForgetSentTargetState();
     m_Targets->MarkBackBufferForFrame();
 }
 
@@ -660,6 +662,8 @@ void GfxDeviceGLES20::EndFrame()
 void GfxDeviceGLES20::PresentFrame()
 {
     RunGLESPresentHook();
+    // The present binds and sets its own targets.
+    m_Targets->ForgetSentTargetState();
     m_FramePacing.FramePresented();
 }
 
