@@ -477,7 +477,7 @@ TEST_P(GLESDevice, RenderTextureReadBackAndAutomaticMipmaps)
     EXPECT_EQ(color, nullptr);
 }
 
-TEST_P(GLESDevice, ViewportScissorAndFramebufferReachGLAsTheyDifferFromWhatItHolds)
+TEST_P(GLESDevice, TargetsViewportsAndClearValuesReachGLAsTheyDifferFromWhatItHolds)
 {
     GfxDevice& device = *m_Device;
     const auto rect = [](GLenum name) {
@@ -523,15 +523,24 @@ TEST_P(GLESDevice, ViewportScissorAndFramebufferReachGLAsTheyDifferFromWhatItHol
         device.SetScissorRect(0, 1, 5, 6);
         EXPECT_EQ(rect(GL_VIEWPORT), outside) << c.what << ": the device holds its own viewport sent";
         glBindFramebuffer(GL_FRAMEBUFFER, other);
+        glClearColor(0.5f, 0.5f, 0.5f, 0.5f);
+        glClearDepthf(0.25f);
+        glClearStencil(3);
         c.boundary();
         device.SetViewport(1, 2, 8, 9);
         device.SetScissorRect(0, 1, 5, 6);
         device.SetRenderTargets(1, &color, nullptr, 0, -1);
         device.SetRenderTargets(1, &backBuffer, backDepth, 0, -1);
-        device.Clear(kGfxClearColor, green, 1.0f, 0);
+        device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, green, 1.0f, 0);
         EXPECT_EQ(rect(GL_VIEWPORT), viewport) << c.what;
         EXPECT_EQ(rect(GL_SCISSOR_BOX), scissor) << c.what;
         EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), backFramebuffer) << c.what;
+        GLfloat clearColor[4] = {-1, -1, -1, -1}, clearDepth = -1;
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+        glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+        EXPECT_EQ(std::vector<GLfloat>(clearColor, clearColor + 4), std::vector<GLfloat>(green, green + 4)) << c.what;
+        EXPECT_EQ(clearDepth, 1.0f) << c.what;
+        EXPECT_EQ(GetInteger(GL_STENCIL_CLEAR_VALUE), 0) << c.what;
         device.EndFrame();
     }
     glDeleteFramebuffers(1, &other);
