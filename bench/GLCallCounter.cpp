@@ -103,4 +103,7 @@ VELTO_COUNTED_GL(void, glScissor, (GLint x, GLint y, GLsizei w, GLsizei h), (x, 
 VELTO_COUNTED_GL(void, glBindVertexArray, (GLuint array), (array))
 VELTO_COUNTED_GL(void, glBindBufferBase, (GLenum t, GLuint i, GLuint b), (t, i, b))
 VELTO_COUNTED_GL(void, glClear, (GLbitfield mask), (mask))
+VELTO_COUNTED_GL(void, glClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))
+VELTO_COUNTED_GL(void, glClearDepthf, (GLfloat depth), (depth))
+VELTO_COUNTED_GL(void, glClearStencil, (GLint stencil), (stencil))
 VELTO_COUNTED_GL(void, glFlush, (), ())

@@ -457,7 +457,7 @@ Result Channel::GetWaveData(float* out, int count, int channelOffset)
         channelOffset >= kBusChannels)
         return kResultInvalidParameter;
     return WithVoice(m_System, m_Handle, [=](SystemImpl& s, Voice& v) {
-        const float* last = &s.voiceLast[static_cast<size_t>(&v - s.voices.data()) * kMaxBlockFrames * kBusChannels];
+        const float* last = s.voiceLast[static_cast<size_t>(&v - s.voices.data())].Data();
         // The newest `count` frames of the last block, older ones zero when it was shorter.
         const int have = static_cast<int>(v.lastFrames);
         for (int i = 0; i < count; ++i)

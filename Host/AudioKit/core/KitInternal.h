@@ -225,8 +225,10 @@ public:
     std::unique_ptr<Output> output;
     std::unique_ptr<StreamThread> streams;
     KitArray<float> voiceScratch;
-    /// The last block each voice mixed, kMaxBlockFrames stereo frames a voice.
-    KitArray<float> voiceLast;
+    /// The last block each voice mixed, kMaxBlockFrames stereo frames a voice,
+    /// taken when the voice is first played: a scene that plays a few voices
+    /// at once holds a few of them, not one for every voice Init allows.
+    std::unique_ptr<KitArray<float>[]> voiceLast;
     KitArray<float> masterOut;
     /// The group volumes above the group being mixed (mixer thread).
     float sendGain = 1.0f;
@@ -235,6 +237,9 @@ public:
     uint32_t HandleOf(size_t index) const { return static_cast<uint32_t>(index) | (voices[index].generation << 12); }
     /// A free voice, or the least important one taken from its sound.
     size_t AllocateVoice();
+    /// The voice's last-block room, taken on its first play; false when the
+    /// memory callback refuses it.
+    bool ReserveLastBlock(size_t index);
     void FreeVoice(Voice& voice);
     void StopVoicesOf(SoundImpl* sound);
     void StopVoicesOf(EffectImpl* effect);

@@ -412,7 +412,7 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
                 target[i] += out[i] * amount;
         }
     }
-    std::memcpy(&voiceLast[index * kMaxBlockFrames * kBusChannels], out, sizeof(float) * samples);
+    std::memcpy(voiceLast[index].Data(), out, sizeof(float) * samples);
     v.lastFrames = frames;
     if (!alive || endsHere)
         FreeVoice(v);

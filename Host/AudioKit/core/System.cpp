@@ -88,6 +88,7 @@ Result System::Close()
     s.groups.clear();
     s.master = nullptr;
     s.voices.clear();
+    s.voiceLast.reset();
     s.recordings.clear();
     s.clock = 0;
     s.initialized = false;
@@ -254,8 +255,7 @@ Result System::Init(int maxChannels, unsigned flags, const DriverData* driverDat
         Lock lock(s.mixLock);
         s.voices.clear();
         s.voices.resize(maxChannels);
-        if (!s.voiceLast.Allocate(static_cast<size_t>(maxChannels) * kMaxBlockFrames * kBusChannels, kMemoryGeneral))
-            return kResultMemory;
+        s.voiceLast = std::make_unique<KitArray<float>[]>(static_cast<size_t>(maxChannels));
         if (!s.voiceScratch.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral) ||
             !s.masterOut.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral))
             return kResultMemory;
@@ -397,6 +397,8 @@ Result System::PlaySound(Sound* sound, bool paused, Channel* channel)
         impl->decoder->SeekFrame(0);
     }
     const size_t index = s.AllocateVoice();
+    if (!s.ReserveLastBlock(index))
+        return kResultMemory;
     Voice& voice = s.voices[index];
     voice.inUse = true;
     voice.order = ++s.playOrder;
@@ -428,6 +430,8 @@ Result System::PlayEffect(Effect* effect, bool paused, Channel* channel)
         return kResultMemory;
     s.DetachEffect(impl);
     const size_t index = s.AllocateVoice();
+    if (!s.ReserveLastBlock(index))
+        return kResultMemory;
     Voice& voice = s.voices[index];
     voice.inUse = true;
     voice.order = ++s.playOrder;
@@ -603,6 +607,12 @@ size_t SystemImpl::AllocateVoice()
     voice = Voice();
     voice.generation = generation;
     return chosen;
+}
+
+bool SystemImpl::ReserveLastBlock(size_t index)
+{
+    KitArray<float>& last = voiceLast[index];
+    return last.Data() != nullptr || last.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral);
 }
 
 void SystemImpl::FreeVoice(Voice& voice)

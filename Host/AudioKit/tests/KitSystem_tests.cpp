@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -88,6 +90,81 @@ TEST(AudioKitSystem, FinishedSoundFreesItsChannel)
     EXPECT_EQ(mix[2 * 300], 0.0f);
     bool playing = true;
     EXPECT_EQ(channel.IsPlaying(&playing), kResultInvalidHandle);
+}
+
+namespace
+{
+// The bytes the kit holds through its memory callbacks, by block.
+std::mutex g_HeldLock;
+std::map<void*, size_t> g_Held;
+
+size_t HeldBytes()
+{
+    std::lock_guard<std::mutex> lock(g_HeldLock);
+    size_t total = 0;
+    for (const auto& [block, size] : g_Held)
+        total += size;
+    return total;
+}
+void* CountedAllocate(unsigned size, unsigned)
+{
+    void* block = std::malloc(size);
+    std::lock_guard<std::mutex> lock(g_HeldLock);
+    g_Held[block] = size;
+    return block;
+}
+void* CountedReallocate(void* block, unsigned size, unsigned)
+{
+    void* moved = std::realloc(block, size);
+    std::lock_guard<std::mutex> lock(g_HeldLock);
+    g_Held.erase(block);
+    g_Held[moved] = size;
+    return moved;
+}
+void CountedFree(void* block, unsigned)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_HeldLock);
+        g_Held.erase(block);
+    }
+    std::free(block);
+}
+} // namespace
+
+TEST(AudioKitSystem, AVoiceTakesItsLastBlockOnItsFirstPlayAndGivesItsOwnWaveData)
+{
+    // The callbacks stay installed: they are malloc's, as the defaults are.
+    ASSERT_EQ(MemoryInitialize(&CountedAllocate, &CountedReallocate, &CountedFree), kResultOK);
+    constexpr size_t kLastBlockBytes = 4096 * 2 * sizeof(float);
+    const size_t before = HeldBytes();
+    TestSystem system(44100, 512, 100);
+    // The buses and the mix's scratch; not a block for each of the 100 voices.
+    EXPECT_LT(HeldBytes() - before, 8 * kLastBlockBytes);
+
+    Sound* quiet = MakeSound(system.Get(), AudioKitTests::MakeWav16(std::vector<int16_t>(44100, 1000), 44100));
+    Sound* loud = MakeSound(system.Get(), AudioKitTests::MakeWav16(std::vector<int16_t>(44100, 8000), 44100));
+    const size_t loaded = HeldBytes();
+    Channel a, b;
+    ASSERT_EQ(system->PlaySound(quiet, false, &a), kResultOK);
+    ASSERT_EQ(system->PlaySound(loud, false, &b), kResultOK);
+    EXPECT_EQ(HeldBytes() - loaded, 2 * kLastBlockBytes);
+    // A voice played again keeps its block.
+    ASSERT_EQ(a.Stop(), kResultOK);
+    ASSERT_EQ(system->PlaySound(quiet, false, &a), kResultOK);
+    EXPECT_EQ(HeldBytes() - loaded, 2 * kLastBlockBytes);
+
+    // Each channel's wave data is its own voice's last block, and the two add
+    // up to the mix.
+    const std::vector<float> mix = system.Mix(2);
+    std::vector<float> waveA(512), waveB(512);
+    ASSERT_EQ(a.GetWaveData(waveA.data(), 512, 0), kResultOK);
+    ASSERT_EQ(b.GetWaveData(waveB.data(), 512, 0), kResultOK);
+    for (size_t i = 0; i < 512; i += 97)
+    {
+        EXPECT_NEAR(waveB[i], 8.0f * waveA[i], 1e-5f) << i;
+        EXPECT_NEAR(waveA[i] + waveB[i], mix[2 * (512 + i)], 1e-5f) << i;
+    }
+    EXPECT_GT(waveA[0], 0.0f);
 }
 
 namespace

@@ -125,6 +125,7 @@ void GfxDeviceGLES20::InvalidateState()
     GLESBufferBindings::BindVertexArray(0);
     ResetAttributeArrays();
     GetGLProgramState().Invalidate();
+    ForgetFrameBoundaryState();
     ApplyFrontFace();
     m_MatrixDirty = 7;
     ++m_InstanceGeneration;
@@ -424,7 +425,12 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
             // The next blend state must put its own mask back.
             m_CurrentBlend = nullptr;
         }
-        glClearColor(color[0], color[1], color[2], color[3]);
+        if (!m_SentClear.colorKnown || std::memcmp(m_SentClear.color, color, sizeof(m_SentClear.color)) != 0)
+        {
+            glClearColor(color[0], color[1], color[2], color[3]);
+            std::memcpy(m_SentClear.color, color, sizeof(m_SentClear.color));
+            m_SentClear.colorKnown = true;
+        }
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & kGfxClearDepth)
@@ -434,12 +440,22 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
         writeOnly.depthFunc = kCompareDisabled;
         m_CurrentDepth = static_cast<const DepthStateGLES*>(CreateDepthState(writeOnly));
         SendDepth(false, m_SentDepth.function, GL_TRUE);
-        glClearDepthf(depth);
+        if (!m_SentClear.depthKnown || std::memcmp(&m_SentClear.depth, &depth, sizeof(depth)) != 0)
+        {
+            glClearDepthf(depth);
+            m_SentClear.depth = depth;
+            m_SentClear.depthKnown = true;
+        }
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (flags & kGfxClearStencil)
     {
-        glClearStencil(stencil);
+        if (!m_SentClear.stencilKnown || m_SentClear.stencil != stencil)
+        {
+            glClearStencil(stencil);
+            m_SentClear.stencil = stencil;
+            m_SentClear.stencilKnown = true;
+        }
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(bits);
@@ -648,6 +664,7 @@ DynamicGLES2VBO& GfxDeviceGLES20::GetImmediateMemory()
 void GfxDeviceGLES20::BeginFrame()
 {
     m_InsideFrame = true;
+    ForgetFrameBoundaryState();
     m_Targets->MarkBackBufferForFrame();
 }
 
@@ -660,7 +677,15 @@ void GfxDeviceGLES20::EndFrame()
 void GfxDeviceGLES20::PresentFrame()
 {
     RunGLESPresentHook();
+    // The present binds and sets its own targets and clear values.
+    ForgetFrameBoundaryState();
     m_FramePacing.FramePresented();
+}
+
+void GfxDeviceGLES20::ForgetFrameBoundaryState()
+{
+    m_Targets->ForgetSentTargetState();
+    m_SentClear.colorKnown = m_SentClear.depthKnown = m_SentClear.stencilKnown = false;
 }
 
 void GfxDeviceGLES20::FinishRendering()

@@ -281,6 +281,18 @@ protected:
         GLboolean write;
     };
     SentDepthGL m_SentDepth = {false, GL_NEVER, GL_FALSE};
+    /// The clear values GL holds, as last sent; forgotten with the targets'
+    /// state at the frame's boundaries, where the present sets its own.
+    struct SentClearValuesGL
+    {
+        float color[4];
+        float depth;
+        int stencil;
+        bool colorKnown, depthKnown, stencilKnown;
+    };
+    SentClearValuesGL m_SentClear = {{0, 0, 0, 0}, 0, 0, false, false, false};
+    /// What GL holds of targets and clear values is unknown until sent again.
+    void ForgetFrameBoundaryState();
     const DeviceStencilState* m_CurrentStencil = nullptr;
     int m_StencilRef = -1;
     int m_NormalizationMode = -1;

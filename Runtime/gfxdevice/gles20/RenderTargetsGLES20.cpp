@@ -177,14 +177,55 @@ void RenderTargetsGLES20::StoreViewportRect(const int rect[4])
 {
     std::copy(rect, rect + 4, m_Viewport);
     if (m_IsApplied)
-        glViewport(rect[0], rect[1], rect[2], rect[3]);
+        SendViewport();
 }
 
 void RenderTargetsGLES20::StoreScissorRect(const int rect[4])
 {
     std::copy(rect, rect + 4, m_Scissor);
     if (m_IsApplied)
-        glScissor(rect[0], rect[1], rect[2], rect[3]);
+        SendScissor();
+}
+
+void RenderTargetsGLES20::SendViewport()
+{
+    SendRectIfChanged(&glViewport, m_Viewport, m_SentViewport, m_SentViewportKnown);
+}
+
+void RenderTargetsGLES20::SendScissor()
+{
+    SendRectIfChanged(&glScissor, m_Scissor, m_SentScissor, m_SentScissorKnown);
+}
+
+void RenderTargetsGLES20::SendRectIfChanged(void (*send)(GLint, GLint, GLsizei, GLsizei), const int rect[4],
+                                            int sent[4], bool& known)
+{
+    if (known && std::equal(rect, rect + 4, sent))
+        return;
+    send(rect[0], rect[1], rect[2], rect[3]);
+    std::copy(rect, rect + 4, sent);
+    known = true;
+}
+
+void RenderTargetsGLES20::BindFramebuffer(GLenum target, GLuint framebuffer)
+{
+    if (target == GL_FRAMEBUFFER)
+    {
+        if (m_SentFramebufferKnown && m_SentFramebuffer == framebuffer)
+            return;
+        m_SentFramebuffer = framebuffer;
+        m_SentFramebufferKnown = true;
+    }
+    else
+        m_SentFramebufferKnown = false;
+    glBindFramebuffer(target, framebuffer);
+}
+
+void RenderTargetsGLES20::ForgetSentTargetState()
+{
+    m_SentFramebufferKnown = false;
+    m_SentViewportKnown = false;
+    m_SentScissorKnown = false;
 }
 
 bool RenderTargetsGLES20::SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
@@ -258,7 +299,7 @@ GLuint RenderTargetsGLES20::GetFramebuffer(const RenderTargetKeyGLES20& key)
     const GLESExtensionFunctions& functions = GetGLESExtensionFunctions();
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     GLenum drawBuffers[4] = {GL_NONE, GL_NONE, GL_NONE, GL_NONE};
     for (int i = 0; i < key.colorCount; ++i)
     {
@@ -319,9 +360,9 @@ void RenderTargetsGLES20::ApplyPendingRenderTargets()
     m_Applied = m_Pending;
     m_IsApplied = true;
     EnsureDefaultFramebufferKnown();
-    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_Applied));
-    glViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
-    glScissor(m_Scissor[0], m_Scissor[1], m_Scissor[2], m_Scissor[3]);
+    BindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_Applied));
+    SendViewport();
+    SendScissor();
     AfterTargetsBound();
 
     RenderSurfaceGLES20* color = m_Pending.colors[0];
@@ -392,6 +433,7 @@ void RenderTargetsGLES20::ClearFramebufferCache()
     m_Framebuffers.clear();
     m_DefaultKnown = false;
     m_IsApplied = false;
+    ForgetSentTargetState();
 }
 
 RenderSurfaceGLES20* RenderTargetsGLES20::CreateColorSurface(TextureID texture, int width, int height, int samples,
@@ -518,9 +560,9 @@ void RenderTargetsGLES20::BindDefaultFramebuffer()
 {
     m_Applied = m_DefaultKey;
     m_IsApplied = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_DefaultKey));
-    glViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
-    glScissor(m_Scissor[0], m_Scissor[1], m_Scissor[2], m_Scissor[3]);
+    BindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_DefaultKey));
+    SendViewport();
+    SendScissor();
 }
 
 void RenderTargetsGLES20::DestroySurface(RenderSurfaceGLES20* surface)
@@ -539,15 +581,17 @@ void RenderTargetsGLES20::DestroySurface(RenderSurfaceGLES20* surface)
             continue;
         }
         GLuint framebuffer = entry->second;
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         for (int i = 0; i < entry->first.colorCount; ++i)
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_RENDERBUFFER,
                                       0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
         deletedBound = deletedBound || framebuffer == previous;
-        glBindFramebuffer(GL_FRAMEBUFFER, deletedBound ? 0 : previous);
+        BindFramebuffer(GL_FRAMEBUFFER, deletedBound ? 0 : previous);
         glDeleteFramebuffers(1, &framebuffer);
+        // A deleted bound framebuffer leaves 0 bound; the name may come back.
+        ForgetSentTargetState();
         entry = m_Framebuffers.erase(entry);
     }
     if (m_Pending.Uses(surface))
@@ -564,10 +608,10 @@ void RenderTargetsGLES20::DestroySurface(RenderSurfaceGLES20* surface)
         // framebuffer stands in for the one that went, which must not be
         // made again for a surface about to be freed.
         m_Applied = m_DefaultKey;
-        glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_DefaultKey));
+        BindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_DefaultKey));
     }
     else if (deletedBound)
-        glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_Applied));
+        BindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_Applied));
     if (surface->renderbufferName != 0)
         glDeleteRenderbuffers(1, &surface->renderbufferName);
     delete surface;
@@ -637,13 +681,13 @@ void RenderTargetsGLES20::ResolveInto(RenderSurfaceGLES20* destination)
     key.colorCount = 1;
     const GLuint source = CurrentFramebuffer();
     const GLuint target = GetFramebuffer(key);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, target);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, source);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, target);
+    BindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, source);
     const GLenum color = GL_COLOR_ATTACHMENT0;
     functions.glResolveMultisampleFramebuffer();
     if (GetGraphicsCaps().gles.hasDiscardFramebuffer && functions.glDiscardFramebuffer != nullptr)
         functions.glDiscardFramebuffer(GL_READ_FRAMEBUFFER_APPLE, 1, &color);
-    glBindFramebuffer(GL_FRAMEBUFFER, source);
+    BindFramebuffer(GL_FRAMEBUFFER, source);
     if (m_Applied.colors[0] != nullptr)
         m_Applied.colors[0]->discardPending = false;
 }
@@ -666,9 +710,9 @@ void RenderTargetsGLES20::ResolveColorSurface(RenderSurfaceGLES20* source, Rende
     key.colors[0] = source;
     key.depth = &m_EmptyDepth;
     key.colorCount = 1;
-    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(key));
+    BindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(key));
     ResolveInto(destination);
-    glBindFramebuffer(GL_FRAMEBUFFER, saved);
+    BindFramebuffer(GL_FRAMEBUFFER, saved);
 }
 
 RenderSurfaceGLES20* RenderTargetsGLES20::ResolveIntoTemporary()
@@ -685,7 +729,7 @@ RenderSurfaceGLES20* RenderTargetsGLES20::ResolveIntoTemporary()
     key.colors[0] = temporary;
     key.depth = &m_EmptyDepth;
     key.colorCount = 1;
-    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(key));
+    BindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(key));
     return temporary;
 }
 
@@ -707,7 +751,7 @@ bool RenderTargetsGLES20::BeginRead(int, int, int, int)
 
 void RenderTargetsGLES20::EndRead()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_ReadSaved);
+    BindFramebuffer(GL_FRAMEBUFFER, m_ReadSaved);
     DestroyTemporary(m_ReadTemporary);
     m_ReadTemporary = nullptr;
 }
@@ -810,7 +854,7 @@ void RenderTargetsGLES20::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int 
         if (x == 0 && y == 0 && width == pending->width && height == pending->height)
         {
             ResolveInto(color);
-            glBindFramebuffer(GL_FRAMEBUFFER, saved);
+            BindFramebuffer(GL_FRAMEBUFFER, saved);
             return;
         }
         temporary = ResolveIntoTemporary();
@@ -818,6 +862,6 @@ void RenderTargetsGLES20::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int 
     m_Device.SetTexture(kShaderStageFragment, 0, 0, color->textureID, kTextureDimension2D, 0.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, saved);
+    BindFramebuffer(GL_FRAMEBUFFER, saved);
     DestroyTemporary(temporary);
 }

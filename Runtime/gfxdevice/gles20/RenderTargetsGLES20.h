@@ -56,6 +56,16 @@ public:
     void StoreViewportRect(const int rect[4]);
     void StoreScissorRect(const int rect[4]);
 
+    /// Every framebuffer bind the device makes: a bind of GL_FRAMEBUFFER to
+    /// the one bound there is not sent again; a read or draw target alone
+    /// leaves the binding unknown.
+    void BindFramebuffer(GLenum target, GLuint framebuffer);
+    /// What GL holds of the framebuffer, viewport and scissor is unknown
+    /// until the device sends them again: at the frame's boundaries (code
+    /// outside the device binds and sets its own at present), after a
+    /// framebuffer was deleted, and when the device's state is invalidated.
+    void ForgetSentTargetState();
+
     /// BeginFrame: the back buffer becomes pending and is cleared on bind.
     void MarkBackBufferForFrame();
     /// EndFrame: depth and stencil of the back buffer are not kept.
@@ -155,6 +165,18 @@ private:
     RenderSurfaceGLES20 m_BackBufferDepth;
     int m_Viewport[4] = {0, 0, 0, 0};
     int m_Scissor[4] = {0, 0, 0, 0};
+    void SendViewport();
+    void SendScissor();
+    static void SendRectIfChanged(void (*send)(GLint, GLint, GLsizei, GLsizei), const int rect[4], int sent[4],
+                                  bool& known);
+    // What the device last sent, so an equal viewport, scissor or bind is
+    // skipped; the Known flags drop when GL may hold something else.
+    GLuint m_SentFramebuffer = 0;
+    int m_SentViewport[4] = {0, 0, 0, 0};
+    int m_SentScissor[4] = {0, 0, 0, 0};
+    bool m_SentFramebufferKnown = false;
+    bool m_SentViewportKnown = false;
+    bool m_SentScissorKnown = false;
     std::map<RenderTargetKeyGLES20, GLuint> m_Framebuffers;
     int m_IncompleteFramebuffers = 0;
     std::vector<uint8_t> m_ReadbackStaging;

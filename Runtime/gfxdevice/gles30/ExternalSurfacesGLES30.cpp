@@ -62,7 +62,7 @@ void SetDefaultFramebufferGLES30(RenderTargetsGLES20& targets, const RenderSurfa
     targets.SetBackBufferSurfaces(color, depth);
     // Bound now for the platform's own drawing; the device still applies the
     // pair (and its clear) at its next draw.
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.GetDefaultFramebuffer());
+    targets.BindFramebuffer(GL_FRAMEBUFFER, targets.GetDefaultFramebuffer());
     const GLenum drawBuffer = targets.GetDefaultFramebuffer() != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK;
     glDrawBuffers(1, &drawBuffer);
 }

@@ -279,12 +279,12 @@ GLuint RenderTargetsGLES30::GetTemporaryFramebuffer(GLenum internalFormat, int w
     glBindRenderbuffer(GL_RENDERBUFFER, temporary.renderbuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, width, height);
     glGenFramebuffers(1, &temporary.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, temporary.framebuffer);
+    BindFramebuffer(GL_FRAMEBUFFER, temporary.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, temporary.renderbuffer);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
         ReportIncompleteFramebuffer(status);
-    glBindFramebuffer(GL_FRAMEBUFFER, previous);
+    BindFramebuffer(GL_FRAMEBUFFER, previous);
     return temporary.framebuffer;
 }
 
@@ -338,11 +338,11 @@ void RenderTargetsGLES30::ResolveIntoTemporary(GLuint source, GLenum readBuffer,
                                                int height)
 {
     const GLuint temporary = GetTemporaryFramebuffer(internalFormat, width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    BindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glReadBuffer(readBuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, temporary);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, temporary);
     BlitColor(width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, temporary);
+    BindFramebuffer(GL_READ_FRAMEBUFFER, temporary);
     if (source != 0 && readBuffer != GL_COLOR_ATTACHMENT0)
         m_ChangedReadBuffer = readBuffer;
 }
@@ -379,7 +379,7 @@ bool RenderTargetsGLES30::BeginRead(int left, int bottom, int width, int height)
 
 void RenderTargetsGLES30::EndRead()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_ReadSaved);
+    BindFramebuffer(GL_FRAMEBUFFER, m_ReadSaved);
     if (m_ChangedReadBuffer != 0)
         glReadBuffer(GL_COLOR_ATTACHMENT0);
     m_ChangedReadBuffer = 0;
@@ -400,10 +400,10 @@ void RenderTargetsGLES30::ResolveColorSurface(RenderSurfaceGLES20* source, Rende
     ApplyPendingRenderTargets();
     const GLuint saved = CurrentFramebuffer();
     const GLuint target = GetColorFramebuffer(destination);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GetColorFramebuffer(source));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    BindFramebuffer(GL_READ_FRAMEBUFFER, GetColorFramebuffer(source));
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     BlitColor(source->width, source->height);
-    glBindFramebuffer(GL_FRAMEBUFFER, saved);
+    BindFramebuffer(GL_FRAMEBUFFER, saved);
 }
 
 void RenderTargetsGLES30::ResolveDepthIntoTexture(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth)
@@ -420,13 +420,13 @@ void RenderTargetsGLES30::ResolveDepthIntoTexture(RenderSurfaceGLES20* color, Re
     key.depth = depth;
     key.colorCount = 1;
     const GLuint target = GetFramebuffer(key);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    BindFramebuffer(GL_FRAMEBUFFER, target);
     glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, depth->width, depth->height, 0, 0, depth->width, depth->height, GL_DEPTH_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, source);
+    BindFramebuffer(GL_FRAMEBUFFER, source);
 }
 
 void RenderTargetsGLES30::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int x, int y, int width, int height)
@@ -462,11 +462,11 @@ void RenderTargetsGLES30::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int 
         ResolveIntoTemporary(current, readBuffer, sourceFormat, sourceWidth, sourceHeight);
     else
     {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, current);
+        BindFramebuffer(GL_READ_FRAMEBUFFER, current);
         glReadBuffer(readBuffer);
         m_ChangedReadBuffer = current != 0 && readBuffer != GL_COLOR_ATTACHMENT0 ? readBuffer : 0;
     }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     m_ReadSaved = current;
     EndRead();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 using GfxDeviceTests::DeviceTest;
@@ -474,6 +475,76 @@ TEST_P(GLESDevice, RenderTextureReadBackAndAutomaticMipmaps)
     device.DestroyRenderSurface(color);
     device.DestroyRenderSurface(depth);
     EXPECT_EQ(color, nullptr);
+}
+
+TEST_P(GLESDevice, TargetsViewportsAndClearValuesReachGLAsTheyDifferFromWhatItHolds)
+{
+    GfxDevice& device = *m_Device;
+    const auto rect = [](GLenum name) {
+        GLint value[4] = {-1, -1, -1, -1};
+        glGetIntegerv(name, value);
+        return std::vector<GLint>(value, value + 4);
+    };
+    const std::vector<GLint> viewport = {1, 2, 8, 9}, scissor = {0, 1, 5, 6}, outside = {0, 0, 3, 3};
+    RenderSurfaceHandle color =
+        device.CreateRenderColorSurface(device.AllocTextureID(), 4, 4, 1, kTextureDimension2D, kRTFormatARGB32, 0);
+    RenderSurfaceHandle backBuffer = device.GetBackBufferColorSurface();
+    RenderSurfaceHandle backDepth = device.GetBackBufferDepthSurface();
+    const float green[4] = {0, 1, 0, 1};
+    device.SetViewport(1, 2, 8, 9);
+    device.SetScissorRect(0, 1, 5, 6);
+    device.Clear(kGfxClearColor, green, 1.0f, 0);
+    const GLint backFramebuffer = GetInteger(GL_FRAMEBUFFER_BINDING);
+    EXPECT_EQ(rect(GL_VIEWPORT), viewport);
+    EXPECT_EQ(rect(GL_SCISSOR_BOX), scissor);
+
+    // Set behind the device's back within a frame, the same values are not
+    // sent again; after each boundary they are, and GL holds the device's.
+    const struct
+    {
+        const char* what;
+        std::function<void()> boundary;
+    } boundaries[] = {
+        {"a frame's start", [&] { device.BeginFrame(); }},
+        {"a present", [&] { device.PresentFrame(); }},
+        {"the state invalidated", [&] { device.InvalidateState(); }},
+    };
+    GLuint other = 0;
+    glGenFramebuffers(1, &other);
+    for (const auto& c : boundaries)
+    {
+        device.SetRenderTargets(1, &color, nullptr, 0, -1);
+        device.Clear(kGfxClearColor, green, 1.0f, 0);
+        device.SetRenderTargets(1, &backBuffer, backDepth, 0, -1);
+        device.Clear(kGfxClearColor, green, 1.0f, 0);
+        glViewport(0, 0, 3, 3);
+        glScissor(0, 0, 3, 3);
+        device.SetViewport(1, 2, 8, 9);
+        device.SetScissorRect(0, 1, 5, 6);
+        EXPECT_EQ(rect(GL_VIEWPORT), outside) << c.what << ": the device holds its own viewport sent";
+        glBindFramebuffer(GL_FRAMEBUFFER, other);
+        glClearColor(0.5f, 0.5f, 0.5f, 0.5f);
+        glClearDepthf(0.25f);
+        glClearStencil(3);
+        c.boundary();
+        device.SetViewport(1, 2, 8, 9);
+        device.SetScissorRect(0, 1, 5, 6);
+        device.SetRenderTargets(1, &color, nullptr, 0, -1);
+        device.SetRenderTargets(1, &backBuffer, backDepth, 0, -1);
+        device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, green, 1.0f, 0);
+        EXPECT_EQ(rect(GL_VIEWPORT), viewport) << c.what;
+        EXPECT_EQ(rect(GL_SCISSOR_BOX), scissor) << c.what;
+        EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), backFramebuffer) << c.what;
+        GLfloat clearColor[4] = {-1, -1, -1, -1}, clearDepth = -1;
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+        glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+        EXPECT_EQ(std::vector<GLfloat>(clearColor, clearColor + 4), std::vector<GLfloat>(green, green + 4)) << c.what;
+        EXPECT_EQ(clearDepth, 1.0f) << c.what;
+        EXPECT_EQ(GetInteger(GL_STENCIL_CLEAR_VALUE), 0) << c.what;
+        device.EndFrame();
+    }
+    glDeleteFramebuffers(1, &other);
+    device.DestroyRenderSurface(color);
 }
 
 TEST_P(GLESDevice, TargetsAreBoundLazilyAndDestroyingTheActiveOneFallsBack)

@@ -201,7 +201,7 @@ void Collider::Cleanup()
     NxActor& actor = shape->getActor();
     if (actor.userData != nullptr)
         actor.releaseShape(*shape);
-    else if (NxScene* scene = GetPhysicsScene())
+    else if (NxScene* scene = FindPhysicsScene())
         scene->releaseActor(actor);
     if (skeleton != nullptr)
     {

@@ -110,7 +110,7 @@ PhysicsReports::PhysicsReports() : m_Listeners(std::make_unique<Listeners>(*this
 
 PhysicsReports::~PhysicsReports()
 {
-    if (NxScene* scene = GetPhysicsScene())
+    if (NxScene* scene = FindPhysicsScene())
     {
         if (scene->getUserTriggerReport() == m_Listeners.get())
             scene->setUserTriggerReport(nullptr);
@@ -123,7 +123,7 @@ PhysicsReports::~PhysicsReports()
 
 void PhysicsReports::InstallOnMainScene()
 {
-    if (NxScene* scene = GetPhysicsScene())
+    if (NxScene* scene = FindPhysicsScene())
     {
         scene->setUserTriggerReport(m_Listeners.get());
         scene->setUserContactReport(m_Listeners.get());

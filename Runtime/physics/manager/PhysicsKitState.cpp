@@ -12,6 +12,7 @@ namespace
 NxPhysicsSDK* g_SDK = nullptr;
 NxScene* g_Scene = nullptr;
 NxScene* g_InactiveScene = nullptr;
+void (*g_OnScenesMade)() = nullptr;
 
 NxSceneDesc SceneDescription()
 {
@@ -67,11 +68,6 @@ void InitializePhysicsKit()
         return;
     }
     g_SDK->setParameter(NX_ADAPTIVE_FORCE, 0.0f);
-    const NxSceneDesc sceneDesc = SceneDescription();
-    g_InactiveScene = g_SDK->createScene(sceneDesc);
-    g_Scene = g_SDK->createScene(sceneDesc);
-    if (g_Scene != nullptr)
-        ConfigureMainScene(*g_Scene);
     InitializeControllerManager();
     ResetClothScenes(GetProcessorCount());
 }
@@ -100,15 +96,17 @@ bool IsMainPhysicsSceneEmpty()
            (g_Scene->getNbActors() == 0 && g_Scene->getNbStaticShapes() == 0 && g_Scene->getNbJoints() == 0);
 }
 
-void ReplaceMainPhysicsScene()
+void ReleaseMainPhysicsScene()
 {
-    if (g_SDK == nullptr)
+    if (g_SDK == nullptr || g_Scene == nullptr)
         return;
-    if (g_Scene != nullptr)
-        g_SDK->releaseScene(*g_Scene);
-    g_Scene = g_SDK->createScene(SceneDescription());
-    if (g_Scene != nullptr)
-        ConfigureMainScene(*g_Scene);
+    g_SDK->releaseScene(*g_Scene);
+    g_Scene = nullptr;
+    if (g_InactiveScene != nullptr && g_InactiveScene->getNbActors() == 0)
+    {
+        g_SDK->releaseScene(*g_InactiveScene);
+        g_InactiveScene = nullptr;
+    }
 }
 
 NxScene* CreateClothKitScene()
@@ -135,12 +133,39 @@ NxPhysicsSDK* GetPhysicsSDK()
     return g_SDK;
 }
 
+void SetPhysicsScenesMadeCallback(void (*callback)())
+{
+    g_OnScenesMade = callback;
+}
+
 NxScene* GetPhysicsScene()
 {
+    if (g_Scene != nullptr || g_SDK == nullptr)
+        return g_Scene;
+    const NxSceneDesc sceneDesc = SceneDescription();
+    if (g_InactiveScene == nullptr)
+        g_InactiveScene = g_SDK->createScene(sceneDesc);
+    g_Scene = g_SDK->createScene(sceneDesc);
+    if (g_Scene == nullptr)
+        return nullptr;
+    ConfigureMainScene(*g_Scene);
+    if (g_OnScenesMade != nullptr)
+        g_OnScenesMade();
     return g_Scene;
 }
 
 NxScene* GetInactivePhysicsScene()
+{
+    GetPhysicsScene();
+    return g_InactiveScene;
+}
+
+NxScene* FindPhysicsScene()
+{
+    return g_Scene;
+}
+
+NxScene* FindInactivePhysicsScene()
 {
     return g_InactiveScene;
 }

@@ -104,28 +104,39 @@ void PhysicsManager::InitializeClass()
 {
     AddAllowedFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     InitializePhysicsKit();
+    SetPhysicsScenesMadeCallback([] {
+        if (PhysicsManager* manager = GetPhysicsManagerPtr())
+            manager->PutSettingsIntoNewScene();
+    });
     InstallSharedCollisionMeshRelease();
 }
 
 void PhysicsManager::CleanupClass()
 {
     CleanupPhysicsKit();
+    SetPhysicsScenesMadeCallback(nullptr);
 }
 
 void PhysicsManager::RecreateScene()
 {
-    if (GetPhysicsSDK() == nullptr || !IsMainPhysicsSceneEmpty())
+    if (FindPhysicsScene() == nullptr || !IsMainPhysicsSceneEmpty())
         return;
     std::vector<Object*> materials;
     Object::FindObjectsOfClass(ClassID(PhysicMaterial), &materials, true);
     for (Object* material : materials)
         static_cast<PhysicMaterial*>(material)->ForgetKitMaterial();
     m_Reports.reset();
-    ReplaceMainPhysicsScene();
-    if (GetPhysicsScene() == nullptr)
-        return;
-    m_Reports = std::make_unique<PhysicsReports>();
+    // The next 3D object makes a scene anew and PutSettingsIntoNewScene fills it.
+    ReleaseMainPhysicsScene();
+}
+
+void PhysicsManager::PutSettingsIntoNewScene()
+{
+    if (m_Reports == nullptr)
+        m_Reports = std::make_unique<PhysicsReports>();
     m_Reports->InstallOnMainScene();
+    std::vector<Object*> materials;
+    Object::FindObjectsOfClass(ClassID(PhysicMaterial), &materials, true);
     for (Object* material : materials)
         material->AwakeAfterLoad(kDefaultAwakeFromLoad);
     AwakeAfterLoad(kDefaultAwakeFromLoad);
@@ -155,7 +166,7 @@ void PhysicsManager::Reset()
 void PhysicsManager::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
-    if (NxScene* scene = GetPhysicsScene())
+    if (NxScene* scene = FindPhysicsScene())
         scene->setGravity(ToNx(m_Gravity));
     ApplyLayerCollisionMatrix();
     if (GetPhysicsManagerPtr() == this)
@@ -168,7 +179,7 @@ void PhysicsManager::SetGravity(const Vector3f& gravity)
 {
     if (gravity == m_Gravity)
         return;
-    NxScene* scene = GetPhysicsScene();
+    NxScene* scene = FindPhysicsScene();
     if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z))
     {
         // The scene refuses it and keeps its own; so does the manager.
@@ -267,7 +278,7 @@ void PhysicsManager::SetDefaultMaterial(PPtr<PhysicMaterial> material)
 void PhysicsManager::UpdateDefaultMaterial()
 {
     m_ResolvedDefaultMaterial = m_DefaultMaterial.Resolve();
-    NxScene* scene = GetPhysicsScene();
+    NxScene* scene = FindPhysicsScene();
     if (scene == nullptr)
         return;
     if (m_ResolvedDefaultMaterial != nullptr && m_ResolvedDefaultMaterial->GetKitMaterial() != nullptr)
@@ -290,7 +301,7 @@ void PhysicsManager::IgnoreLayerCollision(int layer1, int layer2, bool ignore)
         ReportBadLayers();
         return;
     }
-    if (NxScene* scene = GetPhysicsScene())
+    if (NxScene* scene = FindPhysicsScene())
         scene->setGroupCollisionFlag(static_cast<NxU16>(layer1), static_cast<NxU16>(layer2), !ignore);
     SetLayerPairCollides(m_LayerCollisionMatrix, layer1, layer2, !ignore);
 }
@@ -302,14 +313,14 @@ bool PhysicsManager::GetIgnoreLayerCollision(int layer1, int layer2) const
         ReportBadLayers();
         return false;
     }
-    if (const NxScene* scene = GetPhysicsScene())
+    if (const NxScene* scene = FindPhysicsScene())
         return !scene->getGroupCollisionFlag(static_cast<NxU16>(layer1), static_cast<NxU16>(layer2));
     return (m_LayerCollisionMatrix[layer1] & (1u << layer2)) == 0;
 }
 
 void PhysicsManager::ApplyLayerCollisionMatrix()
 {
-    NxScene* scene = GetPhysicsScene();
+    NxScene* scene = FindPhysicsScene();
     if (scene == nullptr || m_LayerCollisionMatrix.size() < static_cast<size_t>(kLayerCount))
         return;
     for (int i = 0; i < kLayerCount; ++i)
@@ -320,7 +331,7 @@ void PhysicsManager::ApplyLayerCollisionMatrix()
 
 void PhysicsManager::IgnoreCollision(Collider& a, Collider& b, bool ignore)
 {
-    NxScene* scene = GetPhysicsScene();
+    NxScene* scene = FindPhysicsScene();
     if (scene == nullptr)
         return;
     if (a.GetShape() == nullptr || b.GetShape() == nullptr)
@@ -392,7 +403,7 @@ void PhysicsManager::SetTransformMessagesEnabled(bool enabled)
 
 void PhysicsManager::FixedUpdate()
 {
-    NxScene* scene = GetPhysicsScene();
+    NxScene* scene = FindPhysicsScene();
     if (scene == nullptr)
         return;
     for (Rigidbody* body : m_InterpolatedBodies)
@@ -405,7 +416,7 @@ void PhysicsManager::FixedUpdate()
             node.previousRotation = ToQuaternionf(body->GetActor()->getGlobalOrientationQuat());
         }
     }
-    if (NxScene* inactive = GetInactivePhysicsScene())
+    if (NxScene* inactive = FindInactivePhysicsScene())
         inactive->flushCaches();
     scene->simulate(GetGameClock().GetFixedDeltaTime());
     scene->flushStream();
@@ -518,7 +529,7 @@ void PhysicsManager::InterpolatePoses()
 
 void PhysicsManager::SimulateAtZeroTimeScale()
 {
-    NxScene* scene = GetPhysicsScene();
+    NxScene* scene = FindPhysicsScene();
     if (scene == nullptr)
         return;
     scene->simulate(0.0f);

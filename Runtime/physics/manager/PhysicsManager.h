@@ -128,9 +128,10 @@ class PhysicsManager : public GlobalGameManager
     int FindBucketOf(const Rigidbody& body) const;
     int GetInterpolatedBodyCount() const { return static_cast<int>(m_InterpolatedBodies.size()); }
 
-    /// After a level's objects were unloaded: an empty main scene is made
-    /// anew (the kit keeps what released actors leave behind), the materials
-    /// and the manager's settings put back into it. A scene still holding
+    /// After a level's objects were unloaded: an empty main scene is
+    /// released (the kit keeps what released actors leave behind; a level
+    /// without 3D physics needs none), and the next 3D object makes one anew
+    /// with the materials and the manager's settings. A scene still holding
     /// anything is left as it is.
     void RecreateScene();
 
@@ -139,6 +140,9 @@ class PhysicsManager : public GlobalGameManager
     static void CleanupClass();
 
 private:
+    /// A main scene just made: the reports installed on it, the materials
+    /// and the manager's settings put into it.
+    void PutSettingsIntoNewScene();
     void ApplyLayerCollisionMatrix();
     void WriteBackBodies();
     void InterpolatePoses();

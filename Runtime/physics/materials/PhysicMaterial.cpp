@@ -54,7 +54,7 @@ bool PhysicMaterial::ReleaseResources()
 {
     if (m_Material != nullptr)
     {
-        if (NxScene* scene = GetPhysicsScene())
+        if (NxScene* scene = FindPhysicsScene())
             scene->releaseMaterial(*m_Material);
         m_Material = nullptr;
     }
@@ -98,7 +98,7 @@ void PhysicMaterial::Reset()
 void PhysicMaterial::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
-    NxScene* scene = GetPhysicsScene();
+    NxScene* scene = FindPhysicsScene();
     if (scene == nullptr)
         return;
     NxMaterialDesc desc;
@@ -229,7 +229,7 @@ void PhysicMaterial::ApplyAnisotropy()
 
 void PhysicMaterial::ApplyToDefaultMaterial() const
 {
-    NxScene* scene = GetPhysicsScene();
+    NxScene* scene = FindPhysicsScene();
     if (scene == nullptr || m_Material == nullptr)
         return;
     NxMaterialDesc desc;

@@ -93,14 +93,14 @@ RaycastHit ToRaycastHit(const NxSweepQueryHit& hit, float sweptDistance)
 
 bool PhysicsManager::RaycastTest(const Ray& ray, float distance, int layerMask) const
 {
-    const NxScene* scene = GetPhysicsScene();
+    const NxScene* scene = FindPhysicsScene();
     return scene != nullptr &&
            scene->raycastAnyShape(ToKitRay(ray), NX_ALL_SHAPES, static_cast<NxU32>(layerMask), KitDistance(distance));
 }
 
 bool PhysicsManager::Raycast(const Ray& ray, float distance, RaycastHit& hit, int layerMask) const
 {
-    const NxScene* scene = GetPhysicsScene();
+    const NxScene* scene = FindPhysicsScene();
     if (scene == nullptr)
         return false;
     NxRaycastHit kitHit;
@@ -114,7 +114,7 @@ bool PhysicsManager::Raycast(const Ray& ray, float distance, RaycastHit& hit, in
 const dynamic_array<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, float distance, int layerMask)
 {
     m_RaycastAllHits.clear();
-    if (const NxScene* scene = GetPhysicsScene())
+    if (const NxScene* scene = FindPhysicsScene())
     {
         RaycastCollector collector(m_RaycastAllHits);
         scene->raycastAllShapes(ToKitRay(ray), collector, NX_ALL_SHAPES, static_cast<NxU32>(layerMask),
@@ -126,7 +126,7 @@ const dynamic_array<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, floa
 bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius,
                                  const Vector3f& direction, float distance, RaycastHit& hit, int layerMask) const
 {
-    const NxScene* scene = GetPhysicsScene();
+    const NxScene* scene = FindPhysicsScene();
     if (scene == nullptr)
         return false;
     const float reach = SweepDistance(distance);
@@ -143,7 +143,7 @@ const dynamic_array<RaycastHit>& PhysicsManager::CapsuleCastAll(const Vector3f& 
                                                                 float distance, int layerMask)
 {
     m_CapsuleCastAllHits.clear();
-    if (const NxScene* scene = GetPhysicsScene())
+    if (const NxScene* scene = FindPhysicsScene())
     {
         const float reach = SweepDistance(distance);
         NxSweepQueryHit kitHits[kSweepHitCapacity];
@@ -159,7 +159,7 @@ const dynamic_array<RaycastHit>& PhysicsManager::CapsuleCastAll(const Vector3f& 
 const dynamic_array<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& centre, float radius, int layerMask)
 {
     m_OverlapColliders.clear();
-    if (const NxScene* scene = GetPhysicsScene())
+    if (const NxScene* scene = FindPhysicsScene())
     {
         CollideShapesReport report(m_OverlapColliders);
         scene->overlapSphereShapes(NxSphere{ToNx(centre), radius}, NX_ALL_SHAPES, 0, nullptr, &report,
@@ -170,14 +170,14 @@ const dynamic_array<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& ce
 
 bool PhysicsManager::CheckSphere(const Vector3f& centre, float radius, int layerMask) const
 {
-    const NxScene* scene = GetPhysicsScene();
+    const NxScene* scene = FindPhysicsScene();
     return scene != nullptr &&
            scene->checkOverlapSphere(NxSphere{ToNx(centre), radius}, NX_ALL_SHAPES, static_cast<NxU32>(layerMask));
 }
 
 bool PhysicsManager::CheckCapsule(const Vector3f& start, const Vector3f& end, float radius, int layerMask) const
 {
-    const NxScene* scene = GetPhysicsScene();
+    const NxScene* scene = FindPhysicsScene();
     return scene != nullptr && scene->checkOverlapCapsule(ToKitCapsule(start, end, radius), NX_ALL_SHAPES,
                                                           static_cast<NxU32>(layerMask));
 }

@@ -62,7 +62,7 @@ SegmentBuffers& ThreadSegmentBuffers()
 
 bool RaycastForService(const Ray& ray, float distance, int layerMask, RaycastServiceHit& hit)
 {
-    const NxScene* scene = GetPhysicsScene();
+    const NxScene* scene = FindPhysicsScene();
     if (scene == nullptr)
         return false;
     SceneQueryLock lock(*scene);
@@ -81,7 +81,7 @@ bool RaycastForService(const Ray& ray, float distance, int layerMask, RaycastSer
 int RaycastSegmentsForService(const dynamic_array<SegmentRecord>& segments, RaycastSegmentHit* hits, int layerMask,
                               bool staticsOnly)
 {
-    const NxScene* scene = GetPhysicsScene();
+    const NxScene* scene = FindPhysicsScene();
     if (scene == nullptr || segments.empty())
         return 0;
     MinMaxAABB all = ComputeSegmentBounds(segments);

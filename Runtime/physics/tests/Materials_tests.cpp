@@ -1,4 +1,5 @@
 #include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
+#include "Runtime/core/geometry/Ray.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
@@ -158,4 +159,43 @@ TEST_F(PhysicMaterialTest, AnEmptyMainSceneIsMadeAnewWithTheMaterialsAndSettings
     BoxCollider& faller = MakeBox("faller", Vector3f(0, 10, 0), Vector3f(1, 1, 1), true);
     Step(10);
     EXPECT_NEAR(faller.GetRigidbody()->GetVelocity().y, -5.0f * 0.2f, 1e-4f);
+}
+
+TEST_F(PhysicMaterialTest, AReleasedSceneIsMadeAnewByTheNext3DObjectNotByQueriesStepsOrSettings)
+{
+    Manager().RecreateScene();
+    ASSERT_EQ(FindPhysicsScene(), nullptr);
+    ASSERT_EQ(FindInactivePhysicsScene(), nullptr);
+
+    // Without a scene: settings are kept by the manager and the material,
+    // queries find nothing and steps do nothing, and none makes a scene.
+    PhysicMaterial& rough = MakeMaterial("rough");
+    rough.SetDynamicFriction(0.8f);
+    Manager().SetGravity(Vector3f(0, -5, 0));
+    Manager().IgnoreLayerCollision(8, 9, true);
+    EXPECT_TRUE(Manager().GetIgnoreLayerCollision(8, 9));
+    EXPECT_EQ(rough.GetKitMaterial(), nullptr);
+    RaycastHit hit;
+    EXPECT_FALSE(Manager().Raycast(Ray(Vector3f(0, 10, 0), Vector3f(0, -1, 0)), 100.0f, hit, -1));
+    EXPECT_FALSE(Manager().CheckSphere(Vector3f(0, 0, 0), 1.0f, -1));
+    EXPECT_TRUE(Manager().OverlapSphere(Vector3f(0, 0, 0), 1.0f, -1).empty());
+    Step(2);
+    EXPECT_EQ(FindPhysicsScene(), nullptr);
+
+    // The first body makes both scenes and finds every setting in them.
+    BoxCollider& faller = MakeBox("faller", Vector3f(0, 10, 0), Vector3f(1, 1, 1), true);
+    NxScene* scene = FindPhysicsScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(FindInactivePhysicsScene(), nullptr);
+    ASSERT_NE(rough.GetKitMaterial(), nullptr);
+    EXPECT_EQ(scene->getMaterialFromIndex(static_cast<NxU16>(rough.GetMaterialIndex())), rough.GetKitMaterial());
+    EXPECT_FLOAT_EQ(rough.GetKitMaterial()->getDynamicFriction(), 0.8f);
+    EXPECT_FALSE(scene->getGroupCollisionFlag(8, 9));
+    EXPECT_TRUE(scene->getGroupCollisionFlag(8, 8));
+    EXPECT_NE(scene->getUserContactReport(), nullptr);
+    Step(10);
+    EXPECT_NEAR(faller.GetRigidbody()->GetVelocity().y, -5.0f * 0.2f, 1e-4f);
+    EXPECT_TRUE(Manager().Raycast(Ray(Vector3f(0, 20, 0), Vector3f(0, -1, 0)), 100.0f, hit, -1));
+    Manager().SetGravity(Vector3f(0, -9.81f, 0));
+    Manager().IgnoreLayerCollision(8, 9, false);
 }

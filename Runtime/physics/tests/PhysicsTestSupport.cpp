@@ -8,6 +8,7 @@
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/contacts/ContactRecord.h"
+#include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/tests/PhysicsFuzzInput.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -103,6 +104,9 @@ void PhysicsScene::SetUp()
     m_Manager = static_cast<PhysicsManager*>(CreateGameManagerFromCode(ClassID(PhysicsManager)));
     SetManagerInSlot(kPhysicsManagerSlot, m_Manager);
     m_Manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    // The tests' scenes hold 3D physics: the kit's scenes are there from the
+    // start, as the first 3D object of a level would make them.
+    GetPhysicsScene();
 }
 
 void PhysicsScene::TearDown()

@@ -156,7 +156,7 @@ void TerrainCollider::CreateTreeColliders()
 
 void TerrainCollider::ReleaseTreeShapes()
 {
-    NxScene* scene = GetPhysicsScene();
+    NxScene* scene = FindPhysicsScene();
     for (NxShape* shape : m_TreeShapes)
         if (scene != nullptr)
             scene->releaseActor(shape->getActor());
