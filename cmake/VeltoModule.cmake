@@ -52,7 +52,7 @@ target_precompile_headers(velto_test_headers PRIVATE
 # Sources of a BATCHED module compiled in one run. 0 puts all of a module's
 # sources in one run: a configure with -DVELTO_MODULE_BATCH_SIZE=0 shows every
 # file-scope name two files of a module share, whatever batches they fall in.
-set(VELTO_MODULE_BATCH_SIZE 8 CACHE STRING "sources of a batched module compiled in one run (0: all)")
+set(VELTO_MODULE_BATCH_SIZE 16 CACHE STRING "sources of a batched module compiled in one run (0: all)")
 
 function(velto_check_listed_files owner)
     set(missing)
@@ -82,7 +82,7 @@ function(velto_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
     # BATCHED: most of a source's compile time is the standard headers it
-    # includes, so the module's sources compile eight to a run, which makes
+    # includes, so the module's sources compile sixteen to a run, which makes
     # it about three times cheaper to build. Names at file scope (also in an
     # unnamed namespace) must then differ across the module's files. Tests
     # that stand in for engine classes (Camera, Renderer, Collider2D, ...)
