@@ -31,6 +31,14 @@ if(NOT VELTO_SANITIZE)
     list(APPEND VELTO_WARNINGS $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Werror> $<$<COMPILE_LANG_AND_ID:C,GNU>:-Werror>)
 endif()
 set(VELTO_TEST_OPTIMIZE -O0)
+# Test programs keep the line tables and function names (-g1): a failing
+# test's backtrace and a breakpoint by line work as before, while writing
+# their types and local variables, an eighth of a test batch's compile
+# time, goes. A Debug build, or VELTO_TEST_LOCALS, keeps them all.
+option(VELTO_TEST_LOCALS "Keep test programs' types and local variables in their debug information" OFF)
+if(NOT VELTO_TEST_LOCALS AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    list(APPEND VELTO_TEST_OPTIMIZE -g1)
+endif()
 
 # The test framework's headers and the standard library's that come with
 # them are a third of a test source's compile time; every test program
