@@ -31,6 +31,14 @@ if(NOT VELTO_SANITIZE)
     list(APPEND VELTO_WARNINGS $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Werror> $<$<COMPILE_LANG_AND_ID:C,GNU>:-Werror>)
 endif()
 set(VELTO_TEST_OPTIMIZE -O0)
+# Test programs keep the line tables and function names (-g1): a failing
+# test's backtrace and a breakpoint by line work as before, while writing
+# their types and local variables, an eighth of a test batch's compile
+# time, goes. A Debug build, or VELTO_TEST_LOCALS, keeps them all.
+option(VELTO_TEST_LOCALS "Keep test programs' types and local variables in their debug information" OFF)
+if(NOT VELTO_TEST_LOCALS AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    list(APPEND VELTO_TEST_OPTIMIZE -g1)
+endif()
 
 # The test framework's headers and the standard library's that come with
 # them are a third of a test source's compile time; every test program
@@ -52,7 +60,7 @@ target_precompile_headers(velto_test_headers PRIVATE
 # Sources of a BATCHED module compiled in one run. 0 puts all of a module's
 # sources in one run: a configure with -DVELTO_MODULE_BATCH_SIZE=0 shows every
 # file-scope name two files of a module share, whatever batches they fall in.
-set(VELTO_MODULE_BATCH_SIZE 8 CACHE STRING "sources of a batched module compiled in one run (0: all)")
+set(VELTO_MODULE_BATCH_SIZE 16 CACHE STRING "sources of a batched module compiled in one run (0: all)")
 
 function(velto_check_listed_files owner)
     set(missing)
@@ -82,7 +90,7 @@ function(velto_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
     # BATCHED: most of a source's compile time is the standard headers it
-    # includes, so the module's sources compile eight to a run, which makes
+    # includes, so the module's sources compile sixteen to a run, which makes
     # it about three times cheaper to build. Names at file scope (also in an
     # unnamed namespace) must then differ across the module's files. Tests
     # that stand in for engine classes (Camera, Renderer, Collider2D, ...)

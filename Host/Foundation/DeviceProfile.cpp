@@ -8,7 +8,7 @@ namespace HostFoundation
 {
 namespace
 {
-std::mutex g_Lock;
+std::mutex g_ProfileLock;
 std::optional<DeviceProfile> g_Profile;
 
 std::string EnvironmentOr(const char* name, const char* fallback)
@@ -52,7 +52,7 @@ DeviceProfile DefaultProfile()
 
 DeviceProfile GetDeviceProfile()
 {
-    std::lock_guard<std::mutex> lock(g_Lock);
+    std::lock_guard<std::mutex> lock(g_ProfileLock);
     if (!g_Profile)
         g_Profile = DefaultProfile();
     return *g_Profile;
@@ -60,13 +60,13 @@ DeviceProfile GetDeviceProfile()
 
 void SetDeviceProfile(const DeviceProfile& profile)
 {
-    std::lock_guard<std::mutex> lock(g_Lock);
+    std::lock_guard<std::mutex> lock(g_ProfileLock);
     g_Profile = profile;
 }
 
 void ResetDeviceProfile()
 {
-    std::lock_guard<std::mutex> lock(g_Lock);
+    std::lock_guard<std::mutex> lock(g_ProfileLock);
     g_Profile.reset();
 }
 } // namespace HostFoundation

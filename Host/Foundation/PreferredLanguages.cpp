@@ -7,7 +7,7 @@ namespace HostFoundation
 {
 namespace
 {
-std::mutex g_Lock;
+std::mutex g_LanguagesLock;
 std::optional<std::vector<std::string>> g_Override;
 
 const char* Environment(const char* name)
@@ -64,7 +64,7 @@ std::string LanguageIdentifierFromLocaleName(const std::string& localeName)
 std::vector<std::string> GetPreferredLanguages()
 {
     {
-        std::lock_guard<std::mutex> lock(g_Lock);
+        std::lock_guard<std::mutex> lock(g_LanguagesLock);
         if (g_Override)
             return *g_Override;
     }
@@ -73,7 +73,7 @@ std::vector<std::string> GetPreferredLanguages()
 
 void SetPreferredLanguagesOverride(std::optional<std::vector<std::string>> languages)
 {
-    std::lock_guard<std::mutex> lock(g_Lock);
+    std::lock_guard<std::mutex> lock(g_LanguagesLock);
     g_Override = std::move(languages);
 }
 } // namespace HostFoundation

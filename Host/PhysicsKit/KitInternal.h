@@ -26,6 +26,8 @@
 
 static_assert(sizeof(btScalar) == 4, "the kit is single precision, as Debian's default Bullet libraries are");
 
+inline constexpr NxReal kPi = 3.14159265358979f;
+
 class KitActor;
 class KitScene;
 class KitSDK;

@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr NxReal kPi = 3.14159265f;
 /// Anchors, distances and drive targets beyond the world's bounds (where
 /// the kit refuses poses too) would overflow the rows' forces.
 constexpr NxReal kWorldReach = 1e6f;

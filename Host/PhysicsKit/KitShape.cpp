@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr NxReal kPi = 3.14159265358979f;
 
 using WriteLock = KitWriteLock;
 

@@ -16,7 +16,7 @@ def main():
     args = game_run.arguments(__doc__.splitlines()[0])
 
     def edit(source):
-        game_run.add_sounds(source)
+        game_run.add_sounds(source, made=args.sounds)
         game_run.add_sprite_shaders(source)
         add_quiet_marker(source)
     game_run.build_data(args, "run-course", args.work, edit)

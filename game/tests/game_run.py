@@ -30,6 +30,8 @@ def arguments(description, extra=()):
                         help="a folder of assemblies to put into Managed (repeatable)")
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--sounds", help="the game's clips as the sound generator wrote them (made once by the "
+                        "build); add_sounds generates them afresh without it")
     for name, kwargs in extra:
         parser.add_argument(name, **kwargs)
     return parser.parse_args()
@@ -162,13 +164,17 @@ def swap_probe(source, probe):
         json.dump(shared, f)
 
 
-def add_sounds(source, extra=()):
+def add_sounds(source, extra=(), made=None):
     """Puts the game's generated clips (source/Audio, listed in its
     sounds.json) into the fixture's resources, with the extra (object,
     resource path) pairs, adding the resource and audio managers when the
-    fixture has none. Returns the listing."""
+    fixture has none. The clips are copied from `made`, a folder the
+    generator wrote (the build's, --sounds), else generated. Returns the listing."""
     audio = os.path.join(source, "Audio")
-    subprocess.run([sys.executable, SOUND_GENERATOR, GAME_SCRIPTS, audio], check=True, capture_output=True)
+    if made:
+        shutil.copytree(made, audio, dirs_exist_ok=True)
+    else:
+        subprocess.run([sys.executable, SOUND_GENERATOR, GAME_SCRIPTS, audio], check=True, capture_output=True)
     with open(os.path.join(audio, "sounds.json"), encoding="utf-8") as f:
         listing = json.load(f)
     objects = [({"class": "AudioClip", "fields": {"m_Name": clip["name"], "m_3D": False},

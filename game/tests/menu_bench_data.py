@@ -32,7 +32,7 @@ def main():
     layout = "".join("%s %d %d\n" % (name, x, y) for name, (x, y) in LAYOUT.items())
     extra = [text("MenuLayout", layout), text("MenuRider", json.dumps(doc)), text("MenuRiderImages", "\n".join(pictures))]
     def edit(source):
-        game_run.add_sounds(source, extra)
+        game_run.add_sounds(source, extra, made=args.sounds)
         game_run.add_sprite_shaders(source)
     game_run.build_data(args, "menu-bench", args.work, edit)
     return 0

@@ -186,7 +186,8 @@ def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "misc-probe")
     listing = []
-    data = game_run.build_data(args, "misc-probe", work, lambda source: listing.append(game_run.add_sounds(source)))
+    data = game_run.build_data(args, "misc-probe", work,
+                               lambda source: listing.append(game_run.add_sounds(source, made=args.sounds)))
     sandbox = os.path.join(work, "sandbox")
     documents = game_run.sandbox_documents(sandbox)
     scenario, wav = os.path.join(work, "misc.txt"), os.path.join(work, "misc.wav")

@@ -93,7 +93,7 @@ def check_allocation(output, loud):
 def build(args, name, edit=None):
     """The fixture's Data folder in WORK/name, with the game's generated clips."""
     def with_sounds(source):
-        game_run.add_sounds(source)
+        game_run.add_sounds(source, made=args.sounds)
         # The sprites draw with the kit's shader, so the rider shows its own colour.
         game_run.add_sprite_shaders(source)
         if edit is not None:

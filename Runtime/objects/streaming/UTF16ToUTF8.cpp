@@ -1,9 +1,8 @@
 #include "Runtime/objects/streaming/UTF16ToUTF8.h"
+#include "Runtime/objects/streaming/UnicodeReplacement.h"
 
 namespace
 {
-constexpr UInt32 kReplacementCharacter = 0xFFFD;
-
 bool IsHighSurrogate(UInt32 unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -51,7 +50,7 @@ void AppendUTF16AsUTF8(const UInt16* units, size_t count, std::string& text)
             ++i;
         }
         else if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
-            AppendCodePoint(kReplacementCharacter, text);
+            AppendCodePoint(kUnicodeReplacementCharacter, text);
         else
             AppendCodePoint(unit, text);
     }

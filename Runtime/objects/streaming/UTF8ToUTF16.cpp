@@ -1,8 +1,8 @@
 #include "Runtime/objects/streaming/UTF8ToUTF16.h"
+#include "Runtime/objects/streaming/UnicodeReplacement.h"
 
 namespace
 {
-constexpr UInt32 kReplacementCharacter = 0xFFFD;
 constexpr UInt32 kMaxBMP = 0xFFFF;
 constexpr UInt32 kMaxUTF16 = 0x10FFFF;
 constexpr UInt32 kSurrogateHighStart = 0xD800;
@@ -97,7 +97,7 @@ UTFConversionResult ConvertUTF8ToUTF16(const UInt8** source, const UInt8* source
                 result = kUTFSourceIllegal;
                 break;
             }
-            *out++ = static_cast<UInt16>(kReplacementCharacter);
+            *out++ = static_cast<UInt16>(kUnicodeReplacementCharacter);
         }
         else
         {

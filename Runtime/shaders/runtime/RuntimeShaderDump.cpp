@@ -14,7 +14,7 @@ namespace Tintora
 namespace
 {
 constexpr const char* kSlotNames[PassState::kProgramSlots] = {"", "vp", "fp", "gp", "hp", "dp"};
-constexpr const char* kKindNames[] = {"pass", "usepass", "grabpass"};
+constexpr const char* kPassKindNames[] = {"pass", "usepass", "grabpass"};
 
 std::string Keywords(uint64_t mask)
 {
@@ -59,7 +59,7 @@ void ResolvedState(std::string& out, const RuntimePass& pass, const PropertyShee
 void Pass(std::string& out, RuntimePass& pass, bool counted, const PropertySheet& sheet)
 {
     const int mode = pass.GetLightMode();
-    std::string line = kKindNames[pass.GetKind()];
+    std::string line = kPassKindNames[pass.GetKind()];
     if (!pass.GetName().empty())
         line += " name " + DumpQuoted(pass.GetName());
     line += std::string(" lightmode ") + LightModeName(mode);

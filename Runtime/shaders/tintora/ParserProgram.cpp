@@ -6,7 +6,7 @@ namespace Tintora
 {
 namespace
 {
-constexpr const char* kKindNames[kProgramKindCount] = {"", "vp", "fp", "gp", "hp", "dp"};
+constexpr const char* kProgramKindNames[kProgramKindCount] = {"", "vp", "fp", "gp", "hp", "dp"};
 } // namespace
 
 ParserSubProgram::ParserSubProgram()
@@ -30,7 +30,7 @@ int ProgramKindFromName(std::string_view name)
 {
     for (int kind = kProgramVertex; kind < kProgramKindCount; ++kind)
     {
-        if (name == kKindNames[kind])
+        if (name == kProgramKindNames[kind])
             return kind;
     }
     return 0;
@@ -38,7 +38,7 @@ int ProgramKindFromName(std::string_view name)
 
 const char* ProgramKindName(int kind)
 {
-    return kind > 0 && kind < kProgramKindCount ? kKindNames[kind] : "";
+    return kind > 0 && kind < kProgramKindCount ? kProgramKindNames[kind] : "";
 }
 
 void SetSubProgramKeywords(ParserSubProgram& subProgram, const std::vector<std::string>& names)
