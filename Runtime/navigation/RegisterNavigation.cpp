@@ -1,11 +1,15 @@
 #include "Runtime/navigation/RegisterNavigation.h"
 
+#include "Runtime/navigation/asset/NavMesh.h"
+#include "Runtime/navigation/asset/NavMeshSettings.h"
 #include "Runtime/navigation/layers/NavMeshLayers.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 
 void RegisterNavigationClasses()
 {
     AddModuleNativeClass(ClassID(NavMeshLayers), &RegisterClass_NavMeshLayers, &NavMeshLayers::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(NavMesh), &RegisterClass_NavMesh, &NavMesh::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(NavMeshSettings), &RegisterClass_NavMeshSettings, &NavMeshSettings::RegisterClassInfo);
 }
 
 void InitializeNavigation()

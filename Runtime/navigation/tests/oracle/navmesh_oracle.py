@@ -638,6 +638,17 @@ def check_locals(engine_polygons, chains, mesh, locals_, failures):
     return checked
 
 
+def drop_collinear(corners):
+    kept = corners[:1]
+    for i in range(1, len(corners) - 1):
+        a, b, c = kept[-1][0], corners[i][0], corners[i + 1][0]
+        ab, ac = sub(b, a), sub(c, a)
+        cross = [ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2], ab[0] * ac[1] - ab[1] * ac[0]]
+        if math.sqrt(sum(x * x for x in cross)) > 1e-5 * max(1.0, dist(a, c)):
+            kept.append(corners[i])
+    return kept + corners[len(corners) - 1:] if len(corners) > 1 else kept
+
+
 def check_paths(mesh, chains, moved, paths, swamp_cost, links, failures):
     """Each query's corridor by this program's own A*, its corners by its
     own funnel; returns (equal, equal in length, partial, through links)."""
@@ -652,6 +663,14 @@ def check_paths(mesh, chains, moved, paths, swamp_cost, links, failures):
         start, end = tuple(path["start"]), tuple(path["end"])
         mine = search.run(start, end, path["start_pos"], path["end_pos"])
         theirs = [tuple(k) for k in path["corridor"]]
+        # The scene's path front: corridors cut at 256 polygons, a partial
+        # path's corners ending on its last polygon, no corner flags.
+        front = path.get("front", False)
+        corner_end = path.get("corner_end", path["end_pos"])
+        if front and len(theirs) == 256 and len(mine) > 256:
+            if theirs != mine[:256]:
+                failures.append("%r -> %r: cut corridor differs from python's first 256" % (start, end))
+            continue
         status = path["status"]
         if status & 0x80000000 or status & 0x20:
             failures.append("%r -> %r: status %#x" % (start, end, status))
@@ -661,12 +680,12 @@ def check_paths(mesh, chains, moved, paths, swamp_cost, links, failures):
             failures.append("%r -> %r: partial %s, python's ends at %r" % (start, end, is_partial, mine[-1]))
             continue
         partial += is_partial
-        my_corners = search.funnel(path["start_pos"], path["end_pos"], mine)
+        my_corners = search.funnel(path["start_pos"], corner_end, mine)
         their_corners = [[c[:3], c[3]] for c in path["corners"]]
         if theirs == mine:
             exact += 1
         else:
-            other = search.funnel(path["start_pos"], path["end_pos"], theirs)
+            other = search.funnel(path["start_pos"], corner_end, theirs)
             if abs(length_of(other) - length_of(my_corners)) > 1e-3 * max(1.0, length_of(my_corners)):
                 failures.append("%r -> %r: corridor of %d polygons, python's %d (lengths %.5f, %.5f)" % (
                     start, end, len(theirs), len(mine), length_of(other), length_of(my_corners)))
@@ -674,8 +693,14 @@ def check_paths(mesh, chains, moved, paths, swamp_cost, links, failures):
             ties += 1
             my_corners = other
         by_filter[path["filter"]] = by_filter.get(path["filter"], 0) + 1
+        if front:
+            # Flags are not asked; a corner on the line of its neighbours
+            # changes nothing of the path (the mesh library's own check
+            # holds its funnel to the corners exactly).
+            my_corners, their_corners = drop_collinear(my_corners), drop_collinear(their_corners)
         if len(my_corners) != len(their_corners) or any(
-                m[1] != t[1] or any(abs(m[0][k] - t[0][k]) > 1e-5 * max(1.0, abs(m[0][k])) for k in range(3))
+                (not front and m[1] != t[1]) or
+                any(abs(m[0][k] - t[0][k]) > 1e-5 * max(1.0, abs(m[0][k])) for k in range(3))
                 for m, t in zip(my_corners, their_corners)):
             failures.append("%r -> %r: corners %r, python's %r" % (start, end, their_corners, my_corners))
             continue
@@ -723,11 +748,45 @@ def length_of(corners):
     return sum(dist(corners[i][0], corners[i + 1][0]) for i in range(len(corners) - 1))
 
 
+def check_triangulation(mesh, triangulation, failures):
+    """The asset's triangles: one fan per ground polygon of the listing,
+    from its first corner, at the baked heights, with its layer."""
+    wanted = []
+    for key, polygon in mesh.polygons.items():
+        if polygon["type"] != 0:
+            continue
+        vs = polygon["vertices"]
+        for k in range(2, len(vs)):
+            wanted.append((polygon["area"], vs[0], vs[k - 1], vs[k]))
+    layers, indices, vertices = triangulation["layers"], triangulation["indices"], triangulation["vertices"]
+    if len(indices) != 3 * len(layers):
+        failures.append("triangulation: %d indices for %d triangles" % (len(indices), len(layers)))
+        return 0
+    found = [(layers[t],) + tuple(vertices[indices[3 * t + k]] for k in range(3)) for t in range(len(layers))]
+
+    def order(triangle):
+        return (triangle[0],) + tuple(round(c, 3) for v in triangle[1:] for c in v)
+
+    wanted.sort(key=order)
+    found.sort(key=order)
+    if len(found) != len(wanted):
+        failures.append("triangulation: %d triangles, python's %d" % (len(found), len(wanted)))
+        return 0
+    for mine, theirs in zip(wanted, found):
+        if mine[0] != theirs[0] or any(abs(a[k] - b[k]) > (1e-4 if k == 1 else 0.0)
+                                       for a, b in zip(mine[1:], theirs[1:]) for k in range(3)):
+            failures.append("triangulation: %r, python's %r" % (theirs, mine))
+            break
+    return len(found)
+
+
 def main():
     listing = json.load(open(sys.argv[1]))
     dump = json.load(open(sys.argv[2]))
     mesh = Mesh(listing)
     failures = []
+    if "triangulation" in dump:
+        print("oracle: %d triangles" % check_triangulation(mesh, dump["triangulation"], failures))
 
     # The polygons, exactly as baked.
     engine_polygons = {}
