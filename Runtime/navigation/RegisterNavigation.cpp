@@ -14,9 +14,9 @@ void RegisterNavigationClasses()
 
 void InitializeNavigation()
 {
-    // The layers' manager joins the module list once the built data holds
-    // one in its global slot: registered, the player would make it from
-    // code with a report in every run whose data has none.
+    // Registered, the layers' manager is loaded from the main data file's
+    // global slot (or made from code, with a line, when the data has none).
+    RegisterNavigationClasses();
 }
 
 void CleanupNavigation()
