@@ -46,11 +46,12 @@ struct NavMeshHit
 };
 
 /// One triangle fan per polygon; vertices are not shared between polygons.
+/// The arrays are under the dynamic-array label, their default.
 struct NavMeshTriangulation
 {
     /// The navigation layer of each triangle.
-    dynamic_array<int> layers{kMemDynamicArray};
+    dynamic_array<int> layers;
     /// Three per triangle.
-    dynamic_array<int> indices{kMemDynamicArray};
-    dynamic_array<Vector3f> vertices{kMemDynamicArray};
+    dynamic_array<int> indices;
+    dynamic_array<Vector3f> vertices;
 };

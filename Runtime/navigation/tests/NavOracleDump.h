@@ -1,7 +1,6 @@
 #pragma once
 // What the tests hand the Python oracle: the mesh's polygons and links as
 // JSON, and the run of the oracle over a scene's listing and a dump.
-#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,8 +14,6 @@ nlohmann::json DumpPoint(const float* p);
 nlohmann::json PolygonId(const nmNavMesh& mesh, NavPolyRef reference);
 /// Every tile's polygons with their vertices and their links, in chain order.
 nlohmann::json DumpMesh(const nmNavMesh& mesh);
-/// A seeded point inside a random ground polygon, never on an edge; its polygon.
-NavPolyRef RandomPoint(const nmNavMesh& mesh, std::mt19937& random, float* point);
 /// Runs the oracle over the scene's polygon listing and the dump; its report is the test's message.
 void CheckAgainstOracle(const std::string& scene, const nlohmann::json& dump);
 } // namespace navtest
