@@ -138,7 +138,8 @@ bool NavMesh::FindClosestEdge(NavMeshHit& hit, const Vector3f& source, const nmQ
     if (m_Query != nullptr)
         m_Query->findNearestPoly(&source.x, &m_QueryExtents.x, &filter, &nearest, &point.x);
     if (nearest == 0 ||
-        NavStatusFailed(m_Query->findNearestEdge(nearest, &point.x, &filter, &hit.mask, &hit.normal.x, &hit.position.x)))
+        NavStatusFailed(
+            m_Query->findNearestEdge(nearest, &point.x, &filter, &hit.mask, &hit.normal.x, &hit.position.x)))
     {
         hit.Reset();
         return false;
@@ -182,7 +183,8 @@ void NavMesh::Triangulate(NavMeshTriangulation& triangulation) const
                 const float* source = &tile->vertices[polygon.vertices[i] * 3];
                 Vector3f vertex(source[0], source[1], source[2]);
                 float height;
-                if (m_Query != nullptr && !NavStatusFailed(m_Query->polygonHeight(tileRef | NavPolyRef(p), source, &height)))
+                const NavPolyRef reference = tileRef | NavPolyRef(p);
+                if (m_Query != nullptr && !NavStatusFailed(m_Query->polygonHeight(reference, source, &height)))
                     vertex.y = height;
                 outIndex[i] = int(triangulation.vertices.size());
                 triangulation.vertices.push_back(vertex);

@@ -85,7 +85,8 @@ TEST(NavMeshFront, PathsAndTrianglesMatchPython)
         json cornerList = json::array();
         for (int k = 0; k < cornerCount; ++k)
             cornerList.push_back({corners[k].x, corners[k].y, corners[k].z, 0});
-        const NavStatus status = path.status == NavMeshPath::kPathPartial ? kNavSuccess | kNavPartialResult : kNavSuccess;
+        const NavStatus status =
+            path.status == NavMeshPath::kPathPartial ? kNavSuccess | kNavPartialResult : kNavSuccess;
         paths.push_back({{"filter", "swamp"}, {"front", true}, {"start", navtest::PolygonId(mesh, startRef)},
                          {"start_pos", DumpVector(path.start)}, {"end", navtest::PolygonId(mesh, endRef)},
                          {"end_pos", DumpVector(aimed)}, {"corner_end", DumpVector(path.end)}, {"status", status},
