@@ -194,7 +194,11 @@ TEST_P(NavOracle, MeshLinksAndPathsMatchPython)
     dump["swamp_cost"] = 10.0;
     dump["locals"] = DumpLocalQueries(*loaded.mesh, pairs, 36);
     if (scene == "maze")
+    {
+        // Its walls leave one route: the corners are the shortest way.
+        dump["visibility"] = true;
         dump["runtime"] = DumpRuntimeLinks(*loaded.mesh, 104);
+    }
     CheckAgainstOracle(scene, dump);
 }
 

@@ -638,6 +638,167 @@ def check_locals(engine_polygons, chains, mesh, locals_, failures):
     return checked
 
 
+def check_visibility(mesh, paths, moved, failures):
+    """In a maze whose walls leave one route between two points, each complete
+    path's corners are, in x-z, the shortest path of a visibility graph over
+    the wall corners: the free space is the 2 m cells the ground polygons
+    cover, a segment is clear when it enters no open cell outside it, and
+    the one-way jump is an edge of its own. Nothing here follows the
+    mesh's costs, portals or funnel."""
+    import heapq
+    import numpy
+
+    cell = 2.0
+    free = set()
+    for polygon in mesh.polygons.values():
+        if polygon["type"] != 0:
+            continue
+        xs = sorted({v[0] for v in polygon["vertices"]})
+        zs = sorted({v[2] for v in polygon["vertices"]})
+        if len(polygon["vertices"]) != 4 or len(xs) != 2 or len(zs) != 2:
+            failures.append("visibility: polygon %r is not a grid rectangle" % (polygon["vertices"],))
+            return 0
+        for i in range(int(round(xs[0] / cell)), int(round(xs[1] / cell))):
+            for k in range(int(round(zs[0] / cell)), int(round(zs[1] / cell))):
+                free.add((i, k))
+    lo_i = min(i for i, _ in free) - 1
+    hi_i = max(i for i, _ in free) + 1
+    lo_k = min(k for _, k in free) - 1
+    hi_k = max(k for _, k in free) + 1
+    blocked = [(i, k) for i in range(lo_i, hi_i + 1) for k in range(lo_k, hi_k + 1) if (i, k) not in free]
+    box = numpy.array([[i * cell, k * cell, (i + 1) * cell, (k + 1) * cell] for i, k in blocked])
+
+    def clear_from(a, points):
+        """Which segments from a to each point enter no blocked cell's interior."""
+        a = numpy.asarray(a, dtype=float)
+        b = numpy.asarray(points, dtype=float).reshape(-1, 2)
+        d = b - a  # (n, 2)
+        eps = 1e-9
+        t_lo = numpy.zeros((len(b), len(box)))
+        t_hi = numpy.ones((len(b), len(box)))
+        for axis, (lo, hi) in enumerate(((0, 2), (1, 3))):
+            da = d[:, axis][:, None]
+            pa = a[axis]
+            moving = numpy.abs(da) > eps
+            with numpy.errstate(divide="ignore", invalid="ignore"):
+                t0 = (box[None, :, lo] - pa) / da
+                t1 = (box[None, :, hi] - pa) / da
+            enter = numpy.where(moving, numpy.minimum(t0, t1), -numpy.inf)
+            leave = numpy.where(moving, numpy.maximum(t0, t1), numpy.inf)
+            inside = (box[None, :, lo] + eps < pa) & (pa < box[None, :, hi] - eps)
+            still = ~moving & ~inside
+            t_lo = numpy.maximum(t_lo, enter)
+            t_hi = numpy.minimum(t_hi, leave)
+            t_hi = numpy.where(still, -1.0, t_hi)
+        # Entering a cell's interior means a positive stretch inside it.
+        clear = ~numpy.any(t_hi - t_lo > 1e-7, axis=1)
+        # A segment along a grid line runs inside the blocked cells' union
+        # where the cells on both of its sides are blocked.
+        for n in numpy.nonzero(clear)[0]:
+            for along, across in ((0, 1), (1, 0)):
+                if abs(d[n, across]) > eps or abs(a[across] / cell - round(a[across] / cell)) > 1e-6:
+                    continue
+                line = int(round(a[across] / cell))
+                first, last = sorted((a[along], b[n, along]))
+                for step in range(int(math.floor(first / cell + 1e-6)), int(math.ceil(last / cell - 1e-6))):
+                    sides = [(step, line - 1), (step, line)] if along == 0 else [(line - 1, step), (line, step)]
+                    if all(side not in free for side in sides):
+                        clear[n] = False
+        return clear
+
+    # Corners of blocked cells where the free space turns: one blocked cell
+    # of the four, or two across the diagonal.
+    corners = []
+    for i in range(lo_i, hi_i + 2):
+        for k in range(lo_k, hi_k + 2):
+            around = [(i - 1, k - 1), (i, k - 1), (i - 1, k), (i, k)]
+            shut = [c not in free for c in around]
+            if sum(shut) == 1 or (sum(shut) == 2 and shut[0] == shut[3]):
+                corners.append((i * cell, k * cell))
+    nodes = list(corners)
+    jumps = []
+    for key, polygon in mesh.polygons.items():
+        if polygon["type"] != 1:
+            continue
+        start, end = moved.get(key, polygon["vertices"])
+        nodes.append((start[0], start[2]))
+        nodes.append((end[0], end[2]))
+        jumps.append((len(nodes) - 2, len(nodes) - 1, bool(polygon["link"].get("bidirectional"))))
+    count = len(nodes)
+    seen = numpy.array(nodes)
+    visible = [numpy.nonzero(clear_from(nodes[n], seen))[0] for n in range(count)]
+
+    def shortest(start, end):
+        a, b = (start[0], start[2]), (end[0], end[2])
+        from_start = numpy.nonzero(clear_from(a, seen))[0]
+        to_end = set(numpy.nonzero(clear_from(b, seen))[0].tolist())
+        if clear_from(a, [b])[0]:
+            return [a, b]
+        best = {}
+        queue = []
+        for n in from_start:
+            d = math.dist(a, nodes[n])
+            if d < best.get(n, (math.inf,))[0]:
+                best[n] = (d, -1)
+                heapq.heappush(queue, (d, int(n)))
+        goal = (math.inf, None)
+        while queue:
+            d, n = heapq.heappop(queue)
+            if d > best[n][0] or d >= goal[0]:
+                continue
+            if n in to_end and d + math.dist(nodes[n], b) < goal[0]:
+                goal = (d + math.dist(nodes[n], b), n)
+            steps = [(int(m), math.dist(nodes[n], nodes[m])) for m in visible[n]]
+            for first, second, both in jumps:
+                if n == first or (both and n == second):
+                    other = second if n == first else first
+                    steps.append((other, math.dist(nodes[n], nodes[other])))
+            for m, step in steps:
+                if d + step < best.get(m, (math.inf,))[0]:
+                    best[m] = (d + step, n)
+                    heapq.heappush(queue, (d + step, m))
+        if goal[1] is None:
+            return None
+        chain = [b]
+        n = goal[1]
+        while n != -1:
+            chain.append(nodes[n])
+            n = best[n][1]
+        chain.append(a)
+        return chain[::-1]
+
+    # Where four free cells make a square the route is no longer one: the
+    # search's corridor is one of several and its corners need not be the
+    # shortest. Paths that end in such a place (the room behind the jump)
+    # are left out.
+    def in_open_area(p):
+        i, k = int(math.floor(p[0] / cell)), int(math.floor(p[2] / cell))
+        return any(all(c in free for c in ((i + di, k + dk), (i + di + 1, k + dk), (i + di, k + dk + 1),
+                                           (i + di + 1, k + dk + 1)))
+                   for di in (-1, 0) for dk in (-1, 0))
+
+    checked = 0
+    for path in paths:
+        if path["status"] & 0x80000000 or path["status"] & 0x40:
+            continue
+        if in_open_area(path["start_pos"]) or in_open_area(path["end_pos"]):
+            continue
+        mine = shortest(path["start_pos"], path["end_pos"])
+        if mine is None:
+            failures.append("visibility: %r -> %r has no way in python's graph" % (path["start"], path["end"]))
+            continue
+        theirs = drop_collinear([[[c[0], 0.0, c[2]], 0] for c in path["corners"]])
+        ours = drop_collinear([[[x, 0.0, z], 0] for x, z in mine])
+        if len(theirs) != len(ours) or any(abs(t[0][k] - o[0][k]) > 1e-4 for t, o in zip(theirs, ours)
+                                           for k in (0, 2)):
+            failures.append("visibility: %r -> %r: corners %r, python's shortest %r" % (
+                path["start"], path["end"], [t[0][::2] for t in theirs], [o[0][::2] for o in ours]))
+            continue
+        checked += 1
+    return checked
+
+
+
 def drop_collinear(corners):
     kept = corners[:1]
     for i in range(1, len(corners) - 1):
@@ -821,6 +982,9 @@ def main():
 
     exact, ties, partial, offmesh = check_paths(mesh, chains, moved, dump["paths"], dump.get("swamp_cost", 1.0),
                                                 {}, failures)
+    if dump.get("visibility"):
+        print("oracle: %d corner lists equal the visibility graph's shortest paths" %
+              check_visibility(mesh, dump["paths"], moved, failures))
     local_count = check_locals(engine_polygons, chains, mesh, dump.get("locals", []), failures)
     if "runtime" in dump:
         print("oracle: %d runtime links, %d paths: %d equal, %d through a runtime link" %
