@@ -6,7 +6,8 @@
 maze     3 x 3 tiles of 16 m cut into 2 m cells: a perfect maze (one route
          between any two cells) of 2 m corridors over ground that ramps up
          3 m, and a room on layer 3 in the far corner that only a one-way
-         jump reaches.
+         jump reaches; also written as the data builder source of its
+         NavMesh asset (maze.source.json).
 field    8 x 8 tiles of 64 cells each, corners jittered off the grid so that
          no two routes tie, with seeded holes, swamp patches on
          layer 3 and a two-way link across a tile border.
@@ -105,8 +106,9 @@ def main():
         description = os.path.join(out, name + ".bake.json")
         with open(description, "w") as handle:
             json.dump(make(), handle, indent=1)
+        extra = ["--source", os.path.join(out, name + ".source.json"), "--name", name] if name == "maze" else []
         subprocess.run([sys.executable, BAKER, description, "--tiles", os.path.join(out, name + ".navtiles"),
-                        "--polygons", os.path.join(out, name + ".polygons.json")], check=True)
+                        "--polygons", os.path.join(out, name + ".polygons.json")] + extra, check=True)
     return 0
 
 
