@@ -20,17 +20,6 @@ namespace
 {
 using NavigationSources = DataBuilderTest;
 
-template <class T>
-T* LoadedOf(const std::vector<int>& ids)
-{
-    for (int id : ids)
-    {
-        if (T* object = dynamic_cast<T*>(Object::FindObjectByInstanceID(id)))
-            return object;
-    }
-    return nullptr;
-}
-
 TEST_F(NavigationSources, TheBakersAssetLoadsBackAndBuildsItsMesh)
 {
     std::ifstream in(std::string(VELTO_NAVIGATION_SCENES) + "/maze.source.json");
