@@ -941,6 +941,62 @@ def check_triangulation(mesh, triangulation, failures):
     return len(found)
 
 
+def check_terrain_heights(mesh, terrain, failures):
+    """Heights on height-mesh polygons over terrains: the detail height is
+    the polygon's plane under the point, a terrain's is its sample triangles
+    (split from (x, z) to (x + 1, z + 1)) under the point placed at its
+    position; both are sought 1.05 climbs above the point, the nearer wins
+    and a tie goes to the terrain."""
+    import numpy
+
+    hills = json.load(open(terrain["heightmap"]))
+    scale = hills["scale"]
+    world = numpy.array(hills["heights"], dtype=numpy.float64) * (scale[1] / 32766.0)
+    w, h = world.shape
+    size = (scale[0] * (w - 1), scale[2] * (h - 1))
+    offset = float(numpy.float32(mesh.agent["climb"]) * numpy.float32(1.05))
+
+    def terrain_height(position, x, z):
+        nx, nz = (x - position[0]) / size[0], (z - position[2]) / size[1]
+        if not (0.0 <= nx <= 1.0 and 0.0 <= nz <= 1.0):
+            return None
+        fx, fz = nx * (w - 1), nz * (h - 1)
+        ix, iz = min(int(fx), w - 2), min(int(fz), h - 2)
+        tx, tz = fx - ix, fz - iz
+        h00, h11 = world[ix, iz], world[ix + 1, iz + 1]
+        if tx > tz:
+            value = h00 + tx * (world[ix + 1, iz] - h00) + tz * (h11 - world[ix + 1, iz])
+        else:
+            value = h00 + tz * (world[ix, iz + 1] - h00) + tx * (h11 - world[ix, iz + 1])
+        return position[1] + value
+
+    checked = 0
+    for query in terrain["queries"]:
+        key = tuple(query["polygon"])
+        x, y, z = query["point"]
+        sample = y + offset
+        vertices = mesh.polygons[key]["vertices"]
+        detail = Mesh.plane_height(vertices, x, z) if Mesh.inside_2d(vertices, (x, 0.0, z)) else None
+        found = None
+        for position in terrain["positions"]:
+            t = terrain_height(position, x, z)
+            if t is not None and (found is None or abs(sample - t) < abs(sample - found)):
+                found = t
+        if detail is not None and found is not None:
+            wanted = detail if abs(sample - detail) < abs(sample - found) else found
+        else:
+            wanted = detail if detail is not None else found
+        status = 0x40000000 if wanted is not None else 0x80000000
+        if wanted is None:
+            wanted = y
+        if query["status"] != status or abs(query["height"] - wanted) > 1e-4:
+            failures.append("terrain: at %r on %r: %#x %.6f, python's %#x %.6f (detail %r, terrain %r)" % (
+                query["point"], key, query["status"], query["height"], status, wanted, detail, found))
+            continue
+        checked += 1
+    return checked
+
+
 def main():
     listing = json.load(open(sys.argv[1]))
     dump = json.load(open(sys.argv[2]))
@@ -982,6 +1038,8 @@ def main():
 
     exact, ties, partial, offmesh = check_paths(mesh, chains, moved, dump["paths"], dump.get("swamp_cost", 1.0),
                                                 {}, failures)
+    if "terrain" in dump:
+        print("oracle: %d heights over the terrain" % check_terrain_heights(mesh, dump["terrain"], failures))
     if dump.get("visibility"):
         print("oracle: %d corner lists equal the visibility graph's shortest paths" %
               check_visibility(mesh, dump["paths"], moved, failures))
