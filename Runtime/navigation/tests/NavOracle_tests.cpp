@@ -202,5 +202,5 @@ TEST_P(NavOracle, MeshLinksAndPathsMatchPython)
     CheckAgainstOracle(scene, dump);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, NavOracle, ::testing::Values("maze", "field", "layered", "halves"));
+INSTANTIATE_TEST_SUITE_P(Scenes, NavOracle, ::testing::Values("maze", "field", "layered", "halves", "quarters"));
 } // namespace

@@ -14,6 +14,8 @@ field    8 x 8 tiles of 64 cells each, corners jittered off the grid so that
 layered  2 x 2 tiles stored in reverse slot order, one without a bounds tree.
 halves   two tiles whose cells differ in size, so border portals cover
          parts of edges.
+quarters two tiles whose border cells are shifted by a quarter of the
+         wider one, so a narrow edge covers the middle half of a wide one.
 terrain  2 x 2 tiles of flat ground at 10 m with the height-mesh bit, laid
          over the terrain tests' hills, whose heights complete it.
 """
@@ -101,6 +103,12 @@ def halves():
             "boxes": [{"min": [0, 0], "max": [16, 8], "y": 0.0}], "holes": [{"min": [8, 6], "max": [10, 8]}]}
 
 
+def quarters():
+    return {"origin": [0.0, 0.0, 0.0], "tile_size": 8.0, "tiles": [2, 1], "cell": 4.0,
+            "cell_sizes": {"1,0": 2.0}, "cell_shifts": {"1,0": [0.0, 1.0]}, "agent": AGENT,
+            "boxes": [{"min": [0, 0], "max": [16, 8], "y": 0.0}]}
+
+
 def terrain():
     return {"origin": [0.0, 0.0, 0.0], "tile_size": 16.0, "tiles": [2, 2], "cell": 4.0, "agent": AGENT,
             "height_mesh": True, "boxes": [{"min": [0, 0], "max": [32, 32], "y": 10.0}]}
@@ -110,7 +118,7 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name, make in (("maze", maze), ("field", field), ("layered", layered), ("halves", halves),
-                       ("terrain", terrain)):
+                       ("quarters", quarters), ("terrain", terrain)):
         description = os.path.join(out, name + ".bake.json")
         with open(description, "w") as handle:
             json.dump(make(), handle, indent=1)
