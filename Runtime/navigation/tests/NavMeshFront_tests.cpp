@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/navigation/asset/NavMesh.h"
 #include "Runtime/navigation/core/NavMeshQuery.h"
 #include "Runtime/navigation/layers/NavMeshLayers.h"
@@ -200,5 +201,36 @@ TEST(NavMeshFront, HitRecords)
     EXPECT_EQ(hit.hit, 1);
     EXPECT_NEAR(hit.distance, Magnitude(hit.position - above), 1e-6f);
     EXPECT_NEAR(Magnitude(hit.normal), 1.0f, 1e-5f);
+}
+// Every question but the triangulation (whose arrays grow) works in the
+// asset's query object and the caller's records: no heap call, any label.
+TEST(NavMeshFront, QuestionsMakeNoHeapCalls)
+{
+    FrontScope scope("maze");
+    const NavMesh& asset = *scope.asset;
+    const nmQueryFilter filter = navtest::DefaultFilter();
+    std::mt19937 random(31);
+    auto allocations = [] {
+        uint64_t total = 0;
+        for (int label = 0; label < kMemLabelCount; ++label)
+            total += ThreadAllocationCounts::Get(MemoryLabel(label));
+        return total;
+    };
+    NavMeshPath path;
+    NavMeshHit hit;
+    Vector3f corners[NavMeshPath::kMaxPolygons + 2];
+    const uint64_t before = allocations();
+    for (int i = 0; i < 50; ++i)
+    {
+        Vector3f from, to;
+        navtest::RandomPoint(*asset.GetTiledMesh(), random, &from.x);
+        navtest::RandomPoint(*asset.GetTiledMesh(), random, &to.x);
+        asset.CalculatePolygonPath(path, from, to, filter);
+        asset.CalculatePathCorners(corners, path.polygonCount + 2, path);
+        asset.Raycast(hit, from, to, filter);
+        asset.SamplePosition(hit, to, filter, 1.0f);
+        asset.FindClosestEdge(hit, from, filter);
+    }
+    EXPECT_EQ(allocations(), before);
 }
 } // namespace
