@@ -10,6 +10,7 @@
 #include "Runtime/animation/AnimationClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/navigation/RegisterNavigation.h"
 #include "Runtime/audio/RegisterAudio.h"
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/gui/RegisterGUI.h"
@@ -46,6 +47,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     InitializeCamera();
     RegisterRendererClasses();
     RegisterAnimationClasses();
+    RegisterNavigationClasses();
     // Fonts, the screen-space elements and the UI canvas's classes.
     InitializeText();
     InitializeGUI();

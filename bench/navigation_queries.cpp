@@ -4,8 +4,9 @@
 // same adjacency (a binary heap, the same entry points, costs and
 // heuristic) followed by the same funnel; the nearest polygon through the
 // tiles' bounding-volume trees against a plain loop over every polygon of
-// the mesh; and loading the tile set with its checks against the checks
-// alone (the ratio is load / (load - checks), what the checks add).
+// the mesh; a ray cast across about 30 polygons against a plain walk over
+// the same adjacency; and loading the tile set with its checks against the
+// checks alone (the ratio is load / (load - checks), what the checks add).
 
 #include "Runtime/navigation/core/NavMeshQuery.h"
 #include "Runtime/navigation/core/TileDataCheck.h"
@@ -376,6 +377,172 @@ void BM_PathPlainArrays(benchmark::State& state)
     nmNavMeshQuery::destroy(funnel);
 }
 
+// Rays from seeded polygon centres towards the pair's other centre and
+// near the four axes, each cut where it leaves its 30th polygon;
+// directions that meet a wall or a hole sooner are left out.
+struct Ray
+{
+    NavPolyRef from;
+    int plainFrom;
+    float start[3], end[3];
+};
+
+float PlainRay(const PlainGraph& g, int n, const float* s, const float* e, int maxPolygons, int* visited);
+
+const std::vector<Ray>& Rays()
+{
+    static const std::vector<Ray> rays = [] {
+        const PlainGraph& g = Graph();
+        std::map<NavPolyRef, int> number;
+        for (size_t n = 0; n < g.refs.size(); ++n)
+            number[g.refs[n]] = int(n);
+        std::vector<Ray> made;
+        for (const Pair& pair : Pairs())
+        {
+            for (int direction = 0; direction < 5; ++direction)
+            {
+                // Towards the other centre, then slightly off the four axes.
+                const float axes[5][2] = {{pair.end[0] - pair.start[0], pair.end[2] - pair.start[2]},
+                                          {1.0f, 0.05f}, {-1.0f, -0.05f}, {0.05f, 1.0f}, {-0.05f, -1.0f}};
+                const float dx = axes[direction][0], dz = axes[direction][1];
+                const float length = std::sqrt(dx * dx + dz * dz);
+                if (length < 1.0f)
+                    continue;
+                const float reach = 200.0f / length;
+                Ray ray{pair.from, number[pair.from], {pair.start[0], pair.start[1], pair.start[2]},
+                        {pair.start[0] + dx * reach, pair.start[1], pair.start[2] + dz * reach}};
+                int visited = 0;
+                const float t = PlainRay(g, ray.plainFrom, ray.start, ray.end, 30, &visited);
+                if (visited < 30)
+                    continue;
+                // A little past the 30th polygon's exit, inside the 31st.
+                const float cut = t + 0.2f / 200.0f;
+                for (int a = 0; a < 3; a += 2)
+                    ray.end[a] = ray.start[a] + (ray.end[a] - ray.start[a]) * cut;
+                made.push_back(ray);
+            }
+        }
+        return made;
+    }();
+    return rays;
+}
+
+// The plain walk: in each polygon the edge where the segment leaves it (the
+// smallest parameter past the entry among the edges it crosses outwards),
+// then the neighbour whose portal holds the crossing point; none is a wall.
+// The parameter of the stop, 1 when the segment ends inside; or, after
+// maxPolygons polygons, the parameter where it left the last.
+float PlainRay(const PlainGraph& g, int n, const float* s, const float* e, int maxPolygons, int* visited)
+{
+    const float dx = e[0] - s[0], dz = e[2] - s[2];
+    float entered = 0.0f;
+    for (*visited = 1; *visited < 65536; ++*visited)
+    {
+        const int count = g.vertexCount[n];
+        const float* v = &g.outline[size_t(n) * 18];
+        // The outline's winding, so that "outwards" holds either way.
+        float area = 0.0f;
+        for (int i = 0, j = count - 1; i < count; j = i++)
+            area += v[j * 3] * v[i * 3 + 2] - v[i * 3] * v[j * 3 + 2];
+        const float sign = area < 0.0f ? -1.0f : 1.0f;
+        float leave = 1.0f;
+        for (int i = 0, j = count - 1; i < count; j = i++)
+        {
+            const float* a = &v[j * 3];
+            const float* b = &v[i * 3];
+            const float ex = b[0] - a[0], ez = b[2] - a[2];
+            // Outward normal (ez, -ex) for counter-clockwise outlines.
+            const float nx = sign * ez, nz = -sign * ex;
+            const float towards = nx * dx + nz * dz;
+            if (towards <= 0.0f)
+                continue;
+            const float t = (nx * (a[0] - s[0]) + nz * (a[2] - s[2])) / towards;
+            // Past the entry: a ray through a corner must not turn back.
+            if (t > entered + 1e-6f && t < leave)
+                leave = t;
+        }
+        if (leave >= 1.0f)
+            return 1.0f;
+        const float px = s[0] + dx * leave, pz = s[2] + dz * leave;
+        int next = -1;
+        for (int k = g.firstEdge[n]; k < g.firstEdge[n + 1]; ++k)
+        {
+            const float* l = &g.edgeLeft[size_t(k) * 3];
+            const float* r = &g.edgeRight[size_t(k) * 3];
+            const float rx = r[0] - l[0], rz = r[2] - l[2];
+            const float span = rx * rx + rz * rz;
+            const float along = span > 0.0f ? ((px - l[0]) * rx + (pz - l[2]) * rz) / span : 0.0f;
+            const float cx = l[0] + rx * along - px, cz = l[2] + rz * along - pz;
+            if (along >= -1e-4f && along <= 1.0001f && cx * cx + cz * cz < 1e-6f)
+            {
+                next = g.edgeTarget[k];
+                break;
+            }
+        }
+        if (next < 0 || *visited == maxPolygons)
+            return leave;
+        entered = leave;
+        n = next;
+    }
+    return entered;
+}
+
+void BM_RaycastAcross30(benchmark::State& state)
+{
+    nmNavMeshQuery* query = nmNavMeshQuery::create(FieldMesh(), 64);
+    const nmQueryFilter filter = AllLayers();
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (const Ray& ray : Rays())
+        {
+            float t = 0.0f, normal[3];
+            uint32_t mask = 0;
+            query->castRay(ray.from, ray.start, ray.end, &filter, &t, normal, &mask, nullptr, nullptr);
+            sum += t;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    nmNavMeshQuery::destroy(query);
+}
+
+void BM_RaycastPlainWalk(benchmark::State& state)
+{
+    const PlainGraph& g = Graph();
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (const Ray& ray : Rays())
+        {
+            int visited = 0;
+            sum += PlainRay(g, ray.plainFrom, ray.start, ray.end, 65536, &visited);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// Both walks stop at the same place, or the times compare different work.
+void CheckRaysAgree()
+{
+    nmNavMeshQuery* query = nmNavMeshQuery::create(FieldMesh(), 64);
+    const nmQueryFilter filter = AllLayers();
+    int differ = 0, stopped = 0;
+    for (const Ray& ray : Rays())
+    {
+        float t = 0.0f, normal[3];
+        uint32_t mask = 0;
+        query->castRay(ray.from, ray.start, ray.end, &filter, &t, normal, &mask, nullptr, nullptr);
+        int visited = 0;
+        const float plain = PlainRay(Graph(), ray.plainFrom, ray.start, ray.end, 65536, &visited);
+        differ += std::fabs(t - plain) > 1e-4f;
+        stopped += t < 1.0f;
+    }
+    std::printf("navigation rays: %zu across 30 polygons, %d stopped by a wall, %d where the plain walk stops "
+                "elsewhere\n",
+                Rays().size(), stopped, differ);
+    nmNavMeshQuery::destroy(query);
+}
+
 void BM_NearestThroughTrees(benchmark::State& state)
 {
     nmNavMeshQuery* query = nmNavMeshQuery::create(FieldMesh(), 0);
@@ -457,6 +624,8 @@ void BM_ChecksAlone(benchmark::State& state)
 
 BENCHMARK(BM_PathQuery)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PathPlainArrays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastAcross30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastPlainWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestThroughTrees)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NearestByEveryPolygon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadWithChecks)->Unit(benchmark::kMicrosecond);
@@ -467,10 +636,13 @@ int main(int argc, char** argv)
 {
     if (!InitializeBenchmarks(argc, argv, {"--benchmark_enable_random_interleaving=true"}))
         return 1;
+    CheckRaysAgree();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio("navigation_path_query_vs_plain_arrays", reporter.Time("BM_PathQuery"),
                reporter.Time("BM_PathPlainArrays"), reporter.Unit("BM_PathQuery"), "<= 1.3");
+    PrintRatio("navigation_raycast_vs_plain_walk", reporter.Time("BM_RaycastAcross30"),
+               reporter.Time("BM_RaycastPlainWalk"), reporter.Unit("BM_RaycastAcross30"), "<= 1.3");
     PrintRatio("navigation_nearest_tree_vs_every_polygon", reporter.Time("BM_NearestThroughTrees"),
                reporter.Time("BM_NearestByEveryPolygon"), reporter.Unit("BM_NearestThroughTrees"), "<= 0.05");
     const double load = reporter.Time("BM_LoadWithChecks");

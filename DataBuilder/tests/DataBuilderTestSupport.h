@@ -82,3 +82,15 @@ protected:
     /// Instance IDs, ascending, of the objects alive when the test started.
     std::vector<int> m_BeforeTest;
 };
+
+/// The first of the loaded objects that is a T (or derives from it); null when none is.
+template <class T>
+T* LoadedOf(const std::vector<int>& ids)
+{
+    for (int id : ids)
+    {
+        if (T* object = dynamic_cast<T*>(Object::FindObjectByInstanceID(id)))
+            return object;
+    }
+    return nullptr;
+}

@@ -135,8 +135,8 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
     }
     // One manager for every global slot whose class this engine has (player,
     // input, tags, audio, script mapper, scripting, graphics, time, delayed
-    // calls, build, quality settings, resources, networking, 3D and 2D physics
-    // settings so far), in the slots' order.
+    // calls, build, quality settings, resources, networking, navigation layers,
+    // 3D and 2D physics settings so far), in the slots' order.
     int previousPathID = 0;
     int slotted = 0;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
@@ -150,7 +150,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         EXPECT_GT(pathIDOfClass[managerClass], previousPathID);
         previousPathID = pathIDOfClass[managerClass];
     }
-    EXPECT_EQ(slotted, 15);
+    EXPECT_EQ(slotted, 16);
     // The demo's five objects, then its camera scene's three meshes, three
     // lights, inset camera and 50 sprites, its snow spray and its GUI.
     EXPECT_EQ(classes.count(ClassID(GameObject)), 64u);

@@ -77,17 +77,6 @@ std::string LightingObjects(int neighbor)
         {"id": 6, "class": "LightProbeGroup", "fields": {"m_GameObject": {"id": 4}, "m_Enabled": true}})";
 }
 
-template <class T>
-T* LoadedOf(const std::vector<int>& ids)
-{
-    for (int id : ids)
-    {
-        if (T* object = dynamic_cast<T*>(Object::FindObjectByInstanceID(id)))
-            return object;
-    }
-    return nullptr;
-}
-
 TEST_F(LightingSources, LightmapSettingsWithProbesAndAProbeGroupLoadBack)
 {
     const std::string sources = WriteLightingSources("good", LightingObjects(0));

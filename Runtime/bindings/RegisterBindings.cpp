@@ -56,6 +56,7 @@
 #include "Runtime/bindings/audio/VeltoEngineAudioSettings.h"
 #include "Runtime/bindings/audio/VeltoEngineAudioSource.h"
 #include "Runtime/bindings/audio/VeltoEngineMicrophone.h"
+#include "Runtime/bindings/navigation/NavigationBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
 #include "Runtime/bindings/physics/PhysicsBindings.h"
@@ -135,6 +136,7 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAudioReverbZoneInternalCalls(registrar);
     RegisterAudioSourceInternalCalls(registrar);
     RegisterPhysicsInternalCalls(registrar);
+    RegisterNavigationInternalCalls(registrar);
 }
 
 void InitializeBindings()

@@ -68,4 +68,27 @@ uint32_t GetU32(const std::vector<unsigned char>& bytes, size_t offset)
     std::memcpy(&value, bytes.data() + offset, 4);
     return value;
 }
+
+// A seeded point inside a random ground polygon: its centre pulled
+// towards a corner, so it never lies on an edge.
+NavPolyRef RandomPoint(const nmNavMesh& mesh, std::mt19937& random, float* point)
+{
+    for (;;)
+    {
+        const nmMeshTile* tile = mesh.GetTile(int(random() % uint32_t(mesh.SlotCount())));
+        if (tile->header == nullptr || tile->header->offMeshBase == 0)
+            continue;
+        const int index = int(random() % uint32_t(tile->header->offMeshBase));
+        const NavPolygon& polygon = tile->polygons[index];
+        float centre[3] = {0, 0, 0};
+        for (int j = 0; j < polygon.vertexCount; ++j)
+            for (int k = 0; k < 3; ++k)
+                centre[k] += tile->vertices[polygon.vertices[j] * 3 + k] / float(polygon.vertexCount);
+        const float* corner = &tile->vertices[polygon.vertices[random() % polygon.vertexCount] * 3];
+        const float pull = float(random() % 900) / 1000.0f;
+        for (int k = 0; k < 3; ++k)
+            point[k] = centre[k] + (corner[k] - centre[k]) * pull;
+        return mesh.GetTileRef(tile) | NavPolyRef(index);
+    }
+}
 } // namespace navtest

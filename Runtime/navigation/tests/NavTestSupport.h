@@ -1,4 +1,5 @@
 #pragma once
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ NavPolyRef PolygonRef(const nmNavMesh& mesh, int x, int y, int index);
 /// Each polygon of each tile as its x-z-y vertex list, sorted, so two
 /// meshes compare equal when they hold the same polygons.
 std::vector<std::vector<float>> Triangulation(const nmNavMesh& mesh);
+
+/// A seeded point inside a random ground polygon, never on an edge; its polygon.
+NavPolyRef RandomPoint(const nmNavMesh& mesh, std::mt19937& random, float* point);
 
 /// Writes the tile-set header fields at their offsets.
 void PutU32(std::vector<unsigned char>& bytes, size_t offset, uint32_t value);

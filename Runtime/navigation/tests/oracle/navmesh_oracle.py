@@ -638,6 +638,178 @@ def check_locals(engine_polygons, chains, mesh, locals_, failures):
     return checked
 
 
+def check_visibility(mesh, paths, moved, failures):
+    """In a maze whose walls leave one route between two points, each complete
+    path's corners are, in x-z, the shortest path of a visibility graph over
+    the wall corners: the free space is the 2 m cells the ground polygons
+    cover, a segment is clear when it enters no open cell outside it, and
+    the one-way jump is an edge of its own. Nothing here follows the
+    mesh's costs, portals or funnel."""
+    import heapq
+    import numpy
+
+    cell = 2.0
+    free = set()
+    for polygon in mesh.polygons.values():
+        if polygon["type"] != 0:
+            continue
+        xs = sorted({v[0] for v in polygon["vertices"]})
+        zs = sorted({v[2] for v in polygon["vertices"]})
+        if len(polygon["vertices"]) != 4 or len(xs) != 2 or len(zs) != 2:
+            failures.append("visibility: polygon %r is not a grid rectangle" % (polygon["vertices"],))
+            return 0
+        for i in range(int(round(xs[0] / cell)), int(round(xs[1] / cell))):
+            for k in range(int(round(zs[0] / cell)), int(round(zs[1] / cell))):
+                free.add((i, k))
+    lo_i = min(i for i, _ in free) - 1
+    hi_i = max(i for i, _ in free) + 1
+    lo_k = min(k for _, k in free) - 1
+    hi_k = max(k for _, k in free) + 1
+    blocked = [(i, k) for i in range(lo_i, hi_i + 1) for k in range(lo_k, hi_k + 1) if (i, k) not in free]
+    box = numpy.array([[i * cell, k * cell, (i + 1) * cell, (k + 1) * cell] for i, k in blocked])
+
+    def clear_from(a, points):
+        """Which segments from a to each point enter no blocked cell's interior."""
+        a = numpy.asarray(a, dtype=float)
+        b = numpy.asarray(points, dtype=float).reshape(-1, 2)
+        d = b - a  # (n, 2)
+        eps = 1e-9
+        t_lo = numpy.zeros((len(b), len(box)))
+        t_hi = numpy.ones((len(b), len(box)))
+        for axis, (lo, hi) in enumerate(((0, 2), (1, 3))):
+            da = d[:, axis][:, None]
+            pa = a[axis]
+            moving = numpy.abs(da) > eps
+            with numpy.errstate(divide="ignore", invalid="ignore"):
+                t0 = (box[None, :, lo] - pa) / da
+                t1 = (box[None, :, hi] - pa) / da
+            enter = numpy.where(moving, numpy.minimum(t0, t1), -numpy.inf)
+            leave = numpy.where(moving, numpy.maximum(t0, t1), numpy.inf)
+            inside = (box[None, :, lo] + eps < pa) & (pa < box[None, :, hi] - eps)
+            still = ~moving & ~inside
+            t_lo = numpy.maximum(t_lo, enter)
+            t_hi = numpy.minimum(t_hi, leave)
+            t_hi = numpy.where(still, -1.0, t_hi)
+        # Entering a cell's interior means a positive stretch inside it.
+        clear = ~numpy.any(t_hi - t_lo > 1e-7, axis=1)
+        # A segment along a grid line runs inside the blocked cells' union
+        # where the cells on both of its sides are blocked.
+        for n in numpy.nonzero(clear)[0]:
+            for along, across in ((0, 1), (1, 0)):
+                if abs(d[n, across]) > eps or abs(a[across] / cell - round(a[across] / cell)) > 1e-6:
+                    continue
+                line = int(round(a[across] / cell))
+                first, last = sorted((a[along], b[n, along]))
+                for step in range(int(math.floor(first / cell + 1e-6)), int(math.ceil(last / cell - 1e-6))):
+                    sides = [(step, line - 1), (step, line)] if along == 0 else [(line - 1, step), (line, step)]
+                    if all(side not in free for side in sides):
+                        clear[n] = False
+        return clear
+
+    # Corners of blocked cells where the free space turns: one blocked cell
+    # of the four, or two across the diagonal.
+    corners = []
+    for i in range(lo_i, hi_i + 2):
+        for k in range(lo_k, hi_k + 2):
+            around = [(i - 1, k - 1), (i, k - 1), (i - 1, k), (i, k)]
+            shut = [c not in free for c in around]
+            if sum(shut) == 1 or (sum(shut) == 2 and shut[0] == shut[3]):
+                corners.append((i * cell, k * cell))
+    nodes = list(corners)
+    jumps = []
+    for key, polygon in mesh.polygons.items():
+        if polygon["type"] != 1:
+            continue
+        start, end = moved.get(key, polygon["vertices"])
+        nodes.append((start[0], start[2]))
+        nodes.append((end[0], end[2]))
+        jumps.append((len(nodes) - 2, len(nodes) - 1, bool(polygon["link"].get("bidirectional"))))
+    count = len(nodes)
+    seen = numpy.array(nodes)
+    visible = [numpy.nonzero(clear_from(nodes[n], seen))[0] for n in range(count)]
+
+    def shortest(start, end):
+        a, b = (start[0], start[2]), (end[0], end[2])
+        from_start = numpy.nonzero(clear_from(a, seen))[0]
+        to_end = set(numpy.nonzero(clear_from(b, seen))[0].tolist())
+        if clear_from(a, [b])[0]:
+            return [a, b]
+        best = {}
+        queue = []
+        for n in from_start:
+            d = math.dist(a, nodes[n])
+            if d < best.get(n, (math.inf,))[0]:
+                best[n] = (d, -1)
+                heapq.heappush(queue, (d, int(n)))
+        goal = (math.inf, None)
+        while queue:
+            d, n = heapq.heappop(queue)
+            if d > best[n][0] or d >= goal[0]:
+                continue
+            if n in to_end and d + math.dist(nodes[n], b) < goal[0]:
+                goal = (d + math.dist(nodes[n], b), n)
+            steps = [(int(m), math.dist(nodes[n], nodes[m])) for m in visible[n]]
+            for first, second, both in jumps:
+                if n == first or (both and n == second):
+                    other = second if n == first else first
+                    steps.append((other, math.dist(nodes[n], nodes[other])))
+            for m, step in steps:
+                if d + step < best.get(m, (math.inf,))[0]:
+                    best[m] = (d + step, n)
+                    heapq.heappush(queue, (d + step, m))
+        if goal[1] is None:
+            return None
+        chain = [b]
+        n = goal[1]
+        while n != -1:
+            chain.append(nodes[n])
+            n = best[n][1]
+        chain.append(a)
+        return chain[::-1]
+
+    # Where four free cells make a square the route is no longer one: the
+    # search's corridor is one of several and its corners need not be the
+    # shortest. Paths that end in such a place (the room behind the jump)
+    # are left out.
+    def in_open_area(p):
+        i, k = int(math.floor(p[0] / cell)), int(math.floor(p[2] / cell))
+        return any(all(c in free for c in ((i + di, k + dk), (i + di + 1, k + dk), (i + di, k + dk + 1),
+                                           (i + di + 1, k + dk + 1)))
+                   for di in (-1, 0) for dk in (-1, 0))
+
+    checked = 0
+    for path in paths:
+        if path["status"] & 0x80000000 or path["status"] & 0x40:
+            continue
+        if in_open_area(path["start_pos"]) or in_open_area(path["end_pos"]):
+            continue
+        mine = shortest(path["start_pos"], path["end_pos"])
+        if mine is None:
+            failures.append("visibility: %r -> %r has no way in python's graph" % (path["start"], path["end"]))
+            continue
+        theirs = drop_collinear([[[c[0], 0.0, c[2]], 0] for c in path["corners"]])
+        ours = drop_collinear([[[x, 0.0, z], 0] for x, z in mine])
+        if len(theirs) != len(ours) or any(abs(t[0][k] - o[0][k]) > 1e-4 for t, o in zip(theirs, ours)
+                                           for k in (0, 2)):
+            failures.append("visibility: %r -> %r: corners %r, python's shortest %r" % (
+                path["start"], path["end"], [t[0][::2] for t in theirs], [o[0][::2] for o in ours]))
+            continue
+        checked += 1
+    return checked
+
+
+
+def drop_collinear(corners):
+    kept = corners[:1]
+    for i in range(1, len(corners) - 1):
+        a, b, c = kept[-1][0], corners[i][0], corners[i + 1][0]
+        ab, ac = sub(b, a), sub(c, a)
+        cross = [ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2], ab[0] * ac[1] - ab[1] * ac[0]]
+        if math.sqrt(sum(x * x for x in cross)) > 1e-5 * max(1.0, dist(a, c)):
+            kept.append(corners[i])
+    return kept + corners[len(corners) - 1:] if len(corners) > 1 else kept
+
+
 def check_paths(mesh, chains, moved, paths, swamp_cost, links, failures):
     """Each query's corridor by this program's own A*, its corners by its
     own funnel; returns (equal, equal in length, partial, through links)."""
@@ -652,6 +824,14 @@ def check_paths(mesh, chains, moved, paths, swamp_cost, links, failures):
         start, end = tuple(path["start"]), tuple(path["end"])
         mine = search.run(start, end, path["start_pos"], path["end_pos"])
         theirs = [tuple(k) for k in path["corridor"]]
+        # The scene's path front: corridors cut at 256 polygons, a partial
+        # path's corners ending on its last polygon, no corner flags.
+        front = path.get("front", False)
+        corner_end = path.get("corner_end", path["end_pos"])
+        if front and len(theirs) == 256 and len(mine) > 256:
+            if theirs != mine[:256]:
+                failures.append("%r -> %r: cut corridor differs from python's first 256" % (start, end))
+            continue
         status = path["status"]
         if status & 0x80000000 or status & 0x20:
             failures.append("%r -> %r: status %#x" % (start, end, status))
@@ -661,12 +841,12 @@ def check_paths(mesh, chains, moved, paths, swamp_cost, links, failures):
             failures.append("%r -> %r: partial %s, python's ends at %r" % (start, end, is_partial, mine[-1]))
             continue
         partial += is_partial
-        my_corners = search.funnel(path["start_pos"], path["end_pos"], mine)
+        my_corners = search.funnel(path["start_pos"], corner_end, mine)
         their_corners = [[c[:3], c[3]] for c in path["corners"]]
         if theirs == mine:
             exact += 1
         else:
-            other = search.funnel(path["start_pos"], path["end_pos"], theirs)
+            other = search.funnel(path["start_pos"], corner_end, theirs)
             if abs(length_of(other) - length_of(my_corners)) > 1e-3 * max(1.0, length_of(my_corners)):
                 failures.append("%r -> %r: corridor of %d polygons, python's %d (lengths %.5f, %.5f)" % (
                     start, end, len(theirs), len(mine), length_of(other), length_of(my_corners)))
@@ -674,8 +854,14 @@ def check_paths(mesh, chains, moved, paths, swamp_cost, links, failures):
             ties += 1
             my_corners = other
         by_filter[path["filter"]] = by_filter.get(path["filter"], 0) + 1
+        if front:
+            # Flags are not asked; a corner on the line of its neighbours
+            # changes nothing of the path (the mesh library's own check
+            # holds its funnel to the corners exactly).
+            my_corners, their_corners = drop_collinear(my_corners), drop_collinear(their_corners)
         if len(my_corners) != len(their_corners) or any(
-                m[1] != t[1] or any(abs(m[0][k] - t[0][k]) > 1e-5 * max(1.0, abs(m[0][k])) for k in range(3))
+                (not front and m[1] != t[1]) or
+                any(abs(m[0][k] - t[0][k]) > 1e-5 * max(1.0, abs(m[0][k])) for k in range(3))
                 for m, t in zip(my_corners, their_corners)):
             failures.append("%r -> %r: corners %r, python's %r" % (start, end, their_corners, my_corners))
             continue
@@ -723,11 +909,101 @@ def length_of(corners):
     return sum(dist(corners[i][0], corners[i + 1][0]) for i in range(len(corners) - 1))
 
 
+def check_triangulation(mesh, triangulation, failures):
+    """The asset's triangles: one fan per ground polygon of the listing,
+    from its first corner, at the baked heights, with its layer."""
+    wanted = []
+    for key, polygon in mesh.polygons.items():
+        if polygon["type"] != 0:
+            continue
+        vs = polygon["vertices"]
+        for k in range(2, len(vs)):
+            wanted.append((polygon["area"], vs[0], vs[k - 1], vs[k]))
+    layers, indices, vertices = triangulation["layers"], triangulation["indices"], triangulation["vertices"]
+    if len(indices) != 3 * len(layers):
+        failures.append("triangulation: %d indices for %d triangles" % (len(indices), len(layers)))
+        return 0
+    found = [(layers[t],) + tuple(vertices[indices[3 * t + k]] for k in range(3)) for t in range(len(layers))]
+
+    def order(triangle):
+        return (triangle[0],) + tuple(round(c, 3) for v in triangle[1:] for c in v)
+
+    wanted.sort(key=order)
+    found.sort(key=order)
+    if len(found) != len(wanted):
+        failures.append("triangulation: %d triangles, python's %d" % (len(found), len(wanted)))
+        return 0
+    for mine, theirs in zip(wanted, found):
+        if mine[0] != theirs[0] or any(abs(a[k] - b[k]) > (1e-4 if k == 1 else 0.0)
+                                       for a, b in zip(mine[1:], theirs[1:]) for k in range(3)):
+            failures.append("triangulation: %r, python's %r" % (theirs, mine))
+            break
+    return len(found)
+
+
+def check_terrain_heights(mesh, terrain, failures):
+    """Heights on height-mesh polygons over terrains: the detail height is
+    the polygon's plane under the point, a terrain's is its sample triangles
+    (split from (x, z) to (x + 1, z + 1)) under the point placed at its
+    position; both are sought 1.05 climbs above the point, the nearer wins
+    and a tie goes to the terrain."""
+    import numpy
+
+    hills = json.load(open(terrain["heightmap"]))
+    scale = hills["scale"]
+    world = numpy.array(hills["heights"], dtype=numpy.float64) * (scale[1] / 32766.0)
+    w, h = world.shape
+    size = (scale[0] * (w - 1), scale[2] * (h - 1))
+    offset = float(numpy.float32(mesh.agent["climb"]) * numpy.float32(1.05))
+
+    def terrain_height(position, x, z):
+        nx, nz = (x - position[0]) / size[0], (z - position[2]) / size[1]
+        if not (0.0 <= nx <= 1.0 and 0.0 <= nz <= 1.0):
+            return None
+        fx, fz = nx * (w - 1), nz * (h - 1)
+        ix, iz = min(int(fx), w - 2), min(int(fz), h - 2)
+        tx, tz = fx - ix, fz - iz
+        h00, h11 = world[ix, iz], world[ix + 1, iz + 1]
+        if tx > tz:
+            value = h00 + tx * (world[ix + 1, iz] - h00) + tz * (h11 - world[ix + 1, iz])
+        else:
+            value = h00 + tz * (world[ix, iz + 1] - h00) + tx * (h11 - world[ix, iz + 1])
+        return position[1] + value
+
+    checked = 0
+    for query in terrain["queries"]:
+        key = tuple(query["polygon"])
+        x, y, z = query["point"]
+        sample = y + offset
+        vertices = mesh.polygons[key]["vertices"]
+        detail = Mesh.plane_height(vertices, x, z) if Mesh.inside_2d(vertices, (x, 0.0, z)) else None
+        found = None
+        for position in terrain["positions"]:
+            t = terrain_height(position, x, z)
+            if t is not None and (found is None or abs(sample - t) < abs(sample - found)):
+                found = t
+        if detail is not None and found is not None:
+            wanted = detail if abs(sample - detail) < abs(sample - found) else found
+        else:
+            wanted = detail if detail is not None else found
+        status = 0x40000000 if wanted is not None else 0x80000000
+        if wanted is None:
+            wanted = y
+        if query["status"] != status or abs(query["height"] - wanted) > 1e-4:
+            failures.append("terrain: at %r on %r: %#x %.6f, python's %#x %.6f (detail %r, terrain %r)" % (
+                query["point"], key, query["status"], query["height"], status, wanted, detail, found))
+            continue
+        checked += 1
+    return checked
+
+
 def main():
     listing = json.load(open(sys.argv[1]))
     dump = json.load(open(sys.argv[2]))
     mesh = Mesh(listing)
     failures = []
+    if "triangulation" in dump:
+        print("oracle: %d triangles" % check_triangulation(mesh, dump["triangulation"], failures))
 
     # The polygons, exactly as baked.
     engine_polygons = {}
@@ -762,6 +1038,11 @@ def main():
 
     exact, ties, partial, offmesh = check_paths(mesh, chains, moved, dump["paths"], dump.get("swamp_cost", 1.0),
                                                 {}, failures)
+    if "terrain" in dump:
+        print("oracle: %d heights over the terrain" % check_terrain_heights(mesh, dump["terrain"], failures))
+    if dump.get("visibility"):
+        print("oracle: %d corner lists equal the visibility graph's shortest paths" %
+              check_visibility(mesh, dump["paths"], moved, failures))
     local_count = check_locals(engine_polygons, chains, mesh, dump.get("locals", []), failures)
     if "runtime" in dump:
         print("oracle: %d runtime links, %d paths: %d equal, %d through a runtime link" %

@@ -6,13 +6,18 @@
 maze     3 x 3 tiles of 16 m cut into 2 m cells: a perfect maze (one route
          between any two cells) of 2 m corridors over ground that ramps up
          3 m, and a room on layer 3 in the far corner that only a one-way
-         jump reaches.
+         jump reaches; also written as the data builder source of its
+         NavMesh asset (maze.source.json).
 field    8 x 8 tiles of 64 cells each, corners jittered off the grid so that
          no two routes tie, with seeded holes, swamp patches on
          layer 3 and a two-way link across a tile border.
 layered  2 x 2 tiles stored in reverse slot order, one without a bounds tree.
 halves   two tiles whose cells differ in size, so border portals cover
          parts of edges.
+quarters two tiles whose border cells are shifted by a quarter of the
+         wider one, so a narrow edge covers the middle half of a wide one.
+terrain  2 x 2 tiles of flat ground at 10 m with the height-mesh bit, laid
+         over the terrain tests' hills, whose heights complete it.
 """
 
 import json
@@ -98,15 +103,28 @@ def halves():
             "boxes": [{"min": [0, 0], "max": [16, 8], "y": 0.0}], "holes": [{"min": [8, 6], "max": [10, 8]}]}
 
 
+def quarters():
+    return {"origin": [0.0, 0.0, 0.0], "tile_size": 8.0, "tiles": [2, 1], "cell": 4.0,
+            "cell_sizes": {"1,0": 2.0}, "cell_shifts": {"1,0": [0.0, 1.0]}, "agent": AGENT,
+            "boxes": [{"min": [0, 0], "max": [16, 8], "y": 0.0}]}
+
+
+def terrain():
+    return {"origin": [0.0, 0.0, 0.0], "tile_size": 16.0, "tiles": [2, 2], "cell": 4.0, "agent": AGENT,
+            "height_mesh": True, "boxes": [{"min": [0, 0], "max": [32, 32], "y": 10.0}]}
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, make in (("maze", maze), ("field", field), ("layered", layered), ("halves", halves)):
+    for name, make in (("maze", maze), ("field", field), ("layered", layered), ("halves", halves),
+                       ("quarters", quarters), ("terrain", terrain)):
         description = os.path.join(out, name + ".bake.json")
         with open(description, "w") as handle:
             json.dump(make(), handle, indent=1)
+        extra = ["--source", os.path.join(out, name + ".source.json"), "--name", name] if name == "maze" else []
         subprocess.run([sys.executable, BAKER, description, "--tiles", os.path.join(out, name + ".navtiles"),
-                        "--polygons", os.path.join(out, name + ".polygons.json")], check=True)
+                        "--polygons", os.path.join(out, name + ".polygons.json")] + extra, check=True)
     return 0
 
 

@@ -1,0 +1,7 @@
+#include "Runtime/bindings/navigation/NavigationBindings.h"
+
+void RegisterNavigationInternalCalls(InternalCallRegistrar registrar)
+{
+    RegisterNavMeshInternalCalls(registrar);
+    RegisterNavMeshPathInternalCalls(registrar);
+}

@@ -1,0 +1,86 @@
+using System.Collections.Generic;
+using VeltoEngine;
+
+namespace ObjectTests
+{
+    /// What the navigation tests ask of the script API, each probe answering
+    /// in a list of numbers the test compares with the engine's own answers.
+    public static class Probes
+    {
+        static void Add(List<float> values, Vector3 v)
+        {
+            values.Add(v.x);
+            values.Add(v.y);
+            values.Add(v.z);
+        }
+
+        static void Add(List<float> values, NavMeshHit hit, bool result)
+        {
+            values.Add(result ? 1f : 0f);
+            values.Add(hit.hit ? 1f : 0f);
+            Add(values, hit.position);
+            Add(values, hit.normal);
+            values.Add(hit.distance);
+            values.Add(hit.mask);
+        }
+
+        /// Found, status, then each corner.
+        public static float[] Path(Vector3 from, Vector3 to)
+        {
+            NavMeshPath path = new NavMeshPath();
+            List<float> values = new List<float>();
+            values.Add(NavMesh.CalculatePath(from, to, NavMesh.AllAreas, path) ? 1f : 0f);
+            values.Add((float)path.status);
+            foreach (Vector3 corner in path.corners)
+                Add(values, corner);
+            path.ClearCorners();
+            values.Add(path.corners.Length);
+            return values.ToArray();
+        }
+
+        /// A ray cast, a sampled position and the nearest edge, each its result and its record.
+        public static float[] Hits(Vector3 from, Vector3 to)
+        {
+            List<float> values = new List<float>();
+            NavMeshHit hit;
+            bool result = NavMesh.Raycast(from, to, out hit, NavMesh.AllAreas);
+            Add(values, hit, result);
+            result = NavMesh.SamplePosition(to, out hit, 2f, NavMesh.AllAreas);
+            Add(values, hit, result);
+            result = NavMesh.FindClosestEdge(from, out hit, NavMesh.AllAreas);
+            Add(values, hit, result);
+            return values.ToArray();
+        }
+
+        /// The layer named "Jump", the cost of layer 3; then layer 4 costs 7.
+        public static float[] Layers()
+        {
+            float[] values = { NavMesh.GetNavMeshLayerFromName("Jump"), NavMesh.GetNavMeshLayerFromName("none"),
+                               NavMesh.GetLayerCost(3) };
+            NavMesh.SetLayerCost(4, 7f);
+            return values;
+        }
+
+        /// The triangulation's counts, its first vertex, its first triangle and layer.
+        public static float[] Triangles()
+        {
+            NavMeshTriangulation triangulation = NavMesh.CalculateTriangulation();
+            List<float> values = new List<float>();
+            values.Add(triangulation.vertices.Length);
+            values.Add(triangulation.indices.Length);
+            values.Add(triangulation.layers.Length);
+            if (triangulation.vertices.Length > 0)
+            {
+                Add(values, triangulation.vertices[0]);
+                for (int i = 0; i < 3; ++i)
+                    values.Add(triangulation.indices[i]);
+                values.Add(triangulation.layers[0]);
+            }
+            Vector3[] vertices;
+            int[] indices;
+            NavMesh.Triangulate(out vertices, out indices);
+            values.Add(vertices == null ? -1 : vertices.Length);
+            return values.ToArray();
+        }
+    }
+}
