@@ -583,6 +583,7 @@ class Content:
         main.add("ResourceManager", {"m_Container": sorted(self.container, key=lambda e: e["first"])})
         main.add("NetworkManager", {"m_DebugLevel": 0, "m_Sendrate": 15})
         main.add("PhysicsManager")
+        main.add("NavMeshLayers")
         main.add("Physics2DSettings", {"m_Gravity": {"x": 0, "y": -9.81}, "m_VelocityIterations": 8,
                                        "m_PositionIterations": 3})
         main.add("RenderSettings", {"m_Fog": False, "m_AmbientLight": colour((255, 255, 255))})
