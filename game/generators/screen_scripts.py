@@ -37,7 +37,10 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   be a list of fields, each a text of its own, side by side
                   from the row's left; field B, when given, the menu
                   button; field T, as "toggle": T, a tick box at the
-                  row's right end; as "flag": {"field": G, "x": x}, field
+                  row's right end, whose on and off markers are the looks
+                  of "tick": {"x": x, "size": [w, h], "on": fill, "off":
+                  fill, "outline": o} when given, x design pixels right of
+                  the box's centre; as "flag": {"field": G, "x": x}, field
                   G a flag sprite x design pixels from the row's centre, in
                   a group of its own; as "states": {"field": S, "looks":
                   {NAME: fill, ...}, "outline": o}, field S the row's own
@@ -867,12 +870,22 @@ class ScreenWiring:
         if "button" in what:
             fields[what["button"]] = ref(button)
         if "toggle" in what:
-            box, _ = self.level.game_object(self.screen["screen"] + "-row-tick", position=(
+            box, box_transform = self.level.game_object(self.screen["screen"] + "-row-tick", position=(
                 (size[0] - size[1]) / 2.0 / self.content.pixels_per_unit, 0.0, FLAG_DEPTH), parent=transform,
                 layer=layer)
             self.level.component(box, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
                 "x": size[1] / self.content.pixels_per_unit, "y": size[1] / self.content.pixels_per_unit}})
-            fields[what["toggle"]] = ref(self.level.script(box, self.content.script("ToggleButton")))
+            markers = {}
+            if "tick" in what:
+                # The tick box's two looks, one shown at a time by the toggle.
+                ids = row_look_ids(self.screen)
+                for state in ("on", "off"):
+                    name = "%s-row-tick-%s" % (self.screen["screen"], state)
+                    piece, _ = self.level.game_object(name, position=(
+                        what["tick"]["x"] / self.content.pixels_per_unit, 0.0, -0.1), parent=box_transform,
+                        layer=layer)
+                    markers[state + "Marker"] = ref(self.collection_sprite(piece, ids[name]))
+            fields[what["toggle"]] = ref(self.level.script(box, self.content.script("ToggleButton"), markers))
         return self.level.script(go, self.content.script(what["class"]), fields)
 
     def row_pieces(self, what, go, transform, layer):
@@ -1197,6 +1210,11 @@ def row_looks(screen):
             for name, fill in row["states"]["looks"].items():
                 found.append((name, {"name": name, "rect": [0, 0] + list(row["size"]), "fill": fill,
                                      "outline": row["states"]["outline"]}))
+        if "tick" in row:
+            for state in ("on", "off"):
+                name = "%s-row-tick-%s" % (screen["screen"], state)
+                found.append((name, {"name": name, "rect": [0, 0] + list(row["tick"]["size"]),
+                                     "fill": row["tick"][state], "outline": row["tick"]["outline"]}))
         if "loading" in row:
             name = screen["screen"] + "-row-loading"
             found.append((name, {"name": name, "rect": [0, 0] + list(row["loading"]["size"]),
