@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -10,8 +11,15 @@ namespace
 using Contour = std::vector<Vector2f>;
 
 // Every pair of edges tested: a proper crossing has each segment's ends
-// strictly on both sides of the other's line.
-size_t CrossingsByEveryPair(const std::vector<Contour>& contours)
+// strictly on both sides of the other's line; pairs side by side overlap
+// (or touch) along x, and along y.
+struct PairCounts
+{
+    size_t crossings = 0;
+    size_t sideBySide = 0;
+};
+
+PairCounts CountEveryPair(const std::vector<Contour>& contours)
 {
     struct Segment
     {
@@ -28,7 +36,10 @@ size_t CrossingsByEveryPair(const std::vector<Contour>& contours)
                              (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
         return value > 0.0 ? 1 : value < 0.0 ? -1 : 0;
     };
-    size_t crossings = 0;
+    auto overlap = [](float a0, float a1, float b0, float b1) {
+        return std::min(a0, a1) <= std::max(b0, b1) && std::min(b0, b1) <= std::max(a0, a1);
+    };
+    PairCounts counts;
     for (size_t i = 0; i < segments.size(); ++i)
     {
         for (size_t j = i + 1; j < segments.size(); ++j)
@@ -36,13 +47,14 @@ size_t CrossingsByEveryPair(const std::vector<Contour>& contours)
             const Segment& s = segments[i];
             const Segment& t = segments[j];
             if (side(s.a, s.b, t.a) * side(s.a, s.b, t.b) < 0 && side(t.a, t.b, s.a) * side(t.a, t.b, s.b) < 0)
-                ++crossings;
+                ++counts.crossings;
+            counts.sideBySide += overlap(s.a.x, s.b.x, t.a.x, t.b.x) + overlap(s.a.y, s.b.y, t.a.y, t.b.y);
         }
     }
-    return crossings;
+    return counts;
 }
 
-TEST(ContourSweepBudget, CountsTheCrossingsEveryPairOfEdgesHas)
+TEST(ContourSweepBudget, CountsTheCrossingsAndPairsSideBySideOfEveryPairOfEdges)
 {
     // Random contours on a coarse grid (shared corners, edges along each
     // other and vertical edges); in every other round the first contour
@@ -62,7 +74,9 @@ TEST(ContourSweepBudget, CountsTheCrossingsEveryPairOfEdgesHas)
         ContourSweepBudget budget(size_t(1) << 40, size_t(1) << 40);
         for (const Contour& contour : contours)
             ASSERT_TRUE(budget.Take(contour.data(), contour.size()));
-        ASSERT_EQ(budget.GetCrossings(), CrossingsByEveryPair(contours)) << "round " << round;
+        const PairCounts expected = CountEveryPair(contours);
+        ASSERT_EQ(budget.GetCrossings(), expected.crossings) << "round " << round;
+        ASSERT_EQ(budget.GetEdgePairs(), expected.sideBySide) << "round " << round;
     }
 }
 
@@ -80,12 +94,13 @@ TEST(ContourSweepBudget, AContourPastALimitIsLeftOutAndTheNextMayStillFit)
     EXPECT_EQ(work.GetCrossings(), 0u);
     EXPECT_EQ(work.GetEdgeCount(), 7u);
 
-    // The square's edges overlap in 5 pairs along x and 5 along y, the
-    // shifted square's in more; pairs spent on a contour left out stay spent.
-    ContourSweepBudget pairs(10, size_t(1) << 20);
+    // Side by side: the square's edges in 5 pairs along x and 5 along y,
+    // with the shifted one 18 and 18, with the triangle 8 and 17.
+    ContourSweepBudget pairs(30, size_t(1) << 20);
     EXPECT_TRUE(pairs.Take(square.data(), square.size()));
     EXPECT_FALSE(pairs.Take(shifted.data(), shifted.size()));
-    EXPECT_FALSE(pairs.Take(far.data(), far.size())) << "its edges overlap too, and nothing is left";
-    EXPECT_EQ(pairs.GetEdgeCount(), 4u);
+    EXPECT_TRUE(pairs.Take(far.data(), far.size()));
+    EXPECT_EQ(pairs.GetEdgePairs(), 25u);
+    EXPECT_EQ(pairs.GetEdgeCount(), 7u);
 }
 } // namespace
