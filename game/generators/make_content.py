@@ -28,6 +28,7 @@ import fonts  # noqa: E402
 import ghosts  # noqa: E402
 import make_sounds  # noqa: E402
 import particles  # noqa: E402
+import persistent  # noqa: E402
 import png  # noqa: E402
 import rider  # noqa: E402
 from rider import figure as rider_figure  # noqa: E402
@@ -67,6 +68,7 @@ TOOLKIT_RESOURCES = "pix2d/res/"
 PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
 BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
 FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
+COVER_SIZE = (16, 16)                # a cover widget's sprite in design pixels, before its stretch
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
 HUD_FONT = "dejavu-36"               # the HUD's time shows in the menus' label font
 HUD_PLACE = (-4.6, 3.0, 5.0)         # the HUD under the HUD camera: the view's top left, in front
@@ -192,7 +194,7 @@ SCRIPTS = [
     ("GhostRace", "Ghosts", GAME_ASSEMBLY),
     ("GhostRecorder", "Ghosts", GAME_ASSEMBLY),
     ("GhostFollower", "Ghosts", GAME_ASSEMBLY),
-] + screen_scripts.SCRIPTS
+] + screen_scripts.SCRIPTS + persistent.SCRIPTS
 
 
 def unique(texts):
@@ -238,9 +240,11 @@ def check_markers(screens):
         backdrop = [tuple(screen["background"])] if "background" in screen else []   # an overlay has none
         if backdrop and backdrop[0] in owners:
             raise ValueError("screens: the background of %s is a marker colour" % screen["screen"])
-        colours = backdrop + [tuple(w["fill"]) for w in screen["widgets"]] + [
-            tuple(fill) for w in screen["widgets"] for fill in w.get("medals", [])]
-        pieces = [(w["name"], w["fill"]) for w in screen["widgets"]] + [
+        # A full-screen cover is white, as a sprite to be tinted is: neither is a marker.
+        markers = [w for w in screen["widgets"] if not w.get("cover")]
+        colours = backdrop + [tuple(w["fill"]) for w in markers] + [
+            tuple(fill) for w in markers for fill in w.get("medals", [])]
+        pieces = [(w["name"], w["fill"]) for w in markers] + [
             (look, w["fill"]) for look, w in screen_scripts.medal_looks(screen["widgets"]) if not look.endswith("-shine")]
         # The rows' looks: marker colours of their own too.
         rows = [(look, w["fill"]) for look, w in screen_scripts.row_looks(screen) if not look.endswith("-shine")]
@@ -281,7 +285,10 @@ class Content:
         self.design, self.pixels_per_unit = DESIGN, PIXELS_PER_UNIT
         self.screen_density, self.once_mode, self.screen_atlas_rows = SCREEN_DENSITY, ONCE, SCREEN_ATLAS_ROWS
         self.wheel = rider.Wheel(self)
+        self.fill_inset = FILL_INSET
         for class_name, namespace, assembly in SCRIPTS:
+            if class_name in self.script_ids:
+                continue        # two lists may name one class
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
                 "m_AssemblyName": assembly})
@@ -532,7 +539,7 @@ class Content:
     # product service, which fills the skin catalogue's products at start-up
     # (the shop and the skin screens read them).
     def start_prefab(self):
-        go, _ = self.shared.game_object("Persistent")
+        go, transform = self.shared.game_object("Persistent")
         self.shared.component(go, "AudioListener", {"m_Enabled": True})
         # The second music source, the music source and the effects source.
         # The music source starts looping; the sound manager sets its loop
@@ -547,6 +554,8 @@ class Content:
         self.shared.script(go, self.script("LeaderboardService"))
         self.shared.script(go, self.script("ProductService"))
         self.shared.script(go, self.script("PushService"))
+        persistent.build(self, go, transform, lambda widget: panel_painter(widget, SCREEN_DENSITY),
+                         lambda widget, step: quarter_painter(widget, step, SCREEN_DENSITY))
         return go
 
     def main_data(self, prefab):
@@ -715,18 +724,23 @@ class Content:
         if not hud:
             level.script(go, self.script("Pix2dCamera"), dict({"dataVersion": 1, "nativeWidth": DESIGN[0],
                                                                "nativeHeight": DESIGN[1]}, **(toolkit or {})))
+            # The busy overlay follows the main camera and has a camera of its own.
+            level.script(go, self.script("PositionBroadcaster"))
+            level.find(view)["fields"]["m_CullingMask"]["m_Bits"] &= ~(
+                1 << self.layer_numbers[self.names["Layers"]["Busy"]])
         return go, transform, view
 
-    # A screen: its collection's stub, a camera and one sprite a panel.
+    # A screen: its collection's stub, a camera and one sprite a panel. A
+    # screen whose scripts count in design pixels (`"unit": "pixel"`) is
+    # built at a unit a design pixel (`screen_scripts.pixel_screen`).
     def screen(self, screen, number):
         level = SourceFile("level%d" % number)
         if screen.get("unit") == screen_scripts.PIXEL_UNIT:
             screen_scripts.pixel_screen(self, level, screen)
-            level.write(self.out_dir)
-            return
-        _, _, view = self.camera(level, (0, 0, -10), screen["background"])
-        objects, texts, collection = self.screen_pieces(level, screen)
-        screen_scripts.wire(self, level, screen, objects, texts, collection, view)
+        else:
+            _, _, view = self.camera(level, (0, 0, -10), screen["background"])
+            objects, texts, collection = self.screen_pieces(level, screen)
+            screen_scripts.wire(self, level, screen, objects, texts, collection, view)
         level.write(self.out_dir)
 
     # A screen's panels and labels in a level: its collection's stub, a
@@ -741,6 +755,7 @@ class Content:
         # panels (a panel's sprite is its place): the names a script swaps
         # the panel's sprite to.
         variant_ids = self.collection_variants(name, [
+            (w["name"], COVER_SIZE, cover_painter(w, SCREEN_DENSITY)) if w.get("cover") else
             (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY)) for w in widgets] + [
             (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
             for w in widgets for look in w.get("looks", [])] + [
@@ -753,7 +768,7 @@ class Content:
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,
             "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variant_ids})
-        objects, texts = {}, {}
+        objects, texts, places = {}, {}, {}
         for order, widget in enumerate(widgets):
             x, y, width, height = widget["rect"]
             centre = (x + width / 2.0, y + height / 2.0)
@@ -761,9 +776,14 @@ class Content:
             group = widget.get("group")
             if group is not None and group not in objects:
                 objects[group] = level.game_object(group, parent=parent, layer=layer)
-            go, _ = level.game_object(widget["name"], position=((centre[0] - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
-                                                                (DESIGN[1] / 2.0 - centre[1]) / PIXELS_PER_UNIT, 0),
-                                      parent=objects[group][1] if group is not None else parent, layer=layer)
+            # A cover is a small flat sprite stretched over its rect.
+            cover = widget.get("cover")
+            go, places[widget["name"]] = level.game_object(
+                widget["name"], position=((centre[0] - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
+                                          (DESIGN[1] / 2.0 - centre[1]) / PIXELS_PER_UNIT,
+                                          screen_scripts.COVER_DEPTH if cover else 0),
+                parent=objects[group][1] if group is not None else parent, layer=layer,
+                scale=(width / COVER_SIZE[0], height / COVER_SIZE[1], 1.0) if cover else None)
             objects[widget["name"]] = go
             level.component(go, "MeshFilter")
             level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
@@ -794,12 +814,11 @@ class Content:
             font_stubs[font["name"]] = level.script(holder, self.script("Pix2dFontData"), {
                 "usesPlatformAssets": True, "platformNames": [platform for platform, _ in self.platforms()],
                 "platformAssetIds": self.font_variants(font)})
-        places = {w["name"]: w["rect"] for w in widgets}
+        # A label hangs under its widget, centred in front of it: it moves,
+        # shows and hides with its panel.
         for label in screen.get("labels", []):
-            x, y, width, height = places[label["widget"]]
-            go, _ = level.game_object(label["widget"] + "-label", position=(
-                (x + width / 2.0 - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
-                (DESIGN[1] / 2.0 - y - height / 2.0) / PIXELS_PER_UNIT, -1), parent=parent, layer=layer)
+            go, _ = level.game_object(label["widget"] + "-label", position=(0, 0, -1),
+                                      parent=places[label["widget"]], layer=layer)
             level.component(go, "MeshFilter")
             level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                  "m_ReceiveShadows": False, "m_Materials": []})
@@ -1077,8 +1096,10 @@ class Content:
                                            for value in range(NUMBER_COUNT)], density=NUMBER_DENSITY,
                                  rows=SCREEN_ATLAS_ROWS)
         self.catalogue()
+        # The persistent object's collection goes into the toolkit's table too.
+        prefab = self.start_prefab()
         self.toolkit_system()
-        self.main_data(self.start_prefab())
+        self.main_data(prefab)
         self.shared.write(self.out_dir)
         self.resources.write(self.out_dir)
         write_json(os.path.join(self.out_dir, "lists", "markers.json"),
@@ -1112,6 +1133,28 @@ def flat_painter(size, fill, density, outline=None):
     def paint(scale):
         t = scale * density
         return panel(texels(size[0] * t), texels(size[1] * t), fill, SIGN_INK if outline is None else outline, t)
+    return paint
+
+
+def cover_painter(widget, density=1):
+    """A cover's sprite: COVER_SIZE design pixels of its flat fill, no
+    outline or badge (stretched over the screen, they would show)."""
+    def paint(scale):
+        return panel(texels(COVER_SIZE[0] * scale * density), texels(COVER_SIZE[1] * scale * density),
+                     widget["fill"], widget["fill"], scale * density)
+    return paint
+
+
+def quarter_painter(widget, step, density=1):
+    """A spinner's frame: the widget's panel with one quarter in its
+    outline's ink, the quarter turned clockwise a step a frame."""
+    def paint(scale):
+        image = panel_painter(widget, density)(scale)
+        height, width = image.shape[:2]
+        x, y = ((0, 0), (1, 0), (1, 1), (0, 1))[step % 4]
+        image[y * height // 2:(y + 1) * height // 2, x * width // 2:(x + 1) * width // 2] = (
+            list(widget["outline"]) + [255])
+        return image
     return paint
 
 

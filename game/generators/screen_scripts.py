@@ -16,6 +16,8 @@ from the layout (or a plain value, a number or a flag, as it stands):
   {"text": W}     the text mesh of W's label
   {"group": G}    the holder of group G
   {"holder": [x, y]}  an empty object of its own at (x, y) in design pixels
+  {"anchor": [x, y]}  such an object's transform (a place a script moves a
+                  piece to)
   {"flag": W}     a flag sprite (the flags collection) over widget W
   {"flag-sprite": W}  that flag's sprite
   {"intro": N}    a hidden sprite animator whose one clip, played once,
@@ -74,6 +76,12 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   the skin applier of a rider under group G's holder at
                   design place (x, y), drawn at scale s (it shows and hides
                   with the group's renderers)
+  {"panel": G}    the holder of group G as a panel: inactive until opened,
+                  and in front of the screen's other panels and labels
+  {"animator": [W, M, N]}  a sprite animator on widget W's sprite whose
+                  default clip shows W's sprite for N frames, looping (M
+                  "loop") or once ("once"), not played until asked
+  {"renderer": W} widget W's renderer
   {"medal": W}    the medal icon on widget W: its `medals` (a fill each for
                   bronze, silver and gold, in the medals' order) are
                   further sprites of its art, with a shine of each (the
@@ -109,7 +117,11 @@ from the layout (or a plain value, a number or a flag, as it stands):
 A widget may also be a `relay` (a collider and a touch relay, for the
 scripts that listen to a relay's touch) or a `select` button (a collider
 and a select button, one of a bar whose choice stays lit; {"select": W}
-names it).
+names it), a `cover` (a full-screen sprite, say, drawn in front of every
+panel and label; no marker shows it), or a `switch` ({"script": C, "on": text, "off": text,
+"icons": [ON, OFF]}: a collider, a toggle switch whose label is the
+widget's, showing the on or off text and widget ON's or OFF's sprite, and
+script C beside it, which binds the switch to what it switches).
 
 A layout's `lists` ({W: {"origin": [x, y]}}) give a list shown in
 widget W's rect through a camera of its own, on the list layer, where a
@@ -150,7 +162,8 @@ list with a `length` scrolls horizontally over that many design pixels;
 its `origin` shows the group at its design places before it scrolls; the
 group's pieces' own places there are design pixels). A layout's `mountainPieces` ({"selected": S, "lock": L, "medals": [B, S,
 G]}, sprites of its `sprites`) give each mountain button its highlight,
-its lock and its medal row.
+its lock and its medal row. Every screen's
+script object carries a scene marker.
 """
 
 import copy
@@ -235,6 +248,14 @@ SCRIPTS = [
     ("MountainInfoPanel", "Menus", GAME_ASSEMBLY),
     ("HoldDetector", "Screens", GAME_ASSEMBLY),
     ("MountainSprites", "Hud", GAME_ASSEMBLY),
+    ("SceneMarker", "Menus", GAME_ASSEMBLY),
+    ("ToggleSwitch", "Screens", GAME_ASSEMBLY),
+    ("SoundSwitch", "Screens", GAME_ASSEMBLY),
+    ("MusicSwitch", "Screens", GAME_ASSEMBLY),
+    ("ClosablePanel", "Menus", GAME_ASSEMBLY),
+    ("RosterMenu", "Menus", GAME_ASSEMBLY),
+    ("GameCenterButton", "Menus", GAME_ASSEMBLY),
+    ("EndingFader", "Hud", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -284,6 +305,8 @@ SELECT_MARK_X, SELECT_MARK_INSET, SELECT_MARK_DEPTH = 10.0, 6.0, -0.3
 MOUNTAIN_DEPTHS = {"selected": -0.05, "lock": -0.3, "medal": -0.3}
 MOUNTAIN_LOCK = (0.28, 0.28)
 MOUNTAIN_MEDALS_Y, MOUNTAIN_MEDAL_STEP = -0.33, 0.25
+PANEL_DEPTH = -1.5              # a panel's holder: its pieces in front of the screen's labels
+COVER_DEPTH = -3.0              # a cover widget: in front of the panels' labels
 
 
 def design_to_world(content, x, y, z=0.0):
@@ -308,6 +331,7 @@ class ScreenWiring:
         self.parent = parent        # the transform the pieces made here hang under (an overlay's root)
         self.buttons, self.touches, self.inputs, self.pickers, self.relays = {}, {}, {}, {}, {}
         self.selects = {}
+        self.switches = []
         self.shared_stubs = {}
         self.screen_object = None
         self.figures = {}
@@ -323,7 +347,7 @@ class ScreenWiring:
         if self.pixel:
             self.labels_under_widgets()
         for widget in widgets:
-            kinds = [k for k in ("button", "touch", "mountain", "relay", "select") if k in widget]
+            kinds = [k for k in ("button", "touch", "mountain", "relay", "select", "switch") if k in widget]
             if len(kinds) > 1:
                 raise ValueError("screens: %s is both %s" % (widget["name"], " and ".join(kinds)))
             if not kinds:
@@ -341,6 +365,8 @@ class ScreenWiring:
             elif kinds[0] == "select":
                 self.selects[widget["name"]] = self.level.script(go, self.content.script("SelectButton"),
                                                                  self.select_marks(widget, go))
+            elif kinds[0] == "switch":
+                self.switches.append(widget)
             else:
                 fields = {"mountain": widget["mountain"], "slot": slot}
                 if "mountainPieces" in self.screen:
@@ -350,7 +376,10 @@ class ScreenWiring:
         for group, list_name in sorted(self.screen.get("listGroups", {}).items()):
             self.group_into_list(group, list_name)
         # An overlay's buttons are read by its level's own touch reader.
-        if (self.buttons or self.touches or self.relays or self.selects or slot) and self.root is None:
+        for widget in self.switches:
+            self.switch(widget)
+        if (self.buttons or self.touches or self.relays or self.selects or self.switches or slot) and \
+                self.root is None:
             reader, _ = self.level.game_object(self.screen["screen"] + "-touches")
             self.level.script(reader, self.content.script("TouchInput"),
                               {"worldCamera": ref(self.view), "layerMask": DEFAULT_LAYER_MASK})
@@ -361,6 +390,7 @@ class ScreenWiring:
         if root is None:
             root, _ = self.level.game_object(self.screen["screen"] + "-screen")
         self.screen_object = root
+        self.level.script(root, self.content.script("SceneMarker"))
         made, siblings = {}, []
         for script in scripts:
             fields = {}
@@ -374,10 +404,10 @@ class ScreenWiring:
                 holder, _ = self.level.game_object(script["object"], layer=self.layer)
             elif "on-list" in script:
                 holder = self.list_space(script["on-list"])["holder"]
-            elif "on-label" in script:
-                holder = self.level.find(self.texts[script["on-label"]])["fields"]["m_GameObject"]["id"]
             elif "on-widget" in script:
                 holder = self.objects[script["on-widget"]]
+            elif "on-label" in script:
+                holder = self.level.find(self.texts[script["on-label"]])["fields"]["m_GameObject"]["id"]
             elif "on-camera" in script:
                 holder = self.camera_object()
             elif "on-wheel" in script:
@@ -405,12 +435,26 @@ class ScreenWiring:
             return ref(self.touches[what])
         if kind in ("object", "group"):
             return ref(self.objects[what])
+        if kind == "panel":
+            return ref(self.panel(what))
+        if kind == "animator":
+            widget, mode, frames = what
+            order = next(i for i, w in enumerate(self.screen["widgets"]) if w["name"] == widget)
+            clip = ("play", {"loop": LOOP, "once": ONCE}[mode], INTRO_FPS, [order] * frames)
+            animator = self.content.sprite_animator(self.level, self.objects[widget], [clip], False,
+                                                    ref(self.collection))
+            self.current_clip(animator)
+            return ref(animator)
+        if kind == "renderer":
+            return ref(next(c["second"]["id"] for c in self.level.find(self.objects[what])["fields"]["m_Component"]
+                            if self.level.find(c["second"]["id"])["class"] == "MeshRenderer"))
         if kind == "text":
             return ref(self.texts[what])
-        if kind == "holder":
-            go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name),
-                                           position=design_to_world(self.content, *what), parent=self.place_parent)
-            return ref(go)
+        if kind in ("holder", "anchor"):
+            go, transform = self.level.game_object("%s-%s" % (self.screen["screen"], name),
+                                                   position=design_to_world(self.content, *what),
+                                                   parent=self.place_parent)
+            return ref(go if kind == "holder" else transform)
         if kind == "sprite":
             return ref(self.sprite_of(what))
         if kind == "class-tabs":
@@ -478,10 +522,6 @@ class ScreenWiring:
             return ref(found["award"])
         if kind == "group-figure":
             return ref(self.group_figure(what))
-        if kind == "panel":
-            self.adopt_labels(what)
-            self.level.find(self.objects[what])["fields"]["m_IsActive"] = False
-            return ref(self.objects[what])
         if kind == "hud-element":
             if what not in self.hud_elements:
                 self.adopt_label(what)
@@ -502,10 +542,7 @@ class ScreenWiring:
             go, _ = self.level.game_object(self.screen["screen"] + "-intro")
             animator = self.content.animated_sprite(self.level, go, [("intro", ONCE, INTRO_FPS, [0] * what)], False,
                                                     stub=self.collection, shown=False)
-            # A plain Play() plays the animator's current clip, which is
-            # stored with it: the intro, not an empty clip.
-            library = self.level.find(self.level.find(animator)["fields"]["library"]["id"])
-            self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
+            self.current_clip(animator)
             return ref(animator)
         raise ValueError("screens: %s's field %s is of no known kind %r" % (self.screen["screen"], name, kind))
 
@@ -697,6 +734,33 @@ class ScreenWiring:
                 "lockIcon": ref(lock),
                 "medalRow": ref(self.level.script(row, self.content.script("MedalRow"), {"medals": medals}))}
 
+    def current_clip(self, animator):
+        """A plain Play() plays the animator's current clip, which is
+        stored with it: its first clip, not an empty one."""
+        library = self.level.find(self.level.find(animator)["fields"]["library"]["id"])
+        self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
+
+    def panel(self, group):
+        """Group G's holder as a panel: its widgets' labels under it,
+        inactive, and moved in front of the screen's panels and labels (its
+        widgets keep their places)."""
+        holder = self.objects[group]
+        self.adopt_labels(group)
+        self.level.find(holder)["fields"]["m_IsActive"] = False
+        self.level.find(self.transform_of(holder))["fields"]["m_LocalPosition"]["z"] = PANEL_DEPTH
+        return holder
+
+    def switch(self, widget):
+        """A switch widget's toggle switch (its label, texts and icons) and
+        the script that binds it, on the widget's object."""
+        what = widget["switch"]
+        on, off = what["icons"]
+        go = self.objects[widget["name"]]
+        self.level.script(go, self.content.script("ToggleSwitch"), {
+            "label": ref(self.texts[widget["name"]]), "onText": what["on"], "offText": what["off"],
+            "onIcon": ref(self.sprite_of(on)), "offIcon": ref(self.sprite_of(off)), "state": True})
+        self.level.script(go, self.content.script(what["script"]))
+
     def sprite_of(self, widget_name):
         """Widget W's own sprite script."""
         sprite = self.content.script("Pix2dSprite")
@@ -869,6 +933,8 @@ class ScreenWiring:
             label = self.level.find(self.texts[widget["name"]])["fields"]["m_GameObject"]["id"]
             place = self.level.find(self.transform_of(label))["fields"]
             old = place.get("m_Father", {}).get("id")
+            if old == self.transform_of(self.objects[widget["name"]]):
+                continue        # under its widget, it is in the group already
             if old is not None:
                 children = self.level.find(old)["fields"]["m_Children"]
                 children[:] = [c for c in children if c["id"] != self.transform_of(label)]
@@ -884,6 +950,8 @@ class ScreenWiring:
         label_transform, father = self.transform_of(label), self.transform_of(self.objects[widget_name])
         place = self.level.find(label_transform)["fields"]
         old = place.get("m_Father", {}).get("id")
+        if old == father:
+            return          # made under its widget already
         if old is not None:
             children = self.level.find(old)["fields"]["m_Children"]
             children[:] = [c for c in children if c["id"] != label_transform]

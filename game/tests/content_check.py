@@ -469,6 +469,19 @@ def check_markers(listing, layouts):
     return failures, {p: next(iter(c)) for p, c in badge_colours.items()}
 
 
+def hidden_at_start(layout):
+    """The names of the widgets a screen does not show once it has
+    arrived: those of its panels (groups that start closed), those that
+    play once with the intro and go (`passing`), those shown only with a
+    player (`with-player`: the check may come before there is one) and
+    full-screen covers."""
+    scripts = ([layout["script"]] if "script" in layout else []) + layout.get("scripts", [])
+    panels = {value["panel"] for script in scripts for value in script["fields"].values()
+              if isinstance(value, dict) and "panel" in value}
+    return {w["name"] for w in layout["widgets"]
+            if w.get("group") in panels or w.get("passing") or w.get("with-player") or w.get("cover")}
+
+
 def check_screenshot(path, layout, design, badge):
     """Each panel's fill at its marker point, the device's platform badge in
     its corner and each label's text on its panel, scaled from the design size to the screenshot's, and the
@@ -484,13 +497,11 @@ def check_screenshot(path, layout, design, badge):
         return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
 
     sx, sy = width / float(design[0]), height / float(design[1])
-    # A group a script shows later starts hidden, and a blinking label may
-    # be between its looks: neither is expected at launch.
+    hidden = hidden_at_start(layout)
+    # A blinking label may be between its looks: it is not expected at launch.
     scripts = ([layout["script"]] if "script" in layout else []) + layout.get("scripts", [])
-    hidden = {value["panel"] for script in scripts for value in script["fields"].values()
-              if isinstance(value, dict) and "panel" in value}
-    blinking = {script["on-label"] for script in scripts if script["class"] == "TextBlinker"}
-    shown_widgets = [widget for widget in layout["widgets"] if widget.get("group") not in hidden]
+    blinking = {script["on-label"] for script in scripts if script.get("class") == "TextBlinker"}
+    shown_widgets = [widget for widget in layout["widgets"] if widget["name"] not in hidden]
     for widget in shown_widgets:
         x, y, w, h = widget["rect"]
         for what, at, colour in (("fill", (x + FILL_INSET, y + h / 2.0), widget["fill"]),

@@ -31,9 +31,13 @@ FLAGS_AND_NUMBERS = ("flags", "numbers")
 BUILT_IN = "velto default resources"   # the engine's own resources file
 
 
+OVERLAY_ART = ("persistent",)   # the persistent object's busy overlay and touch marker, drawn over the screens
+
+
 def screen_collections():
-    """A screen's collection is named after its layout's file."""
-    return {entry[:-len(".json")] for entry in os.listdir(SCREENS) if entry.endswith(".json")}
+    """A screen's collection is named after its layout's file; the
+    persistent object's overlay art counts with them."""
+    return {entry[:-len(".json")] for entry in os.listdir(SCREENS) if entry.endswith(".json")} | set(OVERLAY_ART)
 
 
 def kind_of(obj, screens):

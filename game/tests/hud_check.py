@@ -23,6 +23,8 @@ import game_run  # noqa: E402
 from game_server_client import play_against_server  # noqa: E402
 from lzma_check import time_text  # noqa: E402
 from world_check import THRESHOLDS  # noqa: E402
+with open(os.path.join(HERE, "..", "names.json"), encoding="utf-8") as _names:
+    CAPTIONS = json.load(_names)["ResultTexts"]   # each results box says what it counts: "CRASHES 3"
 sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
 from first_frame_check import read_png  # noqa: E402
 
@@ -102,14 +104,17 @@ def check_results(answers, requests):
             failures.append("%s: best before %s, expected %s" % (case["name"], fb(before), case["before"]))
         if start != "False:False":
             failures.append("%s: at start renderers and next button %s, expected hidden and disabled" % (case["name"], start))
-        want_shown = "True:%s:%s:%s:%s:3/4/5/12 + 2" % (time_text(case["run"]), time_text(case["before"]),
-                                                        case["colour"], case["next"])
+        counts = "/".join("%s %s" % (CAPTIONS[name], value) for name, value in (
+            ("Crashes", 3), ("Boosts", 4), ("Flips", 5), ("Coins", "12 + 2")))
+        want_shown = "True:%s:%s:%s:%s:%s" % (time_text(case["run"]), time_text(case["before"]),
+                                             case["colour"], case["next"], counts)
         if shown != want_shown:
             failures.append("%s: shown %s, expected %s" % (case["name"], shown, want_shown))
         if y != "0":
             failures.append("%s: the panel rests at y %s, expected 0" % (case["name"], y))
-        want_rank = "%s:%s:%s:%s" % (case["rank"], BETTER if case["gain"] > 0 else "1;1;1", case["gain"] > 0,
-                                     str(case["gain"]) if case["gain"] > 0 else "")
+        want_rank = "%s %s:%s:%s:%s" % (CAPTIONS["Rank"], case["rank"], BETTER if case["gain"] > 0 else "1;1;1",
+                                        case["gain"] > 0,
+                                        "%s %d" % (CAPTIONS["Gain"], case["gain"]) if case["gain"] > 0 else "")
         if rank != want_rank:
             failures.append("%s: rank %s, expected %s" % (case["name"], rank, want_rank))
         want_heard = (["new-best"] if case["new_best"] else []) + case["signals"]

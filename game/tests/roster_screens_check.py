@@ -8,7 +8,8 @@ the current marker and a disabled button, the others the other marker;
 each row shows its player's number sprite and "name text2"; the content
 length after each row is the measured extent of the rows' 2-unit sprites
 less 100; a tap on the current row selects no one, a tap on another
-selects that player and asks for the scene after a pick.
+selects that player and asks for the scene after a pick; LIST pressed
+once, twice or three times builds the one list of the players once.
 """
 
 import os
@@ -58,6 +59,12 @@ def main():
     for name, want in (("menu-panel", "False,True,False"), ("empty", "0,0,True"), ("closed", "False")):
         if answers.get(name) != want:
             failures.append("%s: expected %r, the probe gave %r" % (name, want, answers.get(name)))
+    # LIST pressed 1, 2 and 3 times: one row a player each time (rows, the content's children).
+    for presses in (1, 2, 3):
+        want = "%d,%d" % (len(PLAYERS), len(PLAYERS))
+        if answers.get("presses-%d" % presses) != want:
+            failures.append("LIST pressed %d times: rows and children %r, expected %r" % (
+                presses, answers.get("presses-%d" % presses), want))
     want_lengths = []
     for k in range(1, len(PLAYERS) + 1):
         # The rows' sprites reach one unit above the first row and one below

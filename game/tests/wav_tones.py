@@ -58,3 +58,22 @@ def onsets(samples, rate, frequency, threshold, hop=256, length=1024):
             found.append(start)
         above = level >= threshold
     return found
+
+
+def held_onsets(samples, rate, frequency, others, threshold, hold, hop=256, length=1024):
+    """Sample positions where the tone starts to lead the mix, above threshold
+    and stronger than each of the other tones, for at least hold seconds. A
+    neighbouring tone's leakage and a sweep passing through the frequency
+    rise above a plain threshold too, but neither leads for a clip's length."""
+    found, start_of_run, run, needed = [], None, 0, max(1, int(hold * rate / hop))
+    for start in range(0, len(samples) - length, hop):
+        level = amplitude(samples, rate, frequency, start, length)
+        leads = level >= threshold and all(level > amplitude(samples, rate, f, start, length) for f in others)
+        if leads:
+            start_of_run = start if run == 0 else start_of_run
+            run += 1
+            if run == needed:
+                found.append(start_of_run)
+        else:
+            run = 0
+    return found

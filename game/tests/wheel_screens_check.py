@@ -66,6 +66,7 @@ SPIN_AGAIN = 9
 PRIZE_SOUNDS = {1: 10, 2: 12, 4: 13, 5: 14, 10: 11}
 TICKS_AT_LEAST = 8             # the pegs passing the tip while the wheel runs down
 TONE_LEVEL = 0.03              # a clip's tone in the mix (the ticks play at half volume)
+PRIZE_HOLD = 0.1               # seconds the prize's tone leads the mix: half its clip
 REFRESH_RATE = 60.0            # the virtual clock's refreshes a second
 POINTER_SAMPLE = 20            # design pixels under the pointer flap's tip, on the line from its pivot to the centre
 
@@ -268,7 +269,8 @@ def check_mix(path, scenario, kind, sounds):
     """The mix, against the clips' tones (lists/sounds.json): between SPIN
     and the prize icon's tap the pegs tick (the pointer's five tick sounds,
     TICKS_AT_LEAST onsets at least), and the prize won plays its sound
-    (PRIZE_SOUNDS) in that time, once."""
+    (PRIZE_SOUNDS) in that time, once: its tone leads the mix for half a clip
+    (a tick's leakage and the spin's sweep cross its threshold too)."""
     if not os.path.exists(path):
         return ["no mix was written"]
     rate, samples = wav_tones.read_float_wav(path)
@@ -281,7 +283,9 @@ def check_mix(path, scenario, kind, sounds):
         failures.append("the mix: %d peg ticks between SPIN and the icon's tap, not %d or more" % (
             ticks, TICKS_AT_LEAST))
     if kind in PRIZE_SOUNDS:
-        heard = len(wav_tones.onsets(window, rate, tone[PRIZE_SOUNDS[kind]], TONE_LEVEL))
+        prize = tone[PRIZE_SOUNDS[kind]]
+        others = [f for f in tone.values() if f != prize]
+        heard = len(wav_tones.held_onsets(window, rate, prize, others, TONE_LEVEL, PRIZE_HOLD))
         if heard != 1:
             failures.append("the mix: the prize %d's sound (effect %d) sounds %d times, not once" % (
                 kind, PRIZE_SOUNDS[kind], heard))

@@ -176,6 +176,8 @@ def probe_variant(args, work):
 
 PLAYER_ID = 1                     # the id the test server answers every request of
 RANK = 18                         # the place the score server gives the run's best (the new and the old)
+with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as _names:
+    RESULT_TEXTS = json.load(_names)["ResultTexts"]   # the results' captions: "RANK 18"
 
 
 def seed_server(root):
@@ -1536,8 +1538,8 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
     failures += ["%s: %s" % (label, f) for f in check_rivals(output)]
     server_root = os.path.join(os.path.dirname(os.path.dirname(documents)), "server")
     failures += ["%s: %s" % (label, f) for f in check_upload(server_root, output)]
-    ranks = re.findall(r"^WholeGame rank=(\S+)", output, re.M)
-    if ranks != [str(RANK)]:
+    ranks = re.findall(r"^WholeGame rank=(.+)$", output, re.M)
+    if ranks != ["%s %d" % (RESULT_TEXTS["Rank"], RANK)]:
         failures.append("%s: the results showed the rank %s, the score server gave %d" % (label, ranks, RANK))
     missing = sorted(set(level for level in EXPECTED + [RESULTS] + TOUR if level in by_level) -
                      {s[:-4].split("-", 2)[2] for s in checked})

@@ -38,6 +38,8 @@ namespace Menus
         public MenuButton button4;
         public MenuButton button5;
         public GameObject playerExtra;
+        /// The selected player's name, shown on the extra piece beside the block.
+        public Pix2dTextMesh playerName;
         public Pix2dSpriteAnimator introAnimator;
         public Pix2dSpriteAnimator animatorA;
         public Pix2dSpriteAnimator animatorB;
@@ -100,7 +102,11 @@ namespace Menus
                 selected = players.Count > 0 ? players[0].Id : selected;
             }
             if (PlayerRoster.HasPlayer(selected))
+            {
                 PlayerRoster.SelectPlayer(selected);
+                if (playerName != null)
+                    playerName.text = PlayerRoster.GetPlayer(selected).Name;
+            }
             ArrangeForIntro(false);
             PlayIntro();
             ShowPlayerLook();

@@ -23,6 +23,9 @@ namespace Menus
         public float rowHeight = 100f;
         public float nextRowOffset;
         public int rowCount;
+        /// Set by the first LIST: the list is built once a screen, so a
+        /// second press adds no second set of rows.
+        public bool listBuilt;
 
         void Start()
         {
@@ -45,6 +48,9 @@ namespace Menus
 
         public void PopulateList()
         {
+            if (listBuilt)
+                return;
+            listBuilt = true;
             if (players == null || players.Count == 0)
                 return;
             foreach (PlayerObj player in players)

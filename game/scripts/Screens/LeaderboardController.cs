@@ -135,7 +135,8 @@ namespace Screens
         }
 
         public void OnBackA() { SceneLoader.LoadLevel(Names.Levels.Start); }
-        public void OnBackB() { SceneLoader.LoadLevel(Names.Levels.Play); }
+        /// Back to the race through run preparation, which loads the ticked rivals' ghosts.
+        public void OnBackB() { SceneLoader.LoadLevel(Menus.Literals.RunPreparationScene); }
 
         public void SetFocusRow(float row)
         {

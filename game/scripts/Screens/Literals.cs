@@ -7,6 +7,7 @@ namespace Screens
 
         public const string InputsUnfocused = "NameEntryPanel: every input unfocused";
         public const string OverlayHidden = "BusyOverlay: hidden";
+        public const string LeaderboardScene = "Leaderboard";
         public const string LoadingMessage = "Loading...";
         public const string SendingMessage = "Sending...";
         public const string FetchingMessage = "Fetching scores...";

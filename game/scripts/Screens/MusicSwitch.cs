@@ -4,7 +4,8 @@ using VeltoEngine;
 
 namespace Screens
 {
-    /// Binds the switch on its object to the sound manager's music switch.
+    /// Binds the switch on its object to the sound manager's music switch,
+    /// and keeps the choice for the next launch.
     public class MusicSwitch : MonoBehaviour
     {
         ToggleSwitch toggle;
@@ -20,6 +21,7 @@ namespace Screens
         {
             SoundManager.PlayOneShot(SoundId.Effect02, 1f, true);
             SoundManager.SetMusicOn(on);
+            SoundManager.StoreChoice(Sound.Literals.MusicOnKey, on);
         }
     }
 }

@@ -54,6 +54,9 @@ namespace Screens
 
         static string Text(int value) { return value.ToString(System.Globalization.CultureInfo.InvariantCulture); }
 
+        /// A box's text: what it counts, then the count.
+        static string Captioned(string caption, string value) { return caption + " " + value; }
+
         static int Mountain { get { return LevelOrder.CurrentMountain; } }
 
         void Start()
@@ -65,21 +68,22 @@ namespace Screens
             buttonA.Clicked.AddListener(gameObject, nameof(Retry));
             nextButton.Clicked.AddListener(gameObject, nameof(LoadNext));
             buttonC.Clicked.AddListener(gameObject, nameof(LoadMenu));
-            buttonD.Clicked.AddListener(gameObject, nameof(LoadShop));
+            buttonD.Clicked.AddListener(gameObject, nameof(LoadScores));
             nextButton.SetInteractable(false);
             SetRenderers(false);
         }
 
         public void ShowRunStats(VornController.Stats stats)
         {
-            crashesLabel.text = Text(stats.crashes);
-            boostsLabel.text = Text(stats.boosts);
-            flipsLabel.text = Text(stats.flips);
+            crashesLabel.text = Captioned(Names.ResultTexts.Crashes, Text(stats.crashes));
+            boostsLabel.text = Captioned(Names.ResultTexts.Boosts, Text(stats.boosts));
+            flipsLabel.text = Captioned(Names.ResultTexts.Flips, Text(stats.flips));
         }
 
         public void ShowCoins(CoinCounter.Stats stats)
         {
-            coinsLabel.text = Text(stats.coins) + Literals.CoinSeparator + Text(stats.extraCount);
+            coinsLabel.text = Captioned(Names.ResultTexts.Coins,
+                                        Text(stats.coins) + Literals.CoinSeparator + Text(stats.extraCount));
         }
 
         public void Forward(int place) { forwardTarget.ShowMedal(place); }
@@ -92,7 +96,8 @@ namespace Screens
 
         public void Retry() { SceneLoader.LoadLevel(Names.Levels.Play); }
         public void LoadMenu() { SceneLoader.LoadLevel(Names.Levels.Start); }
-        public void LoadShop() { SceneLoader.LoadLevel(Names.Levels.Shop); }
+        /// The leaderboard of the mountain just ridden.
+        public void LoadScores() { SceneLoader.LoadLevel(Literals.LeaderboardScene); }
 
         /// The next mountain goes through run preparation, as a ride from
         /// the mountain selection does, so its medal ghosts race along.
@@ -250,7 +255,7 @@ namespace Screens
         void OnNewBestRank(int r)
         {
             rank = r;
-            rankLabel.text = Text(r);
+            rankLabel.text = Captioned(Names.ResultTexts.Rank, Text(r));
             rankStep = OldBestRank;
             LeaderboardService.SubmitScore(bestTime, Mountain, StateModel.GetId());
         }
@@ -262,14 +267,14 @@ namespace Screens
             if (gain <= 0)
                 return;
             rankGainGroup.SetActive(true);
-            rankGainLabel.text = Text(gain);
+            rankGainLabel.text = Captioned(Names.ResultTexts.Gain, Text(gain));
             rankLabel.color = BetterColour;
         }
 
         void OnRank(int r)
         {
             EndRanks();
-            rankLabel.text = Text(r);
+            rankLabel.text = Captioned(Names.ResultTexts.Rank, Text(r));
         }
 
         void EndRanks()

@@ -4,7 +4,8 @@ using VeltoEngine;
 
 namespace Screens
 {
-    /// Binds the switch on its object to the sound manager's sound switch.
+    /// Binds the switch on its object to the sound manager's sound switch,
+    /// and keeps the choice for the next launch.
     /// Setting the switch at start sends its state, so the forced click plays once then.
     public class SoundSwitch : MonoBehaviour
     {
@@ -22,6 +23,7 @@ namespace Screens
         {
             SoundManager.PlayOneShot(SoundId.Effect02, 1f, true);
             SoundManager.SetSoundOn(on);
+            SoundManager.StoreChoice(Sound.Literals.SoundOnKey, on);
         }
     }
 }

@@ -16,6 +16,8 @@ namespace Screens
         bool inPlayLevel;
 
         const float kMarkerZ = -8f;
+        /// The half height, in units, of a level whose camera shows 100 design pixels a unit.
+        const float kDesignHalfHeight = 3.2f;
 
         void Start()
         {
@@ -50,6 +52,11 @@ namespace Screens
         {
             position = new Vector3(TouchInput.LastTouchPoint.x, TouchInput.LastTouchPoint.y, kMarkerZ);
             transform.position = position;
+            // The marker keeps its design size on a screen built at another
+            // unit (the main menu counts a unit a design pixel).
+            Camera view = Camera.main;
+            if (view != null && view.orthographic)
+                transform.localScale = Vector3.one * (view.orthographicSize / kDesignHalfHeight);
         }
     }
 }

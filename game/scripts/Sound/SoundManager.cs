@@ -30,10 +30,22 @@ namespace Sound
         public static SoundManager Instance;
         static float s_PitchWithoutManager = 1f;
 
+        /// The player's switches as the switches last stored them (on when never stored).
         void Awake()
         {
             Instance = this;
             LoadClips();
+            SetSoundOn(PlayerPrefs.GetInt(Literals.SoundOnKey, 1) != 0);
+            SetMusicOn(PlayerPrefs.GetInt(Literals.MusicOnKey, 1) != 0);
+        }
+
+        /// Stores a switch's choice for the next launch, written at once:
+        /// a game killed right after still keeps it.
+        public static void StoreChoice(string key, bool on)
+        {
+            PlayerPrefs.SetInt(key, on ? 1 : 0);
+            PlayerPrefs.Save();
+            Debug.Log(Literals.StoredChoice + key + (on ? " 1" : " 0"));
         }
 
         public static void LoadClips()

@@ -137,6 +137,16 @@ namespace GameProbes
             }
             list.Close();
             Put("closed", list.gameObject.activeSelf);
+
+            // LIST pressed once, twice, three times: the rows of one list each time.
+            for (int presses = 1; presses <= 3; presses++)
+            {
+                RosterList pressed = List("Pressed" + presses, row);
+                yield return null;
+                for (int press = 0; press < presses; press++)
+                    Tap(pressed.listButton.gameObject);
+                Put("presses-" + presses, pressed.rowCount + "," + pressed.content.transform.childCount);
+            }
             Debug.Log("RosterScreenProbe done");
         }
 

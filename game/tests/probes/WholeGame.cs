@@ -72,7 +72,7 @@ namespace GameProbes
         /// The lists whose rows are logged with a screenshot.
         static readonly string[] ListRoots = { "leaderboard-list-root", "roster-list-root" };
         const string RosterLevel = "Roster";
-        const string RosterScreen = "roster-screen";
+        const string RosterScreen = "roster-list-scroll";   // the roster list's object: its list's holder
         const string FillMessage = "PopulateList";
         const int FillDelay = 5;
         const string LeaderboardLevel = "Leaderboard";
@@ -89,6 +89,7 @@ namespace GameProbes
         int m_FillFrame = -1;
         int m_PressFrame = -1;
         int m_MedalsFrame = -1;
+        int m_GoOnFrame = -1;
         bool m_PopupPressed;
         string m_Level = string.Empty;
         int m_Loads;
@@ -207,6 +208,8 @@ namespace GameProbes
                 m_LoadFrame = Time.frameCount;
                 m_FillFrame = level == RosterLevel ? Time.frameCount + FillDelay : -1;
             }
+            if (Time.frameCount == m_GoOnFrame)
+                LoadNextOfTour();
             if (Time.frameCount == m_FillFrame)
             {
                 GameObject roster = GameObject.Find(RosterScreen);
@@ -299,7 +302,12 @@ namespace GameProbes
             }
         }
 
-        void GoOn()
+        /// The next level of the tour, asked for in the next frame: a load
+        /// shows the busy overlay at once, and this frame's capture is taken
+        /// at its end.
+        void GoOn() { m_GoOnFrame = Time.frameCount + 1; }
+
+        void LoadNextOfTour()
         {
             if (m_TourFrom >= 0 && m_ShotLoad >= m_TourFrom && m_Toured < m_Tour.Length)
                 Scenes.SceneLoader.LoadLevel(m_Tour[m_Toured++]);

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""The busy overlay on the shipped Data folder, by taps, no probes, -seed 1,
+the standard device, against the loopback server slowed to 2 s a request
+(VELTO_WEB_PACING: a request's answer arrives 120 refreshes after it
+started): the whole-game scenario's taps to the ride and the run's jump
+taps (as the play check), screenshots every few refreshes after the run.
+
+- A first run finds the refresh the results arrive at (the first
+  screenshot with the results' panels in place) and a screenshot after it
+  that shows the busy overlay's markers (generators/persistent.py: its
+  band and spinner at their design places): the rank request, which the
+  results send once they have slid in, is under way.
+- A second run taps the results' MENU then, while the overlay shows, and
+  goes on past the end a load it started would have had: the log has no load of
+  the menu after the race's and its last screenshot still shows the
+  results.
+- A third run taps SCORES once the overlay has gone, then the
+  leaderboard's second back once its list has come: the leaderboard, run
+  preparation and the race load in turn.
+"""
+
+import json
+import os
+import re
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+import content_check  # noqa: E402  (the tolerance)
+import game_run  # noqa: E402
+import play_check  # noqa: E402  (the scenario to the ride and the run's taps)
+from first_frame_check import read_png  # noqa: E402
+from game_server_client import GameServer  # noqa: E402
+from whole_game_check import ROLES, seed_server  # noqa: E402
+
+sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
+import persistent  # noqa: E402  (the overlay's places and colours)
+
+RESULTS = os.path.join(ROOT, "game", "content", "screens", "results.json")
+LEADERBOARD = os.path.join(ROOT, "game", "content", "screens", "leaderboard.json")
+LOADED = re.compile(r"^SceneLoader: loaded (\S+)", re.M)
+PACING = 120                     # refreshes a request's answer takes: 2 s of the virtual clock
+SHOT_EVERY = 10
+RUN_END = 3600                   # refreshes from the ride's tap by which the run has finished (the play check's)
+TAP_AFTER = 10                   # refreshes from the overlay's first screenshot to the MENU tap
+SCORES_WAIT = 400                # refreshes from SCORES to the leaderboard's back: its load and its list's request
+RIDE_WAIT = 500                  # refreshes from the back to the race's load, through run preparation
+WATCH = 200                      # refreshes the second run goes on after that tap: a load it started ends by then
+DESIGN = (960, 640)
+
+
+def near(got, want):
+    return all(abs(g - w) <= content_check.TOLERANCE for g, w in zip(got, want))
+
+
+def pixel(path, point):
+    width, height, channels, rows = read_png(path)
+    x, y = int(point[0] * width / DESIGN[0]), int(point[1] * height / DESIGN[1])
+    return tuple(rows[y][x * channels:x * channels + 3])
+
+
+def results_shown(path, results):
+    """Every results panel at its place (the time, the buttons)."""
+    return all(near(pixel(path, (w["rect"][0] + content_check.FILL_INSET, w["rect"][1] + w["rect"][3] / 2.0)),
+                    w["fill"]) for w in results["widgets"] if w["name"] in ("results-time", "results-menu"))
+
+
+def busy_shown(path):
+    """The overlay's band and spinner at their markers."""
+    failures = []
+    for widget in (persistent.BUSY_BACKGROUND, persistent.BUSY_SPINNER):
+        x, y, _, h = widget["rect"]
+        got = pixel(path, (x + content_check.FILL_INSET, y + h / 2.0))
+        if not near(got, widget["fill"]):
+            failures.append("%s: the busy overlay's %s is %s, not %s" % (
+                os.path.basename(path), widget["name"], got, widget["fill"]))
+    return failures
+
+
+def centre_point(layout, name):
+    """A widget's centre in key-window points (half the design pixels)."""
+    x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == name)
+    return (x + w / 2) / 2, (y + h / 2) / 2
+
+
+def run(args, folder, first, last, menu_tap=None, taps=()):
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    scenario, ride = play_check.scenario(folder)
+    with open(scenario, encoding="utf-8") as f:
+        text = f.read()
+    text += "every %d from %d to %d screenshot %s\n" % (SHOT_EVERY, first, last,
+                                                       os.path.join(folder, "shot-{refresh}.png"))
+    if menu_tap is not None:
+        x, y, w, h = menu_tap[1]
+        text += "%d tap 1 %d %d   # results: MENU\n" % (menu_tap[0], (x + w / 2) / 2, (y + h / 2) / 2)
+    for refresh, (x, y), what in taps:
+        text += "%d tap 1 %d %d   # %s\n" % (refresh, x, y, what)
+    # The scenario's lines by refresh: the added ones fall after the run's.
+    lines = sorted(text.splitlines(), key=lambda line: int(re.match(r"(?:every \d+ from )?(\d+)", line).group(1))
+                   if re.match(r"(?:every \d+ from )?\d+", line) else -1)
+    with open(scenario, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    server_root = os.path.join(folder, "server")
+    seed_server(server_root)
+    server = GameServer(server_root)
+    try:
+        endpoints = server.endpoints_file(folder, ROLES)
+        sandbox = os.path.join(folder, "sandbox")
+        game_run.sandbox_documents(sandbox)
+        code, output = game_run.run_player(args, args.data, sandbox, last + 1, scenario=scenario,
+                                           options=("-seed", "1"), timeout=900,
+                                           env=dict(play_check.DEVICE, VELTO_SERVICE_ENDPOINTS=endpoints,
+                                                    VELTO_WEB_PACING=str(PACING)))
+    finally:
+        server.stop()
+    with open(os.path.join(folder, "player.log"), "w", encoding="utf-8") as f:
+        f.write(output)
+    failures = ["exit %d" % code] if code != 0 else []
+    failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
+    shots = {int(m.group(1)): os.path.join(folder, name) for name in os.listdir(folder)
+             for m in [re.match(r"shot-(\d+)\.png$", name)] if m}
+    return failures, output, shots
+
+
+def scores_run(args, results, shots, busy):
+    """SCORES once the overlay has gone from the results, then the leaderboard's back to the race."""
+    free = next((refresh for refresh in sorted(shots) if refresh > busy and results_shown(shots[refresh], results)
+                 and busy_shown(shots[refresh])), None)
+    if free is None:
+        return ["the busy overlay never went from the results"]
+    with open(LEADERBOARD, encoding="utf-8") as f:
+        board = json.load(f)
+    scores = free + TAP_AFTER
+    taps = [(scores, centre_point(results, "results-scores"), "results: SCORES"),
+            (scores + SCORES_WAIT, centre_point(board, "leaderboard-race"), "leaderboard: back to the race")]
+    failures, output, _ = run(args, os.path.join(args.work, "scores"), scores, scores + SCORES_WAIT + RIDE_WAIT,
+                              taps=taps)
+    race = output.find("SceneLoader: loaded Race")
+    after = LOADED.findall(output[race:]) if race >= 0 else []
+    if after[:4] != ["Race", "Leaderboard", "Preparation", "Race"]:
+        failures.append("from the race, SCORES and the leaderboard's back loaded %s, not the leaderboard, run "
+                        "preparation and the race" % after[1:])
+    print("SCORES tapped at %d" % scores)
+    return ["scores run: " + f for f in failures]
+
+
+def main():
+    args = play_check.shipped_arguments(__doc__.splitlines()[0])
+    with open(RESULTS, encoding="utf-8") as f:
+        results = json.load(f)
+    _, ride = play_check.scenario(args.work)
+    ride -= play_check.RUN_FRAMES
+    first, last = ride + 600, ride + RUN_END + 600
+    failures, output, shots = run(args, os.path.join(args.work, "find"), first, last)
+    first_shots = shots
+    arrived = next((refresh for refresh in sorted(shots) if results_shown(shots[refresh], results)), None)
+    if arrived is None:
+        failures.append("no screenshot from %d to %d shows the results" % (first, last))
+    else:
+        busy = next((refresh for refresh in sorted(shots) if refresh >= arrived and not busy_shown(shots[refresh])),
+                    None)
+    if arrived is not None and busy is None:
+        failures.append("no screenshot after the results arrived at %d shows the busy overlay" % arrived)
+    elif arrived is not None:
+        menu = next(w["rect"] for w in results["widgets"] if w["name"] == "results-menu")
+        tap = busy + TAP_AFTER
+        more, output, shots = run(args, os.path.join(args.work, "tap"), tap, tap + WATCH, (tap, menu))
+        failures += ["tap run: " + f for f in more]
+        if "SceneLoader: loaded Menu" in output.rpartition("SceneLoader: loaded Race")[2]:
+            failures.append("the MENU tap at %d, while the busy overlay showed, loaded the menu" % tap)
+        final = shots.get(max(shots)) if shots else None
+        if final is None or not results_shown(final, results):
+            failures.append("after the MENU tap at %d the results are gone" % tap)
+        else:
+            failures += busy_shown(shots[min(shots)])
+        print("the results arrive at refresh %d, the busy overlay shows at %d; MENU tapped at %d" % (
+            arrived, busy, tap))
+        failures += scores_run(args, results, first_shots, busy)
+    for failure in failures:
+        print(failure)
+    print("busy overlay: %s" % ("%d failures" % len(failures) if failures else "shown, and taps wait for it"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
