@@ -70,11 +70,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return result;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace
+{
+void RunSkinInput(const uint8_t* data, size_t size)
 {
     using namespace kit_driver_fuzz;
-    if (size < 1)
-        return 0;
     State& state = Current();
     state.input = data;
     state.inputSize = size;
@@ -104,5 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (UnboxInt(Invoke("Use", use)) != 0)
         Fail(Text(Invoke("Fault", nullptr)));
     state.input = nullptr;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    RunSkinInput(data, size);
+    // The skins' styles hold native blocks only their finalizers free: freed
+    // here, an input leaves none behind, and the fuzzer's leak check (a
+    // scan of the whole heap) is not run after every input.
+    CollectManagedGarbageAndFinalize();
     return 0;
 }

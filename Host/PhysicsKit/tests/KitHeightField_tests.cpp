@@ -252,6 +252,7 @@ TEST_F(KitHeightFields, ABodyComesToRestOnTheField)
     EXPECT_NEAR(ball->getGlobalPosition().x, 0.3f, 0.01f);
     EXPECT_NEAR(ball->getGlobalPosition().z, -0.7f, 0.01f);
     scene->releaseActor(*ball);
+    sdk->releaseHeightField(*field);
 }
 
 namespace
@@ -341,6 +342,7 @@ TEST_F(KitHeightFields, DroppedSpheresStayTheirRadiusFromTheSurface)
     EXPECT_LT(worst, 1e-2f);
     for (NxActor* ball : balls)
         scene->releaseActor(*ball);
+    sdk->releaseHeightField(*field);
 }
 
 TEST_F(KitHeightFields, RaysAgreeWithBulletsOwnRayTestOnTheSameField)

@@ -1,6 +1,9 @@
 #include "Runtime/physics2d/colliders/PolygonColliderBase2D.h"
 
+#include "Runtime/core/geometry/ContourSweepBudget.h"
 #include "Runtime/core/geometry/PolygonTessellator.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/physics2d/colliders/PolygonShapeValidity.h"
 #include "Runtime/physics2d/world/Physics2DMath.h"
@@ -16,6 +19,12 @@ namespace
 {
 constexpr float kPointWeldDistanceSquared = 2.5e-5f;
 constexpr float kPointLimitSquared = 1e12f;
+// The tessellator's budget: an outline of 8,191 points crossing itself
+// 8,191 times or a comb of 16,000 points (each under a second) fits, a
+// terrain line of 20,000 points spends a tenth of the pairs; counting takes
+// a few tenths of a second at most.
+constexpr size_t kMaxOutlineEdgePairs = size_t(1) << 27;
+constexpr size_t kMaxOutlineCrossingWork = size_t(1) << 26;
 } // namespace
 
 PolygonColliderBase2D::PolygonColliderBase2D(MemoryLabel label, ObjectCreationMode mode) : Collider2D(label, mode)
@@ -44,21 +53,30 @@ void PolygonColliderBase2D::TransformPath(const Polygon2D::Path& path, const Mat
 }
 
 void PolygonColliderBase2D::DecomposePolygon(const Polygon2D& polygon, const Matrix4x4f& matrix,
-                                             std::vector<std::vector<Vector2f>>& pieces, bool& someLeftOut)
+                                             std::vector<std::vector<Vector2f>>& pieces, bool& someLeftOut,
+                                             std::vector<size_t>& pathsTooComplex)
 {
     pieces.clear();
     someLeftOut = false;
+    pathsTooComplex.clear();
     TessTesselator* tess = tessNewTess(nullptr);
     if (tess == nullptr)
         return;
     bool added = false;
     std::vector<Vector2f> mapped;
+    ContourSweepBudget budget(kMaxOutlineEdgePairs, kMaxOutlineCrossingWork);
     for (size_t i = 0; i < polygon.GetPathCount(); ++i)
     {
         const Polygon2D::Path& path = polygon.GetPath(i);
         if (path.size() <= 2)
             continue;
         TransformPath(path, matrix, mapped);
+        if (!budget.Take(mapped.data(), mapped.size()))
+        {
+            pathsTooComplex.push_back(i);
+            someLeftOut = true;
+            continue;
+        }
         tessAddContour(tess, 2, mapped.data(), sizeof(Vector2f), static_cast<int>(mapped.size()));
         added = true;
     }
@@ -106,7 +124,9 @@ void PolygonColliderBase2D::Create(const Rigidbody2D* ignore)
         return;
     std::vector<std::vector<Vector2f>> pieces;
     bool someLeftOut = false;
-    DecomposePolygon(polygon, matrix, pieces, someLeftOut);
+    std::vector<size_t> pathsTooComplex;
+    DecomposePolygon(polygon, matrix, pieces, someLeftOut, pathsTooComplex);
+    ReportPathsTooComplex(pathsTooComplex);
     if (pieces.empty())
     {
         SetErrorState(kCollider2DNoShapes);
@@ -127,4 +147,28 @@ void PolygonColliderBase2D::Create(const Rigidbody2D* ignore)
     CreateFixtures(definition, *body, list.data(), static_cast<int>(list.size()));
     if (someLeftOut)
         SetErrorState(kCollider2DSomeShapesIgnored);
+}
+
+void PolygonColliderBase2D::ReportPathsTooComplex(const std::vector<size_t>& paths)
+{
+    if (paths == m_ReportedPathsTooComplex)
+        return;
+    m_ReportedPathsTooComplex = paths;
+    if (paths.empty())
+        return;
+    const Polygon2D& polygon = GetPolygon();
+    std::string list;
+    for (size_t path : paths)
+    {
+        if (!list.empty())
+            list += ", ";
+        list += FormatString("%zu (%zu points)", path, polygon.GetPath(path).size());
+    }
+    const GameObject* gameObject = GetGameObjectPtr();
+    WarningStringObject(FormatString("%s on '%s': path %s left out: its edges cross each other or the paths before "
+                                     "it too often to be cut into convex pieces in reasonable time; the "
+                                     "collider keeps its other shapes",
+                                     GetOwnClassName().c_str(), gameObject != nullptr ? gameObject->GetName() : "",
+                                     list.c_str()),
+                        GetInstanceID());
 }

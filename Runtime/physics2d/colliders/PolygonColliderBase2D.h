@@ -2,7 +2,9 @@
 // The colliders built from a Polygon2D: the paths are mapped into the
 // body's frame and cut by the tessellator (odd winding rule) into convex
 // pieces of at most 8 vertices, one fixture each. A piece Box2D could not
-// take is left out and reported through the error state.
+// take is left out and reported through the error state; a path whose edges
+// cross so often that cutting it would take the tessellator minutes is left
+// out before it, with one warning naming the collider.
 
 #include "Runtime/physics2d/colliders/Collider2D.h"
 #include "Runtime/physics2d/colliders/Polygon2D.h"
@@ -21,13 +23,23 @@ class PolygonColliderBase2D : public Collider2D
     void Create(const Rigidbody2D* ignore) override;
     virtual const Polygon2D& GetPolygon() const = 0;
 
-    /// The convex pieces of the polygon in the matrix's frame; sets the
-    /// error state to 2 when a piece is left out.
+    /// The convex pieces of the polygon in the matrix's frame; someLeftOut
+    /// when a piece or a path is left out, pathsTooComplex the indices of
+    /// the paths left out because their edges cross too often (each checked
+    /// against the paths kept before it).
     static void DecomposePolygon(const Polygon2D& polygon, const Matrix4x4f& matrix,
-                                 std::vector<std::vector<Vector2f>>& pieces, bool& someLeftOut);
+                                 std::vector<std::vector<Vector2f>>& pieces, bool& someLeftOut,
+                                 std::vector<size_t>& pathsTooComplex);
     /// One path through the full matrix, neighbours within the weld distance
     /// dropped; empty when a point is not finite or too far from the origin.
     static void TransformPath(const Polygon2D::Path& path, const Matrix4x4f& matrix, std::vector<Vector2f>& out);
+
+private:
+    /// Warns when the paths left out for their crossings differ from the
+    /// last build's, so a collider rebuilt every frame says it once.
+    void ReportPathsTooComplex(const std::vector<size_t>& paths);
+
+    std::vector<size_t> m_ReportedPathsTooComplex;
 };
 
 template <class TransferFunction>

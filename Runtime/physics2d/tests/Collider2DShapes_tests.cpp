@@ -14,6 +14,16 @@ namespace
 {
 class Collider2DShapesTest : public Physics2DScene
 {
+protected:
+    PolygonCollider2D& AddPolygon(GameObject& gameObject, const std::vector<std::vector<Vector2f>>& paths)
+    {
+        PolygonCollider2D& polygon = Add<PolygonCollider2D>(gameObject);
+        polygon.GetPolygonForChange().SetPathCount(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i)
+            polygon.GetPolygonForChange().SetPath(static_cast<int>(i), paths[i].data(), paths[i].size());
+        polygon.RebuildShape();
+        return polygon;
+    }
 };
 
 float PolygonArea(const b2PolygonShape& shape)
@@ -118,11 +128,7 @@ TEST_F(Collider2DShapesTest, BuildFailuresSetTheErrorState)
     for (const Case& test : cases)
     {
         GameObject& gameObject = MakeObject(test.name);
-        PolygonCollider2D& polygon = Add<PolygonCollider2D>(gameObject);
-        polygon.GetPolygonForChange().SetPathCount(test.paths.size());
-        for (size_t i = 0; i < test.paths.size(); ++i)
-            polygon.GetPolygonForChange().SetPath(static_cast<int>(i), test.paths[i].data(), test.paths[i].size());
-        polygon.RebuildShape();
+        PolygonCollider2D& polygon = AddPolygon(gameObject, test.paths);
         EXPECT_EQ(polygon.GetErrorState(), test.expectedState) << test.name;
         EXPECT_EQ(!polygon.GetFixtures().empty(), test.expectFixtures) << test.name;
     }
@@ -187,6 +193,89 @@ TEST_F(Collider2DShapesTest, AConcaveFortyPointPathBuildsSeveralSmallPieces)
     polygon.RebuildShape();
     EXPECT_GT(polygon.GetFixtures().size(), 2u);
     EXPECT_NEAR(CheckPieces(polygon), area, area * 1e-3);
+}
+
+// Teeth of height 10 along x from 0 to 10 over a base at y -1; transposed,
+// the teeth run along y, and each edge crosses almost every edge of the other.
+std::vector<Vector2f> Zigzag(int teeth, bool transposed)
+{
+    std::vector<Vector2f> path;
+    for (int i = 0; i <= 2 * teeth; ++i)
+        path.push_back(Vector2f(10.0f * static_cast<float>(i) / static_cast<float>(2 * teeth), 10.0f * static_cast<float>(i % 2)));
+    path.push_back(Vector2f(10.0f, -1.0f));
+    path.push_back(Vector2f(0.0f, -1.0f));
+    if (transposed)
+    {
+        for (Vector2f& point : path)
+            point = Vector2f(point.y, point.x);
+    }
+    return path;
+}
+
+TEST_F(Collider2DShapesTest, APathWhoseEdgesCrossTooOftenIsLeftOutWithOneWarning)
+{
+    // Three turns round a centre at radii 1 to 4, squashed almost onto a
+    // line: 2,000 edges crossing about 126,000 times, which the tessellator
+    // takes seconds over (8,000 points take minutes).
+    std::vector<Vector2f> flat;
+    const float turn = 0.17364818f; // the line's slope: sin 10 degrees
+    for (int i = 0; i < 2000; ++i)
+    {
+        const float angle = 6.2831853f * 3.0f * static_cast<float>(i) / 2000.0f;
+        const float radius = 1.0f + static_cast<float>((i % 5) == 0 ? 100 : (i % 5) == 1 ? 11 : (i % 5) == 3 ? 2 : 0) / 32.0f;
+        const float x = 9.7f * radius * std::cos(angle) + 50.0f;
+        flat.push_back(Vector2f(x, x * turn));
+    }
+    std::vector<Vector2f> pentagram;
+    for (int i = 0; i < 5; ++i)
+    {
+        const float angle = 6.2831853f * 2.0f * static_cast<float>(i) / 5.0f;
+        pentagram.push_back(Vector2f(2.0f * std::cos(angle) - 20.0f, 2.0f * std::sin(angle)));
+    }
+    const std::vector<Vector2f> square = Square(1.0f, false);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<Vector2f>> paths;
+        const char* warning; // null: every path builds
+        double keptArea;     // the pieces' area when they are the simple paths kept; 0 to skip
+        Vector2f inside;     // a point the kept paths cover
+        Vector2f outside;    // a point only a path left out covers
+    };
+    const Case cases[] = {
+        {"a pentagram crossing itself five times builds", {pentagram, square}, nullptr, 0.0, Vector2f(-18.3f, 0),
+         Vector2f(100, 100)},
+        {"the path almost along a line is left out, the square kept", {square, flat},
+         "path 1 (2000 points) left out", 4.0, Vector2f(0, 0), Vector2f(100, 100)},
+        {"two zigzags each simple alone, crossing each other 160,000 times: the second is left out",
+         {Zigzag(200, false), Zigzag(200, true)}, "path 1 (403 points) left out", 0.0, Vector2f(5.0f, -0.5f),
+         Vector2f(-0.5f, 5.0f)},
+    };
+    for (const Case& test : cases)
+    {
+        testsupport::LogCapture log;
+        GameObject& gameObject = MakeObject(test.name);
+        PolygonCollider2D& polygon = AddPolygon(gameObject, test.paths);
+        EXPECT_TRUE(polygon.OverlapPoint(test.inside)) << test.name;
+        EXPECT_FALSE(polygon.OverlapPoint(test.outside)) << test.name;
+        if (test.warning == nullptr)
+        {
+            EXPECT_EQ(polygon.GetErrorState(), kCollider2DNoError) << test.name;
+            EXPECT_FALSE(log.Contains("left out")) << test.name;
+            continue;
+        }
+        EXPECT_EQ(polygon.GetErrorState(), kCollider2DSomeShapesIgnored) << test.name;
+        EXPECT_TRUE(log.Contains(std::string("PolygonCollider2D on '") + test.name + "': " + test.warning)) << test.name;
+        if (test.keptArea > 0.0)
+        {
+            EXPECT_NEAR(CheckPieces(polygon), test.keptArea, test.keptArea * 1e-3) << test.name;
+        }
+        log.Clear();
+        polygon.RebuildShape();
+        TransformOf(gameObject).SetPosition(Vector3f(0.5f, 0, 0));
+        EXPECT_FALSE(log.Contains("left out")) << test.name << ": said once, not at every rebuild";
+        EXPECT_EQ(polygon.GetErrorState(), kCollider2DSomeShapesIgnored) << test.name;
+    }
 }
 
 TEST_F(Collider2DShapesTest, EdgePointsWeldAndTheLineIsOneShape)
