@@ -64,6 +64,7 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   at scale s, playing A
   {"scroll": W}         the scroll area over W's list's root, and its
   {"scroll-object": W}  object
+  {"list-touches": W}   the touch reader of W's list (its TouchInput)
   {"body": "kinematic"}      a kinematic body on the screen's object
   {"relay": W}    the touch relay of widget W
   {"sprite": W}   widget W's sprite (a component with a renderer)
@@ -513,6 +514,8 @@ class ScreenWiring:
             return ref(self.list_space(what)["scroll"])
         if kind == "scroll-object":
             return ref(self.list_space(what)["holder"])
+        if kind == "list-touches":
+            return ref(self.list_space(what)["touches"])
         if kind == "relay":
             return ref(self.relays[what])
         if kind == "select":
@@ -1026,9 +1029,10 @@ class ScreenWiring:
             "contentRoot": ref(root), "visibleLength": width if horizontal else height,
             "contentLength": lists[widget_name]["length"] if horizontal else height, "scrollAxis": 0 if horizontal else 1})
         reader, _ = self.level.game_object(name + "-touches", layer=LIST_LAYER)
-        self.level.script(reader, self.content.script("TouchInput"), {
+        touches = self.level.script(reader, self.content.script("TouchInput"), {
             "worldCamera": ref(view), "layerMask": 1 << LIST_LAYER, "viewOnly": True})
-        self.lists[widget_name] = {"root": root, "holder": holder, "scroll": scroll, "camera": view}
+        self.lists[widget_name] = {"root": root, "holder": holder, "scroll": scroll, "camera": view,
+                                   "touches": touches}
         return self.lists[widget_name]
 
     def figure(self, x, y, animation):
