@@ -72,13 +72,8 @@ public:
     void saveToDesc(NxConvexShapeDesc& desc) const override
     {
         desc.setToDefault();
-        desc.localPose = core.localPose;
-        desc.shapeFlags = core.flags;
-        desc.group = core.group;
-        desc.materialIndex = core.material;
+        SaveCommonToDesc(desc);
         desc.ccdSkeleton = core.skeleton;
-        desc.skinWidth = core.skinWidth;
-        desc.userData = userData;
         desc.meshData = core.convex;
         desc.meshFlags = core.meshFlags;
     }
@@ -92,17 +87,13 @@ public:
     void saveToDesc(NxTriangleMeshShapeDesc& desc) const override
     {
         desc.setToDefault();
-        desc.localPose = core.localPose;
-        desc.shapeFlags = core.flags;
-        desc.group = core.group;
-        desc.materialIndex = core.material;
+        SaveCommonToDesc(desc);
         desc.ccdSkeleton = core.skeleton;
-        desc.skinWidth = core.skinWidth;
-        desc.userData = userData;
         desc.meshData = core.triangles;
         desc.meshFlags = core.meshFlags;
     }
 };
+
 class KitHeightFieldShape : public KitShapeFace<NxHeightFieldShape>
 {
 public:
@@ -115,12 +106,7 @@ public:
     void saveToDesc(NxHeightFieldShapeDesc& desc) const override
     {
         desc.setToDefault();
-        desc.localPose = core.localPose;
-        desc.shapeFlags = core.flags;
-        desc.group = core.group;
-        desc.materialIndex = core.material;
-        desc.skinWidth = core.skinWidth;
-        desc.userData = userData;
+        SaveCommonToDesc(desc);
         desc.heightField = core.heightField;
         desc.heightScale = core.heightScale;
         desc.rowScale = core.rowScale;

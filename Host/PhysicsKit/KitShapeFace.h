@@ -87,6 +87,16 @@ protected:
         core.actor.UpdateChild(core);
     }
     void Refilter() { core.actor.Scene().Refilter(core); }
+    /// What every kind's description holds of the shape, after its defaults.
+    void SaveCommonToDesc(NxShapeDesc& desc) const
+    {
+        desc.localPose = core.localPose;
+        desc.shapeFlags = core.flags;
+        desc.group = core.group;
+        desc.materialIndex = core.material;
+        desc.skinWidth = core.skinWidth;
+        desc.userData = this->userData;
+    }
     /// A new Bullet shape for new dimensions.
     void Reshape()
     {

@@ -43,6 +43,7 @@ from analytics_check import Server  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
 from settings_check import standard_badge  # noqa: E402
 from whole_game_check import ROLES, seed_server  # noqa: E402
+from wheel_screens_check import Shot, near  # noqa: E402  (a screenshot in design pixels)
 from world_check import THRESHOLDS, medal_for  # noqa: E402
 
 SCENARIOS = os.path.join(HERE, "scenarios")
@@ -107,6 +108,12 @@ def build_levels(source):
     return [os.path.splitext(os.path.basename(path))[0] for path in settings["fields"]["levels"]]
 
 
+def save_members():
+    """The save document's member names (names.json)."""
+    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+        return json.load(f)["SaveMembers"]
+
+
 def stored_documents(sandbox):
     """Each stored player's save document by id."""
     with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
@@ -156,8 +163,7 @@ def expected_events(phase, sandbox):
     race = [("Play", "play started", label, str(mountain)), ("Play", "mountain finished", label, str(mountain))]
     events = race * phase["races"]
     if mountain != TUTORIAL:
-        with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
-            members = json.load(f)["SaveMembers"]
+        members = save_members()
         documents = stored_documents(sandbox)
         times = [float(row[members["Time"]]) for document in documents.values()
                  for row in document[members["BestTimes"]] if int(row[members["Mountain"]]) == mountain]
@@ -215,20 +221,15 @@ def tour(args, name, phase, copy, badge):
 
 def variant_shown(path, widget):
     """The title's variant banner at its marker point."""
-    width, height, channels, rows = content_check.read_png(path)
-    x, y, w, h = widget["rect"]
-    px, py = int((x + content_check.FILL_INSET) * width / DESIGN[0]), int((y + h / 2.0) * height / DESIGN[1])
-    got = tuple(rows[py][px * channels:px * channels + 3])
-    return all(abs(g - f) <= content_check.TOLERANCE for g, f in zip(got, widget["fill"]))
+    x, y, _, h = widget["rect"]
+    return near(Shot(path, DESIGN).at(x + content_check.FILL_INSET, y + h / 2.0), widget["fill"])
 
 
 def ending_checks(args, sandbox, phase_b_title):
     """Progress 2 after phase B's ending; the title's variant B on a third
     start where phase B's showed variant A."""
     failures = []
-    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
-        members = json.load(f)["SaveMembers"]
-    progress = stored_documents(sandbox).get(PLAYER, {}).get(members["Progress"])
+    progress = stored_documents(sandbox).get(PLAYER, {}).get(save_members()["Progress"])
     if progress != 2:
         failures.append("after the ending the player's progress is %s, not 2" % progress)
     folder = os.path.join(args.work, "third")

@@ -284,6 +284,26 @@ NxVec3 ClosestOnTriangle(const NxVec3& p, const NxVec3& a, const NxVec3& b, cons
     const float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
+
+/// The distance from p to the nearest triangle of a 65 x 65 field placed at
+/// position, over the cells around p (the field's own diagonal: each cell
+/// split from (r, c) to (r + 1, c + 1)).
+float DistanceToSurface(const Field& source, const NxVec3& position, const NxVec3& p)
+{
+    const auto sample = [&](int r, int c) {
+        return position + NxVec3(r * source.scaleX, source.values[size_t(r) * 65 + size_t(c)] * source.scaleY / 32766.0f,
+                                 c * source.scaleZ);
+    };
+    float best = 1e9f;
+    const int row = int((p.x - position.x) / source.scaleX), column = int((p.z - position.z) / source.scaleZ);
+    for (int r = std::max(row - 2, 0); r <= std::min(row + 2, 63); ++r)
+        for (int c = std::max(column - 2, 0); c <= std::min(column + 2, 63); ++c)
+            for (int t = 0; t < 2; ++t)
+                best = std::min(best, (p - ClosestOnTriangle(p, sample(r, c), sample(r + 1, c + 1),
+                                                             t == 0 ? sample(r + 1, c) : sample(r, c + 1)))
+                                          .magnitude());
+    return best;
+}
 } // namespace
 
 TEST_F(KitHeightFields, DroppedSpheresStayTheirRadiusFromTheSurface)
@@ -294,23 +314,7 @@ TEST_F(KitHeightFields, DroppedSpheresStayTheirRadiusFromTheSurface)
     ASSERT_NE(field, nullptr);
     const NxVec3 position(-64.0f, 0.0f, -96.0f);
     ASSERT_NE(StaticField(field, source, position), nullptr);
-    const auto sample = [&](int r, int c) {
-        return position + NxVec3(r * source.scaleX, source.values[size_t(r) * 65 + size_t(c)] * source.scaleY / 32766.0f,
-                                 c * source.scaleZ);
-    };
-    const auto distanceToSurface = [&](const NxVec3& p) {
-        float best = 1e9f;
-        const int row = int((p.x - position.x) / source.scaleX), column = int((p.z - position.z) / source.scaleZ);
-        for (int r = std::max(row - 2, 0); r <= std::min(row + 2, 63); ++r)
-            for (int c = std::max(column - 2, 0); c <= std::min(column + 2, 63); ++c)
-                for (int t = 0; t < 2; ++t)
-                {
-                    const NxVec3 q = ClosestOnTriangle(p, sample(r, c), sample(r + 1, c + 1),
-                                                       t == 0 ? sample(r + 1, c) : sample(r, c + 1));
-                    best = std::min(best, (p - q).magnitude());
-                }
-        return best;
-    };
+    const auto distanceToSurface = [&](const NxVec3& p) { return DistanceToSurface(source, position, p); };
     std::vector<NxActor*> balls;
     NxSphereShapeDesc sphere;
     sphere.radius = 0.6f;
@@ -423,21 +427,7 @@ TEST_F(KitHeightFields, SweepsAndOverlapsMeetTheFieldsTriangles)
     const NxVec3 position(-64.0f, 0.0f, -96.0f);
     NxActor* actor = StaticField(field, source, position);
     ASSERT_NE(actor, nullptr);
-    const auto sample = [&](int r, int c) {
-        return position + NxVec3(r * source.scaleX, source.values[size_t(r) * 65 + size_t(c)] * source.scaleY / 32766.0f,
-                                 c * source.scaleZ);
-    };
-    const auto distanceToSurface = [&](const NxVec3& p) {
-        float best = 1e9f;
-        const int row = int((p.x - position.x) / source.scaleX), column = int((p.z - position.z) / source.scaleZ);
-        for (int r = std::max(row - 2, 0); r <= std::min(row + 2, 63); ++r)
-            for (int c = std::max(column - 2, 0); c <= std::min(column + 2, 63); ++c)
-                for (int t = 0; t < 2; ++t)
-                    best = std::min(best, (p - ClosestOnTriangle(p, sample(r, c), sample(r + 1, c + 1),
-                                                                 t == 0 ? sample(r + 1, c) : sample(r, c + 1)))
-                                              .magnitude());
-        return best;
-    };
+    const auto distanceToSurface = [&](const NxVec3& p) { return DistanceToSurface(source, position, p); };
     const NxU32 both = NX_SF_STATICS | NX_SF_DYNAMICS;
     int checked = 0;
     for (size_t i = 0; i < source.queries.size(); i += 10)

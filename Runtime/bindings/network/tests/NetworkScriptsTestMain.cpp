@@ -4,25 +4,17 @@
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/Mono/tests/ObjectsTestClasses.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
-#include "Runtime/animation/RegisterAnimation.h"
-#include "Runtime/bindings/animation/AnimationBindings.h"
+#include "Runtime/bindings/animation/tests/AnimationTestModules.h"
 #include "Runtime/bindings/network/RegisterNetworkBindings.h"
 #include "Runtime/network/RegisterNetwork.h"
-#include "Runtime/renderers/RendererClasses.h"
-#include "Runtime/shaders/RegisterShaders.h"
-#include "Runtime/textures/RegisterTextures.h"
 
 namespace
 {
 void RegisterClasses()
 {
     RegisterObjectsTestClasses();
-    // A view may observe a legacy animation, which binds to these.
-    InitializeTextures();
-    InitializeShaders();
-    RegisterRendererClasses();
-    InitializeAnimation();
-    InitializeAnimationBindings();
+    // A view may observe a legacy animation.
+    StartAnimationModules();
     InitializeNetwork();
     InitializeNetworkBindings();
 }
@@ -33,9 +25,6 @@ int main(int argc, char** argv)
     ScriptingTestSetup setup;
     setup.registerClasses = &RegisterClasses;
     const int result = RunScriptingTests(argc, argv, setup);
-    CleanupAnimationBindings();
-    CleanupAnimation();
-    CleanupShaders();
-    CleanupTextures();
+    StopAnimationModules();
     return result;
 }
