@@ -11,8 +11,12 @@ picks. Held to outside oracles:
 - each screen's screenshot (taken by the probe a fixed count of frames
   after its load) shows every panel's marker colour, the device's
   platform badge and the labels where Python puts them from
-  game/content/screens/*.json, on a 1x and a 2x device, then those of
-  the screens off the path, which the probe loads in turn; a rider a
+  game/content/screens/*.json, on a 1x and a 2x device (the path goes
+  on from the results by taps: SCORES, the leaderboard's MENU, SHOP and
+  DONE, PLAYERS and LIST to the roster); then the screens a single new
+  player cannot reach (the ending, the credits, the worlds, the wheel)
+  by the tour's second phase, its taps on its two saved players, on both
+  devices; the probes load no level (probe_loads_check); a rider a
   layout places shows a board colour of the skeleton document under its
   root; the shop, tapped through its touch reader (two classes' next
   items into the cart), shows the cart's rows at their places with the
@@ -59,6 +63,7 @@ from first_frame_check import read_png  # noqa: E402
 from menu_screens_check import percent  # noqa: E402  (the completion rule over best times)
 from world_check import THRESHOLDS, medal_for  # noqa: E402
 import lzf_reference  # noqa: E402
+import saved_players  # noqa: E402
 from roster_check import PLAYER_77  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 import ghosts  # noqa: E402  (the ghost format, as the medal ghosts are written)
@@ -77,20 +82,27 @@ MISSING_SCRIPT = re.compile(r"^.*(?:referenced script on this Behaviour is missi
                             r"different serialization layout).*$", re.M)
 SCENE_LITERAL = re.compile(r"const string (\w*Scene) = \"(\w+)\"")
 # The path through the game the scenario takes.
-EXPECTED = ["Title", "Menu", "Creation", "Menu", "Mountains", "Preparation", "Race", "Menu"]
-# The screens off that path, which the probe loads in turn once the last
-# menu's screenshot is taken (after the results', load number
-# len(EXPECTED)), each screenshot checked as the path's are.
-TOUR = ["Worlds", "Roster", "Leaderboard", "Shop", "Ending", "Wheel"]
-TOUR_DELAY = 30                   # frames from a toured screen's load to its screenshot
+EXPECTED = ["Title", "Menu", "Creation", "Menu", "Mountains", "Preparation", "Race", "Leaderboard", "Menu", "Shop",
+            "Menu", "Roster"]
+# The screens a single new player cannot reach (the worlds need a second
+# player's roster row, the ending gold on every mountain) are reached by
+# the tour's second phase, on its two saved players, as far as the wheel:
+# its taps, its preferences, the probe riding along.
+SECOND_SCENARIO = os.path.join(HERE, "scenarios", "tour-b.txt")
+SECOND_FRAMES = 3900
+SECOND = ["Title", "Menu", "Race", "Ending", "Credits", "Menu", "Roster", "Worlds", "Mountains", "Menu", "Wheel"]
+SECOND_CHECKED = ("Ending", "Credits", "Worlds", "Wheel")   # the screens the first path has not shown
+TOUR_DELAY = 30                   # frames from a screen's load to its screenshot, where SHOT_DELAYS gives none
 # The carousel's NEXT, tapped a few frames after its load, and the later
 # screenshot that waits for the card's slide (0.5 s) to end.
-CAROUSEL_NEXT, CAROUSEL_NEXT_FRAME, CAROUSEL_DELAY = "carousel-next", 5, 60
+CAROUSEL_DELAY = 225
 CAROUSEL_STEP = 1024              # design pixels from one card to the next: a screen a card
 RESULTS = "Results"               # the results' screenshot, of the overlay on the race
 # Frames from a level's load to its screenshot: the title's intro and the
 # menu's slide take their time.
-SHOT_DELAYS = {"Title": 240, "Menu": 320, "Creation": 20, "Mountains": 40, RESULTS: 150}
+SHOT_DELAYS = {"Title": 240, "Menu": 320, "Creation": 20, "Mountains": 40, RESULTS: 150, "Roster": 150}
+# The second phase's: the worlds once the tour's NEXT has slid a card on.
+SECOND_DELAYS = {"Title": 240, "Menu": 320, "Worlds": CAROUSEL_DELAY}
 COMPLETION = ("Menu", "menu-player")   # the level and the widget of the completion text
 OFF_WITHOUT_PLAYER = ("menu-shop", "menu-players")   # the menu's buttons 1 and 2
 # The buttons a screen opens switched off: the shop's buy (the cart is
@@ -99,7 +111,7 @@ OFF_WITHOUT_PLAYER = ("menu-shop", "menu-players")   # the menu's buttons 1 and 
 # is worked out from the products and the preferences (shop_expected).
 OFF_AT_OPENING = {"Shop": ("shop-buy", "shop-add")}
 MOUNTAIN = 11                     # the mountain the selection opens on
-FRAMES = 6400
+FRAMES = 6800
 ROLES = {"players.register": "players/register", "players.update": "players/update",
          "players.fetch": "players/fetch/", "ghosts.download": "ghosts/download/",
          "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/", "catalogue.products": "catalogue",
@@ -139,6 +151,11 @@ def check_levels(args):
     return failures
 
 
+# The probes the check places on the bootstrap's object (none loads a
+# level: probe_loads_check holds them to it).
+PROBES = ("WholeGame", "ContentRun", "ProgressSeed")
+
+
 def probe_variant(args, work):
     """The game's sources with the WholeGame and ContentRun probes on the
     bootstrap's object, built into a Data folder of their own."""
@@ -150,7 +167,7 @@ def probe_variant(args, work):
     with open(os.path.join(source, "mainData.json"), encoding="utf-8") as f:
         main = json.load(f)
     owner = next(o for o in main["objects"] if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Bootstrap")
-    for probe in ("WholeGame", "ContentRun", "ProgressSeed"):
+    for probe in PROBES:
         script = max(o["id"] for o in shared["objects"]) + 1
         shared["objects"].append({"id": script, "class": "MonoScript", "fields": {
             "m_Name": probe, "m_ClassName": probe, "m_Namespace": "GameProbes", "m_AssemblyName": "GameProbes.dll"}})
@@ -244,7 +261,9 @@ def seed_rivals(root, source):
             f.write(lzf_literals(text.encode("utf-8")))
 
 
-def play(args, data, work, run, model, screen, plan, wav=None):
+def play(args, data, work, run, model, screen, plan, wav=None, second=False):
+    """One run on a device: the first path (a fresh sandbox, the scenario
+    of this check) or the second phase (the tour's, on its saved players)."""
     folder = os.path.join(work, "run-%d" % run)
     shutil.rmtree(folder, ignore_errors=True)
     server_root = os.path.join(folder, "server")
@@ -255,18 +274,21 @@ def play(args, data, work, run, model, screen, plan, wav=None):
         endpoints = server.endpoints_file(folder, ROLES)
         sandbox = os.path.join(folder, "sandbox")
         game_run.sandbox_documents(sandbox)
-        code, output = game_run.run_player(args, data, sandbox, FRAMES, scenario=SCENARIO, options=("-seed", "1") + (("-audiowav", wav) if wav else ()),
-                                           env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
-                                                "VELTO_SERVICE_ENDPOINTS": endpoints,
-                                                "WHOLE_GAME_SHOT": ",".join("%s=%d" % p for p in sorted(
-                                                    list(SHOT_DELAYS.items()) + [(t, CAROUSEL_DELAY if t == "Worlds" else TOUR_DELAY) for t in TOUR])),
-                                                "WHOLE_GAME_TOUR": "%d:%s" % (len(EXPECTED), ",".join(TOUR)),
-                                                "WHOLE_GAME_TAPS": ",".join([
-                                                    shop_taps(content_check.screen_layouts()["shop"]),
-                                                    carousel_tap(content_check.screen_layouts()["carousel"])]),
-                                                "WHOLE_GAME_RIVALS": ",".join(str(r) for r in sorted(RIVALS)),
-                                                "CONTENT_RUN_MOUNTAIN": str(MOUNTAIN),
-                                                "CONTENT_RUN_JUMPS": plan}, timeout=600)
+        env = {"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen, "VELTO_SERVICE_ENDPOINTS": endpoints}
+        if second:
+            import tour_check  # noqa: E402  (the second phase's players; it imports this check)
+            tour_check.phase_b_players(sandbox)
+            env["WHOLE_GAME_SHOT"] = ",".join("%s=%d" % p for p in sorted(SECOND_DELAYS.items()))
+            scenario, frames = SECOND_SCENARIO, SECOND_FRAMES
+        else:
+            env.update({"WHOLE_GAME_SHOT": ",".join("%s=%d" % p for p in sorted(SHOT_DELAYS.items())),
+                        "WHOLE_GAME_TAPS": ",".join([shop_taps(content_check.screen_layouts()["shop"])]),
+                        "WHOLE_GAME_RIVALS": ",".join(str(r) for r in sorted(RIVALS)),
+                        "CONTENT_RUN_MOUNTAIN": str(MOUNTAIN), "CONTENT_RUN_JUMPS": plan})
+            scenario, frames = SCENARIO, FRAMES
+        code, output = game_run.run_player(args, data, sandbox, frames, scenario=scenario,
+                                           options=("-seed", "1") + (("-audiowav", wav) if wav else ()),
+                                           env=env, timeout=600)
     finally:
         server.stop()
     with open(os.path.join(folder, "player.log"), "w") as f:
@@ -1370,18 +1392,10 @@ def check_progress(level, path, output, design, course, results):
 WORLD_LINE = re.compile(r"^WholeGame world=(\d+) (\d+) name=(.*) second=(.*)$", re.M)
 
 
-def carousel_tap(layout):
-    """The probe's tap on the carousel's NEXT, at its centre."""
-    x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == CAROUSEL_NEXT)
-    return "Worlds@%d=%g:%g" % (CAROUSEL_NEXT_FRAME, x + w / 2.0, y + h / 2.0)
-
-
-def check_carousel(path, layout, output, design):
+def check_carousel(path, layout, output, design, name, subtitle):
     """After one NEXT the carousel shows its second card (the card's marker
-    shows where the first card opened: a screen's slide) with the typed
+    shows where the first card opened: a screen's slide) with the picked
     player's name and subtitle."""
-    with open(SCENARIO, encoding="utf-8") as f:
-        name, subtitle = TYPED.findall(f.read())
     cards = layout["script"]["fields"]["worlds"]["cards"]
     got = [(int(index), int(world), shown, second) for index, world, shown, second in WORLD_LINE.findall(output)]
     if got != [(1, cards[1][1], name, subtitle)]:
@@ -1446,7 +1460,11 @@ def check_upload(server_root, output):
     return []
 
 
-def check_run(label, code, output, documents, layouts, design, badge, board, shop=None, course=None):
+def check_run(label, code, output, documents, layouts, design, badge, board, shop=None, course=None, second=False):
+    """A run's levels, exceptions and screenshots; on the first path also
+    the rivals, the upload and the rank; on the second phase only the
+    screens the first path has not shown are held to their layouts."""
+    expected = SECOND if second else EXPECTED
     failures = []
     if code != 0:
         failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
@@ -1454,8 +1472,8 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
     # A behaviour whose script the script manager does not list loads without it.
     failures += ["%s: %s" % (label, line) for line in sorted(set(MISSING_SCRIPT.findall(output)))]
     loaded = [name for name, _ in LEVEL_LINE.findall(output)]
-    if loaded != EXPECTED + TOUR:
-        failures.append("%s: the levels loaded %s, not %s" % (label, loaded, EXPECTED + TOUR))
+    if loaded != expected:
+        failures.append("%s: the levels loaded %s, not %s" % (label, loaded, expected))
     by_level = {layout["level"]: layout for layout in layouts.values() if not layout.get("overlay")}
     by_level[RESULTS] = layouts["results"]
     shots, checked = {}, set()
@@ -1465,7 +1483,7 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
         if course is not None and level in (RACE, RESULTS) and os.path.exists(path):
             failures += ["%s: %s" % (label, f) for f in check_progress(level, path, output, design, course,
                                                                          layouts["results"])]
-        if level not in by_level:
+        if level not in by_level or (second and level not in SECOND_CHECKED):
             continue
         layout = by_level[level]
         # The groups a screen hides until its first tap (they may lie over
@@ -1522,7 +1540,8 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
             layout, found = check_mountains(path, layout, design, badge)
             failures += ["%s: %s" % (label, f) for f in found]
         if layout.get("script", {}).get("class") == "WorldCarousel":
-            failures += ["%s: %s" % (label, f) for f in check_carousel(path, by_level[level], output, design)]
+            failures += ["%s: %s" % (label, f) for f in check_carousel(path, by_level[level], output, design,
+                                                                         *carousel_player(second, documents))]
             # The strip has slid a card on: its current card is held above.
             layout, _ = without_group(layout, layout["script"]["fields"]["strip"]["group"])
         failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, badge)]
@@ -1535,17 +1554,35 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
         # the race's and the results' too, is compared byte for byte.
         with open(path, "rb") as f:
             shots[shot] = f.read()
+    wanted = set(SECOND_CHECKED) if second else set(expected + [RESULTS])
+    missing = sorted(set(level for level in wanted if level in by_level) - {s[:-4].split("-", 2)[2] for s in checked})
+    if missing:
+        failures.append("%s: no screenshot of %s" % (label, missing))
+    if second:
+        return failures, shots
     failures += ["%s: %s" % (label, f) for f in check_rivals(output)]
     server_root = os.path.join(os.path.dirname(os.path.dirname(documents)), "server")
     failures += ["%s: %s" % (label, f) for f in check_upload(server_root, output)]
     ranks = re.findall(r"^WholeGame rank=(.+)$", output, re.M)
     if ranks != ["%s %d" % (RESULT_TEXTS["Rank"], RANK)]:
         failures.append("%s: the results showed the rank %s, the score server gave %d" % (label, ranks, RANK))
-    missing = sorted(set(level for level in EXPECTED + [RESULTS] + TOUR if level in by_level) -
-                     {s[:-4].split("-", 2)[2] for s in checked})
-    if missing:
-        failures.append("%s: no screenshot of %s" % (label, missing))
     return failures, shots
+
+
+def carousel_player(second, documents):
+    """The name and subtitle the carousel shows: the typed player's on the
+    first path, the picked roster row's player's on the second phase."""
+    if not second:
+        with open(SCENARIO, encoding="utf-8") as f:
+            return TYPED.findall(f.read())
+    with open(game_run.preferences_path(os.path.dirname(documents)), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    selected = values["selectedPlayer"]["value"]
+    roster = json.loads(values["roster"]["value"])
+    # The game keeps its roster by id; the preferences the tour writes hold it as a list of records.
+    player = roster[str(selected)] if isinstance(roster, dict) else next(
+        p for p in roster if int(p[saved_players.service_literals()["IdField"]]) == int(selected))
+    return player["name"], player["text2"]
 
 
 EVERY_SECOND = re.compile(r"^ContentRun at |^WholeGame level=|^SceneLoader: loaded ")
@@ -1621,12 +1658,19 @@ def main():
         if model in runs and runs[model] != (steady, shots):
             failures.append("%s: a second run logged or showed otherwise" % label)
         runs[model] = (steady, shots)
+    for run, (model, screen) in enumerate(content_check.DEVICES, start=len(content_check.DEVICES) + 1):
+        label = "%s %s, second phase" % (model, screen)
+        code, output, documents = play(args, data, work, run, model, screen, plan, second=True)
+        run_failures, _ = check_run(label, code, output, documents, layouts, listing["design"],
+                                    badges[MODELS[model]], board, second=True)
+        failures += run_failures
     failures += check_kill(args, data, work, os.path.join(work, "run-0", "sandbox"))
     for failure in failures:
         print(failure)
     print("whole game: %s" % ("%d failures" % len(failures) if failures else
-                              "every scripted level in BuildSettings; %s, then %s on two devices, each screen's "
-                              "markers in place, twice alike" % (" > ".join(EXPECTED), ", ".join(TOUR))))
+                              "every scripted level in BuildSettings; %s by taps on two devices, twice alike, "
+                              "then %s by the tour's second phase, each screen's markers in place" % (
+                                  " > ".join(EXPECTED), ", ".join(SECOND_CHECKED))))
     return 1 if failures else 0
 
 

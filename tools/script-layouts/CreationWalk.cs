@@ -91,16 +91,42 @@ namespace ScriptLayouts
         // its bases' below the stop classes, and their nested types'.
         public List<Type> MadeBy(Type type)
         {
+            var made = new HashSet<Type>();
+            Walk(type, (method, body) => made.UnionWith(body.Made));
+            return made.OrderBy(t => t.FullName, StringComparer.Ordinal).ToList();
+        }
+
+        // Every call the code of `type` makes, as MadeBy walks it: "CALLER
+        // -> CALLEE" (declaring type and method name each), sorted.
+        public List<string> CallsOf(Type type)
+        {
+            var calls = new SortedSet<string>(StringComparer.Ordinal);
+            Walk(type, (method, body) =>
+            {
+                foreach (MethodBase callee in body.Calls)
+                    calls.Add(Name(method) + " -> " + Name(callee));
+                foreach (Type made in body.Made)
+                    calls.Add(Name(method) + " -> " + made.FullName + "..ctor");
+            });
+            return calls.ToList();
+        }
+
+        static string Name(MethodBase method)
+        {
+            return (method.DeclaringType != null ? method.DeclaringType.FullName : "") + "." + method.Name;
+        }
+
+        void Walk(Type type, Action<MethodBase, Body> visit)
+        {
             var seen = new HashSet<string>();
             var queue = new Queue<MethodBase>();
             for (Type walked = type; !engine.IsStopBase(walked); walked = walked.BaseType)
                 EnqueueType(walked, seen, queue);
-            var made = new HashSet<Type>();
             while (queue.Count > 0)
             {
                 MethodBase method = queue.Dequeue();
                 Body body = BodyOf(method);
-                made.UnionWith(body.Made);
+                visit(method, body);
                 foreach (MethodBase callee in body.Calls)
                 {
                     if (!followed.Contains(callee.Module.Assembly))
@@ -116,7 +142,6 @@ namespace ScriptLayouts
                             Enqueue(target, seen, queue);
                 }
             }
-            return made.OrderBy(t => t.FullName, StringComparer.Ordinal).ToList();
         }
 
         static bool IsCompilerMade(Type type)

@@ -13,7 +13,11 @@ namespace ScriptLayouts
     //     mono script-layouts.exe MANAGED_FOLDER OUTPUT.json
     //
     // The engine module is VeltoEngine.dll of that folder; every assembly of
-    // the folder counts as a loaded script image.
+    // the folder counts as a loaded script image. With --calls, prints every
+    // call that the named classes' code makes, walked within one assembly of
+    // the folder (its calls out of it are listed, not followed):
+    //
+    //     mono script-layouts.exe --calls MANAGED_FOLDER ASSEMBLY.dll CLASS...
     static class Program
     {
         const string EngineAssembly = "VeltoEngine";
@@ -21,12 +25,14 @@ namespace ScriptLayouts
 
         static int Main(string[] args)
         {
-            if (args.Length != 2)
+            bool calls = args.Length >= 4 && args[0] == "--calls";
+            if (args.Length != 2 && !calls)
             {
-                Console.Error.WriteLine("usage: script-layouts.exe MANAGED_FOLDER OUTPUT.json");
+                Console.Error.WriteLine("usage: script-layouts.exe MANAGED_FOLDER OUTPUT.json\n" +
+                                        "       script-layouts.exe --calls MANAGED_FOLDER ASSEMBLY.dll CLASS...");
                 return 2;
             }
-            string folder = Path.GetFullPath(args[0]);
+            string folder = Path.GetFullPath(args[calls ? 1 : 0]);
             if (!Directory.Exists(folder))
             {
                 Console.Error.WriteLine("ScriptLayouts: no folder " + folder);
@@ -46,6 +52,8 @@ namespace ScriptLayouts
                 return 1;
             }
             var engine = new EngineTypes(engineModule);
+            if (calls)
+                return ListCalls(engine, assemblies, args[2], args.Skip(3));
             var scripts = new List<Type>();
             foreach (Assembly assembly in assemblies)
                 scripts.AddRange(TypesOf(assembly).Where(t => engine.ScriptKind(t) != null));
@@ -75,6 +83,31 @@ namespace ScriptLayouts
             document.Set("errors", selection.Errors.Concat(walk.Errors).Distinct().ToList());
             File.WriteAllText(args[1], document.ToString());
             foreach (string error in selection.Errors.Concat(walk.Errors).Distinct())
+                Console.Error.WriteLine("ScriptLayouts: " + error);
+            return 0;
+        }
+
+        static int ListCalls(EngineTypes engine, List<Assembly> assemblies, string file, IEnumerable<string> classes)
+        {
+            Assembly walked = assemblies.FirstOrDefault(a => Path.GetFileName(a.Location) == file);
+            if (walked == null)
+            {
+                Console.Error.WriteLine("ScriptLayouts: no " + file + " in the folder");
+                return 1;
+            }
+            var walk = new CreationWalk(engine, new[] { walked }, new Type[0]);
+            foreach (string name in classes)
+            {
+                Type type = walked.GetType(name);
+                if (type == null)
+                {
+                    Console.Error.WriteLine("ScriptLayouts: " + file + " has no class " + name);
+                    return 1;
+                }
+                foreach (string call in walk.CallsOf(type))
+                    Console.WriteLine(call);
+            }
+            foreach (string error in walk.Errors.Distinct())
                 Console.Error.WriteLine("ScriptLayouts: " + error);
             return 0;
         }

@@ -14,17 +14,15 @@ namespace GameProbes
     /// "WholeGame world=INDEX WORLD name=TEXT second=TEXT");
     /// on a screen with a list, each row
     /// as "WholeGame row=ROOT|NAME|X|Y|TEXT|..." with its world place and its
-    /// texts in order). The roster's list is filled FillDelay frames after
-    /// the roster loads, as a tap on the list fills it; after the
+    /// texts in order). After the
     /// leaderboard's screenshot the player's own row is pressed and the
     /// popup captured PopupDelay frames later as
     /// "whole-K-Leaderboard-popup.png", logged as "WholeGame popup=FILE
     /// frame=N" and "WholeGame popup-texts=NAME|SECOND|FLAG|RANK", before the
-    /// tour goes on. When a run's timer stops, the results
+    /// scenario's taps go on. When a run's timer stops, the results
     /// are captured the same way as "whole-K-Results.png" ("Results=N"
-    /// gives their delay). WHOLE_GAME_TOUR ("K:NAME,NAME...") goes on from
-    /// the screenshot of load K: it loads each named level in turn through
-    /// the scene loader, each after the last one's screenshot.
+    /// gives their delay). The probe loads no level: the scenario's taps
+    /// take the game from screen to screen.
     /// WHOLE_GAME_TAPS ("LEVEL@N=X:Y", comma separated) taps the design
     /// point (X, Y) of the 960 x 640 design N frames after LEVEL has loaded,
     /// as the touch reader would: through its camera and layers the collider
@@ -39,7 +37,6 @@ namespace GameProbes
     public class WholeGame : MonoBehaviour
     {
         const string DelaysVariable = "WHOLE_GAME_SHOT";
-        const string TourVariable = "WHOLE_GAME_TOUR";
         const int DefaultDelay = 60;
         /// The main menu's completion text, logged with the menu's screenshot when it shows.
         const string CompletionLabel = "menu-player-label";
@@ -71,10 +68,6 @@ namespace GameProbes
         const string LeaderboardRows = "leaderboard-list-root";
         /// The lists whose rows are logged with a screenshot.
         static readonly string[] ListRoots = { "leaderboard-list-root", "roster-list-root" };
-        const string RosterLevel = "Roster";
-        const string RosterScreen = "roster-list-scroll";   // the roster list's object: its list's holder
-        const string FillMessage = "PopulateList";
-        const int FillDelay = 5;
         const string LeaderboardLevel = "Leaderboard";
         const int PopupDelay = 10;
         const string PopupSuffix = "-popup";
@@ -86,34 +79,20 @@ namespace GameProbes
         const int MedalsDelay = 6;
         static readonly string[] PopupTexts = { "leaderboard-popup-name-label", "leaderboard-popup-second-label",
                                                 "leaderboard-popup-flag-label", "leaderboard-popup-rank-label" };
-        int m_FillFrame = -1;
         int m_PressFrame = -1;
         int m_MedalsFrame = -1;
-        int m_GoOnFrame = -1;
         bool m_PopupPressed;
         string m_Level = string.Empty;
         int m_Loads;
         int m_ShotFrame = -1;
         string m_Shot;
         int m_ShotLoad = -1;
-        int m_TourFrom = -1;
-        string[] m_Tour = new string[0];
-        int m_Toured;
 
         const string ResultsShot = "Results";
 
         void Awake()
         {
             DontDestroyOnLoad(gameObject);
-            string tour = System.Environment.GetEnvironmentVariable(TourVariable);
-            if (!string.IsNullOrEmpty(tour))
-            {
-                string[] parts = tour.Split(':');
-                if (parts.Length != 2 || !int.TryParse(parts[0], out m_TourFrom))
-                    Debug.LogError("WholeGame: " + TourVariable + " is not K:NAME,...: " + tour);
-                else
-                    m_Tour = parts[1].Split(',');
-            }
             Hud.Timer.timeSignal.AddListener(gameObject, nameof(OnRunTime));
         }
 
@@ -206,15 +185,6 @@ namespace GameProbes
                 m_ShotLoad = m_Loads;
                 m_Loads++;
                 m_LoadFrame = Time.frameCount;
-                m_FillFrame = level == RosterLevel ? Time.frameCount + FillDelay : -1;
-            }
-            if (Time.frameCount == m_GoOnFrame)
-                LoadNextOfTour();
-            if (Time.frameCount == m_FillFrame)
-            {
-                GameObject roster = GameObject.Find(RosterScreen);
-                if (roster != null)
-                    roster.SendMessage(FillMessage);
             }
             if (m_Shot != null && Time.frameCount == m_ShotFrame && m_Shot.EndsWith(PopupSuffix + ".png"))
             {
@@ -231,8 +201,6 @@ namespace GameProbes
                 // The popup shows in this frame's capture: it closes in the next one.
                 if (m_Level == LeaderboardLevel)
                     m_MedalsFrame = Time.frameCount + 1;
-                else
-                    GoOn();
                 return;
             }
             if (Time.frameCount == m_MedalsFrame)
@@ -242,8 +210,6 @@ namespace GameProbes
                     m_Shot = "whole-" + m_ShotLoad + "-" + m_Level + MedalsSuffix + ".png";
                     m_ShotFrame = Time.frameCount + MedalsDelay;
                 }
-                else
-                    GoOn();
             }
             if (m_Shot != null && Time.frameCount == m_ShotFrame && m_Shot.EndsWith(MedalsSuffix + ".png"))
             {
@@ -251,7 +217,6 @@ namespace GameProbes
                 Debug.Log("WholeGame medals=" + m_Shot + " frame=" + Time.frameCount);
                 LogRows("medal-row");
                 m_Shot = null;
-                GoOn();
                 return;
             }
             TapsDue(level, Time.frameCount - m_LoadFrame);
@@ -283,9 +248,8 @@ namespace GameProbes
                 {
                     m_PopupPressed = true;
                     m_PressFrame = Time.frameCount + 1;
-                    return;
                 }
-                GoOn();
+                return;
             }
             if (Time.frameCount == m_PressFrame)
             {
@@ -295,22 +259,8 @@ namespace GameProbes
                     m_ShotFrame = Time.frameCount + PopupDelay;
                 }
                 else
-                {
                     Debug.LogError("WholeGame: the leaderboard has no row of the player to press");
-                    GoOn();
-                }
             }
-        }
-
-        /// The next level of the tour, asked for in the next frame: a load
-        /// shows the busy overlay at once, and this frame's capture is taken
-        /// at its end.
-        void GoOn() { m_GoOnFrame = Time.frameCount + 1; }
-
-        void LoadNextOfTour()
-        {
-            if (m_TourFrom >= 0 && m_ShotLoad >= m_TourFrom && m_Toured < m_Tour.Length)
-                Scenes.SceneLoader.LoadLevel(m_Tour[m_Toured++]);
         }
 
         /// The leaderboard's popup closed and its medal tab pressed, as taps
