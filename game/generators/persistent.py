@@ -1,6 +1,8 @@
 """The pieces of the persistent object (`Persistent` in sharedassets0)
 beyond the sound, the scene loader and the services it already held: the
-achievement and analytics services with the entries loader, the busy
+achievement and analytics services with the entries loader and the Game
+Center binding the achievement service talks to (its instance must exist
+before the service subscribes to its events, half a second in), the busy
 overlay (its spinner, background and message, drawn by a camera of its
 own over every level), the touch marker, and the analytics settings asset
 among the resources.
@@ -15,7 +17,9 @@ touch marker is drawn by the level's own camera, at the touched point.
 from sources import colour, ref
 
 GAME_ASSEMBLY = "Assembly-CSharp.dll"
+PLUGIN_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
 SCRIPTS = [
+    ("KTGameCenter", "", PLUGIN_ASSEMBLY),
     ("AchievementService", "Services", GAME_ASSEMBLY),
     ("AnalyticsService", "Services", GAME_ASSEMBLY),
     ("EntriesConfigLoader", "Services", GAME_ASSEMBLY),
@@ -68,7 +72,7 @@ def build(content, persistent, persistent_transform, painter, quarter_painter):
     `painter(widget)` paints a panel, `quarter_painter(widget, step)` a
     spinner frame."""
     shared = content.shared
-    for name in ("AchievementService", "AnalyticsService", "EntriesConfigLoader"):
+    for name in ("KTGameCenter", "AchievementService", "AnalyticsService", "EntriesConfigLoader"):
         shared.script(persistent, content.script(name))
     pieces = [(w["name"], (w["rect"][2], w["rect"][3]), painter(w)) for w in (BUSY_BACKGROUND, TOUCH_MARKER)]
     pieces += [("%s-%d" % (BUSY_SPINNER["name"], step), (BUSY_SPINNER["rect"][2], BUSY_SPINNER["rect"][3]),

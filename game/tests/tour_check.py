@@ -17,6 +17,12 @@ the loopback analytics server.
 - The event hits are the tour's: each race's "play started" and "mountain
   finished" on its mountain, and "medal won" with the medal Python finds
   for the first run's stored time; no exception hits.
+- Phase A signs in to Game Center (the stand-in's store in the sandbox)
+  before its races: the store holds the achievements the rules give for
+  the events seen from outside (the first mountain finished, a medal) and
+  none that they rule out (gold, completion, the next worlds, deaths, the
+  jumps' counts, the places); the preferences flag exactly the store's.
+  Phase B never signs in: nothing is submitted.
 - Phase B's tutorial ends the game: the preferences hold progress 2 after
   it; phase B picks the other player in the roster for the worlds, then
   the first one again, so the third start's title shows variant B, not
@@ -39,6 +45,7 @@ import content_check  # noqa: E402  (the screenshot check)
 import game_run  # noqa: E402
 import play_check  # noqa: E402  (the shipped player's arguments and device)
 import saved_players  # noqa: E402
+from achievements_check import store as achievements_store  # noqa: E402
 from analytics_check import Server  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
 from settings_check import standard_badge  # noqa: E402
@@ -48,6 +55,7 @@ from world_check import THRESHOLDS, medal_for  # noqa: E402
 
 SCENARIOS = os.path.join(HERE, "scenarios")
 SCREENS = os.path.join(ROOT, "game", "content", "screens")
+ACHIEVEMENTS = os.path.join(ROOT, "game", "scripts", "Enums", "Achievement.cs")
 DESIGN = (960, 640)
 LOADED = re.compile(r"^SceneLoader: loaded (\S+)", re.M)
 BOOT, TITLE, QUIT_VIEW = "Boot", "Title", "Vorn quit"
@@ -62,7 +70,7 @@ RESULTS_SHOWN = ("results-run-medal", "results-best-medal", "0:00.00")
 # not checked against a layout: a screen whose lists, popups or open panels
 # cover its panels, or a menu without a player, whose buttons are dimmed).
 PHASES = {
-    "a": {"scenario": "tour-a.txt", "frames": 11300, "mountain": 11,
+    "a": {"scenario": "tour-a.txt", "frames": 11500, "mountain": 11, "signed_in": True,
           "loads": ["Menu", "Creation", "Menu", "Shop", "Menu", "Mountains", "Preparation", "Race", "Leaderboard",
                     "Preparation", "Race", "Menu"],
           "races": 2,
@@ -173,6 +181,69 @@ def expected_events(phase, sandbox):
     return events
 
 
+def achievement_members():
+    """The achievements' member names by number (the preference flags' keys)."""
+    with open(ACHIEVEMENTS, encoding="utf-8") as f:
+        return {int(n): name for name, n in re.findall(r"^\s*(\w+) = (\d+),?$", f.read(), re.M)}
+
+
+def expected_achievements(phase, output, hits, sandbox):
+    """The achievements the rules give for what the tour shows from outside
+    (the event hits, the logged jumps, the stored deaths, the mountain
+    unlocked next, the score server's places), as (held, not held): phase
+    A signs in to Game Center before its first race, phase B never does,
+    so nothing it does is submitted. The rules over measures no outside
+    record holds (the rider's boosts, flips, air time and score, the coins'
+    counts, the worn items' values, the completion's deaths rule) are left
+    to the listed ones."""
+    if not phase.get("signed_in"):
+        return set(), set(range(1, 32))
+    events = [(h["event action"], h["event label"], h["event value"]) for h in hits
+              if h["hit type"] == "event" and h["event category"] == "Play"]
+    medals = [int(value) for action, _, value in events if action == "medal won"]
+    held = {1} if any(a == "mountain finished" and v == "11" for a, _, v in events) else set()
+    held |= {2} if medals else set()
+    held |= {3} if 3 in medals else set()
+    jumps = [int(n) for n in re.findall(r"^AchievementService: jumps (\d+)$", output, re.M)]
+    deaths = [d for document in stored_documents(sandbox).values() for d in document[save_members()["Counters"]]]
+    absent = set() if held & {1} else {1}
+    absent |= {2, 3} - held
+    # No completion (progress stays 0), the next mountain is the twelfth, no
+    # kind of death past 20, every run jumped and none 40 times, places of 18.
+    if all(document[save_members()["Progress"]] == 0 for document in stored_documents(sandbox).values()):
+        absent |= {4, 5}
+    if phase["mountain"] + 1 not in (21, 31, 41):
+        absent |= {6, 7, 8}
+    if len(deaths) <= 20:
+        absent |= {9, 10, 17}
+    if jumps and all(0 < n <= 40 for n in jumps):
+        absent |= {11, 27}
+    absent |= {28, 29, 30, 31}
+    return held, absent
+
+
+def check_achievements(phase, output, hits, sandbox):
+    """The Game Center stand-in's store against the rules; its confirmed
+    achievements are the preference flags. Answers (failures, the held
+    numbers no rule here decides)."""
+    with open(os.path.join(sandbox, "Library", "GameCenter", "GameCenter.json"), encoding="utf-8") as f:
+        stored = {int(a["identifier"]) for a in json.load(f).get("achievements", []) if a["percentComplete"] == 100}
+    held, absent = expected_achievements(phase, output, hits, sandbox)
+    failures = []
+    if held - stored:
+        failures.append("Game Center lacks the achievements %s" % sorted(held - stored))
+    if stored & absent:
+        failures.append("Game Center holds the achievements %s, which the tour's events do not earn" %
+                        sorted(stored & absent))
+    members = achievement_members()
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    flags = {n for n, name in members.items() if name in values}
+    if flags != stored:
+        failures.append("the preferences flag %s, Game Center holds %s" % (sorted(flags), sorted(stored)))
+    return failures, sorted(stored - held)
+
+
 def tour(args, name, phase, copy, badge):
     folder = os.path.join(args.work, "%s-%d" % (name, copy))
     shutil.rmtree(folder, ignore_errors=True)
@@ -181,6 +252,11 @@ def tour(args, name, phase, copy, badge):
     game_run.sandbox_documents(sandbox)
     if name == "b":
         phase_b_players(sandbox)
+    # The Game Center stand-in's store: its player and the 31 achievements' descriptions.
+    store_folder = os.path.join(sandbox, "Library", "GameCenter")
+    os.makedirs(store_folder)
+    with open(os.path.join(store_folder, "GameCenter.json"), "w", encoding="utf-8") as f:
+        json.dump(achievements_store("Kit"), f)
     with open(os.path.join(SCENARIOS, phase["scenario"]), encoding="utf-8") as f:
         text = re.sub(r"screenshot (\S+)", lambda m: "screenshot " + os.path.join(folder, m.group(1)), f.read())
     scenario = os.path.join(folder, phase["scenario"])
@@ -205,6 +281,11 @@ def tour(args, name, phase, copy, badge):
     if events != want_events:
         failures.append("the race events %s, not %s" % (events, want_events))
     failures += ["an exception hit: %s" % h["exception description"] for h in hits if h["hit type"] == "exception"]
+    found, undecided = check_achievements(phase, output, hits, sandbox)
+    failures += found
+    if undecided:
+        print("phase %s, run %d: Game Center also holds %s (rules over measures the tour does not record)" % (
+            name.upper(), copy, ", ".join(achievement_members()[n] for n in undecided)))
     shots = {}
     for shot, screen in sorted(phase["shots"].items()):
         path = os.path.join(folder, shot)
