@@ -55,6 +55,7 @@ namespace Menus
         public bool slideStarted;
         public float overlayAlpha = 1f;
         public Color overlayColour = new Color(1f, 1f, 1f, 1f);
+        Renderer overlayRenderer;
         public bool noPlayer = true;
 
         void Start()
@@ -209,6 +210,12 @@ namespace Menus
             {
                 overlayColour.a = overlayAlpha;
                 overlay.color = overlayColour;
+                // Faded out, the cover shows nothing but would still blend a
+                // whole screen every refresh.
+                if (overlayRenderer == null)
+                    overlayRenderer = overlay.GetComponent<Renderer>();
+                if (overlayRenderer != null)
+                    overlayRenderer.enabled = overlayAlpha > 0f;
             }
         }
 
