@@ -1,6 +1,7 @@
 // The heightmap's own rules: resolutions and their cap, how normalized
 // heights become samples, rectangles that leave the grid, clamped reads,
-// deferred errors, and the height field it hands the physics module.
+// deferred errors, the size of a fresh one, and the height field it hands the
+// physics module.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/terrain/heightmap/PatchLayout.h"
@@ -63,6 +64,17 @@ TEST(Heightmap, ResolutionsRoundUpToPatchSizesAndStopAt4097)
         EXPECT_EQ(heightmap.GetPatchHeightRanges().size(), 2 * PatchCountForLevels(c.levels));
         EXPECT_EQ(log.Contains("above the largest"), c.warns);
     }
+}
+
+TEST(Heightmap, AFreshHeightmapSpansNothingAcrossUntilItHasSamples)
+{
+    TerrainDataHolder data;
+    Heightmap& heightmap = data->GetHeightmap();
+    heightmap.SetSize(Vector3f(10.0f, 5.0f, 20.0f));
+    EXPECT_EQ(heightmap.GetSize(), Vector3f(0.0f, 5.0f, 0.0f)) << "no samples, no width: not a negative one";
+    heightmap.SetResolution(33);
+    heightmap.SetSize(Vector3f(64.0f, 5.0f, 16.0f));
+    EXPECT_EQ(heightmap.GetSize(), Vector3f(64.0f, 5.0f, 16.0f));
 }
 
 TEST(Heightmap, NormalizedHeightsBecomeSamplesClampedAndRounded)
