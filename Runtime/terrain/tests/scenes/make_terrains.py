@@ -16,7 +16,7 @@ import sys
 import numpy as np
 
 MAX_VALUE = 32766
-FAULTS = ("samples short", "errors short", "ranges short", "not square", "nine levels")
+FAULTS = ("samples short", "errors short", "ranges short", "not square", "nine levels", "details short")
 PATCH = 16
 
 
@@ -234,7 +234,8 @@ def splat_frame(world, normals, scale, pixels, units_per_pixel):
 def terrain_record(name, values, levels, scale, fault=None):
     """The asset's stored form, written field by field from its layout:
     two splat layers, two detail layers, two trees of one kind. A fault
-    spoils one heightmap field the way a damaged or hand-made file might."""
+    spoils one heightmap or detail field the way a damaged or hand-made
+    file might."""
     out = bytearray()
 
     def align():
@@ -265,14 +266,18 @@ def terrain_record(name, values, levels, scale, fault=None):
     pptr()
     i32(64)
     i32(128)
-    # Details: one patch, two prototypes, counts, rotations, waving grass.
+    # Details: one patch of 8 x 8 samples holding layer 1, two prototypes,
+    # counts, rotations, waving grass.
     i32(1)
     f32(1.0, 2.0, 3.0, 0.5, 0.25, 0.125)
     i32(1)
-    out.append(0)
+    out.append(1)
     align()
-    i32(3)
-    out.extend(bytes([7, 8, 9]))
+    counts = bytes([7, 8, 9] + [0] * 61)
+    if fault == "details short":
+        counts = counts[:3]
+    i32(len(counts))
+    out.extend(counts)
     align()
     i32(2)
     for k in range(2):
@@ -281,7 +286,7 @@ def terrain_record(name, values, levels, scale, fault=None):
         f32(1.0 + k, 2.0 + k, 1.5, 2.5, 10.0 + k, 1.0, 0.1, 0.9, 0.2, 1.0, 0.8, 0.7, 0.1, 1.0, 1.0)
         i32(k)
         i32(0)
-    i32(8)
+    i32(1)
     i32(8)
     i32(1)
     f32(0.0, 90.0, 0.0)
