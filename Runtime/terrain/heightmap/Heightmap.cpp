@@ -31,6 +31,9 @@ int SampleValueOf(float normalized)
 Heightmap::Heightmap(TerrainData& owner)
     : m_Owner(owner), m_Heights(kMemTerrain), m_PrecomputedError(kMemTerrain), m_MinMaxPatchHeights(kMemTerrain)
 {
+    // Whole from the start: the smallest flat grid, so that a fresh asset
+    // answers every call and saves and loads as a heightmap.
+    ResetToResolution(0);
 }
 
 Heightmap::~Heightmap()

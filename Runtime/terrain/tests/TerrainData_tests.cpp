@@ -209,6 +209,18 @@ TEST(TerrainData, ADamagedHeightmapIsReportedAndMadeFlat)
     }
 }
 
+TEST(TerrainData, AFreshAssetWrittenAndReadBackLoadsWithoutAReport)
+{
+    TerrainDataHolder fresh;
+    const serializetest::Bytes bytes =
+        serializetest::WriteWith([&](BinaryWriteTransfer& transfer) { fresh->VirtualTransferWrite(transfer); });
+    TerrainDataHolder data;
+    testsupport::LogCapture log;
+    EXPECT_EQ(Read(*data, bytes), bytes.size());
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_EQ(data->GetHeightmap().GetWidth(), 33);
+}
+
 TEST(TerrainData, DetailCountsThatDisagreeWithTheirLayersAreReportedAndEmptied)
 {
     TerrainDataHolder data;
