@@ -9,8 +9,9 @@
 // against the generator's numpy shading of its own Sobel normals over the
 // same triangles, pixel by pixel; then with five splat layers through the
 // built-in terrain shaders (the first pass and the add pass, each with its
-// pass for a second light), against numpy's blend of the same weights and
-// layer colours under the same lights. The patches come through the
+// pass for a second light), found by name and through the diffuse terrain
+// template, against numpy's blend of the same weights and layer colours
+// under the same lights. The patches come through the
 // camera's own cull, so the terrain's hook, the patch trees and their
 // renderers' vertex buffers all take part.
 
@@ -462,57 +463,65 @@ TEST_P(TerrainFrame, FiveSplatLayersNearTheCameraShadeAsNumpysBlendOfTheirWeight
     UseDeviceOfSize(size);
     testsupport::LogCapture log;
 
-    // No template: the terrain takes the built-in shaders by name.
-    PlacedTerrain hills("hills", Vector3f(0.0f, 0.0f, 0.0f));
-    hills.terrain.m_HeightmapPixelError = 0.001f;
-    hills.terrain.m_BasemapDistance = 1000.0f;
-    std::vector<ColorRGBA32> checker;
-    for (const nlohmann::json& texel : oracle["checker"])
-        checker.push_back(Bytes(texel));
-    std::vector<Texture2D*> textures = {MakeSplatTexture(checker, 2, kTexFilterPoint)};
-    for (const nlohmann::json& colour : oracle["colours"])
-        textures.push_back(MakeSplatTexture(std::vector<ColorRGBA32>(16, Bytes(colour)), 4, kTexFilterBilinear));
-    std::vector<SplatPrototype> layers(textures.size());
-    for (size_t l = 0; l < layers.size(); ++l)
-        layers[l].texture = textures[l];
-    layers[0].tileSize = Vector2f(oracle["tileSize"][0], oracle["tileSize"][1]);
-    layers[0].tileOffset = Vector2f(oracle["tileOffset"][0], oracle["tileOffset"][1]);
-    SplatDatabase& splats = hills.data->GetSplatDatabase();
-    splats.SetAlphamapResolution(alphamap);
-    splats.SetSplatPrototypes(layers);
-    std::vector<float> weights;
-    for (int byte : oracle["weights"].get<std::vector<int>>())
-        weights.push_back(float(byte) / 255.0f);
-    splats.SetAlphamaps(0, 0, alphamap, alphamap, weights.data());
+    // Without a template the terrain takes the built-in shaders by name; the
+    // diffuse terrain template takes the first pass's passes and names the rest.
+    for (const bool throughTemplate : {false, true})
+    {
+        SCOPED_TRACE(throughTemplate ? "through the diffuse terrain template" : "by name");
+        PlacedTerrain hills("hills", Vector3f(0.0f, 0.0f, 0.0f));
+        if (throughTemplate)
+            hills.terrain.m_MaterialTemplate =
+                Keep(Material::CreateMaterial(m_Mapper->FindShader("Nature/Terrain/Diffuse"), 0));
+        hills.terrain.m_HeightmapPixelError = 0.001f;
+        hills.terrain.m_BasemapDistance = 1000.0f;
+        std::vector<ColorRGBA32> checker;
+        for (const nlohmann::json& texel : oracle["checker"])
+            checker.push_back(Bytes(texel));
+        std::vector<Texture2D*> textures = {MakeSplatTexture(checker, 2, kTexFilterPoint)};
+        for (const nlohmann::json& colour : oracle["colours"])
+            textures.push_back(MakeSplatTexture(std::vector<ColorRGBA32>(16, Bytes(colour)), 4, kTexFilterBilinear));
+        std::vector<SplatPrototype> layers(textures.size());
+        for (size_t l = 0; l < layers.size(); ++l)
+            layers[l].texture = textures[l];
+        layers[0].tileSize = Vector2f(oracle["tileSize"][0], oracle["tileSize"][1]);
+        layers[0].tileOffset = Vector2f(oracle["tileOffset"][0], oracle["tileOffset"][1]);
+        SplatDatabase& splats = hills.data->GetSplatDatabase();
+        splats.SetAlphamapResolution(alphamap);
+        splats.SetSplatPrototypes(layers);
+        std::vector<float> weights;
+        for (int byte : oracle["weights"].get<std::vector<int>>())
+            weights.push_back(float(byte) / 255.0f);
+        splats.SetAlphamaps(0, 0, alphamap, alphamap, weights.data());
 
-    settings->SetAmbientLight(ColorRGBAf(oracle["ambient"], oracle["ambient"], oracle["ambient"], 1.0f));
-    const std::vector<double> extra = oracle["extraColour"];
-    lighttest::LightSet lights({DirectionalLightFrom(oracle["light"], ColorRGBAf(1, 1, 1, 1), oracle["diffuse"]),
-                                DirectionalLightFrom(oracle["extraLight"],
-                                                     ColorRGBAf(float(extra[0]), float(extra[1]), float(extra[2]), 1),
-                                                     1.0f)});
+        settings->SetAmbientLight(ColorRGBAf(oracle["ambient"], oracle["ambient"], oracle["ambient"], 1.0f));
+        const std::vector<double> extra = oracle["extraColour"];
+        lighttest::LightSet lights({DirectionalLightFrom(oracle["light"], ColorRGBAf(1, 1, 1, 1), oracle["diffuse"]),
+                                    DirectionalLightFrom(oracle["extraLight"],
+                                                         ColorRGBAf(float(extra[0]), float(extra[1]), float(extra[2]), 1),
+                                                         1.0f)});
 
-    Camera& camera = MakeTopDownCamera(size, oracle["unitsPerPixel"]);
-    RenderLoop* loop = CreateRenderLoop(camera);
-    CullingOutput culling;
-    CullCamera(camera, culling);
-    PatchQuadTree* tree = hills.terrain.GetCurrentPatchQuadTree(camera);
-    ASSERT_NE(tree, nullptr);
-    int drawn = 0;
-    for (const PatchNode& node : tree->GetNodes())
-        drawn += node.state == PatchState::Drawn;
-    EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 2 * drawn) << "a first and an add pass a patch";
+        Camera& camera = MakeTopDownCamera(size, oracle["unitsPerPixel"]);
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CullingOutput culling;
+        CullCamera(camera, culling);
+        PatchQuadTree* tree = hills.terrain.GetCurrentPatchQuadTree(camera);
+        ASSERT_NE(tree, nullptr);
+        int drawn = 0;
+        for (const PatchNode& node : tree->GetNodes())
+            drawn += node.state == PatchState::Drawn;
+        EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 2 * drawn) << "a first and an add pass a patch";
 
-    ExpectPixelsNear(DrawFrame(camera, *loop, culling, size, size), size, expected, compared, "numpy");
-    for (const testsupport::LoggedEntry& entry : log.Entries())
-        ADD_FAILURE() << "reported: " << entry.message;
+        ExpectPixelsNear(DrawFrame(camera, *loop, culling, size, size), size, expected, compared, "numpy");
+        for (const testsupport::LoggedEntry& entry : log.Entries())
+            ADD_FAILURE() << "reported: " << entry.message;
 
-    DeleteRenderLoop(loop);
-    cameratest::DestroyCamera(camera);
-    for (const PPtr<Texture2D>& alpha : splats.GetAlphaTextures())
-        DestroyObjectAndFree(static_cast<Texture2D*>(alpha));
-    for (Texture2D* texture : textures)
-        DestroyObjectAndFree(texture);
+        DeleteRenderLoop(loop);
+        cameratest::DestroyCamera(camera);
+        for (const PPtr<Texture2D>& alpha : splats.GetAlphaTextures())
+            DestroyObjectAndFree(static_cast<Texture2D*>(alpha));
+        for (Texture2D* texture : textures)
+            DestroyObjectAndFree(texture);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TerrainFrame, ::testing::Values(2, 3),
