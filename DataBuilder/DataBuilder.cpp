@@ -36,12 +36,14 @@
 #include "DataBuilder/ShaderTintoraSource.h"
 #include "DataBuilder/AudioClipSource.h"
 #include "Runtime/text/font/Font.h"
+#include "DataBuilder/TerrainDataSource.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/BitmapFontSource.h"
 #include "DataBuilder/SkeletonDataSource.h"
 #include "DataBuilder/SpriteBatchSource.h"
 #include "DataBuilder/TileMapSource.h"
+#include "Runtime/terrain/data/TerrainData.h"
 #include "DataBuilder/SpriteAtlasSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
 #include "Runtime/audio/clips/AudioClip.h"
@@ -494,6 +496,8 @@ private:
             return false;
         if (!built.source->font.is_null() && !FillFont(file, built))
             return false;
+        if (!built.source->terrain.is_null() && !FillTerrain(file, built))
+            return false;
 
         // What the class writes now must still fit its layout; strings of other
         // lengths than the defaults' would show a misplaced alignment here.
@@ -503,6 +507,25 @@ private:
         if (!TypeTreeValueCodec::Decode(tree, written, rewritten, error))
         {
             ReportObject(file, *built.source, "the class's fields no longer fit its layout after reading: " + error);
+            return false;
+        }
+        return true;
+    }
+
+    /// The heightmap of a terrain asset whose source names its samples' file.
+    bool FillTerrain(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(TerrainData))
+        {
+            ReportObject(file, *built.source, "\"terrain\" is only for a TerrainData", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillTerrainDataFromSource(static_cast<TerrainData&>(object), built.source->terrain,
+                                       GetDirectoryPart(file.source.sourcePath), error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
             return false;
         }
         return true;

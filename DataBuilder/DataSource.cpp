@@ -113,6 +113,9 @@
 // "avatar" entry and an AnimatorController its layers, states and clips from
 // a "controller" entry (AnimatorAssetSource.h, which describes both).
 //
+// A TerrainData may take its heightmap from a "terrain" entry naming a file
+// of samples beside the source and the world size (TerrainDataSource.h).
+//
 // This file checks the shape only; classes, field names, types and the
 // targets of references are checked against the engine's classes when the
 // objects are made (DataBuilder.cpp).
@@ -291,14 +294,14 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
                 key.key() != "audio" && key.key() != "font" && key.key() != "spriteAtlas" && key.key() != "bitmapFont" &&
                 key.key() != "spriteBatch" && key.key() != "tileMap" && key.key() != "skeletonData" &&
                 key.key() != "bytes" && key.key() != "clip" && key.key() != "avatar" &&
-                key.key() != "controller")
+                key.key() != "controller" && key.key() != "terrain")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
                              "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
                              "\"staticBatch\", \"static\", \"audio\", \"font\", \"spriteAtlas\", \"bitmapFont\", \"spriteBatch\", "
                              "\"tileMap\", "
-                             "\"skeletonData\", \"bytes\", \"clip\", \"avatar\" and \"controller\"; "
+                             "\"skeletonData\", \"bytes\", \"clip\", \"avatar\", \"controller\" and \"terrain\"; "
                              "fields go inside \"fields\")");
                 entryOK = false;
             }
@@ -339,7 +342,7 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
                                    {"spriteBatch", &object.spriteBatch}, {"tileMap", &object.tileMap},
                                    {"skeletonData", &object.skeletonData},
                                    {"clip", &object.clip}, {"avatar", &object.avatar},
-                                   {"controller", &object.controller}})
+                                   {"controller", &object.controller}, {"terrain", &object.terrain}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())

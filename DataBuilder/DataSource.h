@@ -53,6 +53,8 @@ struct DataSourceObject
     nlohmann::json avatar;
     /// An animator controller's layers, states and clips (AnimatorAssetSource.h); null when absent.
     nlohmann::json controller;
+    /// A terrain asset's heightmap from a file of samples (TerrainDataSource.h); null when absent.
+    nlohmann::json terrain;
     /// A game object whose renderer a "staticBatch" mesh may take in.
     bool isStatic = false;
     /// Its position in the source's "objects", for the lines of reports.

@@ -122,7 +122,7 @@ void main() { fragColor = texture(mainTexture, v_uv) * v_color; })");
         GetGfxDevice().InvalidateState();
     }
 
-private:
+    /// A compiled shader of the kind, for the raw programs of other benchmarks too.
     static GLuint Compile(GLenum kind, const char* text)
     {
         const GLuint shader = glCreateShader(kind);
@@ -130,6 +130,8 @@ private:
         glCompileShader(shader);
         return shader;
     }
+
+private:
 
     GLuint m_Program = 0;
     GLuint m_VertexBuffer = 0;

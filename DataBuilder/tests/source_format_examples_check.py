@@ -1,7 +1,8 @@
 """The source format's reference builds: every example of
 docs/source-format.md that is a whole source file (a JSON object with
 "objects") is built by the data builder in a folder of its own, beside the
-files it names (a short tone for "tone.wav"), and must build without an
+files it names (a short tone for "tone.wav", a small heightmap for
+"hills.r16"), and must build without an
 error; and every entry the builder takes beside "fields" has its section."""
 
 import math
@@ -27,7 +28,13 @@ def tone(path):
         out.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(i * 0.2))) for i in range(2205)))
 
 
-SIDE_FILES = {"tone.wav": tone}
+def heights(path):
+    """A 33 x 33 heightmap of samples: a gentle slope along x."""
+    with open(path, "wb") as out:
+        out.write(b"".join(struct.pack("<H", 500 * x) for z in range(33) for x in range(33)))
+
+
+SIDE_FILES = {"tone.wav": tone, "hills.r16": heights}
 
 
 def examples(text):

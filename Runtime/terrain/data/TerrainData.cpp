@@ -42,6 +42,7 @@ void TerrainData::AwakeAfterLoadThreaded()
     // Off the object model: the main thread's awake registers and uploads it.
     m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetDetailPrototypesDirty();
+    m_DetailDatabase.SetupPreloadTextureAtlas();
 }
 
 void TerrainData::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -49,6 +50,8 @@ void TerrainData::AwakeAfterLoad(AwakeFromLoadMode mode)
     Super::AwakeAfterLoad(mode);
     m_SplatDatabase.AwakeAfterLoad(mode);
     m_DetailDatabase.SetDetailPrototypesDirty();
+    if ((mode & kDidLoadThreaded) != 0)
+        m_DetailDatabase.UpdateDetailPrototypesIfDirty();
     NotifyUsers(kRebuildAll);
     m_TreeStore.RefreshPrototypes();
     m_Heightmap.AwakeAfterLoad();

@@ -1,20 +1,34 @@
 #pragma once
-// The detail layers of a terrain asset and their painted patches. Its
-// stored record also carries the tree store's instances and prototypes.
+// The detail layers of a terrain asset and their painted patches: a square
+// grid of patches, each holding for every layer it uses how many objects
+// stand on each of its samples; the layers' prototypes with the geometry of
+// one object each, and the atlas of all their textures. Its stored record
+// also carries the tree store's instances and prototypes.
 
+#include "Runtime/core/math/Rectf.h"
 #include "Runtime/core/math/ColorRGBAf.h"
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/terrain/details/DetailPrototype.h"
 #include "Runtime/terrain/trees/TreeStore.h"
 
+#include <cstddef>
 #include <vector>
 
 class TerrainData;
+class Texture2D;
 
 class DetailDatabase
 {
 public:
+    static constexpr int kMaxPatchCount = 10000;
+    static constexpr int kMinPatchSamples = 8;
+    static constexpr int kMaxPatchSamples = 1000;
+    /// What the patch list and one fully painted layer may take together; a
+    /// larger resolution keeps fewer patches, with a warning.
+    static constexpr size_t kMaxPatchBytes = size_t(64) << 20;
+
     DetailDatabase(TerrainData* owner, TreeStore* trees) : m_Owner(owner), m_Trees(trees) {}
+    ~DetailDatabase();
     DetailDatabase(const DetailDatabase&) = delete;
     DetailDatabase& operator=(const DetailDatabase&) = delete;
 
@@ -22,8 +36,43 @@ public:
     const std::vector<DetailPrototype>& GetDetailPrototypes() const { return m_DetailPrototypes; }
     int GetPatchCount() const { return m_PatchCount; }
     int GetPatchSamples() const { return m_PatchSamples; }
+    /// Samples per terrain side, along x and along z alike.
+    int GetResolution() const { return m_PatchCount * m_PatchSamples; }
+    Texture2D* GetAtlas() const { return m_Atlas; }
+    const ColorRGBAf& GetWavingGrassTint() const { return m_WavingGrassTint; }
+    float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
+    float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
+    float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
+
+    /// resolution / perPatch patches a side (0..10000, fewer past the size
+    /// cap) of perPatch samples (8..1000), all empty; tells no user.
+    void SetDetailResolution(int resolution, int perPatch);
+    void ResetDirtyDetails();
+    bool IsPatchEmpty(int x, int y) const;
+    bool IsPatchDirty(int x, int y) const;
+    /// The prototype indices of every patch overlapping the sample
+    /// rectangle, ascending, into out when given; their number.
+    int GetSupportedLayers(int xBase, int yBase, int width, int height, int* out) const;
+    /// The counts of one layer over the rectangle, out[(x - xBase) + (y - yBase) * width];
+    /// samples whose patch lacks the layer are left as they were.
+    void GetLayers(int xBase, int yBase, int width, int height, int layer, int* out) const;
+    /// Writes one layer's counts (clamped to 0..255) and tells the users DetailsChanged.
+    void SetLayers(int xBase, int yBase, int width, int height, int layer, const int* in);
+
+    /// Replaces the prototypes, rebuilds their geometry and the atlas, tells the users RebuildAll.
+    void SetDetailPrototypes(const std::vector<DetailPrototype>& prototypes);
+    void RemoveDetailPrototype(int index);
     void SetDetailPrototypesDirty() { m_PrototypesDirty = true; }
     bool ArePrototypesDirty() const { return m_PrototypesDirty; }
+    void UpdateDetailPrototypesIfDirty();
+    /// Every prototype's geometry and the atlas of their textures, the uvs mapped into it.
+    void RefreshPrototypes();
+    /// At load, possibly off the main thread: the atlas packed from the
+    /// stored textures, unregistered until RefreshPrototypes finishes it.
+    void SetupPreloadTextureAtlas();
+    /// After a read: a patch list that disagrees with its counts is
+    /// reported and the details emptied, so no later call reads past them.
+    void ValidateLoadedData();
 
     static const char* GetTypeString() { return "DetailDatabase"; }
     template <class TransferFunction>
@@ -41,9 +90,21 @@ public:
         transfer.Transfer(m_Trees->GetInstances(), "m_TreeInstances");
         transfer.Transfer(m_Trees->GetPrototypes(), "m_TreePrototypes");
         transfer.Transfer(m_PreloadTextureAtlasData, "m_PreloadTextureAtlasData");
+        if (transfer.IsReading())
+            ValidateLoadedData();
     }
 
 private:
+    /// The patches a sample rectangle overlaps, and each one's local sample range.
+    struct CoveredPatch
+    {
+        int index;
+        int x0, x1, y0, y1;
+    };
+    bool ForCoveredPatches(int xBase, int yBase, int width, int height, std::vector<CoveredPatch>& out) const;
+    void SetupPrototypeGeometry(std::vector<Texture2D*>& textures);
+    int OwnerID() const;
+
     bool m_PrototypesDirty = true;
     std::vector<DetailPatch> m_Patches;
     std::vector<DetailPrototype> m_DetailPrototypes;
@@ -52,9 +113,12 @@ private:
     int m_PatchCount = 0;
     int m_PatchSamples = 8;
     std::vector<Vector3f> m_RandomRotations;
+    Texture2D* m_Atlas = nullptr;
     ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;
     float m_WavingGrassSpeed = 0.5f;
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
+    /// Where each preload texture lies in the atlas, in 0..1 texture space.
+    std::vector<Rectf> m_AtlasLayout;
 };

@@ -3,7 +3,9 @@
 // as the asset stores them.
 
 #include "Runtime/core/geometry/AABB.h"
+#include "Runtime/core/math/ColorRGBA32.h"
 #include "Runtime/core/math/ColorRGBAf.h"
+#include "Runtime/core/math/Vector2f.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
@@ -32,6 +34,15 @@ struct DetailPrototype
     float lightmapFactor = 1.0f;
     int renderMode = kWavingGrassMesh;
     int usePrototypeMesh = 0;
+
+    // One object's geometry, built from the prototype by the database and
+    // never stored: empty when the prototype cannot make any.
+    std::vector<Vector3f> vertices;
+    std::vector<Vector3f> normals;
+    /// Already mapped into the database's atlas.
+    std::vector<Vector2f> uvs;
+    std::vector<ColorRGBA32> colors;
+    std::vector<UInt16> triangles;
 
     static const char* GetTypeString() { return "DetailPrototype"; }
     template <class TransferFunction>

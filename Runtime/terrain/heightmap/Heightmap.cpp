@@ -31,6 +31,9 @@ int SampleValueOf(float normalized)
 Heightmap::Heightmap(TerrainData& owner)
     : m_Owner(owner), m_Heights(kMemTerrain), m_PrecomputedError(kMemTerrain), m_MinMaxPatchHeights(kMemTerrain)
 {
+    // Whole from the start: the smallest flat grid, so that a fresh asset
+    // answers every call and saves and loads as a heightmap.
+    ResetToResolution(0);
 }
 
 Heightmap::~Heightmap()
@@ -119,7 +122,9 @@ void Heightmap::GetHeights(int x0, int z0, int countX, int countZ, float* out) c
 
 Vector3f Heightmap::GetSize() const
 {
-    return Vector3f(m_Scale.x * float(m_Width - 1), m_Scale.y, m_Scale.z * float(m_Height - 1));
+    // A grid of fewer than two samples spans nothing, not a negative size.
+    return Vector3f(m_Scale.x * float(std::max(m_Width - 1, 0)), m_Scale.y,
+                    m_Scale.z * float(std::max(m_Height - 1, 0)));
 }
 
 int Heightmap::GetAdjustedSize(int requested)

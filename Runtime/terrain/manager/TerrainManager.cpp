@@ -93,6 +93,9 @@ void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
     // The cameras before this one have drawn their frames.
     TerrainNative::DestroyRetiredRenderers();
     m_VisibleTerrains.clear();
+    IntermediateRenderers& list = camera.GetIntermediateRenderers();
+    // The visible terrains whose patches this cull queues.
+    std::vector<TerrainNative*> culled;
     for (TerrainNative* terrain : m_ActiveTerrains)
     {
         if ((std::uint32_t(cullingMask) & (1u << (terrain->GetGameObject().GetLayer() & 31))) == 0)
@@ -102,8 +105,9 @@ void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
         terrain->CollectUnusedRenderers();
         terrain->ApplyPendingChanges();
         TerrainCameraRenderers* record = terrain->GetCameraRenderers(camera);
-        if (record == nullptr)
+        if (record == nullptr || record->IsStillQueuedIn(list))
             continue;
+        culled.push_back(terrain);
         terrain->GetTerrainData()->GetSplatDatabase().RecalculateBasemapIfDirty();
         if ((terrain->m_EditorRenderFlags & kDrawHeightmap) != 0)
             record->heightmap->SelectLevels(ViewOf(camera, *terrain));
@@ -111,7 +115,7 @@ void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
     // Neighbours are linked only once every visible tree has its levels: the
     // constraint may change a neighbour tree's states.
     std::vector<PatchQuadTree*> trees;
-    for (TerrainNative* terrain : m_VisibleTerrains)
+    for (TerrainNative* terrain : culled)
     {
         PatchQuadTree* tree = CurrentTree(terrain, camera);
         if (tree == nullptr || (terrain->m_EditorRenderFlags & kDrawHeightmap) == 0)
@@ -124,17 +128,18 @@ void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
     }
     for (PatchQuadTree* tree : trees)
         tree->EnforceNeighborLevels();
-    for (TerrainNative* terrain : m_VisibleTerrains)
+    for (TerrainNative* terrain : culled)
     {
         TerrainCameraRenderers* record = terrain->GetCameraRenderers(camera);
-        if (record == nullptr || (terrain->m_EditorRenderFlags & kDrawHeightmap) == 0)
+        if ((terrain->m_EditorRenderFlags & kDrawHeightmap) == 0)
             continue;
         Material* materialTemplate = terrain->m_MaterialTemplate;
         PatchMaterials materials;
         materials.passes = record->splatMaterials->GetSplatMaterials(materialTemplate, materials.passCount);
         materials.baseMap = record->splatMaterials->GetSplatBaseMaterial(materialTemplate);
-        record->heightmap->Render(materials, camera.GetIntermediateRenderers(),
-                                  int(terrain->GetGameObject().GetLayer()), terrain->m_CastShadows);
+        const int begin = list.GetCount();
+        record->heightmap->Render(materials, list, int(terrain->GetGameObject().GetLayer()), terrain->m_CastShadows);
+        record->RememberQueued(list, begin);
     }
 }
 

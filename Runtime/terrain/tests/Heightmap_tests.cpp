@@ -1,6 +1,7 @@
 // The heightmap's own rules: resolutions and their cap, how normalized
 // heights become samples, rectangles that leave the grid, clamped reads,
-// deferred errors, and the height field it hands the physics module.
+// deferred errors, a fresh one, and the height field it hands the physics
+// module.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/terrain/heightmap/PatchLayout.h"
@@ -63,6 +64,17 @@ TEST(Heightmap, ResolutionsRoundUpToPatchSizesAndStopAt4097)
         EXPECT_EQ(heightmap.GetPatchHeightRanges().size(), 2 * PatchCountForLevels(c.levels));
         EXPECT_EQ(log.Contains("above the largest"), c.warns);
     }
+}
+
+TEST(Heightmap, AFreshHeightmapIsTheSmallestFlatGridAndKeepsTheSizeItIsGiven)
+{
+    TerrainDataHolder data;
+    Heightmap& heightmap = data->GetHeightmap();
+    EXPECT_EQ(heightmap.GetWidth(), 33);
+    EXPECT_EQ(heightmap.GetRawHeights().size(), 33u * 33u);
+    EXPECT_EQ(heightmap.GetPatchErrors().size(), heightmap.GetPatchCount());
+    heightmap.SetSize(Vector3f(10.0f, 5.0f, 20.0f));
+    EXPECT_EQ(heightmap.GetSize(), Vector3f(10.0f, 5.0f, 20.0f)) << "not the width minus one times the size";
 }
 
 TEST(Heightmap, NormalizedHeightsBecomeSamplesClampedAndRounded)

@@ -2,7 +2,8 @@
 // camera that sees the terrain's layer, keyed by the camera's instance ID
 // (a destroyed camera's record goes), flushed when the terrain moves or is
 // rebuilt, and each drawn patch queued into the camera's own list. The
-// camera's cull runs the terrain's part through its hook. Height changes
+// camera's cull runs the terrain's part through its hook; culled again while its
+// list still holds them, the patches are not queued twice. Height changes
 // reach the trees at the next cull: deferred errors refine every patch to
 // the finest level until they are computed. A record unused for more than
 // 100 frames goes at the next cull of any camera.
@@ -117,6 +118,26 @@ TEST_F(CameraRecordsFixture, EachSeeingCameraGetsARecordAndItsPatchesQueued)
         camera->GetIntermediateRenderers().Clear(0);
         cameratest::DestroyCamera(*camera);
     }
+}
+
+TEST_F(CameraRecordsFixture, ASecondCullWhileTheListHoldsThePatchesQueuesThemOnce)
+{
+    Camera& camera = cameratest::MakeCamera(Vector3f(16.0f, 30.0f, -40.0f));
+    const IntermediateRenderers& list = camera.GetIntermediateRenderers();
+    CullingOutput output;
+    CullCamera(camera, output);
+    const int once = list.GetCount();
+    ASSERT_GT(once, 0);
+    // A render that keeps its renderers, then the camera culled again in the same frame.
+    ResetCullingOutput(output);
+    CullCamera(camera, output);
+    EXPECT_EQ(list.GetCount(), once) << "the patches already queued are not queued again";
+    // Drawn and cleared: the next cull queues them anew.
+    camera.GetIntermediateRenderers().Clear(0);
+    Cull(camera);
+    EXPECT_EQ(list.GetCount(), once);
+    camera.GetIntermediateRenderers().Clear(0);
+    cameratest::DestroyCamera(camera);
 }
 
 TEST_F(CameraRecordsFixture, HeightChangesReachTheTreesAtTheNextCull)

@@ -1,6 +1,6 @@
 // The terrain asset: its users and the change messages they hear, and its
 // stored form as an outside writer (the generator) lays it out, with the
-// checks a damaged heightmap meets at load.
+// checks a damaged heightmap or detail list meets at load.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
@@ -149,7 +149,13 @@ TEST(TerrainData, TheGeneratorsRecordReadsIntoEveryDatabaseAndWritesBackTheSameB
 
     const DetailDatabase& details = data->GetDetailDatabase();
     ASSERT_EQ(details.GetPatches().size(), 1u);
-    EXPECT_EQ(details.GetPatches()[0].numberOfObjects, (std::vector<UInt8>{7, 8, 9}));
+    EXPECT_EQ(details.GetPatchCount(), 1);
+    EXPECT_EQ(details.GetPatchSamples(), 8);
+    EXPECT_EQ(details.GetPatches()[0].layerIndices, (std::vector<UInt8>{1}));
+    ASSERT_EQ(details.GetPatches()[0].numberOfObjects.size(), 64u);
+    EXPECT_EQ(std::vector<UInt8>(details.GetPatches()[0].numberOfObjects.begin(),
+                                 details.GetPatches()[0].numberOfObjects.begin() + 3),
+              (std::vector<UInt8>{7, 8, 9}));
     ASSERT_EQ(details.GetDetailPrototypes().size(), 2u);
     EXPECT_EQ(details.GetDetailPrototypes()[1].minWidth, 2.0f);
     EXPECT_EQ(details.GetDetailPrototypes()[1].noiseSpread, 11.0f);
@@ -201,6 +207,32 @@ TEST(TerrainData, ADamagedHeightmapIsReportedAndMadeFlat)
         // The rest of the record still loads.
         EXPECT_EQ(data->GetTreeStore().GetInstances().size(), 2u);
     }
+}
+
+TEST(TerrainData, AFreshAssetWrittenAndReadBackLoadsWithoutAReport)
+{
+    TerrainDataHolder fresh;
+    const serializetest::Bytes bytes =
+        serializetest::WriteWith([&](BinaryWriteTransfer& transfer) { fresh->VirtualTransferWrite(transfer); });
+    TerrainDataHolder data;
+    testsupport::LogCapture log;
+    EXPECT_EQ(Read(*data, bytes), bytes.size());
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_EQ(data->GetHeightmap().GetWidth(), 33);
+}
+
+TEST(TerrainData, DetailCountsThatDisagreeWithTheirLayersAreReportedAndEmptied)
+{
+    TerrainDataHolder data;
+    testsupport::LogCapture log;
+    Read(*data, ReadRecord("small-details-short.terrain"));
+    EXPECT_TRUE(log.Contains("a patch's counts do not match its layers"));
+    const DetailDatabase& details = data->GetDetailDatabase();
+    EXPECT_EQ(details.GetPatchCount(), 0);
+    EXPECT_TRUE(details.GetPatches().empty());
+    // The rest of the record still loads.
+    EXPECT_EQ(details.GetDetailPrototypes().size(), 2u);
+    EXPECT_EQ(data->GetHeightmap().GetWidth(), 65);
 }
 
 TEST(TerrainData, ATruncatedRecordNeverLeavesAnInconsistentHeightmap)

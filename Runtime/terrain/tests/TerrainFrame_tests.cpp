@@ -7,7 +7,11 @@
 // between the cull and the draw leaves the queued patches drawable. And hills,
 // every patch at level 0, seen straight down through a grey lit shader,
 // against the generator's numpy shading of its own Sobel normals over the
-// same triangles, pixel by pixel. The patches come through the
+// same triangles, pixel by pixel; then with five splat layers through the
+// built-in terrain shaders (the first pass and the add pass, each with its
+// pass for a second light), found by name and through the diffuse terrain
+// template, against numpy's blend of the same weights and layer colours
+// under the same lights. The patches come through the
 // camera's own cull, so the terrain's hook, the patch trees and their
 // renderers' vertex buffers all take part.
 
@@ -18,10 +22,14 @@
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/rendersettings/RenderSettings.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
+#include "Runtime/camera/visiblelights/tests/LightTestSupport.h"
 #include "Runtime/core/math/QuaternionOperations.h"
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/textures/base/GLTextureSettings.h"
 #include "Runtime/terrain/data/TerrainChangedFlags.h"
 #include "Runtime/terrain/manager/TerrainManager.h"
 #include "Runtime/terrain/manager/TerrainNative.h"
+#include "Runtime/terrain/splats/SplatDatabase.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -50,6 +58,7 @@ protected:
         GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
         SetPassThroughState(kWidth, kHeight);
         settings = &GetRenderSettings();
+        AddBuiltinTerrainShaders();
         RenderLoopStages stages;
         stages.forward = RunForwardLoop;
         m_SavedStages = SetRenderLoopStages(stages);
@@ -65,9 +74,69 @@ protected:
         CameraDeviceTest::TearDown();
     }
 
+    /// The camera's culled frame over a magenta clear colour, read back.
+    GfxDeviceTests::Pixels DrawFrame(Camera& camera, RenderLoop& loop, CullingOutput& culling, int width, int height)
+    {
+        m_Device->SetViewport(0, 0, width, height);
+        const float magenta[4] = {1, 0, 1, 1};
+        m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
+        camera.SetupRender(kCameraSetupTarget);
+        DoRenderLoop(loop, kRenderPathForward, culling);
+        camera.GetIntermediateRenderers().Clear(0);
+        return ReadBack(width, height);
+    }
+    /// Every compared pixel within 3 of expected's (r, g, b); the first few misses named.
+    void ExpectPixelsNear(const GfxDeviceTests::Pixels& pixels, int size, const std::vector<int>& expected,
+                          const std::vector<int>& compared, const char* oracle)
+    {
+        int wrong = 0, worst = 0, checked = 0;
+        for (int y = 0; y < size; ++y)
+        {
+            for (int x = 0; x < size; ++x)
+            {
+                const size_t i = size_t(y) * size_t(size) + size_t(x);
+                if (!compared.empty() && !compared[i])
+                    continue;
+                ++checked;
+                const std::vector<int> p = At(pixels, x, y, size);
+                int off = 0;
+                for (size_t c = 0; c < 3; ++c)
+                    off = std::max(off, std::abs(p[c] - expected[3 * i + c]));
+                worst = std::max(worst, off);
+                if (off > 3 && wrong++ < 5)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << " is (" << p[0] << ", " << p[1] << ", " << p[2]
+                                  << "), " << oracle << "'s (" << expected[3 * i] << ", " << expected[3 * i + 1]
+                                  << ", " << expected[3 * i + 2] << ")";
+            }
+        }
+        EXPECT_GT(checked, size * size / 2);
+        EXPECT_EQ(wrong, 0) << "largest difference " << worst;
+    }
+    /// A device whose back buffer is the frame's size, and the terrain's
+    /// shaders built again for it: the mapper finds the latest of a name.
+    void UseDeviceOfSize(int size)
+    {
+        RecreateDevice(Level(), size, size, true);
+        GetRenderManager().SetWindowRect(Rectf(0, 0, float(size), float(size)));
+        SetPassThroughState(size, size);
+        AddBuiltinTerrainShaders();
+    }
+
     RenderSettings* settings = nullptr;
 
 private:
+    /// The shaders the terrain finds by name, from their built-in resource
+    /// sources, each after those its passes take.
+    void AddBuiltinTerrainShaders()
+    {
+        for (const char* file : {"Shaders/Diffuse.shader", "Shaders/Terrain-AddPass.shader",
+                                 "Shaders/Terrain-FirstPass.shader", "Shaders/Terrain-Diffuse.shader"})
+        {
+            Shader* shader = Keep(ProduceObject<Shader>());
+            ASSERT_TRUE(shader->SetScript(cameradevicetest::ReadAsset(file))) << file;
+            m_Mapper->AddShader(shader, shader->GetShaderName());
+        }
+    }
     RenderLoopStages m_SavedStages;
 };
 
@@ -150,13 +219,7 @@ TEST_P(TerrainFrame, TheSeamPairSeenFromAboveLeavesNoClearColourInsideItsFootpri
 
     const auto renderAndCheck = [&](const char* frame) {
         SCOPED_TRACE(frame);
-        m_Device->SetViewport(0, 0, kWidth, kHeight);
-        const float magenta[4] = {1, 0, 1, 1};
-        m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
-        camera.SetupRender(kCameraSetupTarget);
-        DoRenderLoop(*loop, kRenderPathForward, culling);
-        camera.GetIntermediateRenderers().Clear(0);
-        const GfxDeviceTests::Pixels pixels = ReadBack(kWidth, kHeight);
+        const GfxDeviceTests::Pixels pixels = DrawFrame(camera, *loop, culling, kWidth, kHeight);
 
         // Each screen column lies in one vertical plane across the pair, which
         // cuts the surface in one continuous curve, so what the column covers is
@@ -301,25 +364,17 @@ void main ()
 Program "fp" { SubProgram "gles " { "!!GLES" } SubProgram "gles3 " { "!!GLES3" } } } } Fallback Off })";
 }
 
-TEST_P(TerrainFrame, HillsSeenStraightDownShadeAsPythonsNormalsOverTheSameTriangles)
+nlohmann::json LoadFrameOracle(const char* name)
 {
-    std::ifstream file(std::string(VELTO_TERRAIN_SCENES) + "/hills-frame.json");
-    ASSERT_TRUE(file.good());
-    const nlohmann::json oracle = nlohmann::json::parse(file);
-    const int size = oracle["pixels"];
-    const float unitsPerPixel = oracle["unitsPerPixel"];
-    const std::vector<int> grey = oracle["grey"];
-    RecreateDevice(Level(), size, size, true);
-    GetRenderManager().SetWindowRect(Rectf(0, 0, float(size), float(size)));
-    SetPassThroughState(size, size);
+    std::ifstream file(std::string(VELTO_TERRAIN_SCENES) + "/" + name);
+    EXPECT_TRUE(file.good()) << name;
+    return file.good() ? nlohmann::json::parse(file) : nlohmann::json();
+}
 
-    PlacedTerrain hills("hills", Vector3f(0.0f, 0.0f, 0.0f));
-    hills.terrain.m_MaterialTemplate = MaterialOf(GreyLitShader(oracle["light"]));
-    ASSERT_TRUE(hills.terrain.m_MaterialTemplate->GetShader()->IsSupported()) << "on ES " << Level();
-    // Every patch at level 0: the triangles are the sample cells'.
-    hills.terrain.m_HeightmapPixelError = 0.001f;
-
-    // Straight down over the middle, x to the right and z up the screen.
+/// Straight down over the middle of hills, x to the right and z up the
+/// screen, as the generator's frames look.
+Camera& MakeTopDownCamera(int size, float unitsPerPixel)
+{
     Camera& camera = cameratest::MakeCamera(Vector3f(64.0f, 100.0f, 64.0f));
     camera.GetGameObject().GetTransformPtr()->SetRotation(
         AxisHalfAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), float(M_PI) * 0.25f));
@@ -327,6 +382,40 @@ TEST_P(TerrainFrame, HillsSeenStraightDownShadeAsPythonsNormalsOverTheSameTriang
     camera.SetOrthographicSize(float(size) * unitsPerPixel * 0.5f);
     camera.SetNear(0.3f);
     camera.SetFar(200.0f);
+    return camera;
+}
+
+/// A directional light shining away from towards (a unit vector).
+lighttest::LightSpec DirectionalLightFrom(const std::vector<double>& towards, const ColorRGBAf& color,
+                                          float intensity)
+{
+    const Vector3f forward = -Vector3f(float(towards[0]), float(towards[1]), float(towards[2]));
+    const Vector3f axis = Normalize(Cross(Vector3f(0.0f, 0.0f, 1.0f), forward));
+    lighttest::LightSpec light;
+    light.type = kLightTypeDirectional;
+    light.rotation = AxisHalfAngleToQuaternion(axis, std::acos(forward.z) * 0.5f);
+    light.color = color;
+    light.intensity = intensity;
+    // A pixel light whatever the quality's budget, so the extra light takes its pass.
+    light.renderMode = kLightRenderImportant;
+    return light;
+}
+
+TEST_P(TerrainFrame, HillsSeenStraightDownShadeAsPythonsNormalsOverTheSameTriangles)
+{
+    const nlohmann::json oracle = LoadFrameOracle("hills-frame.json");
+    ASSERT_FALSE(oracle.is_null());
+    const int size = oracle["pixels"];
+    const std::vector<int> grey = oracle["grey"];
+    UseDeviceOfSize(size);
+
+    PlacedTerrain hills("hills", Vector3f(0.0f, 0.0f, 0.0f));
+    hills.terrain.m_MaterialTemplate = MaterialOf(GreyLitShader(oracle["light"]));
+    ASSERT_TRUE(hills.terrain.m_MaterialTemplate->GetShader()->IsSupported()) << "on ES " << Level();
+    // Every patch at level 0: the triangles are the sample cells'.
+    hills.terrain.m_HeightmapPixelError = 0.001f;
+
+    Camera& camera = MakeTopDownCamera(size, oracle["unitsPerPixel"]);
     RenderLoop* loop = CreateRenderLoop(camera);
     CullingOutput culling;
     CullCamera(camera, culling);
@@ -337,30 +426,102 @@ TEST_P(TerrainFrame, HillsSeenStraightDownShadeAsPythonsNormalsOverTheSameTriang
         ASSERT_TRUE(node.state != PatchState::Drawn || node.level == 0) << "patch " << node.x << ", " << node.z;
     }
 
-    m_Device->SetViewport(0, 0, size, size);
-    const float magenta[4] = {1, 0, 1, 1};
-    m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
-    camera.SetupRender(kCameraSetupTarget);
-    DoRenderLoop(*loop, kRenderPathForward, culling);
-    camera.GetIntermediateRenderers().Clear(0);
-    const GfxDeviceTests::Pixels pixels = ReadBack(size, size);
-    int wrong = 0, worst = 0;
-    for (int y = 0; y < size; ++y)
-    {
-        for (int x = 0; x < size; ++x)
-        {
-            const std::vector<int> p = At(pixels, x, y, size);
-            const int expected = grey[size_t(y) * size_t(size) + size_t(x)];
-            const int off = std::max({std::abs(p[0] - expected), std::abs(p[1] - expected), std::abs(p[2] - expected)});
-            worst = std::max(worst, off);
-            if (off > 3 && wrong++ < 5)
-                ADD_FAILURE() << "pixel " << x << ", " << y << " is (" << p[0] << ", " << p[1] << ", " << p[2]
-                              << "), Python's grey " << expected;
-        }
-    }
-    EXPECT_EQ(wrong, 0) << "largest difference " << worst;
+    std::vector<int> expected;
+    for (int value : grey)
+        expected.insert(expected.end(), {value, value, value});
+    ExpectPixelsNear(DrawFrame(camera, *loop, culling, size, size), size, expected, {}, "Python's grey");
     DeleteRenderLoop(loop);
     cameratest::DestroyCamera(camera);
+}
+
+/// A texture of side texels square, rows from v 0, sampled as the filter says.
+Texture2D* MakeSplatTexture(const std::vector<ColorRGBA32>& texels, int side, int filter)
+{
+    Texture2D* texture = ProduceObject<Texture2D>();
+    texture->Reset();
+    EXPECT_TRUE(texture->InitTexture(side, side, TextureFormat::RGBA32, 0, 1));
+    texture->SetPixels32(0, texels.data(), int(texels.size()));
+    texture->SetFilterMode(filter);
+    texture->SetWrapMode(kTexWrapRepeat);
+    texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    return texture;
+}
+
+ColorRGBA32 Bytes(const nlohmann::json& rgb)
+{
+    return ColorRGBA32(UInt8(rgb[0].get<int>()), UInt8(rgb[1].get<int>()), UInt8(rgb[2].get<int>()), 255);
+}
+
+TEST_P(TerrainFrame, FiveSplatLayersNearTheCameraShadeAsNumpysBlendOfTheirWeightsUnderTwoLights)
+{
+    const nlohmann::json oracle = LoadFrameOracle("splat-frame.json");
+    ASSERT_FALSE(oracle.is_null());
+    const int size = oracle["pixels"];
+    const int alphamap = oracle["alphamap"];
+    const std::vector<int> expected = oracle["expected"];
+    const std::vector<int> compared = oracle["compared"];
+    UseDeviceOfSize(size);
+    testsupport::LogCapture log;
+
+    // Without a template the terrain takes the built-in shaders by name; the
+    // diffuse terrain template takes the first pass's passes and names the rest.
+    for (const bool throughTemplate : {false, true})
+    {
+        SCOPED_TRACE(throughTemplate ? "through the diffuse terrain template" : "by name");
+        PlacedTerrain hills("hills", Vector3f(0.0f, 0.0f, 0.0f));
+        if (throughTemplate)
+            hills.terrain.m_MaterialTemplate =
+                Keep(Material::CreateMaterial(m_Mapper->FindShader("Nature/Terrain/Diffuse"), 0));
+        hills.terrain.m_HeightmapPixelError = 0.001f;
+        hills.terrain.m_BasemapDistance = 1000.0f;
+        std::vector<ColorRGBA32> checker;
+        for (const nlohmann::json& texel : oracle["checker"])
+            checker.push_back(Bytes(texel));
+        std::vector<Texture2D*> textures = {MakeSplatTexture(checker, 2, kTexFilterPoint)};
+        for (const nlohmann::json& colour : oracle["colours"])
+            textures.push_back(MakeSplatTexture(std::vector<ColorRGBA32>(16, Bytes(colour)), 4, kTexFilterBilinear));
+        std::vector<SplatPrototype> layers(textures.size());
+        for (size_t l = 0; l < layers.size(); ++l)
+            layers[l].texture = textures[l];
+        layers[0].tileSize = Vector2f(oracle["tileSize"][0], oracle["tileSize"][1]);
+        layers[0].tileOffset = Vector2f(oracle["tileOffset"][0], oracle["tileOffset"][1]);
+        SplatDatabase& splats = hills.data->GetSplatDatabase();
+        splats.SetAlphamapResolution(alphamap);
+        splats.SetSplatPrototypes(layers);
+        std::vector<float> weights;
+        for (int byte : oracle["weights"].get<std::vector<int>>())
+            weights.push_back(float(byte) / 255.0f);
+        splats.SetAlphamaps(0, 0, alphamap, alphamap, weights.data());
+
+        settings->SetAmbientLight(ColorRGBAf(oracle["ambient"], oracle["ambient"], oracle["ambient"], 1.0f));
+        const std::vector<double> extra = oracle["extraColour"];
+        lighttest::LightSet lights({DirectionalLightFrom(oracle["light"], ColorRGBAf(1, 1, 1, 1), oracle["diffuse"]),
+                                    DirectionalLightFrom(oracle["extraLight"],
+                                                         ColorRGBAf(float(extra[0]), float(extra[1]), float(extra[2]), 1),
+                                                         1.0f)});
+
+        Camera& camera = MakeTopDownCamera(size, oracle["unitsPerPixel"]);
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CullingOutput culling;
+        CullCamera(camera, culling);
+        PatchQuadTree* tree = hills.terrain.GetCurrentPatchQuadTree(camera);
+        ASSERT_NE(tree, nullptr);
+        int drawn = 0;
+        for (const PatchNode& node : tree->GetNodes())
+            drawn += node.state == PatchState::Drawn;
+        EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 2 * drawn) << "a first and an add pass a patch";
+
+        ExpectPixelsNear(DrawFrame(camera, *loop, culling, size, size), size, expected, compared, "numpy");
+        for (const testsupport::LoggedEntry& entry : log.Entries())
+            ADD_FAILURE() << "reported: " << entry.message;
+
+        DeleteRenderLoop(loop);
+        cameratest::DestroyCamera(camera);
+        for (const PPtr<Texture2D>& alpha : splats.GetAlphaTextures())
+            DestroyObjectAndFree(static_cast<Texture2D*>(alpha));
+        for (Texture2D* texture : textures)
+            DestroyObjectAndFree(texture);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TerrainFrame, ::testing::Values(2, 3),

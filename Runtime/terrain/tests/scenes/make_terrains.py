@@ -16,7 +16,7 @@ import sys
 import numpy as np
 
 MAX_VALUE = 32766
-FAULTS = ("samples short", "errors short", "ranges short", "not square", "nine levels")
+FAULTS = ("samples short", "errors short", "ranges short", "not square", "nine levels", "details short")
 PATCH = 16
 
 
@@ -139,11 +139,12 @@ FRAME_LIGHT = np.array([0.3, 0.8, 0.5]) / np.linalg.norm([0.3, 0.8, 0.5])
 FRAME_AMBIENT, FRAME_DIFFUSE = 0.2, 0.8
 
 
-def top_down_frame(world, normals, scale, pixels, units_per_pixel):
-    """The grey of each pixel of an orthographic camera looking straight
-    down on the terrain from above its middle, rows from the bottom (-z):
-    each pixel centre's triangle (split from (x, z) to (x + 1, z + 1)), its
-    corners' normals blended by the centre's barycentric weights."""
+def top_down_pixels(world, normals, scale, pixels, units_per_pixel):
+    """What an orthographic camera looking straight down on the terrain from
+    above its middle sees at each pixel centre, rows from the bottom (-z):
+    the centre's world x and z, and its triangle's (split from (x, z) to
+    (x + 1, z + 1)) corner normals blended by the centre's barycentric
+    weights, normalized."""
     w, h = world.shape
     centre = np.array([(w - 1) * scale[0] / 2, (h - 1) * scale[2] / 2])
     offsets = (np.arange(pixels) + 0.5 - pixels / 2) * units_per_pixel
@@ -158,17 +159,83 @@ def top_down_frame(world, normals, scale, pixels, units_per_pixel):
     # Below the diagonal: corners (0,0), (1,0), (1,1); above: (0,0), (0,1), (1,1).
     a, b = tx[..., None], tz[..., None]
     n = np.where(lower, n00 * (1 - a) + n10 * (a - b) + n11 * b, n00 * (1 - b) + n01 * (b - a) + n11 * a)
-    n = n / np.linalg.norm(n, axis=-1, keepdims=True)
+    return px, pz, n / np.linalg.norm(n, axis=-1, keepdims=True)
+
+
+def top_down_frame(world, normals, scale, pixels, units_per_pixel):
+    """The grey of each pixel seen straight down."""
+    _, _, n = top_down_pixels(world, normals, scale, pixels, units_per_pixel)
     grey = FRAME_AMBIENT + FRAME_DIFFUSE * np.maximum(0.0, n @ FRAME_LIGHT)
     return {"pixels": pixels, "unitsPerPixel": units_per_pixel, "light": FRAME_LIGHT.tolist(),
             "ambient": FRAME_AMBIENT, "diffuse": FRAME_DIFFUSE,
             "grey": np.round(grey * 255).astype(int).reshape(-1).tolist()}
 
 
+# The splat frame: five layers (so the add pass draws the fifth), the first
+# a two-by-two checker sampled nearest with its tiling, the others one
+# colour each; weights from smooth bumps, bytes summing to about 255; the
+# terrain shaders' formula: blend * (ambient + main * max(0, n . main
+# direction) + extra * max(0, n . extra direction)), ambient grey.
+SPLAT_ALPHAMAP = 32
+SPLAT_CHECKER = [[200, 40, 40], [40, 200, 60], [60, 90, 230], [230, 230, 40]]  # rows from v 0
+SPLAT_COLOURS = [[30, 90, 220], [240, 220, 60], [120, 120, 120], [250, 130, 20]]
+SPLAT_TILE, SPLAT_OFFSET = (20.0, 16.0), (3.0, 5.0)
+SPLAT_EXTRA_LIGHT = np.array([-0.5, 0.7, -0.2]) / np.linalg.norm([-0.5, 0.7, -0.2])
+SPLAT_EXTRA_COLOUR = np.array([0.3, 0.2, 0.1])
+# Pixels whose checker coordinate lies this near a texel edge (in texels)
+# may take either side's texel; they are not compared.
+SPLAT_EDGE_MARGIN = 0.08
+
+
+def splat_weights(size, layers):
+    """Bytes [row (v)][column (u)][layer]."""
+    y, x = np.mgrid[0:size, 0:size].astype(np.float64)
+    centres = [(4, 6), (26, 8), (14, 16), (6, 27), (27, 25)][:layers]
+    raw = np.stack([np.exp(-((x - cx) ** 2 + (y - cy) ** 2) / (2 * 7.0 ** 2)) + 0.05 for cx, cy in centres], -1)
+    return np.round(raw / raw.sum(-1, keepdims=True) * 255).astype(int)
+
+
+def bilinear(texels, s, t):
+    """Linear filtering with clamped edges at texel coordinates (s, t), texel
+    centres at whole numbers plus a half."""
+    size = texels.shape[0]
+    s, t = s - 0.5, t - 0.5
+    i0, j0 = np.floor(s).astype(int), np.floor(t).astype(int)
+    fs, ft = (s - i0)[..., None], (t - j0)[..., None]
+    at = lambda i, j: texels[np.clip(j, 0, size - 1), np.clip(i, 0, size - 1)]
+    return ((at(i0, j0) * (1 - fs) + at(i0 + 1, j0) * fs) * (1 - ft) +
+            (at(i0, j0 + 1) * (1 - fs) + at(i0 + 1, j0 + 1) * fs) * ft)
+
+
+def splat_frame(world, normals, scale, pixels, units_per_pixel):
+    px, pz, n = top_down_pixels(world, normals, scale, pixels, units_per_pixel)
+    size_x, size_z = (world.shape[0] - 1) * scale[0], (world.shape[1] - 1) * scale[2]
+    weights = splat_weights(SPLAT_ALPHAMAP, 5)
+    w = bilinear(weights.astype(np.float64), px / size_x * SPLAT_ALPHAMAP, pz / size_z * SPLAT_ALPHAMAP) / 255
+    # The checker: texture coordinate = terrain coordinate * size / tile + offset / tile.
+    cu, cv = (px + SPLAT_OFFSET[0]) / SPLAT_TILE[0] * 2, (pz + SPLAT_OFFSET[1]) / SPLAT_TILE[1] * 2
+    column, row = np.floor(cu).astype(int) % 2, np.floor(cv).astype(int) % 2
+    checker = np.array(SPLAT_CHECKER, dtype=np.float64)[row * 2 + column]
+    edge = np.minimum(np.abs(cu - np.round(cu)), np.abs(cv - np.round(cv))) < SPLAT_EDGE_MARGIN
+    albedo = w[..., :1] * checker + sum(w[..., l + 1:l + 2] * np.array(SPLAT_COLOURS[l], dtype=np.float64)
+                                        for l in range(4))
+    light = (FRAME_AMBIENT + FRAME_DIFFUSE * np.maximum(0.0, n @ FRAME_LIGHT))[..., None] + \
+        np.maximum(0.0, n @ SPLAT_EXTRA_LIGHT)[..., None] * SPLAT_EXTRA_COLOUR
+    colour = np.clip(albedo * light, 0, 255)
+    return {"pixels": pixels, "unitsPerPixel": units_per_pixel, "alphamap": SPLAT_ALPHAMAP,
+            "weights": weights.reshape(-1).tolist(), "checker": SPLAT_CHECKER, "colours": SPLAT_COLOURS,
+            "tileSize": list(SPLAT_TILE), "tileOffset": list(SPLAT_OFFSET),
+            "light": FRAME_LIGHT.tolist(), "ambient": FRAME_AMBIENT, "diffuse": FRAME_DIFFUSE,
+            "extraLight": SPLAT_EXTRA_LIGHT.tolist(), "extraColour": SPLAT_EXTRA_COLOUR.tolist(),
+            "expected": np.round(colour).astype(int).reshape(-1).tolist(),
+            "compared": (~edge).astype(int).reshape(-1).tolist()}
+
+
 def terrain_record(name, values, levels, scale, fault=None):
     """The asset's stored form, written field by field from its layout:
     two splat layers, two detail layers, two trees of one kind. A fault
-    spoils one heightmap field the way a damaged or hand-made file might."""
+    spoils one heightmap or detail field the way a damaged or hand-made
+    file might."""
     out = bytearray()
 
     def align():
@@ -199,14 +266,18 @@ def terrain_record(name, values, levels, scale, fault=None):
     pptr()
     i32(64)
     i32(128)
-    # Details: one patch, two prototypes, counts, rotations, waving grass.
+    # Details: one patch of 8 x 8 samples holding layer 1, two prototypes,
+    # counts, rotations, waving grass.
     i32(1)
     f32(1.0, 2.0, 3.0, 0.5, 0.25, 0.125)
     i32(1)
-    out.append(0)
+    out.append(1)
     align()
-    i32(3)
-    out.extend(bytes([7, 8, 9]))
+    counts = bytes([7, 8, 9] + [0] * 61)
+    if fault == "details short":
+        counts = counts[:3]
+    i32(len(counts))
+    out.extend(counts)
     align()
     i32(2)
     for k in range(2):
@@ -215,7 +286,7 @@ def terrain_record(name, values, levels, scale, fault=None):
         f32(1.0 + k, 2.0 + k, 1.5, 2.5, 10.0 + k, 1.0, 0.1, 0.9, 0.2, 1.0, 0.8, 0.7, 0.1, 1.0, 1.0)
         i32(k)
         i32(0)
-    i32(8)
+    i32(1)
     i32(8)
     i32(1)
     f32(0.0, 90.0, 0.0)
@@ -283,6 +354,9 @@ def main():
     with open(os.path.join(folder, "hills-frame.json"), "w", encoding="utf-8") as out:
         json.dump(top_down_frame(hills_world, sobel_normals(hills_world, (0.5, 30.0, 0.5)), (0.5, 30.0, 0.5),
                                  128, 0.75), out)
+    with open(os.path.join(folder, "splat-frame.json"), "w", encoding="utf-8") as out:
+        json.dump(splat_frame(hills_world, sobel_normals(hills_world, (0.5, 30.0, 0.5)), (0.5, 30.0, 0.5),
+                              128, 0.75), out)
     # Two terrains side by side along x: the right one's first row is the left one's last.
     seam_scale = (1.0, 10.0, 1.0)
     seam_left, seam_right = make_heights(65, 31), make_heights(65, 31, origin=(64, 0))

@@ -1,0 +1,118 @@
+// The collider scene in the player: the generator's small heightmap written
+// as the builder's samples file beside the scene's sources, built into a
+// Data folder with a TerrainCollider on it, and a script that reads the
+// collider's terrainData, casts rays straight down onto it, takes the asset
+// away and gives it back. Each hit stands at the height the samples give on
+// their triangles (split from (x, z) to (x + 1, z + 1)), worked out here
+// from the generator's numbers alone, at the collider's position.
+
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/physics/tests/PlayerSceneRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double kMaxSample = 32766.0;
+// The collider's game object stands here (the scene's mainData).
+constexpr double kOriginX = 10.0, kOriginY = -2.0, kOriginZ = 5.0;
+
+struct Samples
+{
+    std::vector<std::vector<int>> xMajor;
+    double cellX = 0, cellZ = 0, height = 0;
+
+    double At(int x, int z) const { return xMajor[size_t(x)][size_t(z)] * height / kMaxSample; }
+    /// World height over the terrain-local point on its triangles.
+    double HeightAt(double localX, double localZ) const
+    {
+        const double fx = localX / cellX, fz = localZ / cellZ;
+        const int ix = std::min(int(fx), int(xMajor.size()) - 2), iz = std::min(int(fz), int(xMajor.size()) - 2);
+        const double tx = fx - ix, tz = fz - iz;
+        const double h00 = At(ix, iz), h11 = At(ix + 1, iz + 1);
+        if (tx > tz)
+            return h00 + tx * (At(ix + 1, iz) - h00) + tz * (h11 - At(ix + 1, iz));
+        return h00 + tz * (At(ix, iz + 1) - h00) + tx * (h11 - At(ix, iz + 1));
+    }
+};
+
+void Copy(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream(to, std::ios::binary) << in.rdbuf();
+}
+} // namespace
+
+TEST(TerrainScene, ScriptRaysHitTheBuiltHeightmapAndFollowTheCollidersTerrainData)
+{
+    std::ifstream in(std::string(VELTO_TERRAIN_SCENES) + "/small.json");
+    ASSERT_TRUE(in.good());
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    Samples samples;
+    samples.xMajor = scene["heights"].get<std::vector<std::vector<int>>>();
+    samples.cellX = scene["scale"][0];
+    samples.height = scene["scale"][1];
+    samples.cellZ = scene["scale"][2];
+    const size_t side = samples.xMajor.size();
+    ASSERT_EQ(samples.cellX * double(side - 1), 128.0) << "the scene's TerrainData size";
+    ASSERT_EQ(samples.cellZ * double(side - 1), 192.0);
+
+    testsupport::TempFolder folder;
+    const std::string sources = folder / "sources";
+    ASSERT_EQ(std::system(("mkdir -p '" + sources + "'").c_str()), 0);
+    for (const char* file : {"mainData.json", "sharedassets0.json", "TerrainProbe.cs"})
+        Copy(std::string(VELTO_TERRAIN_COLLIDER_SCENE) + "/" + file, sources + "/" + file);
+    // The builder's samples: rows along z, x fastest, little-endian.
+    std::ofstream heights(sources + "/small.r16", std::ios::binary);
+    for (size_t z = 0; z < side; ++z)
+        for (size_t x = 0; x < side; ++x)
+            heights.put(char(samples.xMajor[x][z] & 0xFF)).put(char(samples.xMajor[x][z] >> 8));
+    heights.close();
+
+    const ShellTests::RunResult player = PhysicsSceneTests::RunSceneInPlayer(
+        folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 5");
+    ASSERT_EQ(player.exitCode, 0) << player.output;
+    ASSERT_NE(player.output.find("terrain probe done"), std::string::npos) << player.output;
+    EXPECT_NE(player.output.find("terrain data Small"), std::string::npos) << player.output;
+
+    std::istringstream lines(player.output);
+    std::string line;
+    std::vector<std::string> afterProbe;
+    int hits = 0;
+    bool listing = true;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "cleared" || word == "restored")
+            listing = false;
+        if (word == "cleared" || word == "restored" || ((word == "hit" || word == "miss") && !listing))
+        {
+            afterProbe.push_back(line);
+            continue;
+        }
+        if (word == "miss")
+            ADD_FAILURE() << "a ray over the terrain missed: " << line;
+        if (word != "hit")
+            continue;
+        double x = 0, z = 0, y = 0;
+        words >> x >> z >> y;
+        const double expected = kOriginY + samples.HeightAt(x - kOriginX, z - kOriginZ);
+        EXPECT_NEAR(y, expected, 1e-4 * samples.height) << line;
+        ++hits;
+    }
+    EXPECT_EQ(hits, 25);
+    ASSERT_EQ(afterProbe.size(), 4u) << player.output;
+    EXPECT_EQ(afterProbe[0], "cleared null");
+    EXPECT_EQ(afterProbe[1].rfind("miss ", 0), 0u) << "without its asset the collider has no shape: " << afterProbe[1];
+    EXPECT_EQ(afterProbe[2], "restored same");
+    EXPECT_EQ(afterProbe[3].rfind("hit ", 0), 0u) << "given back, it collides again: " << afterProbe[3];
+}
