@@ -320,7 +320,8 @@ void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
     CapturePacket(CaptureDirection::Received, connection.address, -1, channel, data, length);
     Queue(data, length, connection.address, connection.guid);
     OwnedPacket* queued = static_cast<OwnedPacket*>(m_Incoming.back());
-    // Time stamps arrive in the local clock.
+    // Time stamps arrive in the local clock, rewritten while the connection
+    // is known: a call handled after its sender left keeps a local time.
     if (queued->bytes[0] == ID_TIMESTAMP && length >= 9)
     {
         BitStream stamp(queued->bytes.data() + 1, 8);
@@ -329,6 +330,10 @@ void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
         BitStream local;
         local.Write(static_cast<uint64_t>(static_cast<int64_t>(remote) - connection.clockOffset));
         std::memcpy(queued->bytes.data() + 1, local.GetData(), 8);
+    }
+    else if (queued->bytes[0] == ID_RPC)
+    {
+        Wire::ShiftRPCTime(queued->bytes.data(), length, -connection.clockOffset);
     }
 }
 
