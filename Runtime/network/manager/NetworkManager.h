@@ -165,6 +165,8 @@ class NetworkManager : public GlobalGameManager
     /// The table of prefabs peers may instantiate (the data file's); the
     /// first entry of a GUID or of a prefab stays.
     void AddInstantiablePrefab(const PrefabGUID& guid, GameObject& prefab);
+    /// The prefab the table lists under the GUID, or null.
+    GameObject* FindInstantiablePrefab(const PrefabGUID& guid) const;
 
     /// Seconds of the transport clock, for scripts.
     double GetTime() const;
