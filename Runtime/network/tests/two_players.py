@@ -15,6 +15,11 @@ request and the server's answer, each view's full state before its deltas,
 the still cube's one full state and no delta, and every state's values
 among the poses the server logged.
 
+session --relay: the same with the client behind lossy_relay.py, which
+drops a fifth of the datagrams, doubles some and holds each up to 30 ms:
+the client's poses and states are still the server's, in order, and the
+unreliable cube's an increasing subsequence of them (no lag bound there).
+
 calls: a server player and net_reference, which sends one call laid out by
 hand; the server's script logs its arguments, its sender and a time stamp
 between the send and the receipt.
@@ -25,6 +30,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import threading
@@ -58,15 +64,19 @@ def build(args, scene):
 
 
 class Process:
-    """A program whose output lines are read as they come."""
+    """A program whose output lines are read as they come: its standard
+    output, which its log lines go to, apart from its standard error, whose
+    writes would otherwise land inside a line of the other."""
 
     def __init__(self, command, env):
         self.lines = []
+        self.errors = []
         self.port = threading.Event()
-        self.program = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+        self.program = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         env=dict(os.environ, **env))
-        self.reader = threading.Thread(target=self.read)
-        self.reader.start()
+        self.readers = [threading.Thread(target=self.read), threading.Thread(target=self.read_errors)]
+        for reader in self.readers:
+            reader.start()
 
     def read(self):
         for raw in self.program.stdout:
@@ -75,6 +85,13 @@ class Process:
             if re.search(r"\bPORT \d+$", line):
                 self.port.set()
         self.port.set()
+
+    def read_errors(self):
+        for raw in self.program.stderr:
+            self.errors.append(raw.decode("utf-8", "replace").rstrip("\n"))
+
+    def tail(self):
+        return "\n".join(self.lines[-30:] + self.errors[-30:])
 
     def listening_port(self):
         self.port.wait(60)
@@ -90,7 +107,8 @@ class Process:
         except subprocess.TimeoutExpired:
             self.program.kill()
             code = self.program.wait()
-        self.reader.join()
+        for reader in self.readers:
+            reader.join()
         return code
 
 
@@ -122,8 +140,9 @@ def frame_after(frames, time):
 
 
 def check_samples(name, server, client, server_frames, client_frames, round_trip, failures):
-    """server, client: [(seconds, value)]. Each client value is a server value, in order, within the lag.
-    Returns how many of the server's samples the client's matched; None after a failure."""
+    """server, client: [(seconds, value)]. Each client value is a server value, in order, within the lag
+    (none when round_trip is None). Returns how many of the server's samples the client's matched; None
+    after a failure."""
     matched = 0
     last = -1
     interval = 1.0 / SEND_RATE
@@ -140,8 +159,8 @@ def check_samples(name, server, client, server_frames, client_frames, round_trip
         held_until = server[index][0]
         lag = time - held_until
         allowed = (interval + frame_after(server_frames, held_until) + 2 * frame_after(client_frames, time) +
-                   round_trip + SLACK)
-        if lag > allowed:
+                   (round_trip or 0.0) + SLACK)
+        if round_trip is not None and lag > allowed:
             failures.append("%s: the client's %s at %.3f s is %.3f s old, more than %.3f s" %
                             (name, value, time, lag, allowed))
             return
@@ -150,11 +169,11 @@ def check_samples(name, server, client, server_frames, client_frames, round_trip
     return matched
 
 
-def start_server(args, scene):
+def start_server(args, scene, extra=None):
     """(work, Data, the server, its port); the port is None, and the server
     ended, when it printed none."""
     work, data = build(args, scene)
-    server = player(args, work, data, "server", 0)
+    server = player(args, work, data, "server", 0, extra)
     port = server.listening_port()
     if port is None:
         server.program.kill()
@@ -162,25 +181,54 @@ def start_server(args, scene):
     return work, data, server, port
 
 
+def start_relay(port):
+    """lossy_relay.py in front of the port: (the relay, the port it listens on, its control port)."""
+    relay = subprocess.Popen([sys.executable, os.path.join(HERE, "lossy_relay.py"), "--seed", "3", "--target",
+                              str(port)], stdout=subprocess.PIPE, text=True)
+    words = relay.stdout.readline().split()
+    return relay, int(words[1]), int(words[3])
+
+
+def stop_relay(relay, control):
+    """Ends the relay: (forwarded, dropped, doubled)."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as end:
+        end.sendto(b"end", ("127.0.0.1", control))
+    words = relay.stdout.readline().split()
+    relay.wait(10)
+    return int(words[1]), int(words[3]), int(words[5])
+
+
 def session(args):
-    work, data, server, port = start_server(args, "session")
+    # Behind the relay a lost notice shows as a time-out: a short one ends the server soon.
+    extra = {"VELTO_TRANSPORT_TIMEOUT_MS": "3000"} if args.relay else {}
+    work, data, server, port = start_server(args, "session", extra)
     if port is None:
-        return ["the server printed no PORT line:\n" + "\n".join(server.lines[-40:])]
-    client = player(args, work, data, "client", port)
+        return ["the server printed no PORT line:\n" + server.tail()]
+    relay = None
+    if args.relay:
+        relay, port, control = start_relay(port)
+    client = player(args, work, data, "client", port, extra)
     failures = []
     for process, role in ((client, "client"), (server, "server")):
         if process.wait() != 0:
             failures.append("the %s ended with %d:\n%s" % (role, process.program.returncode,
-                                                          "\n".join(process.lines[-40:])))
+                                                          process.tail()))
+    if relay is not None:
+        forwarded, dropped, doubled = stop_relay(relay, control)
+        if dropped < forwarded // 10 or doubled == 0:
+            failures.append("the relay forwarded %d datagrams, dropped %d and doubled %d: not a lossy link" %
+                            (forwarded, dropped, doubled))
     if failures:
         return failures
     served, frequency = entries(server.lines)
     seen, _ = entries(client.lines, frequency)
     words = {role: [w for _, w in log] for role, log in (("server", served), ("client", seen))}
     if ["connected", "as", "1"] not in words["client"] or ["left", "1"] not in words["server"]:
-        return ["the client did not join as player 1 and leave:\n" + "\n".join(client.lines[-40:])]
+        return ["the client did not join as player 1 and leave:\n" + client.tail()]
     pings = [w for w in words["client"] if w[0] == "ping"]
     round_trip = max(0, int(pings[0][1])) / 1000.0 if pings else 0.0
+    if args.relay:
+        round_trip = None
     connected = next(t for t, w in seen if w[:2] == ["connected", "as"])
     server_frames = [t for t, w in served if w[0] == "frame"]
     client_frames = [t for t, w in seen if w[0] == "frame"]
@@ -191,7 +239,7 @@ def session(args):
         samples = [(t, tuple(w[2:4])) for t, w in seen if w[:2] == ["pose", cube] and t > connected]
         logged[cube] = poses
         distinct = check_samples(cube, poses, samples, server_frames, client_frames, round_trip, failures)
-        wanted = 1 if cube == "Cube_Still" else 10
+        wanted = 1 if cube == "Cube_Still" else 5 if args.relay else 10
         if distinct is not None and distinct < wanted:
             failures.append("%s: the client saw %d of the server's poses, fewer than %d" % (cube, distinct, wanted))
     wrote = [(t, w[2]) for t, w in served if w[:2] == ["state", "wrote"]]
@@ -224,12 +272,12 @@ def session(args):
 def calls(args):
     _, _, server, port = start_server(args, "calls")
     if port is None:
-        return ["the server printed no PORT line:\n" + "\n".join(server.lines[-40:])]
+        return ["the server printed no PORT line:\n" + server.tail()]
     reference = subprocess.run([args.reference, "--call", str(port)], capture_output=True, text=True, timeout=60)
     failures = []
     if server.wait() != 0 or reference.returncode != 0:
         return ["the server ended with %s, the reference with %d:\n%s\n%s" % (
-            server.program.returncode, reference.returncode, "\n".join(server.lines[-40:]), reference.stdout)]
+            server.program.returncode, reference.returncode, server.tail(), reference.stdout)]
     served, _ = entries(server.lines)
     called = [w for _, w in served if w[:2] == ["call", "Logged"]]
     # The reference's arguments: -40302, 2.5, "héllo", (1, -2, 0.5), from player 1, to scene view 1.
@@ -259,7 +307,11 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--scene", required=True, choices=("session", "calls"))
     parser.add_argument("--reference")
+    parser.add_argument("--relay", action="store_true")
     args = parser.parse_args()
+    if args.relay:
+        # A folder of its own, so that both sessions may run at once.
+        args.work = os.path.join(args.work, "relay")
     failures = session(args) if args.scene == "session" else calls(args)
     for failure in failures:
         print(failure)
