@@ -170,6 +170,10 @@ class NetworkManager : public GlobalGameManager
 
     /// Seconds of the transport clock, for scripts.
     double GetTime() const;
+    /// One send tick now, whatever the send rate says: every synchronised
+    /// view's state to the players in scope. The pump runs it once the send
+    /// interval has passed.
+    void SendStateTick();
     TransportKit::RakPeerInterface& GetPeer() { return *m_Peer; }
     const TransportKit::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
 
