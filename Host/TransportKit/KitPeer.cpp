@@ -41,14 +41,30 @@ int ENET_CALLBACK InterceptHook(ENetHost* host, ENetEvent*)
     return t_ServicingPeer ? t_ServicingPeer->InterceptDatagram(host) : 0;
 }
 
+KitAllocator g_Allocator;
+
 void InitializeENetOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (enet_initialize() != 0)
+        ENetCallbacks callbacks{};
+        callbacks.malloc = g_Allocator.allocate;
+        callbacks.free = g_Allocator.release;
+        const bool given = callbacks.malloc != nullptr && callbacks.free != nullptr;
+        if ((given ? enet_initialize_with_callbacks(ENET_VERSION, &callbacks) : enet_initialize()) != 0)
             ErrorString("The transport kit could not initialise ENet");
     });
 }
+
+} // namespace
+
+void SetKitAllocator(const KitAllocator& allocator)
+{
+    g_Allocator = allocator;
+}
+
+namespace
+{
 
 uint64_t RandomGuid()
 {
