@@ -16,12 +16,12 @@
 #include <enet/enet.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -272,10 +272,9 @@ int main(int argc, char** argv)
                     const uint64_t sentAt = enet_time_get();
                     Send(server, HandBuiltCall(sentAt));
                     // The send on the monotonic clock, the one the engine's network time reads.
-                    timespec now{};
-                    clock_gettime(CLOCK_MONOTONIC, &now);
+                    const auto now = std::chrono::steady_clock::now().time_since_epoch();
                     Print({{"event", "called"}, {"time", sentAt},
-                           {"monotonicMs", int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000}});
+                           {"monotonicMs", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}});
                 }
                 if (listenMs == 0)
                     enet_peer_disconnect_later(server, 19);
