@@ -10,16 +10,37 @@ int SourceFieldLine(const DataSourceFile& file, const DataSourceObject& object, 
     return file.lines.LineOf(DataSourceLines::FieldPointer(objectPointer + "/fields", field));
 }
 
-void ReportSourceError(const std::string& sourcePath, int line, const std::string& what)
+namespace
+{
+void ReportAt(const std::string& sourcePath, int line, const std::string& what, int mode)
 {
     const std::string place = line > 0 ? sourcePath + ":" + std::to_string(line) : sourcePath;
-    ReportLogEntry((place + ": " + what).c_str(), 0, sourcePath.c_str(), line, kLogModeError);
+    ReportLogEntry((place + ": " + what).c_str(), 0, sourcePath.c_str(), line, mode);
+}
+
+void ReportAtObject(const DataSourceFile& file, const DataSourceObject& object, const std::string& field,
+                    const std::string& what, const std::string& className, int mode)
+{
+    ReportAt(file.sourcePath, SourceFieldLine(file, object, field),
+             FormatString("object %d (%s): %s", object.localID,
+                          (className.empty() ? object.className : className).c_str(), what.c_str()),
+             mode);
+}
+} // namespace
+
+void ReportSourceError(const std::string& sourcePath, int line, const std::string& what)
+{
+    ReportAt(sourcePath, line, what, kLogModeError);
 }
 
 void ReportSourceObjectError(const DataSourceFile& file, const DataSourceObject& object, const std::string& field,
                              const std::string& what, const std::string& className)
 {
-    ReportSourceError(file.sourcePath, SourceFieldLine(file, object, field),
-                      FormatString("object %d (%s): %s", object.localID,
-                                   (className.empty() ? object.className : className).c_str(), what.c_str()));
+    ReportAtObject(file, object, field, what, className, kLogModeError);
+}
+
+void ReportSourceObjectWarning(const DataSourceFile& file, const DataSourceObject& object, const std::string& field,
+                               const std::string& what)
+{
+    ReportAtObject(file, object, field, what, std::string(), kLogModeWarning);
 }

@@ -18,3 +18,6 @@ void ReportSourceError(const std::string& sourcePath, int line, const std::strin
 /// named as the caller gives it ("MonoBehaviour SceneTests.Probe").
 void ReportSourceObjectError(const DataSourceFile& file, const DataSourceObject& object, const std::string& field,
                              const std::string& what, const std::string& className = std::string());
+/// The same place and words for what the builder mends and builds anyway.
+void ReportSourceObjectWarning(const DataSourceFile& file, const DataSourceObject& object, const std::string& field,
+                               const std::string& what);

@@ -25,6 +25,7 @@
 #include "DataBuilder/DataBuildReport.h"
 #include "DataBuilder/DataBuilderScripting.h"
 #include "DataBuilder/ScriptAssemblyBuild.h"
+#include "DataBuilder/SceneViewIDs.h"
 #include "DataBuilder/ScriptReferenceCheck.h"
 #include "DataBuilder/AnimationClipSource.h"
 #include "DataBuilder/AnimatorAssetSource.h"
@@ -57,6 +58,7 @@
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/scripts/MonoScript.h"
+#include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
@@ -131,7 +133,7 @@ public:
     bool Run()
     {
         return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() &&
-               BakeFonts() && LinkShaderDependencies() && MakeSprites() && MakeClips() && MakeAnimatorAssets() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
+               BakeFonts() && LinkShaderDependencies() && MakeSprites() && MakeClips() && MakeAnimatorAssets() && MakeStaticBatches() && FillProceduralObjects() && GiveSceneViewIDs() && CheckObjects() && WriteFiles() &&
                MoveIntoOutput();
     }
 
@@ -295,6 +297,22 @@ private:
         if (dynamic_cast<const MonoBehaviour*>(&object) != nullptr)
             return kFillScriptComponents;
         return kFillPlainObjects;
+    }
+
+    /// Each scene's network views a scene ID of their own (SceneViewIDs.h).
+    bool GiveSceneViewIDs()
+    {
+        for (const BuiltFile& file : m_Files)
+        {
+            if (!IsSceneFileName(file.source.fileName.c_str()))
+                continue;
+            std::vector<std::pair<NetworkView*, const DataSourceObject*>> views;
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+                if (NetworkView* view = dynamic_cast<NetworkView*>(entry.second.object))
+                    views.emplace_back(view, entry.second.source);
+            ::GiveSceneViewIDs(file.source, views);
+        }
+        return true;
     }
 
     /// What the player would refuse or trip over, found before anything is written (DataBuildChecks.h).

@@ -56,7 +56,9 @@ const std::vector<CallbackRow>& Callbacks()
     // controller moved down onto the bystander's box every frame; gui: the
     // GUI manager's passes (layout and repaint) over the subject's behaviour;
     // mouse: the scenario's finger pressed on the subject's box, held a
-    // frame and lifted in each row, then the subject moved from under it.
+    // frame and lifted in each row, then the subject moved from under it;
+    // network: a server started, the subject's view called to all (the
+    // call runs here first) and the server stopped, all by the director.
     static const std::vector<CallbackRow> rows = {
         // First: the scenario's finger presses in the rows' frames from the start on.
         {"OnMouseEnter", "MouseReceiver", {"mouse"}, false},
@@ -90,6 +92,9 @@ const std::vector<CallbackRow>& Callbacks()
         {"OnJointBreak", "JointReceiver", {"jointbreak"}, true},
         {"OnControllerColliderHit", "ControllerReceiver", {"controller"}, true},
         {"OnGUI", "GUIReceiver", {"gui"}, false},
+        {"OnServerInitialized", "NetworkReceiver", {"network"}, false},
+        {"RPC", "NetworkReceiver", {"network"}, false},
+        {"OnDisconnectedFromServer", "NetworkReceiver", {"network"}, false},
     };
     return rows;
 }

@@ -41,14 +41,30 @@ int ENET_CALLBACK InterceptHook(ENetHost* host, ENetEvent*)
     return t_ServicingPeer ? t_ServicingPeer->InterceptDatagram(host) : 0;
 }
 
+KitAllocator g_Allocator;
+
 void InitializeENetOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (enet_initialize() != 0)
+        ENetCallbacks callbacks{};
+        callbacks.malloc = g_Allocator.allocate;
+        callbacks.free = g_Allocator.release;
+        const bool given = callbacks.malloc != nullptr && callbacks.free != nullptr;
+        if ((given ? enet_initialize_with_callbacks(ENET_VERSION, &callbacks) : enet_initialize()) != 0)
             ErrorString("The transport kit could not initialise ENet");
     });
 }
+
+} // namespace
+
+void SetKitAllocator(const KitAllocator& allocator)
+{
+    g_Allocator = allocator;
+}
+
+namespace
+{
 
 uint64_t RandomGuid()
 {
@@ -320,7 +336,8 @@ void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
     CapturePacket(CaptureDirection::Received, connection.address, -1, channel, data, length);
     Queue(data, length, connection.address, connection.guid);
     OwnedPacket* queued = static_cast<OwnedPacket*>(m_Incoming.back());
-    // Time stamps arrive in the local clock.
+    // Time stamps arrive in the local clock, rewritten while the connection
+    // is known: a call handled after its sender left keeps a local time.
     if (queued->bytes[0] == ID_TIMESTAMP && length >= 9)
     {
         BitStream stamp(queued->bytes.data() + 1, 8);
@@ -329,6 +346,10 @@ void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
         BitStream local;
         local.Write(static_cast<uint64_t>(static_cast<int64_t>(remote) - connection.clockOffset));
         std::memcpy(queued->bytes.data() + 1, local.GetData(), 8);
+    }
+    else if (queued->bytes[0] == ID_RPC)
+    {
+        Wire::ShiftRPCTime(queued->bytes.data(), length, -connection.clockOffset);
     }
 }
 

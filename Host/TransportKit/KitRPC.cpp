@@ -55,8 +55,9 @@ std::string KitPeer::HandleRPCPacket(const unsigned char* data, uint32_t length,
     parameters.numberOfBitsOfData = packet.arguments.GetNumberOfBitsUsed();
     parameters.sender = sender;
     parameters.guid = GetGuidFromSystemAddress(sender);
+    // Receipt put the time into the local clock (KitPeer::HandleReceive).
     if (packet.hasTime)
-        parameters.remoteTimestamp = static_cast<Time>(static_cast<int64_t>(packet.time) - GetClockOffset(sender));
+        parameters.remoteTimestamp = packet.time;
     parameters.recipient = this;
     parameters.context = m_RPCContext;
     found->second(&parameters);

@@ -152,6 +152,20 @@ bool DecodeRPC(const unsigned char* data, size_t length, RPCPacket& packet, std:
     return true;
 }
 
+void ShiftRPCTime(unsigned char* data, size_t length, int64_t offset)
+{
+    RPCPacket packet;
+    std::string error;
+    if (!DecodeRPC(data, length, packet, error) || !packet.hasTime)
+        return;
+    // The same fields again make the same number of bits.
+    const uint64_t time = static_cast<uint64_t>(static_cast<int64_t>(packet.time) + offset);
+    BitStream encoded;
+    EncodeRPC(encoded, packet.name.c_str(), &packet.arguments, &time);
+    if (encoded.GetNumberOfBytesUsed() <= length)
+        std::memcpy(data, encoded.GetData(), encoded.GetNumberOfBytesUsed());
+}
+
 std::vector<unsigned char> EncodeOffline(OfflineKind kind, uint64_t time)
 {
     BitStream stream;

@@ -79,6 +79,9 @@ void EncodeRPC(BitStream& out, const char* name, const BitStream* arguments, con
 /// false with error set for another identifier, a name that is missing,
 /// too long or holds a NUL byte, or a bit count past the bits present.
 bool DecodeRPC(const unsigned char* data, size_t length, RPCPacket& packet, std::string& error);
+/// A call's time, if it has one, moved by offset in place; a malformed
+/// packet is left as it is (its handler reports it).
+void ShiftRPCTime(unsigned char* data, size_t length, int64_t offset);
 
 // Unconnected pings: a 16-byte marker, a kind byte, a 64-bit time.
 enum OfflineKind : uint8_t

@@ -1,6 +1,8 @@
 #include "Runtime/network/RegisterNetwork.h"
 
 #include "Runtime/Mono/scripts/MonoScriptCache.h"
+#include "Runtime/core/memory/MemoryManager.h"
+#include "Host/TransportKit/include/TransportKit/KitTypes.h"
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/rpc/ScriptRPC.h"
 #include "Runtime/network/views/NetworkView.h"
@@ -31,10 +33,22 @@ void DisconnectNetworkManagers()
     }
 }
 
+// ENet's memory, under the Network label.
+void* AllocateForENet(size_t size)
+{
+    return VELTO_MALLOC(kMemNetwork, size);
+}
+
+void ReleaseForENet(void* block)
+{
+    VELTO_FREE(kMemNetwork, block);
+}
+
 } // namespace
 
 void RegisterNetworkClasses()
 {
+    TransportKit::SetKitAllocator({&AllocateForENet, &ReleaseForENet});
     AddModuleNativeClass(ClassID(NetworkView), &RegisterClass_NetworkView, &NetworkView::RegisterClassInfo);
     AddModuleNativeClass(ClassID(NetworkManager), &RegisterClass_NetworkManager, &NetworkManager::RegisterClassInfo);
 }

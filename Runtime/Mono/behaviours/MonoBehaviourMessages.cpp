@@ -65,8 +65,13 @@ void MonoBehaviour::HandleMessage(int messageNumber, MessageData& data)
             break;
         case kMessageParameterInt:
         {
+            // A message that names its managed type (NetworkPlayer, an
+            // enumeration) boxes the int as the parameter's value type: the
+            // call by name finds no method for a boxed Int32 there.
             int value = data.GetInt();
-            argument = BoxValue(mono_get_int32_class(), &value);
+            MonoClass* parameterClass = GetScriptingMethodFirstParameterClass(method->method);
+            const bool declaredValueType = parameterClass != nullptr && mono_class_is_valuetype(parameterClass);
+            argument = BoxValue(declaredValueType ? parameterClass : mono_get_int32_class(), &value);
             break;
         }
         case kMessageParameterBool:

@@ -165,9 +165,15 @@ class NetworkManager : public GlobalGameManager
     /// The table of prefabs peers may instantiate (the data file's); the
     /// first entry of a GUID or of a prefab stays.
     void AddInstantiablePrefab(const PrefabGUID& guid, GameObject& prefab);
+    /// The prefab the table lists under the GUID, or null.
+    GameObject* FindInstantiablePrefab(const PrefabGUID& guid) const;
 
     /// Seconds of the transport clock, for scripts.
     double GetTime() const;
+    /// One send tick now, whatever the send rate says: every synchronised
+    /// view's state to the players in scope. The pump runs it once the send
+    /// interval has passed.
+    void SendStateTick();
     TransportKit::RakPeerInterface& GetPeer() { return *m_Peer; }
     const TransportKit::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
 

@@ -112,6 +112,12 @@ void NetworkManager::AddInstantiablePrefab(const PrefabGUID& guid, GameObject& p
     RebuildPrefabToAsset();
 }
 
+GameObject* NetworkManager::FindInstantiablePrefab(const PrefabGUID& guid) const
+{
+    const auto listed = m_AssetToPrefab.find(guid);
+    return listed != m_AssetToPrefab.end() ? static_cast<GameObject*>(listed->second) : nullptr;
+}
+
 void NetworkManager::RebuildPrefabToAsset()
 {
     m_PrefabToAsset.clear();
@@ -184,14 +190,13 @@ Object* NetworkManager::InstantiateReceived(BitStream& stream, int senderPlayer,
         NetworkError(this, "Refused a Network.Instantiate message: it is cut short or counts more view IDs than it holds");
         return nullptr;
     }
-    const auto listed = m_AssetToPrefab.find(message.guid);
-    if (listed == m_AssetToPrefab.end())
+    if (m_AssetToPrefab.find(message.guid) == m_AssetToPrefab.end())
     {
         NetworkError(this, "Network.Instantiate on the receiving client failed because the asset couldn't be found "
                            "in the project");
         return nullptr;
     }
-    GameObject* prefab = listed->second;
+    GameObject* prefab = FindInstantiablePrefab(message.guid);
     if (prefab == nullptr || prefab->GetTransformPtr() == nullptr)
     {
         NetworkError(this, "Network.Instantiate sent component but found asset is not a prefab.");

@@ -3,6 +3,8 @@
 
 #include "Runtime/network/tests/NetworkTestSupport.h"
 
+#include "Runtime/core/memory/MemoryManager.h"
+
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/network/views/NetworkView.h"
@@ -47,6 +49,16 @@ bool Has(const std::vector<std::string>& lines, const std::string& line)
 }
 
 } // namespace
+
+// ENet's hosts, peers and packets come from the engine's heap under the
+// Network label (the kit takes plain functions; it cannot see the heap).
+TEST_F(NetworkLoopback, TheTransportsMemoryIsTheNetworkLabels)
+{
+    const uint64_t before = ThreadAllocationCounts::Get(kMemNetwork);
+    NetworkManager& server = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    EXPECT_GT(ThreadAllocationCounts::Get(kMemNetwork), before);
+}
 
 TEST_F(NetworkLoopback, ClientsJoinWithIndicesAndBatchesInOrder)
 {

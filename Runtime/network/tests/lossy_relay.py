@@ -47,17 +47,24 @@ def main():
         now = time.monotonic()
         while pending and pending[0][0] <= now:
             _, _, sock, data, address = heapq.heappop(pending)
-            if address is None:
-                sock.send(data)
-            else:
-                sock.sendto(data, address)
+            # A side that has gone (its port closed) loses what is still on the way.
+            try:
+                if address is None:
+                    sock.send(data)
+                else:
+                    sock.sendto(data, address)
+            except ConnectionRefusedError:
+                pass
         timeout = max(0.0, pending[0][0] - now) if pending else 0.05
         readable, _, _ = select.select([front, back, control], [], [], min(timeout, 0.05))
         if control in readable or now > end:
             print("FORWARDED %d DROPPED %d DOUBLED %d" % (forwarded, dropped, doubled), flush=True)
             return 0
         for sock in readable:
-            data, address = sock.recvfrom(65536)
+            try:
+                data, address = sock.recvfrom(65536)
+            except ConnectionRefusedError:
+                continue
             arrived = time.monotonic()
             if sock is front:
                 client = address

@@ -3,6 +3,9 @@
 
     protocol_oracle.py --tool NETWORK_MANAGER_TESTS
 
+Its readers also serve two_players.py over the captures of two player
+processes.
+
 Runs the loopback session test (a server, two clients, one of which leaves
 and joins again) with the transport capture on, then reads every packet the
 peers sent: each initialisation request is 131 and the protocol version 1;
@@ -21,6 +24,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bitstream_oracle  # noqa: E402
+
 SESSION = "NetworkLoopback.ClientsJoinWithIndicesAndBatchesInOrder"
 MINIMUM = 100
 BATCH = 50
@@ -28,6 +34,68 @@ BATCH = 50
 
 def batch_count(minimum, size):
     return 1 if minimum < 1 else (minimum - 1) // size + 1
+
+
+def load_capture(path):
+    with open(path, encoding="utf-8") as handle:
+        return [json.loads(line) for line in handle]
+
+
+def check_handshake(packets, clients, minimum=MINIMUM):
+    """The sent packets of a session in which `clients` clients joined one
+    server once each: each request is 131 and version 1; each answer is 129,
+    1, the server's player 0, the client's index (1, 2, 3 in order of
+    joining), the batch size and (minimum - 1) // size + 1 batches for the
+    server's minimum, numbered on from the server's own batch 0; every one
+    reliable and ordered on the ordered channel."""
+    failures = []
+    sent = [p for p in packets if p["direction"] == "sent"]
+    requests = [bytes.fromhex(p["bytes"]) for p in sent if p["bytes"].startswith("83")]
+    answers = [(p, bytes.fromhex(p["bytes"])) for p in sent if p["bytes"].startswith("81")]
+    if len(requests) != clients or len(answers) != clients:
+        failures.append(f"{len(requests)} requests and {len(answers)} answers, the session makes {clients} of each")
+    for request in requests:
+        if request != bytes([131]) + struct.pack(">i", 1):
+            failures.append(f"request {request.hex()} is not 131 and version 1")
+    count = batch_count(minimum, BATCH)
+    next_batch = 1
+    for player, (packet, answer) in enumerate(answers, 1):
+        if packet["reliability"] != 3 or packet["channel"] != 0:
+            failures.append(f"answer to player {player} sent with reliability {packet['reliability']} "
+                            f"on channel {packet['channel']}")
+        want = [129, 1, 0, player, BATCH, count] + list(range(next_batch, next_batch + count))
+        next_batch += count
+        fields = list(struct.unpack(">" + "i" * ((len(answer) - 1) // 4), answer[1:]))
+        if len(answer) != 1 + 4 * (5 + count) or [answer[0]] + fields != want:
+            failures.append(f"answer to player {player} is {[answer[0]] + fields}, the layout gives {want}")
+    return failures
+
+
+def decode_transform_states(packets, modes):
+    """The Transform states the capture's peer sent for the views of modes
+    (scene IDs of level prefix 0 to their mode): [(127 or 128, ten floats' bits as "%08X": position,
+    rotation, scale)] in order. A state is 27, an 8-byte time, 127 or 128,
+    the view ID's compact form, then the ten floats: in mode 2 each as it
+    is, in mode 1 each led by a changed bit, an unchanged one keeping what
+    the same receiver last took."""
+    states = {}
+    taken = {}
+    for packet in packets:
+        data = bytes.fromhex(packet["bytes"])
+        if packet["direction"] != "sent" or len(data) < 10 or data[0] != 27 or data[9] not in (127, 128):
+            continue
+        bits = bitstream_oracle.Bits(data[10:])
+        view = bitstream_oracle.read_viewid(bits)
+        if view is None or view[0] != 0 or view[2] != 1:
+            raise ValueError(f"a state for view {view}, which the session has not")
+        if view[1] not in modes:
+            continue
+        last = taken.setdefault((packet["peer"], view[1]), ["00000000"] * 10)
+        for i in range(10):
+            if modes[view[1]] == 2 or bits.take(1):
+                last[i] = "%08X" % bits.take(32)
+        states.setdefault(view[1], []).append((data[9], list(last)))
+    return states
 
 
 def main():
@@ -42,29 +110,10 @@ def main():
             print(run.stdout[-4000:], run.stderr[-4000:])
             print("0 passed, 1 failed")
             return 1
-        with open(capture, encoding="utf-8") as handle:
-            packets = [json.loads(line) for line in handle]
+        packets = load_capture(capture)
 
-    failures = []
+    failures = check_handshake(packets, clients=3)
     sent = [p for p in packets if p["direction"] == "sent"]
-    requests = [bytes.fromhex(p["bytes"]) for p in sent if p["bytes"].startswith("83")]
-    answers = [(p, bytes.fromhex(p["bytes"])) for p in sent if p["bytes"].startswith("81")]
-    if len(requests) != 3 or len(answers) != 3:
-        failures.append(f"{len(requests)} requests and {len(answers)} answers, the session makes 3 of each")
-    for request in requests:
-        if request != bytes([131]) + struct.pack(">i", 1):
-            failures.append(f"request {request.hex()} is not 131 and version 1")
-    count = batch_count(MINIMUM, BATCH)
-    next_batch = 1
-    for player, (packet, answer) in enumerate(answers, 1):
-        if packet["reliability"] != 3 or packet["channel"] != 0:
-            failures.append(f"answer to player {player} sent with reliability {packet['reliability']} "
-                            f"on channel {packet['channel']}")
-        want = [129, 1, 0, player, BATCH, count] + list(range(next_batch, next_batch + count))
-        next_batch += count
-        fields = list(struct.unpack(">" + "i" * ((len(answer) - 1) // 4), answer[1:]))
-        if len(answer) != 1 + 4 * (5 + count) or [answer[0]] + fields != want:
-            failures.append(f"answer to player {player} is {[answer[0]] + fields}, the layout gives {want}")
     received = [p for p in packets if p["direction"] == "received"]
     if sorted(p["bytes"] for p in received) != sorted(p["bytes"] for p in sent):
         failures.append("what was handed out differs from what was sent")

@@ -65,6 +65,12 @@ void NetworkManager::SendStateUpdates()
     const double now = static_cast<double>(TransportKit::GetTime()) / 1000.0;
     if (m_Players.empty() || m_Sendrate <= 0.0f || now <= m_LastSendTime + 1.0 / m_Sendrate)
         return;
+    SendStateTick();
+    m_LastSendTime = now;
+}
+
+void NetworkManager::SendStateTick()
+{
     m_SendTickPlayers = m_Players;
     // Views hold by instance ID: a send may run code that destroys others.
     std::vector<int> views;
@@ -80,7 +86,6 @@ void NetworkManager::SendStateUpdates()
         else if (IsClient() && IsViewIDMine(view->GetViewID()))
             view->SendState(m_ServerAddress, false);
     }
-    m_LastSendTime = now;
 }
 
 void NetworkManager::ReceiveStateUpdate()

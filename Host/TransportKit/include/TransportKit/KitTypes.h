@@ -2,6 +2,7 @@
 // The kit's plain values: message identifiers, priorities, reliabilities,
 // system addresses, peer GUIDs and packets.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -108,5 +109,15 @@ struct Packet
 /// Milliseconds of the monotonic clock, the kit's time for time stamps.
 using Time = uint64_t;
 Time GetTime();
+
+/// Where ENet takes its memory: a pair of plain functions, so that the
+/// engine can give its labelled heap without this layer knowing it. Set
+/// before the first peer starts; ENet keeps what it started with.
+struct KitAllocator
+{
+    void* (*allocate)(size_t size) = nullptr;
+    void (*release)(void* block) = nullptr;
+};
+void SetKitAllocator(const KitAllocator& allocator);
 
 } // namespace TransportKit

@@ -5,15 +5,18 @@
 // and leaves with the disconnection notice. One JSON object a line on
 // standard output.
 //
-//     net_reference PORT [PASSWORD [LISTEN_MS MODE]]
+//     net_reference [--call] PORT [PASSWORD [LISTEN_MS MODE]]
 //
 // With LISTEN_MS it stays that long after the answer and decodes every
 // state packet of a view observing a Transform: mode 2 plain, mode 1 as
-// deltas over the values it last took.
+// deltas over the values it last took. With --call it sends, after the
+// answer, one script call laid out by hand: "Logged" (int, float, string,
+// Vector3) to the server's scene view 1, with its time stamp.
 
 #include <enet/enet.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -92,6 +95,85 @@ private:
     size_t m_At = 0;
 };
 
+// The reader's mirror: bits from the most significant down, fields as
+// little-endian bytes then the low bits, numbers big-endian.
+class BitWriter
+{
+public:
+    void Bit(bool bit)
+    {
+        if (m_Bits % 8 == 0)
+            m_Data.push_back(0);
+        if (bit)
+            m_Data.back() |= static_cast<uint8_t>(0x80 >> (m_Bits % 8));
+        ++m_Bits;
+    }
+    void Bits(uint64_t value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            Bit(((value >> i) & 1) != 0);
+    }
+    void Field(uint32_t value, int count)
+    {
+        for (; count >= 8; count -= 8, value >>= 8)
+            Bits(value & 0xFF, 8);
+        if (count > 0)
+            Bits(value, count);
+    }
+    void Float(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        Bits(bits, 32);
+    }
+    void Text(const std::string& text)
+    {
+        Bits(text.size(), 16);
+        for (unsigned char c : text)
+            Bits(c, 8);
+    }
+    void Append(const BitWriter& other)
+    {
+        for (uint32_t i = 0; i < other.m_Bits; ++i)
+            Bit(((other.m_Data[i / 8] >> (7 - i % 8)) & 1) != 0);
+    }
+    uint32_t Count() const { return m_Bits; }
+    const std::vector<uint8_t>& Bytes() const { return m_Data; }
+
+private:
+    std::vector<uint8_t> m_Data;
+    uint32_t m_Bits = 0;
+};
+
+// The kit's call packet: 11, the name, a time stamp, the payload's bit count
+// and its bits. The payload: the view ID in its short scene form (0, 0, a
+// 4-bit level prefix, a 10-bit ID), the 3-bit mode (0: to the server), then
+// the arguments in declaration order.
+std::vector<uint8_t> HandBuiltCall(uint64_t time)
+{
+    BitWriter payload;
+    payload.Bit(false);
+    payload.Bit(false);
+    payload.Field(0, 4);
+    payload.Field(1, 10);
+    payload.Bits(0, 3);
+    payload.Bits(static_cast<uint32_t>(-40302), 32);
+    payload.Float(2.5f);
+    payload.Text("h\xC3\xA9llo");
+    payload.Float(1.0f);
+    payload.Float(-2.0f);
+    payload.Float(0.5f);
+
+    BitWriter packet;
+    packet.Bits(11, 8);
+    packet.Text("Logged");
+    packet.Bit(true);
+    packet.Bits(time, 64);
+    packet.Bits(payload.Count(), 32);
+    packet.Append(payload);
+    return packet.Bytes();
+}
+
 nlohmann::json ReadViewID(BitReader& reader)
 {
     if (!reader.Bit())
@@ -118,6 +200,12 @@ void Print(const nlohmann::json& line)
 
 int main(int argc, char** argv)
 {
+    const bool call = argc > 1 && std::string(argv[1]) == "--call";
+    if (call)
+    {
+        --argc;
+        ++argv;
+    }
     if (argc < 2 || enet_initialize() != 0)
         return 2;
     const std::string password = argc > 2 ? argv[2] : "";
@@ -179,6 +267,15 @@ int main(int argc, char** argv)
                     fields.push_back(static_cast<int32_t>(GetBig(data + at, 4)));
                 Print({{"event", "clientInit"}, {"fields", fields}, {"channel", event.channelID}});
                 answeredAt = enet_time_get();
+                if (call)
+                {
+                    const uint64_t sentAt = enet_time_get();
+                    Send(server, HandBuiltCall(sentAt));
+                    // The send on the monotonic clock, the one the engine's network time reads.
+                    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                    Print({{"event", "called"}, {"time", sentAt},
+                           {"monotonicMs", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}});
+                }
                 if (listenMs == 0)
                     enet_peer_disconnect_later(server, 19);
                 exitCode = 0;

@@ -1,0 +1,117 @@
+using System;
+using System.Globalization;
+using VeltoEngine;
+
+namespace NetworkScenes
+{
+    /// Makes this player the server or the client of a two-player session on
+    /// loopback: VELTO_NET_ROLE is "server" or "client", VELTO_NET_PORT the
+    /// port to listen on (0: any, printed as "PORT n") or to connect to. The
+    /// client stays VELTO_NET_STAY seconds (2 by default) after it connected,
+    /// then leaves; the server quits when its player has left, and takes
+    /// VELTO_NET_MINIMUM as its minimum of allocatable view IDs. Every line is
+    /// led by "net:" and the monotonic clock's ticks, one clock for both
+    /// processes.
+    public class Session : MonoBehaviour
+    {
+        double m_ConnectedAt = -1;
+        double m_Stay = 2.0;
+        bool m_Leaving;
+
+        public static void Log(string line)
+        {
+            Debug.Log("net: " + System.Diagnostics.Stopwatch.GetTimestamp() + " " + line);
+        }
+
+        /// A float as its bits, so that both sides compare them exactly.
+        public static string Bits(float value)
+        {
+            return BitConverter.ToInt32(BitConverter.GetBytes(value), 0).ToString("X8");
+        }
+
+        public static string Bits(Vector3 value)
+        {
+            return Bits(value.x) + "," + Bits(value.y) + "," + Bits(value.z);
+        }
+
+        public static string Bits(Quaternion value)
+        {
+            return Bits(value.x) + "," + Bits(value.y) + "," + Bits(value.z) + "," + Bits(value.w);
+        }
+
+        static double Seconds()
+        {
+            return System.Diagnostics.Stopwatch.GetTimestamp() / (double)System.Diagnostics.Stopwatch.Frequency;
+        }
+
+        void Start()
+        {
+            string role = Environment.GetEnvironmentVariable("VELTO_NET_ROLE");
+            int port;
+            if (!int.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_PORT"), out port))
+                port = 0;
+            double stay;
+            if (double.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_STAY"), NumberStyles.Float,
+                                CultureInfo.InvariantCulture, out stay))
+                m_Stay = stay;
+            Log("clock " + System.Diagnostics.Stopwatch.Frequency + " " + role);
+            if (role == "server")
+            {
+                int minimum;
+                if (int.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_MINIMUM"), out minimum))
+                    Network.minimumAllocatableViewIDs = minimum;
+                Log("server " + Network.InitializeServer(4, port, false));
+                Debug.Log("PORT " + Network.player.port);
+            }
+            else if (role == "client")
+            {
+                Log("connect " + Network.Connect("127.0.0.1", port));
+            }
+            else
+            {
+                Debug.LogError("net: VELTO_NET_ROLE is neither server nor client");
+                Application.Quit();
+            }
+        }
+
+        void Update()
+        {
+            Log("frame");
+            if (m_Leaving || m_ConnectedAt < 0 || Seconds() - m_ConnectedAt < m_Stay)
+                return;
+            NetworkPlayer server = Network.connections[0];
+            Log("ping " + Network.GetLastPing(server) + " " + Network.GetAveragePing(server));
+            m_Leaving = true;
+            Network.Disconnect();
+        }
+
+        void OnConnectedToServer()
+        {
+            m_ConnectedAt = Seconds();
+            Log("connected as " + Network.player);
+        }
+
+        void OnPlayerConnected(NetworkPlayer player)
+        {
+            Log("player " + player);
+        }
+
+        void OnPlayerDisconnected(NetworkPlayer player)
+        {
+            Log("left " + player);
+            Application.Quit();
+        }
+
+        void OnDisconnectedFromServer(NetworkDisconnection how)
+        {
+            Log("disconnected " + how);
+            Application.Quit();
+        }
+
+        void OnFailedToConnect(NetworkConnectionError error)
+        {
+            Log("failed " + error);
+            Application.Quit();
+        }
+    }
+}

@@ -1,0 +1,190 @@
+// A script call the server receives, from the kit's packet to the method's
+// return: the name looked up, the view found by its ID, the sender's groups
+// checked, the (int, float, Vector3) arguments read and the script's [RPC]
+// method invoked; against a bare mono_runtime_invoke of the same method with
+// the same arguments. The call comes from a client on loopback in this
+// process, so its sender is a player.
+
+#include "bench/BenchRatios.h"
+
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/messages/MonoComponentScripting.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
+#include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/network/RegisterNetwork.h"
+#include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/rpc/ScriptRPC.h"
+#include "Runtime/network/views/NetworkView.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/GameObjectFactory.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/player/components/AddComponent.h"
+#include "Runtime/player/components/DestroyObjectImmediately.h"
+#include "Runtime/player/components/PlayerComponentServices.h"
+
+#include "Host/TransportKit/include/TransportKit/StringCompressor.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+const char* kReceiverSource = R"(
+using System.Runtime.CompilerServices;
+using VeltoEngine;
+namespace VeltoBench
+{
+    public class Receiver : MonoBehaviour
+    {
+        public int total;
+
+        [RPC]
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        void Hit(int number, float real, Vector3 place) { total += number; }
+    }
+}
+)";
+
+NetworkManager* g_Server = nullptr;
+NetworkManager* g_Client = nullptr;
+MonoBehaviour* g_Receiver = nullptr;
+MonoMethod* g_Hit = nullptr;
+std::vector<unsigned char> g_Packet;
+TransportKit::SystemAddress g_Sender;
+
+bool PumpUntilJoined()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        g_Server->NetworkUpdate();
+        g_Client->NetworkUpdate();
+        if (g_Server->GetPlayerCount() == 1 && g_Client->GetPlayerID() == 1)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+/// The kit's call packet: 11, the name, no time, the payload's bit count and
+/// bits; the payload: the view ID, mode 0 (to the server), the arguments.
+std::vector<unsigned char> CallPacket(const NetworkViewID& viewID)
+{
+    TransportKit::BitStream payload;
+    WriteRPCHeader(payload, viewID, 0);
+    payload.Write(int32_t(7));
+    payload.Write(2.5f);
+    for (float value : {1.0f, -2.0f, 0.5f})
+        payload.Write(value);
+    TransportKit::BitStream packet;
+    packet.Write(uint8_t(11));
+    TransportKit::StringCompressor::Instance()->EncodeString("Hit", 256, &packet);
+    packet.Write(false);
+    packet.Write(payload.GetNumberOfBitsUsed());
+    packet.WriteBits(payload.GetData(), payload.GetNumberOfBitsUsed(), false);
+    return std::vector<unsigned char>(packet.GetData(), packet.GetData() + packet.GetNumberOfBytesUsed());
+}
+
+int Total()
+{
+    MonoObject* instance = g_Receiver->GetInstance();
+    int total = 0;
+    mono_field_get_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "total"), &total);
+    return total;
+}
+
+void BM_BareRuntimeInvoke(benchmark::State& state)
+{
+    int number = 7;
+    float real = 2.5f;
+    float place[3] = {1.0f, -2.0f, 0.5f};
+    MonoObject* instance = g_Receiver->GetInstance();
+    for (auto _ : state)
+    {
+        void* arguments[3] = {&number, &real, place};
+        MonoObject* exception = nullptr;
+        benchmark::DoNotOptimize(mono_runtime_invoke(g_Hit, instance, arguments, &exception));
+    }
+}
+BENCHMARK(BM_BareRuntimeInvoke);
+
+void BM_ReceivedCall(benchmark::State& state)
+{
+    const int before = Total();
+    for (auto _ : state)
+    {
+        const std::string error =
+            g_Server->GetPeer().HandleRPCPacket(g_Packet.data(), static_cast<uint32_t>(g_Packet.size()), g_Sender);
+        if (!error.empty())
+            state.SkipWithError(error.c_str());
+    }
+    if (Total() - before != 7 * static_cast<int>(state.iterations()))
+        state.SkipWithError("the script did not run once a call");
+}
+BENCHMARK(BM_ReceivedCall);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ScriptingTestSetup setup;
+    setup.registerClasses = &InitializeNetwork;
+    if (!StartScriptingTestEngine(setup))
+        return 1;
+    if (!CompileTestAssembly("BenchReceiver.dll", {{"Receiver.cs", kReceiverSource}}))
+        return 1;
+    MonoManager* manager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"BenchReceiver.dll"}));
+    MonoClass* klass = FindTestClass("VeltoBench", "Receiver");
+    g_Hit = klass != nullptr ? mono_class_get_method_from_name(klass, "Hit", 3) : nullptr;
+    if (g_Hit == nullptr)
+        return 1;
+    PlayerComponentServices services;
+    SetComponentServices(&services);
+    InstallMonoComponentScripting();
+
+    // The server first: caching the script's class gives its peer the call's name.
+    g_Server = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
+    SetManagerInSlot(kNetworkManagerSlot, g_Server);
+    if (g_Server->InitializeServer(1, 0, false) != 0)
+        return 1;
+    GameObject* target = CreateGameObjectWithTransform("Target");
+    std::string error;
+    AddComponent(*target, ClassID(NetworkView), nullptr, &error);
+    g_Receiver = static_cast<MonoBehaviour*>(AddComponent(*target, ClassID(MonoBehaviour), klass, &error));
+    if (g_Receiver == nullptr || !g_Receiver->HasInstance())
+    {
+        std::fprintf(stderr, "the receiver was not added: %s\n", error.c_str());
+        return 1;
+    }
+    target->Activate();
+    NetworkView* view = target->QueryComponent<NetworkView>();
+    view->SetViewID(NetworkViewID::AllocatedID(5));
+    g_Client = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
+    if (g_Client->Connect("127.0.0.1", g_Server->GetPort(), 0, "") != 0 || !PumpUntilJoined())
+        return 1;
+    g_Sender = g_Client->GetPeer().GetExternalID(g_Client->GetServerAddress());
+    g_Packet = CallPacket(view->GetViewID());
+
+    if (!InitializeBenchmarks(argc, argv))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatio("network_received_call_vs_runtime_invoke", reporter.Time("BM_ReceivedCall"),
+               reporter.Time("BM_BareRuntimeInvoke"), "ns", "<= 2.5");
+    benchmark::Shutdown();
+
+    g_Client->DisconnectWithTimeout(100, true);
+    DestroyObjectAndFree(g_Client);
+    ::DestroyObjectImmediately(target, true);
+    g_Server->DisconnectWithTimeout(100, true);
+    SetManagerInSlot(kNetworkManagerSlot, nullptr);
+    DestroyObjectAndFree(g_Server);
+    SetComponentScripting(nullptr);
+    SetComponentServices(nullptr);
+    DestroyObjectAndFree(manager);
+    StopScriptingTestEngine();
+    return 0;
+}

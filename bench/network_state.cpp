@@ -1,0 +1,258 @@
+// The server's send tick over views observing their Transforms, to clients
+// on loopback in this process:
+// - 1,000 still views (mode 1: each sent in full once, then nothing while it
+//   stays) against reading their 1,000 poses, with the heap calls a tick
+//   makes;
+// - 100 and 1,000 moving views in modes 1 and 2 to one and four clients
+//   against the kit sending packets of the same sizes to the same clients,
+//   which is what a tick adds to the transport.
+// The clients take what arrived between ticks, outside the timing. The
+// processor time is the whole process's, so the kit's threads, which send
+// and receive while a tick runs, count on both sides.
+
+#include "bench/BenchEngine.h"
+#include "bench/BenchHeapCalls.h"
+#include "bench/BenchRatios.h"
+
+#include "Runtime/network/RegisterNetwork.h"
+#include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/views/NetworkView.h"
+#include "Runtime/objects/model/GameObjectFactory.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/objects/model/Transform.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int kMostViews = 1000;
+constexpr int kMostClients = 4;
+
+NetworkManager* g_Server = nullptr;
+std::vector<NetworkManager*> g_Clients;
+std::vector<GameObject*> g_Cubes;
+std::vector<NetworkView*> g_Views;
+
+void PumpClients()
+{
+    for (NetworkManager* client : g_Clients)
+        client->NetworkUpdate();
+}
+
+bool PumpUntil(bool (*done)())
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        g_Server->NetworkUpdate();
+        PumpClients();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+/// The first count views synchronised in the mode, the others off.
+void UseViews(int count, int mode)
+{
+    for (int i = 0; i < kMostViews; ++i)
+    {
+        NetworkView& view = *g_Views[i];
+        view.SetStateSynchronization(i < count ? mode : 0);
+        for (NetworkManager* client : g_Clients)
+            client->LinkSyncList(view, false);
+    }
+}
+
+/// Connects clients until there are count, or leaves the last ones.
+bool UseClients(size_t count)
+{
+    while (g_Clients.size() > count)
+    {
+        g_Clients.back()->DisconnectWithTimeout(100, true);
+        for (NetworkView* view : g_Views)
+            g_Clients.back()->RemoveNetworkView(*view);
+        DestroyObjectAndFree(g_Clients.back());
+        g_Clients.pop_back();
+    }
+    while (g_Clients.size() < count)
+    {
+        auto* client = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
+        if (client->Connect("127.0.0.1", g_Server->GetPort(), 0, "") != 0)
+            return false;
+        g_Clients.push_back(client);
+        // The clients find the views under the same IDs: the same objects.
+        for (NetworkView* view : g_Views)
+            client->AddNetworkView(*view);
+    }
+    static size_t s_Wanted;
+    s_Wanted = count;
+    return PumpUntil([] {
+        if (static_cast<size_t>(g_Server->GetPlayerCount()) != s_Wanted)
+            return false;
+        for (NetworkManager* client : g_Clients)
+            if (client->GetPlayerID() < 0)
+                return false;
+        return true;
+    });
+}
+
+void MoveCubes(int count, int step)
+{
+    for (int i = 0; i < count; ++i)
+        g_Cubes[i]->GetTransformPtr()->SetLocalPosition(Vector3f(0.01f * step, 0.5f * i, -0.25f * step));
+}
+
+void BM_ReadStillPoses(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        for (GameObject* cube : g_Cubes)
+        {
+            Transform& transform = *cube->GetTransformPtr();
+            benchmark::DoNotOptimize(transform.GetLocalPosition());
+            benchmark::DoNotOptimize(transform.GetLocalRotation());
+            benchmark::DoNotOptimize(transform.GetLocalScale());
+        }
+    }
+}
+BENCHMARK(BM_ReadStillPoses);
+
+long g_StillTickHeapCalls = -1;
+
+void BM_StillTick(benchmark::State& state)
+{
+    UseClients(1);
+    UseViews(kMostViews, 1);
+    // The full states go out once; the ticks after them send nothing.
+    g_Server->SendStateTick();
+    PumpUntil([] { return true; });
+    for (auto _ : state)
+        g_Server->SendStateTick();
+    benchheap::g_HeapCalls = 0;
+    benchheap::g_Counting = true;
+    g_Server->SendStateTick();
+    benchheap::g_Counting = false;
+    g_StillTickHeapCalls = benchheap::g_HeapCalls;
+}
+BENCHMARK(BM_StillTick);
+
+/// Arguments: views, mode, clients.
+void BM_MovingTick(benchmark::State& state)
+{
+    const int views = static_cast<int>(state.range(0));
+    if (!UseClients(static_cast<size_t>(state.range(2))))
+        state.SkipWithError("the clients did not join");
+    UseViews(views, static_cast<int>(state.range(1)));
+    g_Server->SendStateTick();
+    int step = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PumpClients();
+        MoveCubes(views, ++step);
+        state.ResumeTiming();
+        g_Server->SendStateTick();
+    }
+    PumpClients();
+}
+BENCHMARK(BM_MovingTick)->Args({100, 1, 1})->Args({100, 2, 1})->Args({1000, 1, 1})->Args({1000, 2, 1})
+    ->Args({100, 1, 4})->Args({100, 2, 4})->Args({1000, 1, 4})->Args({1000, 2, 4});
+
+/// The kit alone: per view and client, one packet of a state's size (the
+/// time stamp, the identifier, a 16-bit view ID and, for a delta, the ten
+/// changed bits beside the ten floats), reliable and ordered in mode 1,
+/// unreliable and sequenced in mode 2.
+void BM_KitSends(benchmark::State& state)
+{
+    const int views = static_cast<int>(state.range(0));
+    const bool delta = state.range(1) == 1;
+    if (!UseClients(static_cast<size_t>(state.range(2))))
+        state.SkipWithError("the clients did not join");
+    UseViews(0, 0);
+    // View 1's short scene form (0, 0, prefix 0, ID 1 as its low byte first), nothing changed.
+    std::vector<unsigned char> bytes(1 + 8 + 1 + 2 + 40 + (delta ? 2 : 0), 0);
+    bytes[0] = TransportKit::ID_TIMESTAMP;
+    bytes[9] = 127;
+    bytes[11] = 0x04;
+    // Each client as the server sees it.
+    std::vector<TransportKit::SystemAddress> targets;
+    for (NetworkManager* client : g_Clients)
+        targets.push_back(client->GetPeer().GetExternalID(client->GetServerAddress()));
+    const auto reliability = delta ? TransportKit::RELIABLE_ORDERED : TransportKit::UNRELIABLE_SEQUENCED;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PumpClients();
+        state.ResumeTiming();
+        for (int i = 0; i < views; ++i)
+        {
+            TransportKit::BitStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            for (const TransportKit::SystemAddress& target : targets)
+                g_Server->GetPeer().Send(&stream, TransportKit::HIGH_PRIORITY, reliability, 0, target, false);
+        }
+    }
+    PumpClients();
+}
+BENCHMARK(BM_KitSends)->Args({100, 1, 1})->Args({100, 2, 1})->Args({1000, 1, 1})->Args({1000, 2, 1})
+    ->Args({100, 1, 4})->Args({100, 2, 4})->Args({1000, 1, 4})->Args({1000, 2, 4});
+} // namespace
+
+int main(int argc, char** argv)
+{
+    StartBenchEngineCore();
+    RegisterNetworkClasses();
+    RegisterAllClasses();
+    InitializeBenchClasses(kBenchClassesWithMessages);
+    g_Server = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
+    SetManagerInSlot(kNetworkManagerSlot, g_Server);
+    if (g_Server->InitializeServer(kMostClients, 0, false) != 0)
+        return 1;
+    // Only the benchmarks tick, not the pump.
+    g_Server->SetSendRate(0.0f);
+    for (int i = 0; i < kMostViews; ++i)
+    {
+        GameObject& cube = *CreateGameObjectWithTransform(("Cube " + std::to_string(i)).c_str());
+        NetworkView& view = *AddBenchComponent<NetworkView>(cube);
+        view.SetObserved(cube.GetTransformPtr());
+        view.SetStateSynchronization(0);
+        cube.Activate();
+        view.SetViewID(NetworkViewID::SceneID(static_cast<uint32_t>(i + 1)));
+        g_Cubes.push_back(&cube);
+        g_Views.push_back(&view);
+    }
+
+    if (!InitializeBenchmarks(argc, argv))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    PrintRatio("network_still_tick_vs_reading_poses", reporter.Time("BM_StillTick"),
+               reporter.Time("BM_ReadStillPoses"), "ns", "<= 3, no heap call");
+    std::printf("heap calls of a still tick of %d views: %ld\n", kMostViews, g_StillTickHeapCalls);
+    for (const char* clients : {"1", "4"})
+        for (const char* views : {"100", "1000"})
+            for (const char* mode : {"1", "2"})
+            {
+                const std::string args = std::string(views) + "/" + mode + "/" + clients;
+                PrintRatio(std::string("network_tick_") + views + "_views_mode_" + mode + "_to_" + clients +
+                               "_clients_vs_kit_sends",
+                           reporter.Time("BM_MovingTick/" + args), reporter.Time("BM_KitSends/" + args), "ns",
+                           "<= 1.5");
+            }
+    benchmark::Shutdown();
+
+    UseClients(0);
+    g_Server->DisconnectWithTimeout(100, true);
+    SetManagerInSlot(kNetworkManagerSlot, nullptr);
+    DestroyAllBenchGameObjects();
+    DestroyObjectAndFree(g_Server);
+    StopBenchEngine();
+    return 0;
+}
