@@ -140,6 +140,37 @@ def main():
                                                 (250, "a-250.png")], str(tool.scenario_shots(scenario)))
         check(tool.last_refresh(scenario) == 300, "the last refresh: %d" % tool.last_refresh(scenario))
 
+    # --against: this call's runs are held to a run kept by an earlier call
+    # with the same work folder, through a stand-in player that logs the
+    # line its environment gives; a kept run of another folder is refused.
+    with tempfile.TemporaryDirectory() as root:
+        player, scenario = os.path.join(root, "player"), os.path.join(root, "s.txt")
+        with open(player, "w", encoding="utf-8") as f:
+            f.write("#!/bin/sh\necho \"stand-in: $STAND_IN_LINE\"\n")
+        os.chmod(player, 0o755)
+        with open(scenario, "w", encoding="utf-8") as f:
+            f.write("0 activate\n10 tap 1 2 3\n")
+
+        def replay(work, line, *options):
+            run = subprocess.run([sys.executable, TOOL_PATH, "--player", player, "--data", root, "--scenario", scenario,
+                                  "--work", work, "--env", "STAND_IN_LINE=" + line] + list(options),
+                                 capture_output=True, text=True)
+            return run.returncode, run.stdout
+        work = os.path.join(root, "work")
+        kept = os.path.join(work, "run-1")
+        check(replay(work, "one", "--runs", "1")[0] == 0 and os.path.isfile(os.path.join(kept, "log.txt")),
+              "a single run is kept as run-1")
+        code, said = replay(work, "one", "--runs", "2", "--against", kept)
+        check(code == 0 and "3 runs" in said and os.path.isdir(os.path.join(work, "run-again-2")),
+              "two runs held to the kept one: %d %s" % (code, said))
+        code, said = replay(work, "two", "--runs", "1", "--against", kept)
+        check(code == 1 and "runs 1 and again-1 differ in the log" in said, "a run parting from the kept one: " + said)
+        other = os.path.join(root, "other")
+        code, said = replay(other, "one", "--runs", "1", "--against", kept)
+        check(code == 2 and "not a run folder of the work folder" in said, "a kept run of another folder: " + said)
+        code, said = replay(work, "one", "--runs", "1", "--against", os.path.join(work, "run-9"))
+        check(code == 2 and "no run was kept there" in said, "a kept run that is missing: " + said)
+
     # "--busy all" counts the processors the run may use, as nproc does
     # under taskset, not every processor of the machine.
     first = sorted(os.sched_getaffinity(0))[:2]
