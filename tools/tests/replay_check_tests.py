@@ -3,11 +3,13 @@
 kind of difference is found at the refresh, sample, pixel, line or key it
 was put at, and what the masks cover (addresses, wall-clock lines) is no
 difference. The PNGs are written with every filter type so the tool's
-own decoder is checked against the pixels put in; the WAVs are float32
-stereo, as the player's capture writes them."""
+own decoder, and the checks' (first_frame_check.read_png), are checked
+against the pixels put in; the WAVs are float32 stereo, as the player's
+capture writes them."""
 
 import json
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -21,6 +23,9 @@ tool = types.ModuleType("replay_check")
 tool.__file__ = TOOL_PATH
 with open(TOOL_PATH) as tool_source:
     exec(compile(tool_source.read(), TOOL_PATH, "exec"), tool.__dict__)
+
+sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
+import first_frame_check  # noqa: E402  (the PNG reader of the checks)
 
 WIDTH, HEIGHT = 7, 5
 failures = []
@@ -46,7 +51,8 @@ def write_png(path, rows):
         p = a + b - c
         pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
         return a if pa <= pb and pa <= pc else b if pb <= pc else c
-    raw, previous = bytearray(), bytes(WIDTH * 4)
+    width, height = len(rows[0]), len(rows)
+    raw, previous = bytearray(), bytes(width * 4)
     for y, row in enumerate(rows):
         line = bytes(v for pixel in row for v in pixel)
         kind = y % 5
@@ -62,7 +68,7 @@ def write_png(path, rows):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)) +
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
 
 
@@ -111,6 +117,16 @@ def main():
         found = tool.compare_shots(base, pixel, shots) or ""
         check(found.startswith("refresh 300: the screenshot shot-300.png differs: 1 pixels differ, the first at x 4, "
                                "y 3 (from the top): %s and (1, 2, 3, 255)" % (pixels()[3][4],)), found)
+        # The checks' own reader undoes the same five filters to the pixels
+        # put in: noise, so that Paeth's three predictors and average's
+        # carries each get their turn.
+        noise = random.Random(7)
+        put = [[tuple(noise.randrange(256) for _ in range(4)) for _ in range(13)] for _ in range(20)]
+        write_png(os.path.join(root, "noise.png"), put)
+        width, height, channels, rows = first_frame_check.read_png(os.path.join(root, "noise.png"))
+        check((width, height, channels) == (13, 20, 4) and
+              [bytes(r) for r in rows] == [bytes(v for p in row for v in p) for row in put],
+              "the checks' PNG reader: %r" % rows)
         missing = run_folder(root, "missing", {"shot-150.png": pixels()}, log, samples, prefs)
         check("refresh 300" in (tool.compare_shots(base, missing, shots) or ""), "a missing screenshot")
 
