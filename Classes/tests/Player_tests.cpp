@@ -494,11 +494,16 @@ TEST_F(PlayerRun, ADamagedAssemblyStartsNothingAndWritesNothingOutsideTheSandbox
         const std::string player = "env VELTO_SANDBOX_ROOT=" + Quoted(HostUIKitTests::TestFolder() + "/hostile-sandbox") +
                                    " VELTO_DEMO_QUIT_AFTER=100000 " + Quoted(VELTO_PLAYER) + " -headless -datafolder " +
                                    Quoted(data);
+        // The abort comes once the player's loop runs (its first step's line, looked for every 50 ms for
+        // a minute at most): a wait of a set time ran the headless loop flat out all through it.
+        const std::string printed = Quoted(HostUIKitTests::TestFolder() + "/hostile-output.txt");
         const RunResult run =
             c.refusal.empty()
-                ? RunCommand("cd " + Quoted(working) + " && { " + player +
-                             " & pid=$!; sleep 5; kill -ABRT $pid; for i in $(seq 60); do kill -0 $pid 2>/dev/null || "
-                             "break; sleep 0.5; done; kill -KILL $pid 2>/dev/null; wait $pid; }")
+                ? RunCommand("cd " + Quoted(working) + " && { " + player + " > " + printed +
+                             " 2>&1 & pid=$!; for i in $(seq 1200); do grep -q 'player: first loop step' " + printed +
+                             " && break; sleep 0.05; done; kill -ABRT $pid; for i in $(seq 60); do kill -0 $pid "
+                             "2>/dev/null || break; sleep 0.5; done; kill -KILL $pid 2>/dev/null; wait $pid; "
+                             "status=$?; cat " + printed + "; exit $status; }")
                 : RunCommand("cd " + Quoted(working) + " && timeout 120 " + player + " -frames 5");
         if (c.refusal.empty())
             EXPECT_EQ(run.exitCode, 128 + SIGABRT) << "ended by the abort itself, in time\n" << run.output;

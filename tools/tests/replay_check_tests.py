@@ -3,11 +3,13 @@
 kind of difference is found at the refresh, sample, pixel, line or key it
 was put at, and what the masks cover (addresses, wall-clock lines) is no
 difference. The PNGs are written with every filter type so the tool's
-own decoder is checked against the pixels put in; the WAVs are float32
-stereo, as the player's capture writes them."""
+own decoder, and the checks' (first_frame_check.read_png), are checked
+against the pixels put in; the WAVs are float32 stereo, as the player's
+capture writes them."""
 
 import json
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -21,6 +23,9 @@ tool = types.ModuleType("replay_check")
 tool.__file__ = TOOL_PATH
 with open(TOOL_PATH) as tool_source:
     exec(compile(tool_source.read(), TOOL_PATH, "exec"), tool.__dict__)
+
+sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
+import first_frame_check  # noqa: E402  (the PNG reader of the checks)
 
 WIDTH, HEIGHT = 7, 5
 failures = []
@@ -46,7 +51,8 @@ def write_png(path, rows):
         p = a + b - c
         pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
         return a if pa <= pb and pa <= pc else b if pb <= pc else c
-    raw, previous = bytearray(), bytes(WIDTH * 4)
+    width, height = len(rows[0]), len(rows)
+    raw, previous = bytearray(), bytes(width * 4)
     for y, row in enumerate(rows):
         line = bytes(v for pixel in row for v in pixel)
         kind = y % 5
@@ -62,7 +68,7 @@ def write_png(path, rows):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)) +
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
 
 
@@ -111,6 +117,16 @@ def main():
         found = tool.compare_shots(base, pixel, shots) or ""
         check(found.startswith("refresh 300: the screenshot shot-300.png differs: 1 pixels differ, the first at x 4, "
                                "y 3 (from the top): %s and (1, 2, 3, 255)" % (pixels()[3][4],)), found)
+        # The checks' own reader undoes the same five filters to the pixels
+        # put in: noise, so that Paeth's three predictors and average's
+        # carries each get their turn.
+        noise = random.Random(7)
+        put = [[tuple(noise.randrange(256) for _ in range(4)) for _ in range(13)] for _ in range(20)]
+        write_png(os.path.join(root, "noise.png"), put)
+        width, height, channels, rows = first_frame_check.read_png(os.path.join(root, "noise.png"))
+        check((width, height, channels) == (13, 20, 4) and
+              [bytes(r) for r in rows] == [bytes(v for p in row for v in p) for row in put],
+              "the checks' PNG reader: %r" % rows)
         missing = run_folder(root, "missing", {"shot-150.png": pixels()}, log, samples, prefs)
         check("refresh 300" in (tool.compare_shots(base, missing, shots) or ""), "a missing screenshot")
 
@@ -139,6 +155,37 @@ def main():
         check(tool.scenario_shots(scenario) == [(50, "a-50.png"), (120, "b c.png"), (150, "a-150.png"),
                                                 (250, "a-250.png")], str(tool.scenario_shots(scenario)))
         check(tool.last_refresh(scenario) == 300, "the last refresh: %d" % tool.last_refresh(scenario))
+
+    # --against: this call's runs are held to a run kept by an earlier call
+    # with the same work folder, through a stand-in player that logs the
+    # line its environment gives; a kept run of another folder is refused.
+    with tempfile.TemporaryDirectory() as root:
+        player, scenario = os.path.join(root, "player"), os.path.join(root, "s.txt")
+        with open(player, "w", encoding="utf-8") as f:
+            f.write("#!/bin/sh\necho \"stand-in: $STAND_IN_LINE\"\n")
+        os.chmod(player, 0o755)
+        with open(scenario, "w", encoding="utf-8") as f:
+            f.write("0 activate\n10 tap 1 2 3\n")
+
+        def replay(work, line, *options):
+            run = subprocess.run([sys.executable, TOOL_PATH, "--player", player, "--data", root, "--scenario", scenario,
+                                  "--work", work, "--env", "STAND_IN_LINE=" + line] + list(options),
+                                 capture_output=True, text=True)
+            return run.returncode, run.stdout
+        work = os.path.join(root, "work")
+        kept = os.path.join(work, "run-1")
+        check(replay(work, "one", "--runs", "1")[0] == 0 and os.path.isfile(os.path.join(kept, "log.txt")),
+              "a single run is kept as run-1")
+        code, said = replay(work, "one", "--runs", "2", "--against", kept)
+        check(code == 0 and "3 runs" in said and os.path.isdir(os.path.join(work, "run-again-2")),
+              "two runs held to the kept one: %d %s" % (code, said))
+        code, said = replay(work, "two", "--runs", "1", "--against", kept)
+        check(code == 1 and "runs 1 and again-1 differ in the log" in said, "a run parting from the kept one: " + said)
+        other = os.path.join(root, "other")
+        code, said = replay(other, "one", "--runs", "1", "--against", kept)
+        check(code == 2 and "not a run folder of the work folder" in said, "a kept run of another folder: " + said)
+        code, said = replay(work, "one", "--runs", "1", "--against", os.path.join(work, "run-9"))
+        check(code == 2 and "no run was kept there" in said, "a kept run that is missing: " + said)
 
     # "--busy all" counts the processors the run may use, as nproc does
     # under taskset, not every processor of the machine.

@@ -390,6 +390,26 @@ def faults_check(log):
     return not failed and len(cases) > 0
 
 
+def faulty_copy(databuild, scene, work, name):
+    """WORK/NAME, a fresh copy of the scene's sources without its scripts,
+    and WORK/Data holding the Managed folder the builder made of the
+    pristine scene: a fault case is built over scripts compiled before, as
+    the game's fixtures are, instead of compiling the same scripts again
+    (half a build's time). The pristine scene is built once a run into
+    WORK/scripts/SCENE."""
+    prebuilt = os.path.join(work, "scripts", os.path.basename(scene), "Data")
+    if not os.path.isdir(prebuilt):
+        run = subprocess.run([databuild, scene, prebuilt], capture_output=True, text=True, timeout=300)
+        if run.returncode != 0:
+            raise RuntimeError("the pristine %s did not build:\n%s%s" % (scene, run.stdout, run.stderr))
+    folder, data = os.path.join(work, name), os.path.join(work, "Data")
+    for path in (folder, data):
+        shutil.rmtree(path, ignore_errors=True)
+    shutil.copytree(scene, folder, ignore=shutil.ignore_patterns("*.cs"))
+    shutil.copytree(os.path.join(prebuilt, "Managed"), os.path.join(data, "Managed"))
+    return folder
+
+
 def builder_errors(databuild, scenes, work):
     """The gallery's sources with one fault each: the builder refuses them,
     naming the fault."""
@@ -411,9 +431,7 @@ def builder_errors(databuild, scenes, work):
     with open(os.path.join(scenes, "gallery", "mainData.json")) as f:
         pristine = f.read()
     for label, change, message in faults + [("unknown sprite name", None, "has no sprite \"nope\"")]:
-        folder = os.path.join(work, "sources")
-        shutil.rmtree(work, ignore_errors=True)
-        shutil.copytree(os.path.join(scenes, "gallery"), folder)
+        folder = faulty_copy(databuild, os.path.join(scenes, "gallery"), work, "sources")
         data = json.loads(pristine)
         atlases = [o for o in data["objects"] if "spriteAtlas" in o]
         # a second texture over the same PNG, which no material shows
@@ -468,9 +486,7 @@ def refused_each(kind, faults, databuild, scene, work, file_name, edit):
     import json
     ok = True
     for label, change, message in faults:
-        folder = os.path.join(work, kind + "-sources")
-        shutil.rmtree(work, ignore_errors=True)
-        shutil.copytree(scene, folder)
+        folder = faulty_copy(databuild, scene, work, kind + "-sources")
         path = os.path.join(folder, file_name)
         with open(path) as f:
             content = json.load(f)
@@ -614,9 +630,7 @@ def stub_errors(databuild, scenes, work):
     ok = True
     sources = os.path.join(scenes, "variants")
     for label, change, message in faults:
-        folder = os.path.join(work, "sources")
-        shutil.rmtree(work, ignore_errors=True)
-        shutil.copytree(sources, folder)
+        folder = faulty_copy(databuild, sources, work, "sources")
         with open(os.path.join(sources, "mainData.json")) as f:
             main = json.load(f)
         with open(os.path.join(sources, "resources.json")) as f:
@@ -641,6 +655,8 @@ def main():
         sys.exit(__doc__)
     databuild, player, scenes, work, check = sys.argv[1:]
     if check == "builder-errors":
+        # Nothing of an earlier run's, its pristine builds above all, is built over.
+        shutil.rmtree(work, ignore_errors=True)
         sys.exit(0 if builder_errors(databuild, scenes, work) else 1)
     sources = os.path.join(scenes, check)
     layout = os.path.join(scenes, check + "-layout.json")

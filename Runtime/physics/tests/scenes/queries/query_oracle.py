@@ -384,38 +384,79 @@ class Hull(Shape):
 # inside a solid.
 
 def closest_on_triangle(p, a, b, c):
-    """Ericson's regions; the second value says whether the point is inside the face."""
-    ab, ac, ap = sub(b, a), sub(c, a), sub(p, a)
-    d1, d2 = dot(ab, ap), dot(ac, ap)
+    """Ericson's regions; the second value says whether the point is inside the face.
+    Written out coordinate by coordinate (each sum in the order of dot, sub,
+    add and mul above, so the answers are theirs to the bit): the sphere and
+    capsule sweeps ask it millions of times."""
+    px, py, pz = p
+    ax, ay, az = a
+    abx, aby, abz = b[0] - ax, b[1] - ay, b[2] - az
+    acx, acy, acz = c[0] - ax, c[1] - ay, c[2] - az
+    apx, apy, apz = px - ax, py - ay, pz - az
+    d1 = abx * apx + aby * apy + abz * apz
+    d2 = acx * apx + acy * apy + acz * apz
     if d1 <= 0 and d2 <= 0:
         return a, False
-    bp = sub(p, b)
-    d3, d4 = dot(ab, bp), dot(ac, bp)
+    bpx, bpy, bpz = px - b[0], py - b[1], pz - b[2]
+    d3 = abx * bpx + aby * bpy + abz * bpz
+    d4 = acx * bpx + acy * bpy + acz * bpz
     if d3 >= 0 and d4 <= d3:
         return b, False
     vc = d1 * d4 - d3 * d2
     if vc <= 0 and d1 >= 0 and d3 <= 0:
-        return add(a, mul(ab, d1 / (d1 - d3))), False
-    cp = sub(p, c)
-    d5, d6 = dot(ab, cp), dot(ac, cp)
+        t = d1 / (d1 - d3)
+        return [ax + abx * t, ay + aby * t, az + abz * t], False
+    cpx, cpy, cpz = px - c[0], py - c[1], pz - c[2]
+    d5 = abx * cpx + aby * cpy + abz * cpz
+    d6 = acx * cpx + acy * cpy + acz * cpz
     if d6 >= 0 and d5 <= d6:
         return c, False
     vb = d5 * d2 - d1 * d6
     if vb <= 0 and d2 >= 0 and d6 <= 0:
-        return add(a, mul(ac, d2 / (d2 - d6))), False
+        t = d2 / (d2 - d6)
+        return [ax + acx * t, ay + acy * t, az + acz * t], False
     va = d3 * d6 - d5 * d4
     if va <= 0 and (d4 - d3) >= 0 and (d5 - d6) >= 0:
-        return add(b, mul(sub(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6)))), False
+        t = (d4 - d3) / ((d4 - d3) + (d5 - d6))
+        return [b[0] + (c[0] - b[0]) * t, b[1] + (c[1] - b[1]) * t, b[2] + (c[2] - b[2]) * t], False
     denominator = 1.0 / (va + vb + vc)
     v, w = vb * denominator, vc * denominator
-    return add(a, add(mul(ab, v), mul(ac, w))), True
+    return [ax + (abx * v + acx * w), ay + (aby * v + acy * w), az + (abz * v + acz * w)], True
+
+
+# A triangle whose bounding sphere lies further than the best gap so far
+# by more than this is passed over: its closest point could not be closer,
+# so the answer (the first triangle of the least gap) is the same.
+BOUND_MARGIN = 1e-9
+_TRIANGLE_BOUNDS = {}
+
+
+def triangle_bounds(triangles):
+    """Each triangle's centroid and the radius about it that holds its corners,
+    made once a triangle list (the shapes' lists live as long as the run)."""
+    kept = _TRIANGLE_BOUNDS.get(id(triangles))
+    if kept is None or kept[0] is not triangles:
+        bounds = []
+        for a, b, c in triangles:
+            centre = [(a[i] + b[i] + c[i]) / 3.0 for i in range(3)]
+            bounds.append((centre[0], centre[1], centre[2], max(length(sub(v, centre)) for v in (a, b, c))))
+        kept = _TRIANGLE_BOUNDS[id(triangles)] = (triangles, bounds)
+    return kept[1]
 
 
 def closest_on_triangles(p, triangles):
     best = None
+    px, py, pz = p
+    bounds = triangle_bounds(triangles)
     for face, (a, b, c) in enumerate(triangles):
+        if best is not None:
+            cx, cy, cz, radius = bounds[face]
+            ex, ey, ez = px - cx, py - cy, pz - cz
+            if math.sqrt(ex * ex + ey * ey + ez * ez) - radius > best[0] + BOUND_MARGIN:
+                continue
         q, inside = closest_on_triangle(p, a, b, c)
-        gap = length(sub(p, q))
+        dx, dy, dz = px - q[0], py - q[1], pz - q[2]
+        gap = math.sqrt(dx * dx + dy * dy + dz * dz)
         if best is None or gap < best[0]:
             best = (gap, q, face if inside else None)
     return best[1], best[2]
