@@ -45,6 +45,7 @@ sys.path.insert(0, HERE)
 import content_check  # noqa: E402
 import game_run  # noqa: E402
 import shown_texts  # noqa: E402
+import tint_pixels  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
 from first_frame_check import read_png  # noqa: E402
 from whole_game_check import check_mountains, item_list  # noqa: E402
@@ -180,6 +181,13 @@ def swatch_places(layout):
     return {c: (x, y) for panel in ("colourPanelA", "colourPanelB") for c, x, y in fields[panel]["colour-panel"]}
 
 
+# The colour pages' shots: the classes tapped by then, and the page's own
+# class that shows on the previews (the slots of 8 and 18 lie under those
+# of 17 and the dressed classes on every bone, so they never show).
+PREVIEW_SHOTS = {"creation-colours-a.png": ((8, 10), (10,)),
+                 "creation-colours-b.png": ((8, 10, 17, 18), (17,))}
+PREVIEWS_BOX = (200, 150, 390, 265)   # the first pages' two previews, in the standard device's pixels
+WHITE_FRAMES = 1110               # the white run ends after the second colour page's shot
 PICKER_FIRST = (90, 60)           # the country picker's first flag, in design pixels (the layout's picker place)
 PICKER_PITCH = (76, 60)           # from a flag to the next, right and down: 48 x 32 flags, 28 apart
 FLAG_HALF_HEIGHT = 16
@@ -350,7 +358,39 @@ def run(args, work, run_number):
         _, found = check_mountains(path, mountains, DESIGN, platform_badge(args.source))
         failures += ["%s: %s" % (shot, f) for f in found]
     failures += check_picture(os.path.join(documents, "preparation.png"))
+    if run_number == 1:
+        failures += check_previews(args, work, documents, scenario)
     return failures, sandbox
+
+
+def check_previews(args, work, documents, scenario):
+    """The same taps without the swatches' (the previews stay white) give
+    the white shot of each colour page; there, every whole pixel of the
+    previews that changed is a tapped swatch's palette colour times the
+    white shot's pixel, none is left unexplained, and the page's own
+    class shows on some."""
+    plain = os.path.join(work, "without-swatches.txt")
+    with open(plain, "w", encoding="utf-8") as f:
+        f.write(SWATCH_TAP.sub("# (a swatch's tap, left out)", scenario))
+    failures, _, white = game_run.run_scenario(args, os.path.join(work, "sandbox-white"), WHITE_FRAMES, plain,
+                                               env=DEVICE, options=("-seed", "1"))
+    failures = ["without the swatches: %s" % f for f in failures]
+    colours = palettes()
+    tapped = {int(c): colours[int(c)][int(place)] for _, _, c, place in SWATCH_TAP.findall(scenario)}
+    for shot, (classes, own) in sorted(PREVIEW_SHOTS.items()):
+        a, b = os.path.join(white, shot), os.path.join(documents, shot)
+        if not (os.path.exists(a) and os.path.exists(b)):
+            failures.append("%s: no white or coloured shot to hold the previews to" % shot)
+            continue
+        explained, unexplained, changed = tint_pixels.compare(a, b, [tapped[c] for c in classes], PREVIEWS_BOX)
+        shown = dict(zip(classes, explained))
+        if unexplained:
+            failures.append("%s: %d whole pixels of the previews are no tapped swatch's colour times the white "
+                            "shape, such as %s" % (shot, len(unexplained), unexplained[:3]))
+        if any(shown[c] == 0 for c in own):
+            failures.append("%s: the previews show the swatches' colours on %s pixels (%d changed), none of "
+                            "a class of %s" % (shot, shown, changed, own))
+    return failures
 
 
 def check_picture(path):
