@@ -170,7 +170,8 @@ its `origin` shows the group at its design places before it scrolls; the
 group's pieces' own places there are design pixels). A layout's `mountainPieces` ({"selected": S, "lock": L, "medals": [B, S,
 G]}, sprites of its `sprites`) give each mountain button its highlight,
 its lock and its medal row. Every screen's
-script object carries a scene marker.
+script object carries a scene marker. A layout's `hidden` (groups or
+widgets, on a screen of either unit or an overlay) start inactive.
 """
 
 import copy

@@ -479,14 +479,15 @@ def hidden_at_start(layout):
     arrived: those of its panels (groups that start closed), those that
     play once with the intro and go (`passing`), those shown only with a
     player (`with-player`: the check may come before there is one), those
-    a list shows only while it scrolls (`scrolling`) and full-screen
-    covers."""
+    a list shows only while it scrolls (`scrolling`), those the layout
+    starts hidden (`hidden`: widgets or groups) and full-screen covers."""
     scripts = ([layout["script"]] if "script" in layout else []) + layout.get("scripts", [])
     panels = {value["panel"] for script in scripts for value in script["fields"].values()
               if isinstance(value, dict) and "panel" in value}
+    hidden = set(layout.get("hidden", []))
     return {w["name"] for w in layout["widgets"]
             if w.get("group") in panels or w.get("passing") or w.get("with-player") or w.get("scrolling") or
-            w.get("cover")}
+            w.get("cover") or w["name"] in hidden or w.get("group") in hidden}
 
 
 def check_screenshot(path, layout, design, badge):
