@@ -67,11 +67,13 @@ def product_texts(source):
 
 
 def script_texts():
-    """The shop's class labels, the flags' labels, the busy overlay's messages."""
+    """The shop's and creation's class labels, the flags' labels, the busy overlay's messages."""
     screens = os.path.join("Screens", "Literals.cs")
     labels = literal(screens, r"ClassLabels =\s*\{(.*?)\};")
     found = [("class label", text) for text in re.findall(r'"([^"]*)"', labels)]
     found.append(("class label", literal(screens, r'DefaultClassLabel = "([^"]*)";')))
+    replacements = re.findall(r'"([^"]*)"', literal(screens, r"ClassLabelReplacements =\s*\{(.*?)\};"))
+    found += [("creation class label", text) for text in replacements[1::2]]
     with open(os.path.join(SCRIPTS, screens), encoding="utf-8") as f:
         found += [("message", text) for text in re.findall(r'const string \w+Message = "([^"]*)";', f.read())]
     with open(os.path.join(SCRIPTS, "Enums", "PlayerFlag.cs"), encoding="utf-8") as f:
