@@ -282,7 +282,7 @@ class Content:
         self.rider = rider.Rider(self)
         self.font_ids = {}
         self.font_textures = {}
-        self.design, self.pixels_per_unit = DESIGN, PIXELS_PER_UNIT
+        self.design, self.pixels_per_unit, self.font_density = DESIGN, PIXELS_PER_UNIT, FONT_DENSITY
         self.screen_density, self.once_mode, self.screen_atlas_rows = SCREEN_DENSITY, ONCE, SCREEN_ATLAS_ROWS
         self.wheel = rider.Wheel(self)
         self.fill_inset = FILL_INSET
@@ -413,15 +413,19 @@ class Content:
             self.resource(self.names["Ghosts"]["ResourceFolder"] + name, number)
 
     # The shop's catalogue: the products text (a row per item, every field a
-    # JSON string) and the named entries, text resources the services load.
+    # JSON string, its key the texts the shop shows) and the named entries,
+    # text resources the services load.
     def catalogue(self):
         with open(os.path.join(self.game_dir, "content", "skins.json"), encoding="utf-8") as source:
             skins = json.load(source)
         products, prices = [], skins["prices"]
         for entry in skins["classes"]:
             items = [item for first, last in entry["items"] for item in range(first, last + 1)]
+            if len(items) > len(skins["itemNames"]):
+                raise ValueError("skins: class %d sells %d items, and itemNames names only %d" % (
+                    entry["class"], len(items), len(skins["itemNames"])))
             for place, item in enumerate(items):
-                key = skins["productKey"] % {"name": entry["name"], "place": place + 1, "item": item}
+                key = skins["productKey"] % {"name": entry["name"], "title": skins["itemNames"][place]}
                 products.append({"class": str(entry["class"]), "item": str(item),
                                  "key": key, "value": str(prices[min(place, len(prices) - 1)])})
         entries = [{"id": str(e["id"]), "name": e["name"], "value": str(e["value"])} for e in skins["entries"]]

@@ -161,13 +161,17 @@ are further sprites of its collection, after the rows' looks, each with a
 marker colour of its own (without the platform's badge for `badge` false).
 A layout's `selectMarks` ({"on": S, "off": O}, sprites of its `sprites`)
 give each select button its on and off marks. A `picker` button widget is the country picker's back button, under the
-picker (it shows and hides with it). A layout's `listGroups` ({G: W}) move group G into widget W's list (a
+picker (it shows and hides with it). A layout's `countryLabels` ({"font":
+F, "colour": c, "width": w}, F one of its `fonts`) put a label under each
+of the picker's flags: its country's name in font F and colour c, top
+centred just under the flag, wrapped at spaces to w design pixels. A layout's `listGroups` ({G: W}) move group G into widget W's list (a
 list with a `length` scrolls horizontally over that many design pixels;
 its `origin` shows the group at its design places before it scrolls; the
 group's pieces' own places there are design pixels). A layout's `mountainPieces` ({"selected": S, "lock": L, "medals": [B, S,
 G]}, sprites of its `sprites`) give each mountain button its highlight,
 its lock and its medal row. Every screen's
-script object carries a scene marker.
+script object carries a scene marker. A layout's `hidden` (groups or
+widgets, on a screen of either unit or an overlay) start inactive.
 """
 
 import copy
@@ -277,7 +281,9 @@ FLAGS = "flags"
 FLAG_SIZE = (48, 32)            # a flag sprite in design pixels (the flags collection's)
 NUMBERS = "numbers"             # a sprite a number, named by its decimal text
 DEFAULT_FLAG = 251              # a new player's country
-PICKER_SPACING = 0.2            # units between the country picker's cells
+PICKER_SPACING = 0.28           # units between the country picker's cells (room for their labels)
+COUNTRY_LABEL_GAP = 1.0         # design pixels from a flag's bottom to its label's top
+UPPER_CENTRE = 1                # the text mesh's upper-centre anchor
 PICKER_COLUMNS = 5
 INPUT_LENGTH = 3.0              # a text input's field, in units
 INPUT_CHARACTERS = 12           # the characters a name or subtitle keeps
@@ -1137,7 +1143,10 @@ class ScreenWiring:
                                           active=False)
             self.level.component(cell, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
                 "x": FLAG_SIZE[0] / self.content.pixels_per_unit, "y": FLAG_SIZE[1] / self.content.pixels_per_unit}})
-            prefab = self.level.script(cell, self.content.script("CountryCell"))
+            cell_fields = {}
+            if "countryLabels" in self.screen:
+                cell_fields["label"] = ref(self.country_label(cell))
+            prefab = self.level.script(cell, self.content.script("CountryCell"), cell_fields)
             fields = {"cellPrefab": ref(prefab), "columns": PICKER_COLUMNS, "spacing": PICKER_SPACING * self.world_scale()}
             # The picker's own button (a `picker` widget) goes under it, so it shows and hides with it.
             for widget in self.screen["widgets"]:
@@ -1146,6 +1155,36 @@ class ScreenWiring:
                     fields["backButton"] = ref(self.buttons[widget["name"]])
             self.pickers[key] = (go, self.level.script(go, self.content.script("CountryPicker"), fields))
         return self.pickers[key]
+
+
+    def country_label(self, cell):
+        """The label under a picker cell's flag (its text set by the cell):
+        the layout's `countryLabels`, a text mesh on a child of the cell."""
+        what = self.screen["countryLabels"]
+        ppu = self.content.pixels_per_unit
+        go, _ = self.level.game_object(self.screen["screen"] + "-country-label", position=(
+            0.0, -(FLAG_SIZE[1] / 2.0 + COUNTRY_LABEL_GAP) / ppu, FLAG_DEPTH), parent=self.transform_of(cell),
+            layer=self.layer)
+        self.level.component(go, "MeshFilter")
+        self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                  "m_ReceiveShadows": False, "m_Materials": []})
+        tint = {"r": what["colour"][0] / 255.0, "g": what["colour"][1] / 255.0, "b": what["colour"][2] / 255.0,
+                "a": 1.0}
+        return self.level.script(go, self.content.script("Pix2dTextMesh"), {"data": {
+            "font": ref(self.font_stub(what["font"])), "dataVersion": 1, "text": "", "color": tint,
+            "bottomColor": tint, "anchor": UPPER_CENTRE, "maxCharacters": ROW_CHARACTERS,
+            "wrapEnabled": True, "wrapWidth": int(what["width"] * self.content.font_density), "scale": {"x": 1, "y": 1, "z": 1}}})
+
+    def font_stub(self, font_name):
+        """The level's stub of one of the layout's fonts (the screen's pieces made it)."""
+        stub_script = self.content.script("Pix2dFontData")
+        for go in self.level.objects:
+            if go["class"] == "GameObject" and go["fields"]["m_Name"] == font_name + "-font":
+                for component in go["fields"]["m_Component"]:
+                    found = self.level.find(component["second"]["id"])
+                    if found["class"] == "MonoBehaviour" and found["fields"]["m_Script"] == stub_script:
+                        return found["id"]
+        raise ValueError("screens: %s names the font %s, which its `fonts` lack" % (self.screen["screen"], font_name))
 
 
 def palettes(scripts_dir):

@@ -8,7 +8,9 @@
 - the names audit reads the Data folder with tools/read-serialized-files
   (not the generators' lists) and finds every name the scripts look up
   (names.json, the enumerations, the slot table) once, and no test-only
-  script;
+  script; every text a player reads (shown_texts.py) has its glyphs in
+  the baked fonts, and every product key names the cart's row and the
+  item;
 - the Data folder's bytes by kind (data_budget.py) are printed beside
   game/content/budget.json's budgets: none over its budget, the whole
   under 64 MiB;
@@ -50,6 +52,7 @@ sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import data_budget  # noqa: E402
 import game_run  # noqa: E402
 import rider_content  # noqa: E402
+import shown_texts  # noqa: E402
 import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
@@ -268,22 +271,24 @@ def check_catalogue(objects, paths, source):
         first.setdefault(row["class"], row)
     if any(row["value"] != "0" for row in first.values()):
         failures.append("catalogue: a class's first product is not free")
-    # A cart row shows its key up to and with the first separator, the item
-    # info what follows it: each key needs a name before the separator.
+    # A cart row shows its key up to and with the cart's mark, the item
+    # info what follows the separator: each key needs both names, and the
+    # row's must end before the separator.
     separator = key_separator()
-    nameless = [row["key"] for row in products if row["key"].find(separator) < 1]
+    nameless = [row["key"] for row in products if len(shown_texts.cart_name(row["key"])) < 2 or
+                not shown_texts.item_name(row["key"]) or
+                row["key"].find(separator) < len(shown_texts.cart_name(row["key"]))]
     if nameless:
-        failures.append("catalogue: %d product keys have no name before %r, such as %s" % (
-            len(nameless), separator, nameless[0]))
+        failures.append("catalogue: %d product keys lack a name before %r or after %r, such as %s" % (
+            len(nameless), shown_texts.cart_mark(), separator, nameless[0]))
     if len(set(row["key"] for row in products)) != len(products):
         failures.append("catalogue: two products share a key")
-    return failures
+    return failures + shown_texts.missing_glyphs(source)
 
 
 def key_separator():
-    """The separator of a product key's name (the ghost names' separator)."""
-    with open(os.path.join(HERE, "..", "scripts", "Services", "Literals.cs"), encoding="utf-8") as f:
-        return re.search(r"const char GhostNameSeparator = '(.)';", f.read()).group(1)
+    """The separator before a product key's item name (the ghost names' separator)."""
+    return shown_texts.key_separator()
 
 
 # Samples, tests and demos of the game and the kits: never in a shipped Data folder.
@@ -473,13 +478,16 @@ def hidden_at_start(layout):
     """The names of the widgets a screen does not show once it has
     arrived: those of its panels (groups that start closed), those that
     play once with the intro and go (`passing`), those shown only with a
-    player (`with-player`: the check may come before there is one) and
-    full-screen covers."""
+    player (`with-player`: the check may come before there is one), those
+    a list shows only while it scrolls (`scrolling`), those the layout
+    starts hidden (`hidden`: widgets or groups) and full-screen covers."""
     scripts = ([layout["script"]] if "script" in layout else []) + layout.get("scripts", [])
     panels = {value["panel"] for script in scripts for value in script["fields"].values()
               if isinstance(value, dict) and "panel" in value}
+    hidden = set(layout.get("hidden", []))
     return {w["name"] for w in layout["widgets"]
-            if w.get("group") in panels or w.get("passing") or w.get("with-player") or w.get("cover")}
+            if w.get("group") in panels or w.get("passing") or w.get("with-player") or w.get("scrolling") or
+            w.get("cover") or w["name"] in hidden or w.get("group") in hidden}
 
 
 def check_screenshot(path, layout, design, badge):

@@ -21,7 +21,9 @@ on fresh sandboxes. Held from outside the game:
   back button (its first flag's place shows the background), the
   selected class tab's on mark and another tab's off mark, the
   tapped swatch's colour sprite in exactly its palette colour (white art
-  tinted), its frame ring lit and its neighbours' rings unlit;
+  tinted), its frame ring lit and its neighbours' rings unlit; under each
+  flag of the open picker its country's name, as wide as the glyph table
+  lays out its wrapped lines (the labels over the plain background);
 - the mountains, before and after the locked mountain's tap: the first
   mountain selected, every other one locked (tinted, its lock shown);
 - run preparation shows the selected mountain's picture (the sprite of
@@ -32,11 +34,9 @@ on fresh sandboxes. Held from outside the game:
 """
 
 import argparse
-import filecmp
 import json
 import os
 import re
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -44,6 +44,8 @@ sys.path.insert(0, HERE)
 
 import content_check  # noqa: E402
 import game_run  # noqa: E402
+import shown_texts  # noqa: E402
+import tint_pixels  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
 from first_frame_check import read_png  # noqa: E402
 from whole_game_check import check_mountains, item_list  # noqa: E402
@@ -74,6 +76,7 @@ FLAG_TAP = re.compile(r"^\d+\s+tap 1 \d+ \d+\s+# creation: the picker's flag (\d
 COMBINED = (4, 5, 6)              # the outfit tab's classes, stepped together
 RING_LIT, RING_UNLIT = (250, 220, 40), (60, 60, 60)   # the swatch frame's and unselected mark's outlines
 RING = 16                         # design pixels from a swatch's centre to its ring
+PICKER_COLUMNS = 5                # the country picker's flags a row
 # The shots and the panels each shows (the others are hidden on that page).
 PAGES = {
     "creation-colours-a.png": ["creation-header", "creation-name", "creation-subtitle", "creation-flag",
@@ -178,7 +181,57 @@ def swatch_places(layout):
     return {c: (x, y) for panel in ("colourPanelA", "colourPanelB") for c, x, y in fields[panel]["colour-panel"]}
 
 
+# The colour pages' shots: the classes tapped by then, and the page's own
+# class that shows on the previews (the slots of 8 and 18 lie under those
+# of 17 and the dressed classes on every bone, so they never show).
+PREVIEW_SHOTS = {"creation-colours-a.png": ((8, 10), (10,)),
+                 "creation-colours-b.png": ((8, 10, 17, 18), (17,))}
+PREVIEWS_BOX = (200, 150, 390, 265)   # the first pages' two previews, in the standard device's pixels
+WHITE_FRAMES = 1110               # the white run ends after the second colour page's shot
 PICKER_FIRST = (90, 60)           # the country picker's first flag, in design pixels (the layout's picker place)
+PICKER_PITCH = (76, 60)           # from a flag to the next, right and down: 48 x 32 flags, 28 apart
+FLAG_HALF_HEIGHT = 16
+LABEL_BOX = (76, 28)              # a flag's label: its column's width, two lines of its font, under the flag
+LABEL_SHORT, LABEL_LONG = 3.0, 2.0   # device pixels a label's ink may fall short of or pass its layout
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def check_country_labels(documents, layout, source):
+    """Under each flag of the open picker its country's name, as wide as the
+    glyph table lays out its lines (wrapped at the layout's width): the
+    labels over the plain background (the others sit over the page's
+    panels, whose texts are in the way)."""
+    path = os.path.join(documents, "creation-picker.png")
+    if not os.path.exists(path):
+        return ["creation-picker.png was not written"]
+    image = read_png(path)
+    what = layout["countryLabels"]
+    table = shown_texts.font_table(source, what["font"])
+    with open(FLAGS, encoding="utf-8") as f:
+        names = [member.replace("_", " ") for member in re.findall(r"^\s*(\w+) = \d+,", f.read(), re.M)]
+    shown = set(PAGES["creation-picker-closed.png"]) | {w["name"] for w in layout["widgets"] if w.get("picker")}
+    panels = [w["rect"] for w in layout["widgets"] if w["name"] in shown]
+    failures, held = [], 0
+    for i, name in enumerate(names):
+        x = PICKER_FIRST[0] + PICKER_PITCH[0] * (i % PICKER_COLUMNS)
+        y = PICKER_FIRST[1] + PICKER_PITCH[1] * (i // PICKER_COLUMNS)
+        box = (x - LABEL_BOX[0] / 2.0, y + FLAG_HALF_HEIGHT, LABEL_BOX[0], LABEL_BOX[1])
+        if any(overlaps(box, rect) for rect in panels):
+            continue
+        lines = shown_texts.wrapped(table, name, what["width"])
+        want = max(shown_texts.ink_width(table, line) for line in lines) * image[0] / float(DESIGN[0])
+        got = shown_texts.measured_width(image, box, what["colour"], DESIGN, layout["background"])
+        if not want - LABEL_SHORT <= got <= want + LABEL_LONG:
+            failures.append("creation-picker.png: flag %d's label is %d pixels wide, %r (%s) is %.1f" % (
+                i, got, name, " / ".join(lines), want))
+        held += 1
+    if held < len(names) // 2:
+        failures.append("creation-picker.png: only %d of %d flags' labels lie on the plain background" % (
+            held, len(names)))
+    return failures
 
 
 def platform_badge(source):
@@ -241,6 +294,7 @@ def check_shots(documents, layout, scenario, source):
         if pixel != tuple(layout["background"]):
             failures.append("%s: the start area's place shows %s, not the background" % (shot, pixel))
     failures += check_tab_marks(documents, layout)
+    failures += check_country_labels(documents, layout, source)
     closed = os.path.join(documents, "creation-picker-closed.png")
     if os.path.exists(closed):
         width, height, channels, rows = read_png(closed)
@@ -280,20 +334,8 @@ def check_shots(documents, layout, scenario, source):
 def run(args, work, run_number):
     """One run on a fresh sandbox; answers (failures, its documents folder)."""
     sandbox = os.path.join(work, "sandbox-%d" % run_number)
-    shutil.rmtree(sandbox, ignore_errors=True)
-    documents = game_run.sandbox_documents(sandbox)
-    # Relative screenshot names land in the folder the player starts in.
-    here = os.getcwd()
-    os.chdir(documents)
-    try:
-        code, output = game_run.run_player(args, args.data, sandbox, FRAMES, scenario=SCENARIO,
-                                           options=("-seed", "1"), env=DEVICE)
-    finally:
-        os.chdir(here)
-    failures = []
-    if code != 0:
-        failures.append("the game exited with %d:\n%s" % (code, output[-3000:]))
-    failures += ["managed exception: %s" % line for line in game_run.managed_exceptions(output)]
+    failures, output, documents = game_run.run_scenario(args, sandbox, FRAMES, SCENARIO, env=DEVICE,
+                                                        options=("-seed", "1"))
     loaded = LEVEL_LINE.findall(output)
     if loaded not in (EXPECTED_LEVELS, EXPECTED_LEVELS + ["Race"]):
         failures.append("the levels loaded %s, not %s" % (loaded, EXPECTED_LEVELS))
@@ -316,7 +358,39 @@ def run(args, work, run_number):
         _, found = check_mountains(path, mountains, DESIGN, platform_badge(args.source))
         failures += ["%s: %s" % (shot, f) for f in found]
     failures += check_picture(os.path.join(documents, "preparation.png"))
+    if run_number == 1:
+        failures += check_previews(args, work, documents, scenario)
     return failures, sandbox
+
+
+def check_previews(args, work, documents, scenario):
+    """The same taps without the swatches' (the previews stay white) give
+    the white shot of each colour page; there, every whole pixel of the
+    previews that changed is a tapped swatch's palette colour times the
+    white shot's pixel, none is left unexplained, and the page's own
+    class shows on some."""
+    plain = os.path.join(work, "without-swatches.txt")
+    with open(plain, "w", encoding="utf-8") as f:
+        f.write(SWATCH_TAP.sub("# (a swatch's tap, left out)", scenario))
+    failures, _, white = game_run.run_scenario(args, os.path.join(work, "sandbox-white"), WHITE_FRAMES, plain,
+                                               env=DEVICE, options=("-seed", "1"))
+    failures = ["without the swatches: %s" % f for f in failures]
+    colours = palettes()
+    tapped = {int(c): colours[int(c)][int(place)] for _, _, c, place in SWATCH_TAP.findall(scenario)}
+    for shot, (classes, own) in sorted(PREVIEW_SHOTS.items()):
+        a, b = os.path.join(white, shot), os.path.join(documents, shot)
+        if not (os.path.exists(a) and os.path.exists(b)):
+            failures.append("%s: no white or coloured shot to hold the previews to" % shot)
+            continue
+        explained, unexplained, changed = tint_pixels.compare(a, b, [tapped[c] for c in classes], PREVIEWS_BOX)
+        shown = dict(zip(classes, explained))
+        if unexplained:
+            failures.append("%s: %d whole pixels of the previews are no tapped swatch's colour times the white "
+                            "shape, such as %s" % (shot, len(unexplained), unexplained[:3]))
+        if any(shown[c] == 0 for c in own):
+            failures.append("%s: the previews show the swatches' colours on %s pixels (%d changed), none of "
+                            "a class of %s" % (shot, shown, changed, own))
+    return failures
 
 
 def check_picture(path):
@@ -344,14 +418,8 @@ def main():
     args = parser.parse_args()
     work = os.path.join(args.work, "creation")
     os.makedirs(work, exist_ok=True)
-    failures, first = run(args, work, 1)
-    again, second = run(args, work, 2)
-    failures += ["second run: %s" % f for f in again]
     shots = sorted(PAGES) + ["creation-menu.png"] + MOUNTAIN_SHOTS + ["preparation.png"]
-    for shot in shots:
-        a, b = (os.path.join(s, "Documents", shot) for s in (first, second))
-        if os.path.exists(a) and os.path.exists(b) and not filecmp.cmp(a, b, shallow=False):
-            failures.append("the two runs' %s differ" % shot)
+    failures = game_run.run_twice(run, args, work, shots)
     if failures:
         print("\n".join(failures))
         return 1

@@ -8,6 +8,7 @@ lays the script objects out by their classes.
 """
 
 import argparse
+import filecmp
 import json
 import os
 import shutil
@@ -74,6 +75,38 @@ def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300
     environment.update(env or {})
     run = subprocess.run(command, capture_output=True, timeout=timeout, env=environment)
     return run.returncode, (run.stdout + run.stderr).decode("utf-8", "replace")
+
+
+def run_scenario(args, sandbox, frames, scenario, env=None, options=()):
+    """A scenario on a fresh sandbox, its relative screenshot names landing
+    in the sandbox's Documents: (failures of the run itself, its output,
+    the Documents folder)."""
+    shutil.rmtree(sandbox, ignore_errors=True)
+    documents = sandbox_documents(sandbox)
+    here = os.getcwd()
+    os.chdir(documents)
+    try:
+        code, output = run_player(args, args.data, sandbox, frames, scenario=scenario, options=options, env=env)
+    finally:
+        os.chdir(here)
+    failures = []
+    if code != 0:
+        failures.append("the game exited with %d:\n%s" % (code, output[-3000:]))
+    failures += ["managed exception: %s" % line for line in managed_exceptions(output)]
+    return failures, output, documents
+
+
+def run_twice(run, args, work, shots):
+    """`run(args, work, number)` (answering its failures and sandbox) twice,
+    and the two runs' screenshots byte for byte."""
+    failures, first = run(args, work, 1)
+    again, second = run(args, work, 2)
+    failures += ["second run: %s" % f for f in again]
+    for shot in shots:
+        a, b = (os.path.join(s, "Documents", shot) for s in (first, second))
+        if os.path.exists(a) and os.path.exists(b) and not filecmp.cmp(a, b, shallow=False):
+            failures.append("the two runs' %s differ" % shot)
+    return failures
 
 
 def run_until_killed(args, data, sandbox, frames, trigger, options=(), delay=0.0, env=None):

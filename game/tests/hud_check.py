@@ -106,8 +106,8 @@ def check_results(answers, requests):
             failures.append("%s: at start renderers and next button %s, expected hidden and disabled" % (case["name"], start))
         counts = "/".join("%s %s" % (CAPTIONS[name], value) for name, value in (
             ("Crashes", 3), ("Boosts", 4), ("Flips", 5), ("Coins", "12 + 2")))
-        want_shown = "True:%s:%s:%s:%s:%s" % (time_text(case["run"]), time_text(case["before"]),
-                                             case["colour"], case["next"], counts)
+        want_shown = "True:%s %s:%s %s:%s:%s:%s" % (CAPTIONS["Time"], time_text(case["run"]), CAPTIONS["Best"],
+                                                   time_text(case["before"]), case["colour"], case["next"], counts)
         if shown != want_shown:
             failures.append("%s: shown %s, expected %s" % (case["name"], shown, want_shown))
         if y != "0":

@@ -438,7 +438,7 @@ def main():
     if answers.get("steps") != want_steps:
         failures.append("stepping class 0: %r, expected %r" % (answers.get("steps"), want_steps))
     suit = ",".join("%d:%d" % (c, 2 if c in (4, 5, 6) else 0) for c in classes)
-    if answers.get("suit") != "9|09|2|%s|%d" % (suit, offered(6)):
+    if answers.get("suit") != "9|Outfit|2|%s|%d" % (suit, offered(6)):
         failures.append("the combined class: %r" % answers.get("suit"))
     if answers.get("colour-tab") != "2|FalseTrueFalse|Skin tone":
         failures.append("the colour tab: %r" % answers.get("colour-tab"))

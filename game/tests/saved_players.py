@@ -22,13 +22,17 @@ def service_literals():
 
 
 def record(player, words):
-    """A roster record: a player without items, white colours."""
-    white = {words["RedKey"]: 1.0, words["GreenKey"]: 1.0, words["BlueKey"]: 1.0}
+    """A roster record: a player without items, in the colours given
+    ({class: (r, g, b)} for classes 8, 10, 17 and 18, from 0 to 1), white
+    where none is."""
+    def colour(item_class):
+        r, g, b = player.get("colours", {}).get(item_class, (1.0, 1.0, 1.0))
+        return {words["RedKey"]: r, words["GreenKey"]: g, words["BlueKey"]: b}
     return {words["HiddenKey"]: False, words["NameKey"]: player["name"],
             words["SubtitleKey"]: player.get("subtitle", ""),
             words["EmblemKey"]: float(player.get("emblem", 1)), words["OwnedKey"]: [], words["WornKey"]: [],
-            words["Colour10Key"]: white, words["Colour8Key"]: white, words["Colour18Key"]: white,
-            words["Colour17Key"]: white, words["IdField"]: float(player["id"])}
+            words["Colour10Key"]: colour(10), words["Colour8Key"]: colour(8), words["Colour18Key"]: colour(18),
+            words["Colour17Key"]: colour(17), words["IdField"]: float(player["id"])}
 
 
 def save_document(player, members):

@@ -16,10 +16,10 @@ namespace Screens
 
         public VornSkinItem Item { get { return item; } set { item = value; } }
 
-        /// The name is the key up to and with its first separator; empty without one.
+        /// The name is the key up to and with its first name mark; empty without one.
         public static string NameOf(string key)
         {
-            int at = key.IndexOf(Services.Literals.GhostNameSeparator);
+            int at = key.IndexOf(Literals.CartNameMark);
             return at < 0 ? string.Empty : key.Substring(0, at + 1);
         }
 

@@ -35,6 +35,10 @@ namespace Screens
         public const string EquipSprite = "button_equip";
         public const string AddToCartSprite = "button_add";
         public const string CartRowPrefix = "CartRow";
+        /// Ends the name a cart row shows of a product key (the catalogue
+        /// puts the class's name before it and the item's after its
+        /// separator, so the row reads "Helm:" beside the price).
+        public const char CartNameMark = ':';
         public const string EmptyClass = "SkinShop: no items in class ";
         public const string ShopLeaving = "SkinShop: leaving after the upload, uploaded ";
         public static readonly string[] ClassLabels =
@@ -78,11 +82,14 @@ namespace Screens
         public const string PreviewAnimationB = "pose-turn";
         public const string PreviewAnimationC = "idle";
         /// Pairs of (found, replacement) applied in order to a class's member name for its label.
+        /// Every class a creation tab or colour panel shows gets a name (the
+        /// shop's words), so no tab leaves its bare number in the title.
         public static readonly string[] ClassLabelReplacements =
         {
             "Class", "", "_", "",
-            "00", "Helmet", "01", "Goggles", "04", "Jacket", "05", "Gloves",
-            "06", "Trousers", "08", "Skin tone", "12", "Badge", "13", "Backpack",
+            "00", "Helmet", "01", "Goggles", "02", "Jacket", "03", "Gloves", "04", "Trousers", "05", "Boots",
+            "06", "Board", "08", "Skin tone", "09", "Outfit", "10", "Hair colour", "12", "Badge", "13", "Backpack",
+            "17", "Suit colour", "18", "Trim colour", "19", "Kit",
         };
         public const string NothingEquipped = "PlayerCreationScreen: nothing equipped in class ";
         public const string SecondPicker = "PlayerCreationScreen: a second colour picker of class ";

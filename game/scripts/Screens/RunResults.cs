@@ -149,8 +149,8 @@ namespace Screens
 
         void ShowTimes(float run, float best)
         {
-            timeLabel.text = Helpers.TimeToText(run);
-            bestLabel.text = Helpers.TimeToText(best);
+            timeLabel.text = Captioned(Names.ResultTexts.Time, Helpers.TimeToText(run));
+            bestLabel.text = Captioned(Names.ResultTexts.Best, Helpers.TimeToText(best));
             timeLabel.color = run < best || best == 0f ? BetterColour : WorseColour;
             ShowMedal(runMedalIcon, MedalOf(run));
             ShowMedal(bestMedalIcon, MedalOf(best));

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using Enums;
 using Profile;
 using Scenes;
@@ -46,6 +47,7 @@ namespace Screens
             phase = 0;
             if (startButton != null)
                 startButton.Clicked.AddListener(gameObject, nameof(OnStart));
+            ApplyPlayerSkin();
         }
 
         /// The current profile's progress. The title is the first level, and
@@ -55,14 +57,38 @@ namespace Screens
         {
             if (StateModel.HasCurrent)
                 return StateModel.GetProgress();
-            int selected = PlayerRoster.GetSelectedPlayerId();
-            return PlayerRoster.HasPlayer(selected) ? PlayerRoster.GetPlayer(selected).Progress : 0;
+            PlayerObj player = StoredPlayer();
+            return player != null ? player.Progress : 0;
         }
 
+        /// The stored selected player: no profile is current at the title.
+        static PlayerObj StoredPlayer()
+        {
+            if (StateModel.HasCurrent)
+                return StateModel.Current.Player;
+            int selected = PlayerRoster.GetSelectedPlayerId();
+            return PlayerRoster.HasPlayer(selected) ? PlayerRoster.GetPlayer(selected) : null;
+        }
+
+        /// The runner figure, then every other figure of the line-up, in the
+        /// player's colours (no items: the figures keep their own outfits).
+        /// Without a player they keep the skeleton's own colours.
         public void ApplyPlayerSkin()
         {
-            PlayerObj player = StateModel.Current.Player;
-            figure.ApplyDefaults(null, player.Colour10, player.Colour8, player.Colour17, player.Colour18, 0);
+            PlayerObj player = StoredPlayer();
+            if (player == null)
+                return;
+            List<VornSkinApplier> dressed = new List<VornSkinApplier>();
+            if (figure != null)
+                dressed.Add(figure);
+            foreach (SkeletonAnimationHelper helper in animations)
+            {
+                VornSkinApplier applier = helper != null ? helper.GetComponent<VornSkinApplier>() : null;
+                if (applier != null && !dressed.Contains(applier))
+                    dressed.Add(applier);
+            }
+            foreach (VornSkinApplier applier in dressed)
+                applier.ApplyDefaults(null, player.Colour10, player.Colour8, player.Colour17, player.Colour18, 0);
         }
 
         public void OnStart() { SceneLoader.LoadLevel(Names.Levels.Start); }
