@@ -1,0 +1,48 @@
+#pragma once
+// The process-wide owner of navigation at run time: the crowd of the loaded
+// mesh and its profiler, and the loop's navigation step. The scene's
+// NavMeshSettings class creates it when the classes start and destroys it
+// when they stop.
+
+class CrowdSimulation;
+class CrowdProfiler;
+class nmNavMesh;
+class nmNavMeshQuery;
+class nmHeightQuery;
+
+class NavMeshManager
+{
+public:
+    NavMeshManager();
+    virtual ~NavMeshManager();
+    NavMeshManager(const NavMeshManager&) = delete;
+    NavMeshManager& operator=(const NavMeshManager&) = delete;
+
+    /// The loop's step: the crowd, when a mesh is loaded and time moves.
+    virtual void Update();
+
+    /// Binds the crowd (made on the first mesh) to the mesh; a missing or
+    /// tileless mesh, or a failed binding, drops the crowd.
+    void LoadNavMesh(const nmNavMesh* mesh, const nmHeightQuery* heightQuery);
+    void CleanupNavMesh();
+    /// Drops the crowd when it runs on this mesh (or on none, for null).
+    void NotifyNavMeshDestroyed(const nmNavMesh* mesh);
+    nmNavMeshQuery* GetNavMeshQuery() const;
+    const nmNavMesh* GetNavMesh() const;
+    void SetLayerCost(int layer, float cost);
+
+    CrowdSimulation* GetCrowd() const { return m_Crowd; }
+    /// The step with a delta time of its own (the loop's step reads the clock).
+    void Step(float dt);
+
+private:
+    CrowdSimulation* m_Crowd;
+    CrowdProfiler* m_Profiler;
+};
+
+/// The class callbacks of NavMeshSettings: made and installed into the loop's
+/// navigation entry and the mesh's hand-over calls, then taken down.
+void CreateNavMeshManager();
+void DestroyNavMeshManager();
+/// Null before creation and after destruction.
+NavMeshManager* GetNavMeshManager();
