@@ -2,6 +2,7 @@
 
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/navigation/asset/NavMeshManagerHooks.h"
+#include "Runtime/navigation/components/NavMeshAgent.h"
 #include "Runtime/navigation/core/TiledNavMesh.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/manager/CrowdProfiler.h"
@@ -59,7 +60,7 @@ void InstallAvoidancePresets(CrowdSimulation& crowd)
 }
 } // namespace
 
-NavMeshManager::NavMeshManager() : m_Crowd(nullptr), m_Profiler(VELTO_NEW(CrowdProfiler, kMemNavigation)) {}
+NavMeshManager::NavMeshManager() : m_Agents(kMemDynamicArray), m_Crowd(nullptr), m_Profiler(VELTO_NEW(CrowdProfiler, kMemNavigation)) {}
 
 NavMeshManager::~NavMeshManager()
 {
@@ -88,10 +89,14 @@ void NavMeshManager::LoadNavMesh(const nmNavMesh* mesh, const nmHeightQuery* hei
     }
     m_Crowd->setHeightQuery(heightQuery);
     InstallAvoidancePresets(*m_Crowd);
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->ValidateAgent();
 }
 
 void NavMeshManager::CleanupNavMesh()
 {
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->LeaveCrowd();
     if (m_Crowd == nullptr)
         return;
     VELTO_DELETE(m_Crowd, kMemNavigation);
@@ -136,6 +141,28 @@ void NavMeshManager::Step(float dt)
     if (dt == 0.0f)
         return;
     m_Crowd->update(dt, m_Profiler);
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->UpdateAgentState();
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->UpdateAgentTransform(dt);
+}
+
+void NavMeshManager::RegisterAgent(NavMeshAgent& agent)
+{
+    agent.ManagerIndex() = int(m_Agents.size());
+    m_Agents.push_back(&agent);
+}
+
+void NavMeshManager::UnregisterAgent(NavMeshAgent& agent)
+{
+    const int index = agent.ManagerIndex();
+    if (index < 0 || size_t(index) >= m_Agents.size() || m_Agents[size_t(index)] != &agent)
+        return;
+    NavMeshAgent* last = m_Agents.back();
+    m_Agents[size_t(index)] = last;
+    last->ManagerIndex() = index;
+    m_Agents.pop_back();
+    agent.ManagerIndex() = -1;
 }
 
 void CreateNavMeshManager()

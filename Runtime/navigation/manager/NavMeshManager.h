@@ -4,8 +4,11 @@
 // NavMeshSettings class creates it when the classes start and destroys it
 // when they stop.
 
+#include "Runtime/core/memory/dynamic_array.h"
+
 class CrowdSimulation;
 class CrowdProfiler;
+class NavMeshAgent;
 class nmNavMesh;
 class nmNavMeshQuery;
 class nmHeightQuery;
@@ -31,11 +34,18 @@ public:
     const nmNavMesh* GetNavMesh() const;
     void SetLayerCost(int layer, float cost);
 
+    /// Appends the agent and writes its list position into it.
+    void RegisterAgent(NavMeshAgent& agent);
+    /// Moves the last agent into the freed position; the agent's becomes -1.
+    void UnregisterAgent(NavMeshAgent& agent);
+    const dynamic_array<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+
     CrowdSimulation* GetCrowd() const { return m_Crowd; }
     /// The step with a delta time of its own (the loop's step reads the clock).
     void Step(float dt);
 
 private:
+    dynamic_array<NavMeshAgent*> m_Agents;
     CrowdSimulation* m_Crowd;
     CrowdProfiler* m_Profiler;
 };

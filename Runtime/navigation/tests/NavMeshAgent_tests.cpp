@@ -1,0 +1,244 @@
+// The agent component over the navigation manager's crowd on the maze:
+// its settings and their limits, what reaches the crowd, joining and the
+// guards outside it, walking to a destination with the transform following,
+// and script values that are not finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/navigation/components/NavMeshAgent.h"
+#include "Runtime/navigation/crowd/CrowdSimulation.h"
+#include "Runtime/navigation/manager/NavMeshManager.h"
+#include "Runtime/navigation/tests/NavTestSupport.h"
+#include "Runtime/objects/model/ComponentServicesInterface.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/GameObjectFactory.h"
+#include "Runtime/objects/model/Transform.h"
+
+namespace
+{
+using testsupport::LogCapture;
+
+class NavAgentScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(GetNavMeshManager(), nullptr) << "the settings' class start makes the manager";
+        m_Maze = std::make_unique<navtest::LoadedMesh>(navtest::ReadScene("maze.navtiles"));
+        ASSERT_EQ(m_Maze->status, kNavSuccess);
+        GetNavMeshManager()->LoadNavMesh(m_Maze->mesh, nullptr);
+        ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (GameObject* object : m_Objects)
+            Destroy(*object);
+        GetNavMeshManager()->CleanupNavMesh();
+    }
+
+    NavMeshAgent& MakeAgent(const Vector3f& position, const Vector3f& scale = Vector3f(1, 1, 1))
+    {
+        GameObject* object = CreateGameObjectWithTransform("agent");
+        object->GetTransformPtr()->SetLocalScale(scale);
+        object->GetTransformPtr()->SetPosition(position);
+        m_Objects.push_back(object);
+        return *static_cast<NavMeshAgent*>(
+            GetComponentServices().AddComponentUnchecked(*object, ClassID(NavMeshAgent), nullptr, nullptr));
+    }
+
+    static void Destroy(GameObject& object)
+    {
+        if (object.IsActive())
+            object.Deactivate(0);
+        object.MarkBeingDestroyed();
+        while (object.GetComponentCount() > 0)
+        {
+            Component* component = object.GetComponentPtrAtIndex(object.GetComponentCount() - 1);
+            object.RemoveComponentAtIndex(object.GetComponentCount() - 1);
+            DestroyObjectAndFree(component);
+        }
+        DestroyObjectAndFree(&object);
+    }
+
+    Vector3f PointOnMaze(std::mt19937& random) const
+    {
+        float point[3];
+        navtest::RandomPoint(*m_Maze->mesh, random, point);
+        return Vector3f(point);
+    }
+
+    std::unique_ptr<navtest::LoadedMesh> m_Maze;
+    std::vector<GameObject*> m_Objects;
+};
+
+TEST_F(NavAgentScene, SettingsKeepTheirLimitsAndReachTheCrowdScaled)
+{
+    std::mt19937 random(3);
+    NavMeshAgent& agent = MakeAgent(PointOnMaze(random), Vector3f(2, 3, -4));
+    ASSERT_TRUE(agent.InCrowd());
+    EXPECT_EQ(agent.GetRadius(), 0.5f);
+    EXPECT_EQ(agent.GetHeight(), 2.0f);
+    EXPECT_EQ(agent.GetSpeed(), 3.5f);
+    EXPECT_EQ(agent.GetAngularSpeed(), 120.0f);
+    EXPECT_EQ(agent.GetAcceleration(), 8.0f);
+    EXPECT_EQ(agent.GetStoppingDistance(), 0.0f);
+    EXPECT_EQ(agent.GetAvoidancePriority(), 50);
+    EXPECT_EQ(agent.GetObstacleAvoidanceType(), 4);
+    EXPECT_EQ(agent.GetWalkableMask(), 0xFFFFFFFFu);
+    EXPECT_TRUE(agent.GetAutoTraverseOffMeshLink() && agent.GetAutoBraking() && agent.GetAutoRepath());
+
+    // The crowd sees the sizes scaled by the larger horizontal and the vertical scale.
+    const CrowdMember& member = GetNavMeshManager()->GetCrowd()->getMember(agent.GetCrowdHandle());
+    EXPECT_FLOAT_EQ(member.params.radius, 2.0f);
+    EXPECT_FLOAT_EQ(member.params.height, 6.0f);
+
+    const struct
+    {
+        const char* what;
+        void (*set)(NavMeshAgent&);
+        float (*get)(const NavMeshAgent&);
+        float expected;
+    } cases[] = {
+        {"speed -1", [](NavMeshAgent& a) { a.SetSpeed(-1.0f); }, [](const NavMeshAgent& a) { return a.GetSpeed(); }, 0.0f},
+        {"speed 1e20", [](NavMeshAgent& a) { a.SetSpeed(1e20f); }, [](const NavMeshAgent& a) { return a.GetSpeed(); },
+         1e15f},
+        {"radius 0", [](NavMeshAgent& a) { a.SetRadius(0.0f); }, [](const NavMeshAgent& a) { return a.GetRadius(); },
+         1e-5f},
+        {"priority 150", [](NavMeshAgent& a) { a.SetAvoidancePriority(150); },
+         [](const NavMeshAgent& a) { return float(a.GetAvoidancePriority()); }, 99.0f},
+        {"priority -3", [](NavMeshAgent& a) { a.SetAvoidancePriority(-3); },
+         [](const NavMeshAgent& a) { return float(a.GetAvoidancePriority()); }, 0.0f},
+        {"priority 0 is the crowd's 99", [](NavMeshAgent& a) { a.SetAvoidancePriority(0); },
+         [](const NavMeshAgent& a) {
+             return float(GetNavMeshManager()->GetCrowd()->getMember(a.GetCrowdHandle()).params.priority);
+         },
+         99.0f},
+        {"avoidance off leaves the neighbours alone", [](NavMeshAgent& a) { a.SetObstacleAvoidanceType(0); },
+         [](const NavMeshAgent& a) {
+             return float(GetNavMeshManager()->GetCrowd()->getMember(a.GetCrowdHandle()).params.updateFlags &
+                          kCrowdAvoidance);
+         },
+         0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        c.set(agent);
+        EXPECT_EQ(c.get(agent), c.expected) << c.what;
+    }
+}
+
+TEST_F(NavAgentScene, AwayFromTheMeshTheAgentStaysOutsideAndEveryGuardSaysSo)
+{
+    LogCapture log;
+    NavMeshAgent& agent = MakeAgent(Vector3f(-500.0f, 0.0f, -500.0f));
+    EXPECT_FALSE(agent.InCrowd());
+    EXPECT_TRUE(log.Contains("Failed to create agent because it is not close enough to the NavMesh"));
+
+    const struct
+    {
+        const char* guard;
+        void (*call)(NavMeshAgent&);
+    } cases[] = {
+        {"SetDestination", [](NavMeshAgent& a) { EXPECT_FALSE(a.SetDestination(Vector3f(1, 0, 1))); }},
+        {"GetRemainingDistance", [](NavMeshAgent& a) { EXPECT_EQ(a.GetRemainingDistance(), INFINITY); }},
+        {"ResetPath", [](NavMeshAgent& a) { a.ResetPath(); }},
+        {"Move", [](NavMeshAgent& a) { a.Move(Vector3f(1, 0, 0)); }},
+        {"Stop", [](NavMeshAgent& a) { a.Stop(true); }},
+        {"Resume", [](NavMeshAgent& a) { a.Resume(); }},
+        {"CompleteOffMeshLink", [](NavMeshAgent& a) { a.CompleteOffMeshLink(); }},
+        {"SetLayerCost", [](NavMeshAgent& a) { a.SetLayerCost(3, 2.0f); }},
+        {"GetLayerCost", [](NavMeshAgent& a) { EXPECT_EQ(a.GetLayerCost(3), 0.0f); }},
+    };
+    for (const auto& c : cases)
+    {
+        log.Clear();
+        c.call(agent);
+        EXPECT_TRUE(log.Contains(std::string("\"") + c.guard +
+                                 "\" can only be called on an active agent that has been placed on a NavMesh."))
+            << c.guard;
+    }
+    // Without a guard: the stored or neutral answers.
+    EXPECT_EQ(agent.GetPathStatus(), 2);
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.GetVelocity(), Vector3f(0, 0, 0));
+
+    // A warp onto the mesh joins the crowd.
+    std::mt19937 random(4);
+    EXPECT_TRUE(agent.Warp(PointOnMaze(random)));
+    EXPECT_TRUE(agent.InCrowd());
+}
+
+TEST_F(NavAgentScene, AnAgentWalksToItsDestinationAndItsTransformFollows)
+{
+    std::mt19937 random(11);
+    const Vector3f start = PointOnMaze(random);
+    const Vector3f target = PointOnMaze(random);
+    NavMeshAgent& agent = MakeAgent(start);
+    ASSERT_TRUE(agent.InCrowd());
+    agent.SetStoppingDistance(0.1f);
+    ASSERT_TRUE(agent.SetDestination(target));
+    EXPECT_TRUE(agent.PathPending());
+
+    // The maze's corridors are long: up to a minute of frames.
+    NavMeshManager& manager = *GetNavMeshManager();
+    Transform& transform = *agent.GetGameObject().GetTransformPtr();
+    bool walked = false;
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 3000 && !(walked && !agent.HasPath()); ++frame)
+    {
+        manager.Step(0.02f);
+        walked = walked || agent.HasPath();
+        const Vector3f v = agent.GetVelocity();
+        fastest = std::max(fastest, std::hypot(v.x, v.z));
+        const Vector3f at = transform.GetPosition();
+        const Vector3f member(manager.GetCrowd()->getMember(agent.GetCrowdHandle()).position);
+        ASSERT_EQ(at, member) << "the transform sits on the member, frame " << frame;
+    }
+    EXPECT_TRUE(walked);
+    const Vector3f end = transform.GetPosition();
+    EXPECT_LT(std::hypot(end.x - target.x, end.z - target.z), 0.15f);
+    EXPECT_LE(fastest, 3.5f * 1.01f);
+
+    // Moved by hand, the member follows the transform.
+    const Vector3f elsewhere = PointOnMaze(random);
+    transform.SetPosition(elsewhere);
+    const float* member = manager.GetCrowd()->getMember(agent.GetCrowdHandle()).position;
+    EXPECT_NEAR(member[0], elsewhere.x, 1e-3f);
+    EXPECT_NEAR(member[2], elsewhere.z, 1e-3f);
+}
+
+TEST_F(NavAgentScene, ValuesThatAreNotFiniteAreRefusedReportedOnceAndTheOldOnesKept)
+{
+    std::mt19937 random(5);
+    NavMeshAgent& agent = MakeAgent(PointOnMaze(random));
+    ASSERT_TRUE(agent.InCrowd());
+    LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (int repeat = 0; repeat < 2; ++repeat)
+    {
+        agent.SetSpeed(nan);
+        agent.SetRadius(inf);
+        agent.SetHeight(-inf);
+        agent.SetAcceleration(nan);
+        agent.SetBaseOffset(nan);
+        EXPECT_FALSE(agent.SetDestination(Vector3f(nan, 0, 0)));
+        EXPECT_FALSE(agent.Warp(Vector3f(0, inf, 0)));
+        agent.Move(Vector3f(nan, nan, nan));
+        agent.SetVelocity(Vector3f(inf, 0, 0));
+        agent.SetNextPosition(Vector3f(0, 0, nan));
+    }
+    EXPECT_EQ(log.Count(), 10u) << "one report per kind of value";
+    EXPECT_EQ(agent.GetSpeed(), 3.5f);
+    EXPECT_EQ(agent.GetRadius(), 0.5f);
+    EXPECT_EQ(agent.GetHeight(), 2.0f);
+    EXPECT_TRUE(agent.InCrowd()) << "the refused warp left the agent where it was";
+    GetNavMeshManager()->Step(0.02f);
+    const float* position = GetNavMeshManager()->GetCrowd()->getMember(agent.GetCrowdHandle()).position;
+    EXPECT_TRUE(std::isfinite(position[0]) && std::isfinite(position[1]) && std::isfinite(position[2]));
+}
+} // namespace
