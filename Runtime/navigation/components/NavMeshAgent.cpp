@@ -6,6 +6,7 @@
 #include "Runtime/camera/lod/LocalBounds.h"
 #include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/navigation/components/NavComponentSupport.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/layers/NavMeshLayers.h"
 #include "Runtime/navigation/manager/NavMeshManager.h"
@@ -19,23 +20,15 @@
 IMPLEMENT_CLASS_WITH_CALLBACKS(NavMeshAgent, &NavMeshAgent::InitializeClass, nullptr, nullptr)
 IMPLEMENT_OBJECT_SERIALIZE(NavMeshAgent)
 
+using namespace navcomponents;
+
 namespace
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kMinimumSize = 1e-5f;
 constexpr float kMaximumSpeed = 1e15f;
 constexpr float kTwoPi = 6.28318530717958647692f;
-constexpr int kPositionChanged = 1, kRotationChanged = 2, kScaleChanged = 8;
-
-CrowdSimulation* Crowd()
-{
-    NavMeshManager* manager = GetNavMeshManager();
-    return manager != nullptr ? manager->GetCrowd() : nullptr;
-}
 
 bool Finite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-float AtLeastSize(float value) { return value > kMinimumSize ? value : kMinimumSize; }
 } // namespace
 
 NavMeshAgent::NavMeshAgent(MemoryLabel label, ObjectCreationMode mode)

@@ -3,6 +3,7 @@
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/navigation/asset/NavMeshManagerHooks.h"
 #include "Runtime/navigation/components/NavMeshAgent.h"
+#include "Runtime/navigation/components/NavMeshObstacle.h"
 #include "Runtime/navigation/core/TiledNavMesh.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/manager/CrowdProfiler.h"
@@ -42,6 +43,28 @@ void DestroyedInManager(const nmNavMesh* mesh)
         g_Manager->NotifyNavMeshDestroyed(mesh);
 }
 
+// A component's list position lives in the component: appending writes it,
+// and removal moves the last entry into the hole.
+template <class T>
+void AppendComponent(dynamic_array<T*>& list, T& component)
+{
+    component.ManagerIndex() = int(list.size());
+    list.push_back(&component);
+}
+
+template <class T>
+void RemoveComponent(dynamic_array<T*>& list, T& component)
+{
+    const int index = component.ManagerIndex();
+    if (index < 0 || size_t(index) >= list.size() || list[size_t(index)] != &component)
+        return;
+    T* last = list.back();
+    list[size_t(index)] = last;
+    last->ManagerIndex() = index;
+    list.pop_back();
+    component.ManagerIndex() = -1;
+}
+
 // The quality levels above the default sample fewer velocities.
 void InstallAvoidancePresets(CrowdSimulation& crowd)
 {
@@ -60,7 +83,8 @@ void InstallAvoidancePresets(CrowdSimulation& crowd)
 }
 } // namespace
 
-NavMeshManager::NavMeshManager() : m_Agents(kMemDynamicArray), m_Crowd(nullptr), m_Profiler(VELTO_NEW(CrowdProfiler, kMemNavigation)) {}
+NavMeshManager::NavMeshManager()
+    : m_Agents(kMemDynamicArray), m_Obstacles(kMemDynamicArray), m_Crowd(nullptr), m_Profiler(VELTO_NEW(CrowdProfiler, kMemNavigation)) {}
 
 NavMeshManager::~NavMeshManager()
 {
@@ -91,12 +115,16 @@ void NavMeshManager::LoadNavMesh(const nmNavMesh* mesh, const nmHeightQuery* hei
     InstallAvoidancePresets(*m_Crowd);
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->ValidateAgent();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->ValidateObstacle();
 }
 
 void NavMeshManager::CleanupNavMesh()
 {
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->LeaveCrowd();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->LeaveObstacleCrowd();
     if (m_Crowd == nullptr)
         return;
     VELTO_DELETE(m_Crowd, kMemNavigation);
@@ -147,23 +175,13 @@ void NavMeshManager::Step(float dt)
         m_Agents[i]->UpdateAgentTransform(dt);
 }
 
-void NavMeshManager::RegisterAgent(NavMeshAgent& agent)
-{
-    agent.ManagerIndex() = int(m_Agents.size());
-    m_Agents.push_back(&agent);
-}
+void NavMeshManager::RegisterAgent(NavMeshAgent& agent) { AppendComponent(m_Agents, agent); }
 
-void NavMeshManager::UnregisterAgent(NavMeshAgent& agent)
-{
-    const int index = agent.ManagerIndex();
-    if (index < 0 || size_t(index) >= m_Agents.size() || m_Agents[size_t(index)] != &agent)
-        return;
-    NavMeshAgent* last = m_Agents.back();
-    m_Agents[size_t(index)] = last;
-    last->ManagerIndex() = index;
-    m_Agents.pop_back();
-    agent.ManagerIndex() = -1;
-}
+void NavMeshManager::UnregisterAgent(NavMeshAgent& agent) { RemoveComponent(m_Agents, agent); }
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle) { AppendComponent(m_Obstacles, obstacle); }
+
+void NavMeshManager::UnregisterObstacle(NavMeshObstacle& obstacle) { RemoveComponent(m_Obstacles, obstacle); }
 
 void CreateNavMeshManager()
 {

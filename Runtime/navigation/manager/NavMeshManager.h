@@ -9,6 +9,7 @@
 class CrowdSimulation;
 class CrowdProfiler;
 class NavMeshAgent;
+class NavMeshObstacle;
 class nmNavMesh;
 class nmNavMeshQuery;
 class nmHeightQuery;
@@ -39,6 +40,9 @@ public:
     /// Moves the last agent into the freed position; the agent's becomes -1.
     void UnregisterAgent(NavMeshAgent& agent);
     const dynamic_array<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+    void RegisterObstacle(NavMeshObstacle& obstacle);
+    void UnregisterObstacle(NavMeshObstacle& obstacle);
+    const dynamic_array<NavMeshObstacle*>& GetObstacles() const { return m_Obstacles; }
 
     CrowdSimulation* GetCrowd() const { return m_Crowd; }
     /// The step with a delta time of its own (the loop's step reads the clock).
@@ -46,6 +50,7 @@ public:
 
 private:
     dynamic_array<NavMeshAgent*> m_Agents;
+    dynamic_array<NavMeshObstacle*> m_Obstacles;
     CrowdSimulation* m_Crowd;
     CrowdProfiler* m_Profiler;
 };

@@ -1,7 +1,8 @@
-// The agent component over the navigation manager's crowd on the maze:
-// its settings and their limits, what reaches the crowd, joining and the
-// guards outside it, walking to a destination with the transform following,
-// and script values that are not finite.
+// The agent and obstacle components over the navigation manager's crowd:
+// the agent's settings and their limits, what reaches the crowd, joining
+// and the guards outside it, walking to a destination with the transform
+// following, script values that are not finite; the obstacle's scaled slot,
+// its carving change test, and agents keeping clear of it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/navigation/components/NavMeshAgent.h"
+#include "Runtime/navigation/components/NavMeshObstacle.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/manager/NavMeshManager.h"
 #include "Runtime/navigation/tests/NavTestSupport.h"
@@ -29,9 +31,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(GetNavMeshManager(), nullptr) << "the settings' class start makes the manager";
-        m_Maze = std::make_unique<navtest::LoadedMesh>(navtest::ReadScene("maze.navtiles"));
-        ASSERT_EQ(m_Maze->status, kNavSuccess);
-        GetNavMeshManager()->LoadNavMesh(m_Maze->mesh, nullptr);
+        m_Mesh = std::make_unique<navtest::LoadedMesh>(navtest::ReadScene(SceneName()));
+        ASSERT_EQ(m_Mesh->status, kNavSuccess);
+        GetNavMeshManager()->LoadNavMesh(m_Mesh->mesh, nullptr);
         ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
     }
     void TearDown() override
@@ -41,14 +43,21 @@ protected:
         GetNavMeshManager()->CleanupNavMesh();
     }
 
-    NavMeshAgent& MakeAgent(const Vector3f& position, const Vector3f& scale = Vector3f(1, 1, 1))
+    virtual const char* SceneName() const { return "maze.navtiles"; }
+
+    template <class T>
+    T& Make(const Vector3f& position, const Vector3f& scale = Vector3f(1, 1, 1))
     {
-        GameObject* object = CreateGameObjectWithTransform("agent");
+        GameObject* object = CreateGameObjectWithTransform("navigating");
         object->GetTransformPtr()->SetLocalScale(scale);
         object->GetTransformPtr()->SetPosition(position);
         m_Objects.push_back(object);
-        return *static_cast<NavMeshAgent*>(
-            GetComponentServices().AddComponentUnchecked(*object, ClassID(NavMeshAgent), nullptr, nullptr));
+        return *static_cast<T*>(
+            GetComponentServices().AddComponentUnchecked(*object, T::GetClassIDStatic(), nullptr, nullptr));
+    }
+    NavMeshAgent& MakeAgent(const Vector3f& position, const Vector3f& scale = Vector3f(1, 1, 1))
+    {
+        return Make<NavMeshAgent>(position, scale);
     }
 
     static void Destroy(GameObject& object)
@@ -65,21 +74,21 @@ protected:
         DestroyObjectAndFree(&object);
     }
 
-    Vector3f PointOnMaze(std::mt19937& random) const
+    Vector3f PointOnMesh(std::mt19937& random) const
     {
         float point[3];
-        navtest::RandomPoint(*m_Maze->mesh, random, point);
+        navtest::RandomPoint(*m_Mesh->mesh, random, point);
         return Vector3f(point);
     }
 
-    std::unique_ptr<navtest::LoadedMesh> m_Maze;
+    std::unique_ptr<navtest::LoadedMesh> m_Mesh;
     std::vector<GameObject*> m_Objects;
 };
 
 TEST_F(NavAgentScene, SettingsKeepTheirLimitsAndReachTheCrowdScaled)
 {
     std::mt19937 random(3);
-    NavMeshAgent& agent = MakeAgent(PointOnMaze(random), Vector3f(2, 3, -4));
+    NavMeshAgent& agent = MakeAgent(PointOnMesh(random), Vector3f(2, 3, -4));
     ASSERT_TRUE(agent.InCrowd());
     EXPECT_EQ(agent.GetRadius(), 0.5f);
     EXPECT_EQ(agent.GetHeight(), 2.0f);
@@ -169,15 +178,15 @@ TEST_F(NavAgentScene, AwayFromTheMeshTheAgentStaysOutsideAndEveryGuardSaysSo)
 
     // A warp onto the mesh joins the crowd.
     std::mt19937 random(4);
-    EXPECT_TRUE(agent.Warp(PointOnMaze(random)));
+    EXPECT_TRUE(agent.Warp(PointOnMesh(random)));
     EXPECT_TRUE(agent.InCrowd());
 }
 
 TEST_F(NavAgentScene, AnAgentWalksToItsDestinationAndItsTransformFollows)
 {
     std::mt19937 random(11);
-    const Vector3f start = PointOnMaze(random);
-    const Vector3f target = PointOnMaze(random);
+    const Vector3f start = PointOnMesh(random);
+    const Vector3f target = PointOnMesh(random);
     NavMeshAgent& agent = MakeAgent(start);
     ASSERT_TRUE(agent.InCrowd());
     agent.SetStoppingDistance(0.1f);
@@ -205,7 +214,7 @@ TEST_F(NavAgentScene, AnAgentWalksToItsDestinationAndItsTransformFollows)
     EXPECT_LE(fastest, 3.5f * 1.01f);
 
     // Moved by hand, the member follows the transform.
-    const Vector3f elsewhere = PointOnMaze(random);
+    const Vector3f elsewhere = PointOnMesh(random);
     transform.SetPosition(elsewhere);
     const float* member = manager.GetCrowd()->getMember(agent.GetCrowdHandle()).position;
     EXPECT_NEAR(member[0], elsewhere.x, 1e-3f);
@@ -215,7 +224,7 @@ TEST_F(NavAgentScene, AnAgentWalksToItsDestinationAndItsTransformFollows)
 TEST_F(NavAgentScene, ValuesThatAreNotFiniteAreRefusedReportedOnceAndTheOldOnesKept)
 {
     std::mt19937 random(5);
-    NavMeshAgent& agent = MakeAgent(PointOnMaze(random));
+    NavMeshAgent& agent = MakeAgent(PointOnMesh(random));
     ASSERT_TRUE(agent.InCrowd());
     LogCapture log;
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -240,5 +249,93 @@ TEST_F(NavAgentScene, ValuesThatAreNotFiniteAreRefusedReportedOnceAndTheOldOnesK
     GetNavMeshManager()->Step(0.02f);
     const float* position = GetNavMeshManager()->GetCrowd()->getMember(agent.GetCrowdHandle()).position;
     EXPECT_TRUE(std::isfinite(position[0]) && std::isfinite(position[1]) && std::isfinite(position[2]));
+}
+
+TEST_F(NavAgentScene, ObstaclesTakeTheirScaledShapeIntoTheCrowdAndAskToBeCutPastTheirThreshold)
+{
+    NavMeshObstacle& obstacle = Make<NavMeshObstacle>(Vector3f(9.0f, 0.0f, 1.0f), Vector3f(1, 2, -3));
+    EXPECT_EQ(obstacle.GetRadius(), 0.5f);
+    EXPECT_EQ(obstacle.GetHeight(), 2.0f);
+    EXPECT_EQ(obstacle.GetCarvingMoveThreshold(), 0.0f);
+    EXPECT_FALSE(obstacle.GetCarving());
+    EXPECT_EQ(obstacle.GetSupportedMessages(), 32);
+    ASSERT_GE(obstacle.GetCrowdHandle(), 0);
+    const CrowdObstacle& slot = GetNavMeshManager()->GetCrowd()->getObstacle(obstacle.GetCrowdHandle());
+    EXPECT_FLOAT_EQ(slot.radius, 1.5f);
+    EXPECT_FLOAT_EQ(slot.height, 4.0f);
+    EXPECT_FLOAT_EQ(slot.position[0], 9.0f);
+
+    obstacle.SetCarvingMoveThreshold(-1.0f);
+    EXPECT_EQ(obstacle.GetCarvingMoveThreshold(), -1.0f) << "the setter stores it";
+    obstacle.CheckConsistency();
+    EXPECT_EQ(obstacle.GetCarvingMoveThreshold(), 0.0f);
+
+    // Past the threshold, not before; the slot follows the transform.
+    obstacle.SetCarvingMoveThreshold(0.5f);
+    Vector3f extent;
+    EXPECT_TRUE(obstacle.HasCarveShapeChanged()) << "a new obstacle is cut once";
+    obstacle.TakeCarveShape(&extent);
+    EXPECT_EQ(extent, Vector3f(0.5f, 2.0f, 0.5f)) << "no bounds: the cylinder's size";
+    EXPECT_FALSE(obstacle.HasCarveShapeChanged());
+    Transform& transform = *obstacle.GetGameObject().GetTransformPtr();
+    transform.SetPosition(Vector3f(9.4f, 0.0f, 1.0f));
+    EXPECT_FALSE(obstacle.HasCarveShapeChanged());
+    EXPECT_FLOAT_EQ(slot.position[0], 9.4f);
+    transform.SetPosition(Vector3f(9.6f, 0.0f, 1.0f));
+    EXPECT_TRUE(obstacle.HasCarveShapeChanged());
+    obstacle.TakeCarveShape(&extent);
+    obstacle.SetCarving(true);
+    EXPECT_TRUE(obstacle.HasCarveShapeChanged()) << "switching carving asks for a cut";
+
+    // A moving obstacle's velocity reaches its slot; values that are not finite do not.
+    obstacle.SetVelocity(Vector3f(1.0f, 0.0f, 0.5f));
+    EXPECT_FLOAT_EQ(slot.velocity[2], 0.5f);
+    LogCapture log;
+    obstacle.SetVelocity(Vector3f(std::numeric_limits<float>::quiet_NaN(), 0, 0));
+    obstacle.SetRadius(std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(slot.velocity[2], 0.5f);
+    EXPECT_EQ(obstacle.GetRadius(), 0.5f);
+    EXPECT_EQ(log.Count(), 2u);
+}
+
+class NavObstacleField : public NavAgentScene
+{
+protected:
+    const char* SceneName() const override { return "field.navtiles"; }
+};
+
+TEST_F(NavObstacleField, AgentsKeepClearOfAnObstacleInTheirWay)
+{
+    std::mt19937 random(23);
+    int checked = 0;
+    for (int attempt = 0; attempt < 40 && checked < 6; ++attempt)
+    {
+        const Vector3f start = PointOnMesh(random);
+        const Vector3f target = start + Vector3f(12.0f, 0.0f, 0.0f);
+        NavMeshAgent& agent = MakeAgent(start);
+        NavMeshObstacle& obstacle = Make<NavMeshObstacle>(start + Vector3f(6.0f, 0.0f, 0.1f));
+        obstacle.SetRadius(1.0f);
+        if (!agent.InCrowd() || !agent.SetDestination(target))
+            continue;
+        float nearest = 1e9f;
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            GetNavMeshManager()->Step(0.02f);
+            const float* p = GetNavMeshManager()->GetCrowd()->getMember(agent.GetCrowdHandle()).position;
+            const Vector3f o = obstacle.GetGameObject().GetTransformPtr()->GetPosition();
+            nearest = std::min(nearest, std::hypot(p[0] - o.x, p[2] - o.z));
+        }
+        EXPECT_GE(nearest, 0.9f * (0.5f + 1.0f)) << "attempt " << attempt;
+        // Past the obstacle to the point on the mesh nearest the target.
+        const float* end = GetNavMeshManager()->GetCrowd()->getMember(agent.GetCrowdHandle()).position;
+        const Vector3f accepted = agent.GetDestination();
+        EXPECT_LT(std::hypot(end[0] - accepted.x, end[2] - accepted.z), 0.2f) << "attempt " << attempt;
+        ++checked;
+        Destroy(*m_Objects.back());
+        m_Objects.pop_back();
+        Destroy(*m_Objects.back());
+        m_Objects.pop_back();
+    }
+    EXPECT_GE(checked, 3);
 }
 } // namespace
