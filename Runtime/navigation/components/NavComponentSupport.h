@@ -2,9 +2,12 @@
 // What the navigation components share: the manager's crowd, the smallest
 // size they take, and the transform's change bits.
 
+#include <cstdint>
+
 #include "Runtime/navigation/manager/NavMeshManager.h"
 
 class CrowdSimulation;
+class GameObject;
 
 namespace navcomponents
 {
@@ -19,4 +22,12 @@ inline CrowdSimulation* Crowd()
     NavMeshManager* manager = GetNavMeshManager();
     return manager != nullptr ? manager->GetCrowd() : nullptr;
 }
+/// True for a finite value; otherwise false, with a report the first time
+/// this kind of value is refused on this component (its bit in `refused`).
+bool AcceptFinite(float value, uint32_t kind, uint32_t* refused, const char* component, const char* what,
+                  int instanceID);
+
+/// The radius, height and top of the game object's local bounds (the larger
+/// horizontal reach, twice the top, the top); false without bounds.
+bool SizeFromLocalBounds(GameObject* gameObject, float* radius, float* height, float* top);
 } // namespace navcomponents

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/camera/lod/LocalBounds.h"
 #include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/navigation/components/NavComponentSupport.h"
@@ -89,15 +88,12 @@ void NavMeshAgent::Reset()
 void NavMeshAgent::ResetToDefaults()
 {
     Super::ResetToDefaults();
-    AABB bounds;
-    GameObject* owner = GetGameObjectPtr();
-    if (owner != nullptr && CalculateLocalAABB(*owner, bounds))
+    float radius, height, top;
+    if (SizeFromLocalBounds(GetGameObjectPtr(), &radius, &height, &top))
     {
-        const Vector3f& c = bounds.GetCenter();
-        const Vector3f& e = bounds.GetExtent();
-        SetRadius(AtLeastSize(std::max(c.x + e.x, c.z + e.z)));
-        SetHeight(AtLeastSize(2.0f * (c.y + e.y)));
-        SetBaseOffset(c.y + e.y);
+        SetRadius(radius);
+        SetHeight(height);
+        SetBaseOffset(top);
         return;
     }
     SetRadius(0.5f);
@@ -228,15 +224,7 @@ bool NavMeshAgent::Guard(const char* name) const
 
 bool NavMeshAgent::Accept(float value, ValueKind kind, const char* what)
 {
-    if (std::isfinite(value))
-        return true;
-    if ((m_RefusedKinds & kind) == 0)
-    {
-        m_RefusedKinds = uint16_t(m_RefusedKinds | kind);
-        ErrorStringObject(std::string("NavMeshAgent: the ") + what + " must be a finite number; the value is kept.",
-                          GetInstanceID());
-    }
-    return false;
+    return AcceptFinite(value, kind, &m_RefusedKinds, "NavMeshAgent", what, GetInstanceID());
 }
 
 bool NavMeshAgent::Accept(const Vector3f& value, ValueKind kind, const char* what)

@@ -118,7 +118,7 @@ private:
         kHasDestination = 1 << 5,
     };
     // The kinds of script value, each refused and reported once.
-    enum ValueKind : uint16_t
+    enum ValueKind : uint32_t
     {
         kValueSpeed = 1 << 0,
         kValueAngularSpeed = 1 << 1,
@@ -172,7 +172,7 @@ private:
     int m_ManagerIndex;
     uint32_t m_TargetPolygon;
     uint8_t m_StateFlags;
-    uint16_t m_RefusedKinds;
+    uint32_t m_RefusedKinds;
 };
 
 template <class TransferFunction>

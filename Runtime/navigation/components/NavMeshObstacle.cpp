@@ -75,14 +75,11 @@ void NavMeshObstacle::Reset()
 void NavMeshObstacle::ResetToDefaults()
 {
     Super::ResetToDefaults();
-    AABB bounds;
-    GameObject* owner = GetGameObjectPtr();
-    if (owner != nullptr && CalculateLocalAABB(*owner, bounds))
+    float radius, height, top;
+    if (SizeFromLocalBounds(GetGameObjectPtr(), &radius, &height, &top))
     {
-        const Vector3f& c = bounds.GetCenter();
-        const Vector3f& e = bounds.GetExtent();
-        SetRadius(std::max(c.x + e.x, c.z + e.z));
-        SetHeight(2.0f * (c.y + e.y));
+        SetRadius(radius);
+        SetHeight(height);
         return;
     }
     SetRadius(0.5f);
@@ -165,15 +162,7 @@ void NavMeshObstacle::ValidateObstacle()
 
 bool NavMeshObstacle::Accept(float value, ValueKind kind, const char* what)
 {
-    if (std::isfinite(value))
-        return true;
-    if ((m_RefusedKinds & kind) == 0)
-    {
-        m_RefusedKinds = uint8_t(m_RefusedKinds | kind);
-        ErrorStringObject(std::string("NavMeshObstacle: the ") + what + " must be a finite number; the value is kept.",
-                          GetInstanceID());
-    }
-    return false;
+    return AcceptFinite(value, kind, &m_RefusedKinds, "NavMeshObstacle", what, GetInstanceID());
 }
 
 void NavMeshObstacle::SetRadius(float radius)

@@ -64,7 +64,7 @@ class NavMeshObstacle : public Behaviour
 
 private:
     // The kinds of script value, each refused and reported once.
-    enum ValueKind : uint8_t
+    enum ValueKind : uint32_t
     {
         kValueRadius = 1 << 0,
         kValueHeight = 1 << 1,
@@ -94,7 +94,7 @@ private:
     float m_CarveExtentSquared;
     uint32_t m_CarveChangeFlags;
     int m_CarvingIndex;
-    uint8_t m_RefusedKinds;
+    uint32_t m_RefusedKinds;
 };
 
 template <class TransferFunction>
