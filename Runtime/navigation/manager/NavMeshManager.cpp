@@ -4,6 +4,8 @@
 #include "Runtime/navigation/asset/NavMeshManagerHooks.h"
 #include "Runtime/navigation/components/NavMeshAgent.h"
 #include "Runtime/navigation/components/NavMeshObstacle.h"
+#include "Runtime/navigation/components/OffMeshLink.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/navigation/core/TiledNavMesh.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/manager/CrowdProfiler.h"
@@ -84,7 +86,7 @@ void InstallAvoidancePresets(CrowdSimulation& crowd)
 } // namespace
 
 NavMeshManager::NavMeshManager()
-    : m_Agents(kMemDynamicArray), m_Obstacles(kMemDynamicArray), m_Crowd(nullptr), m_Profiler(VELTO_NEW(CrowdProfiler, kMemNavigation)) {}
+    : m_Agents(kMemDynamicArray), m_Obstacles(kMemDynamicArray), m_OffMeshLinks(kMemDynamicArray), m_Crowd(nullptr), m_Profiler(VELTO_NEW(CrowdProfiler, kMemNavigation)) {}
 
 NavMeshManager::~NavMeshManager()
 {
@@ -117,6 +119,8 @@ void NavMeshManager::LoadNavMesh(const nmNavMesh* mesh, const nmHeightQuery* hei
         m_Agents[i]->ValidateAgent();
     for (size_t i = 0; i < m_Obstacles.size(); ++i)
         m_Obstacles[i]->ValidateObstacle();
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+        m_OffMeshLinks[i]->MarkForRebuild();
 }
 
 void NavMeshManager::CleanupNavMesh()
@@ -125,6 +129,8 @@ void NavMeshManager::CleanupNavMesh()
         m_Agents[i]->LeaveCrowd();
     for (size_t i = 0; i < m_Obstacles.size(); ++i)
         m_Obstacles[i]->LeaveObstacleCrowd();
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+        m_OffMeshLinks[i]->ForgetRuntimeLink();
     if (m_Crowd == nullptr)
         return;
     VELTO_DELETE(m_Crowd, kMemNavigation);
@@ -165,6 +171,18 @@ void NavMeshManager::Step(float dt)
 {
     if (m_Crowd == nullptr || m_Crowd->query() == nullptr)
         return;
+    // Agents on a link find it again once the links are rebuilt.
+    dynamic_array<AgentLinkRecord> onLinks(kMemTempAlloc);
+    RecordAgentsOnOffMeshLinks(m_Agents, onLinks);
+    const bool running = IsGameRunning();
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+    {
+        if (running)
+            m_OffMeshLinks[i]->UpdateRuntimeLink();
+        else
+            m_OffMeshLinks[i]->UpdatePositions();
+    }
+    RestoreAgentsOnOffMeshLinks(m_Agents, onLinks);
     // A paused frame moves nothing.
     if (dt == 0.0f)
         return;
@@ -182,6 +200,10 @@ void NavMeshManager::UnregisterAgent(NavMeshAgent& agent) { RemoveComponent(m_Ag
 void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle) { AppendComponent(m_Obstacles, obstacle); }
 
 void NavMeshManager::UnregisterObstacle(NavMeshObstacle& obstacle) { RemoveComponent(m_Obstacles, obstacle); }
+
+void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link) { AppendComponent(m_OffMeshLinks, link); }
+
+void NavMeshManager::UnregisterOffMeshLink(OffMeshLink& link) { RemoveComponent(m_OffMeshLinks, link); }
 
 void CreateNavMeshManager()
 {

@@ -10,6 +10,7 @@ class CrowdSimulation;
 class CrowdProfiler;
 class NavMeshAgent;
 class NavMeshObstacle;
+class OffMeshLink;
 class nmNavMesh;
 class nmNavMeshQuery;
 class nmHeightQuery;
@@ -43,14 +44,20 @@ public:
     void RegisterObstacle(NavMeshObstacle& obstacle);
     void UnregisterObstacle(NavMeshObstacle& obstacle);
     const dynamic_array<NavMeshObstacle*>& GetObstacles() const { return m_Obstacles; }
+    void RegisterOffMeshLink(OffMeshLink& link);
+    void UnregisterOffMeshLink(OffMeshLink& link);
+    const dynamic_array<OffMeshLink*>& GetOffMeshLinks() const { return m_OffMeshLinks; }
 
     CrowdSimulation* GetCrowd() const { return m_Crowd; }
-    /// The step with a delta time of its own (the loop's step reads the clock).
+    /// The step with a delta time of its own (the loop's step reads the
+    /// clock): the links' upkeep, then, unless dt is 0, the crowd and the
+    /// agents' state and transforms.
     void Step(float dt);
 
 private:
     dynamic_array<NavMeshAgent*> m_Agents;
     dynamic_array<NavMeshObstacle*> m_Obstacles;
+    dynamic_array<OffMeshLink*> m_OffMeshLinks;
     CrowdSimulation* m_Crowd;
     CrowdProfiler* m_Profiler;
 };

@@ -12,7 +12,12 @@
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/navigation/components/NavMeshAgent.h"
+#include "Runtime/navigation/asset/NavMesh.h"
+#include "Runtime/navigation/asset/NavMeshSettings.h"
 #include "Runtime/navigation/components/NavMeshObstacle.h"
+#include "Runtime/navigation/components/OffMeshLink.h"
+#include "Runtime/navigation/core/NavGeometry.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/manager/NavMeshManager.h"
 #include "Runtime/navigation/tests/NavTestSupport.h"
@@ -337,5 +342,180 @@ TEST_F(NavObstacleField, AgentsKeepClearOfAnObstacleInTheirWay)
         m_Objects.pop_back();
     }
     EXPECT_GE(checked, 3);
+}
+
+// The scene's own mesh, through its settings in their slot, as off-mesh
+// link components need it.
+class NavLinkScene : public NavAgentScene
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(GetNavMeshManager(), nullptr);
+        m_Asset = ProduceObject<NavMesh>();
+        const std::vector<unsigned char> maze = navtest::ReadScene("maze.navtiles");
+        m_Asset->SetMeshData(maze.data(), maze.size());
+        m_Settings = ProduceObject<NavMeshSettings>();
+        m_Settings->SetNavMesh(m_Asset);
+        SetManagerInSlot(kNavMeshSettingsSlot, m_Settings);
+        m_Settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
+        m_SceneMesh = m_Settings->GetTiledNavMesh();
+    }
+    void TearDown() override
+    {
+        for (GameObject* object : m_Objects)
+            Destroy(*object);
+        m_Objects.clear();
+        SetManagerInSlot(kNavMeshSettingsSlot, nullptr);
+        DestroyObjectAndFree(m_Settings);
+        DestroyObjectAndFree(m_Asset);
+    }
+
+    Vector3f RandomOnScene(std::mt19937& random) const
+    {
+        float point[3];
+        navtest::RandomPoint(*m_SceneMesh, random, point);
+        return Vector3f(point);
+    }
+
+    // The length of the mesh's own way from a to b, without links.
+    float WalkLength(const Vector3f& a, const Vector3f& b) const
+    {
+        nmNavMeshQuery* query = nmNavMeshQuery::create(m_SceneMesh, 4096);
+        const nmQueryFilter filter = navtest::DefaultFilter();
+        const float box[3] = {0.5f, 1.0f, 0.5f};
+        NavPolyRef from = 0, to = 0;
+        float pa[3], pb[3];
+        query->findNearestPoly(&a.x, box, &filter, &from, pa);
+        query->findNearestPoly(&b.x, box, &filter, &to, pb);
+        NavPolyRef path[256];
+        int count = 0, cornerCount = 0;
+        query->beginPathSearch(from, to, pa, pb, &filter);
+        query->advancePathSearch(65535, nullptr);
+        query->endPathSearch(path, &count, 256);
+        float corners[3 * 258];
+        query->makeStraightPath(pa, pb, path, count, corners, nullptr, nullptr, &cornerCount, 258);
+        float length = 0.0f;
+        for (int i = 1; i < cornerCount; ++i)
+            length += NavDist(&corners[(i - 1) * 3], &corners[i * 3]);
+        nmNavMeshQuery::destroy(query);
+        return length;
+    }
+
+    OffMeshLink& MakeLink(const Vector3f& from, const Vector3f& to)
+    {
+        Transform& start = *CreateGameObjectWithTransform("start")->GetTransformPtr();
+        Transform& end = *CreateGameObjectWithTransform("end")->GetTransformPtr();
+        start.SetPosition(from);
+        end.SetPosition(to);
+        m_Objects.push_back(&start.GetGameObject());
+        m_Objects.push_back(&end.GetGameObject());
+        GameObject* owner = CreateGameObjectWithTransform("link");
+        m_Objects.push_back(owner);
+        auto* link = static_cast<OffMeshLink*>(
+            GetComponentServices().AddComponentUnchecked(*owner, ClassID(OffMeshLink), nullptr, nullptr));
+        link->SetStart(&start);
+        link->SetEnd(&end);
+        link->UpdatePositions();
+        return *link;
+    }
+
+    NavMesh* m_Asset = nullptr;
+    NavMeshSettings* m_Settings = nullptr;
+    nmNavMesh* m_SceneMesh = nullptr;
+};
+
+TEST_F(NavLinkScene, ALinkFollowsItsEndsOnlyPastItsRadiusAndOnlyWhenAskedTo)
+{
+    // A link reaches from its start tile into the next one at most.
+    std::mt19937 random(31);
+    const Vector3f a = RandomOnScene(random);
+    Vector3f b = RandomOnScene(random);
+    while (std::hypot(a.x - b.x, a.z - b.z) > 8.0f)
+        b = RandomOnScene(random);
+    OffMeshLink& link = MakeLink(a, b);
+    const NavPolyRef first = link.GetRuntimeLinkRef();
+    ASSERT_NE(first, 0u);
+    const RuntimeOffMeshLink* record = m_SceneMesh->GetRuntimeOffMeshLink(first);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->link.start[0], a.x, 1e-5f);
+    EXPECT_NEAR(record->link.end[2], b.z, 1e-5f);
+    const float radius = record->link.radius;
+    ASSERT_GT(radius, 0.0f);
+    ASSERT_EQ(GetNavMeshManager()->GetOffMeshLinks().size(), 1u);
+
+    Transform& end = *link.GetEnd();
+    const struct
+    {
+        bool autoUpdate;
+        float move;
+        bool rebuilt;
+    } cases[] = {
+        {true, 0.5f, false},
+        {true, 1.05f, true},
+        {false, 2.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        link.SetAutoUpdatePositions(c.autoUpdate);
+        const Vector3f before(m_SceneMesh->GetRuntimeOffMeshLink(link.GetRuntimeLinkRef())->link.end);
+        end.SetPosition(before + Vector3f(c.move * radius, 0.0f, 0.0f));
+        GetNavMeshManager()->Step(0.02f);
+        const RuntimeOffMeshLink* now = m_SceneMesh->GetRuntimeOffMeshLink(link.GetRuntimeLinkRef());
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(Vector3f(now->link.end) == end.GetPosition(), c.rebuilt) << c.move << " radii, auto " << c.autoUpdate;
+    }
+
+    // Layer 1 is never walked: the link goes and none comes back.
+    link.SetNavMeshLayer(1);
+    EXPECT_EQ(link.GetRuntimeLinkRef(), 0u);
+    link.SetNavMeshLayer(0);
+    EXPECT_NE(link.GetRuntimeLinkRef(), 0u);
+
+    // Off: no link and off the manager's list; on: both back at once.
+    link.SetActivated(false);
+    EXPECT_EQ(link.GetRuntimeLinkRef(), 0u);
+    EXPECT_EQ(GetNavMeshManager()->GetOffMeshLinks().size(), 0u);
+    link.SetActivated(true);
+    EXPECT_NE(link.GetRuntimeLinkRef(), 0u);
+    EXPECT_EQ(GetNavMeshManager()->GetOffMeshLinks().size(), 1u);
+    EXPECT_FALSE(link.GetOccupied());
+}
+
+TEST_F(NavLinkScene, AnAgentTakesALinkAcrossAWallAndCrossesItOnTheLine)
+{
+    // Two points a few metres apart that the maze keeps far apart.
+    std::mt19937 random(37);
+    Vector3f a, b;
+    for (int tries = 0;; ++tries)
+    {
+        ASSERT_LT(tries, 5000) << "no pair across a wall";
+        a = RandomOnScene(random);
+        b = RandomOnScene(random);
+        const float straight = std::hypot(a.x - b.x, a.z - b.z);
+        if (straight > 2.0f && straight < 5.0f && std::fabs(a.y - b.y) < 0.3f && WalkLength(a, b) > 6.0f * straight)
+            break;
+    }
+    OffMeshLink& link = MakeLink(a, b);
+    ASSERT_NE(link.GetRuntimeLinkRef(), 0u);
+    NavMeshAgent& agent = MakeAgent(a + Vector3f(0.05f, 0.0f, 0.0f));
+    ASSERT_TRUE(agent.InCrowd());
+    ASSERT_TRUE(agent.SetDestination(b));
+    bool crossed = false, occupied = false;
+    for (int frame = 0; frame < 1500; ++frame)
+    {
+        GetNavMeshManager()->Step(0.02f);
+        if (agent.IsOnOffMeshLink())
+        {
+            crossed = true;
+            occupied = occupied || link.GetOccupied();
+        }
+    }
+    EXPECT_TRUE(crossed) << "the link is far shorter than the maze's way";
+    EXPECT_LT(WalkLength(a, b), 1.5f * std::hypot(a.x - b.x, a.z - b.z)) << "the mesh's search takes the link too";
+    EXPECT_TRUE(occupied);
+    const Vector3f end = agent.GetGameObject().GetTransformPtr()->GetPosition();
+    EXPECT_LT(std::hypot(end.x - b.x, end.z - b.z), 0.2f);
 }
 } // namespace
