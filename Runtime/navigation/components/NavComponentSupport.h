@@ -16,6 +16,15 @@ constexpr int kPositionChanged = 1, kRotationChanged = 2, kScaleChanged = 8;
 
 inline float AtLeastSize(float value) { return value > kMinimumSize ? value : kMinimumSize; }
 
+/// A size as the crowd takes it: a finite size past 1e15 (a radius of 1e38,
+/// say) would overflow the crowd's squared distances into infinities.
+constexpr float kMaximumCrowdSize = 1e15f;
+inline float CrowdSize(float value)
+{
+    const float size = AtLeastSize(value);
+    return size < kMaximumCrowdSize ? size : kMaximumCrowdSize;
+}
+
 /// The manager's crowd; null without a manager or a loaded mesh.
 inline CrowdSimulation* Crowd()
 {

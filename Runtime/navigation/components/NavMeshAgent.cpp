@@ -134,8 +134,8 @@ CrowdMemberParams NavMeshAgent::BuildParameters() const
     if (const Transform* transform = GetTransform())
         scale = transform->GetWorldScaleLossy();
     CrowdMemberParams params{};
-    params.radius = AtLeastSize(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z)));
-    params.height = AtLeastSize(m_Height * std::fabs(scale.y));
+    params.radius = CrowdSize(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z)));
+    params.height = CrowdSize(m_Height * std::fabs(scale.y));
     params.maxAcceleration = m_Acceleration;
     params.maxSpeed = m_Speed;
     params.priority = 99 - m_AvoidancePriority;

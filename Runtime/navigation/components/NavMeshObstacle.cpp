@@ -123,8 +123,8 @@ void NavMeshObstacle::WriteShape()
     const Vector3f position = transform->GetPosition();
     const Vector3f scale = transform->GetWorldScaleLossy();
     crowd->setObstaclePosition(m_CrowdHandle, &position.x);
-    crowd->setObstacleShape(m_CrowdHandle, m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z)),
-                            m_Height * std::fabs(scale.y));
+    crowd->setObstacleShape(m_CrowdHandle, CrowdSize(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z))),
+                            CrowdSize(m_Height * std::fabs(scale.y)));
 }
 
 void NavMeshObstacle::JoinObstacleCrowd()

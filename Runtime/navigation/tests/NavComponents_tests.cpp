@@ -254,6 +254,18 @@ TEST_F(NavAgentScene, ValuesThatAreNotFiniteAreRefusedReportedOnceAndTheOldOnesK
     GetNavMeshManager()->Step(0.02f);
     const float* position = GetNavMeshManager()->GetCrowd()->getMember(agent.GetCrowdHandle()).position;
     EXPECT_TRUE(std::isfinite(position[0]) && std::isfinite(position[1]) && std::isfinite(position[2]));
+
+    // Finite but huge sizes reach the crowd capped, so its squared distances
+    // stay finite: a radius of 1e38 beside an obstacle as wide.
+    agent.SetRadius(1e38f);
+    NavMeshObstacle& obstacle = Make<NavMeshObstacle>(Vector3f(position) + Vector3f(0.3f, 0.0f, 0.0f));
+    obstacle.SetRadius(1e38f);
+    ASSERT_TRUE(agent.SetDestination(PointOnMesh(random)));
+    for (int frame = 0; frame < 20; ++frame)
+        GetNavMeshManager()->Step(0.02f);
+    const CrowdMember& member = GetNavMeshManager()->GetCrowd()->getMember(agent.GetCrowdHandle());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(std::isfinite(member.position[c]) && std::isfinite(member.velocity[c])) << c;
 }
 
 TEST_F(NavAgentScene, ObstaclesTakeTheirScaledShapeIntoTheCrowdAndAskToBeCutPastTheirThreshold)
