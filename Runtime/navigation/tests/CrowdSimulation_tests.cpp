@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/threads/JobScheduler.h"
 
 #include "Runtime/navigation/crowd/CrowdJobPlan.h"
@@ -290,5 +291,38 @@ TEST(NavCrowdWalk, EveryWorkerCountGivesTheSameFrames)
         EXPECT_EQ(run.jobs, std::min(300 / 50, 4 + 4 * workers)) << workers;
         EXPECT_TRUE(run.frames == alone.frames) << workers << " workers";
     }
+}
+
+// Once every member walks its corridor, an update allocates nothing.
+TEST(NavCrowdWalk, ASteadyUpdateMakesNoHeapCall)
+{
+    LoadedMesh loaded(ReadScene("field.navtiles"));
+    ASSERT_EQ(loaded.status, kNavSuccess);
+    CrowdSimulation crowd;
+    ASSERT_TRUE(crowd.init(4, 100));
+    ASSERT_TRUE(crowd.bindNavMesh(loaded.mesh, 0.5f));
+    std::mt19937 random(29);
+    for (int i = 0; i < 40; ++i)
+    {
+        float start[3], target[3];
+        RandomPoint(*loaded.mesh, random, start);
+        const NavPolyRef targetRef = RandomPoint(*loaded.mesh, random, target);
+        int slot = -1;
+        if (crowd.addMember(start, Walker(0.4f), &slot))
+            crowd.requestMoveTarget(slot, targetRef, target);
+    }
+    for (int frame = 0; frame < 1000 && crowd.moveRequestCount() > 0; ++frame)
+        crowd.update(0.05f, nullptr);
+    ASSERT_EQ(crowd.moveRequestCount(), 0) << "every search done before counting";
+    auto allocations = [] {
+        uint64_t total = 0;
+        for (int label = 0; label < kMemLabelCount; ++label)
+            total += ThreadAllocationCounts::Get(MemoryLabel(label));
+        return total;
+    };
+    const uint64_t before = allocations();
+    for (int frame = 0; frame < 50; ++frame)
+        crowd.update(0.05f, nullptr);
+    EXPECT_EQ(allocations(), before);
 }
 } // namespace
