@@ -8,6 +8,7 @@
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/navigation/core/TiledNavMesh.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
+#include "Runtime/navigation/tests/NavTestSupport.h"
 
 #include "bench/BenchRatios.h"
 
@@ -16,8 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -28,34 +27,10 @@ constexpr float kStep = 0.002f;
 
 const nmNavMesh* FieldMesh()
 {
-    static nmNavMesh* mesh = [] {
-        std::ifstream in(VELTO_NAVIGATION_FIELD, std::ios::binary);
-        const std::vector<unsigned char> set((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        nmNavMesh* made = CreateTiledNavMesh();
-        if (NavStatusFailed(made->InitFromTileSet(set.data(), set.size())))
-            std::fprintf(stderr, "bench_navigation_crowd: the field scene did not load\n");
-        return made;
-    }();
-    return mesh;
-}
-
-// A seeded point near a polygon's centre, and its polygon.
-NavPolyRef PointOnField(std::mt19937& random, float* point)
-{
-    const nmNavMesh& mesh = *FieldMesh();
-    for (;;)
-    {
-        const nmMeshTile* tile = mesh.GetTile(int(random() % uint32_t(mesh.SlotCount())));
-        if (tile->header == nullptr || tile->header->offMeshBase == 0)
-            continue;
-        const int index = int(random() % uint32_t(tile->header->offMeshBase));
-        const NavPolygon& polygon = tile->polygons[index];
-        point[0] = point[1] = point[2] = 0.0f;
-        for (int j = 0; j < polygon.vertexCount; ++j)
-            for (int k = 0; k < 3; ++k)
-                point[k] += tile->vertices[polygon.vertices[j] * 3 + k] / float(polygon.vertexCount);
-        return mesh.GetTileRef(tile) | NavPolyRef(index);
-    }
+    static navtest::LoadedMesh field(navtest::ReadScene("field.navtiles"));
+    if (field.status != kNavSuccess)
+        std::fprintf(stderr, "bench_navigation_crowd: the field scene did not load\n");
+    return field.mesh;
 }
 
 // A crowd of n walkers spread over the field, each with a target at least
@@ -77,10 +52,10 @@ std::unique_ptr<CrowdSimulation> WalkingCrowd(int n)
     while (crowd->activeMemberCount() < n)
     {
         float start[3], target[3];
-        PointOnField(random, start);
+        navtest::RandomPoint(*FieldMesh(), random, start);
         NavPolyRef targetRef;
         do
-            targetRef = PointOnField(random, target);
+            targetRef = navtest::RandomPoint(*FieldMesh(), random, target);
         while (std::hypot(target[0] - start[0], target[2] - start[2]) < 60.0f);
         int slot = -1;
         if (crowd->addMember(start, params, &slot))
