@@ -326,3 +326,128 @@ TEST(NavCrowdWalk, ASteadyUpdateMakesNoHeapCall)
     EXPECT_EQ(allocations(), before);
 }
 } // namespace
+
+namespace
+{
+TEST_F(NavCrowd, TwoMembersOnTopOfEachOtherPartSidewaysTheGreaterSlotToTheLeft)
+{
+    const float at[3] = {20.0f, 0.0f, 20.0f};
+    float target[3];
+    std::mt19937 random(41);
+    NavPolyRef targetRef;
+    do
+        targetRef = RandomPoint(*m_Loaded->mesh, random, target);
+    while (std::hypot(target[0] - at[0], target[2] - at[2]) < 20.0f);
+    int a = -1, b = -1;
+    ASSERT_TRUE(m_Crowd.addMember(at, Walker(0.5f), &a));
+    ASSERT_TRUE(m_Crowd.addMember(at, Walker(0.5f), &b));
+    ASSERT_LT(a, b);
+    // The same corridor for both, from one search.
+    nmNavMeshQuery* query = nmNavMeshQuery::create(m_Loaded->mesh, 4096);
+    const nmQueryFilter filter = DefaultFilter();
+    NavPolyRef path[256];
+    int count = 0;
+    query->beginPathSearch(m_Crowd.getMember(a).corridor.first(), targetRef, m_Crowd.getMember(a).position, target,
+                           &filter);
+    query->advancePathSearch(65535, nullptr);
+    query->endPathSearch(path, &count, 256);
+    nmNavMeshQuery::destroy(query);
+    ASSERT_GT(count, 1);
+    m_Crowd.setMemberPath(a, at, target, path, count, false);
+    m_Crowd.setMemberPath(b, at, target, path, count, false);
+    ASSERT_EQ(m_Crowd.getMember(a).state, kCrowdWalking);
+    m_Crowd.update(0.02f, nullptr);
+    const CrowdMember& first = m_Crowd.getMember(a);
+    const CrowdMember& second = m_Crowd.getMember(b);
+    const float* dv = second.desiredVelocity;
+    ASSERT_GT(std::hypot(dv[0], dv[2]), 1.0f);
+    EXPECT_FLOAT_EQ(first.desiredVelocity[0], dv[0]) << "the same desired velocity";
+    const float apart[2] = {second.position[0] - first.position[0], second.position[2] - first.position[2]};
+    const float left = (apart[0] * -dv[2] + apart[1] * dv[0]) / std::hypot(dv[0], dv[2]);
+    const float along = (apart[0] * dv[0] + apart[1] * dv[2]) / std::hypot(dv[0], dv[2]);
+    EXPECT_GT(left, 0.1f) << "the greater slot moves along (-dv.z, dv.x)";
+    EXPECT_NEAR(along, 0.0f, 1e-4f) << "sideways only";
+}
+} // namespace
+
+namespace
+{
+// Across a maze wall by a runtime link: the member blends from where it
+// entered to the link's start over min(0.15 x length, 2.25 x radius), then
+// follows the line at twice its speed, and a second member waits its turn.
+TEST(NavCrowdLinks, MembersCrossALinkOnTheBlendThenTheLineOneAtATime)
+{
+    LoadedMesh maze(ReadScene("maze.navtiles"));
+    ASSERT_EQ(maze.status, kNavSuccess);
+    std::mt19937 random(43);
+    float a[3], b[3];
+    for (int tries = 0;; ++tries)
+    {
+        ASSERT_LT(tries, 5000);
+        RandomPoint(*maze.mesh, random, a);
+        RandomPoint(*maze.mesh, random, b);
+        const float straight = std::hypot(a[0] - b[0], a[2] - b[2]);
+        if (straight > 3.0f && straight < 6.0f && std::fabs(a[1] - b[1]) < 0.3f &&
+            WayLength(*maze.mesh, a, b) > 6.0f * straight)
+            break;
+    }
+    const NavPolyRef link = maze.mesh->AddRuntimeOffMeshLink(a, b, 7, false, 0);
+    ASSERT_NE(link, 0u);
+    CrowdSimulation crowd;
+    ASSERT_TRUE(crowd.init(4, 100));
+    ASSERT_TRUE(crowd.bindNavMesh(maze.mesh, 0.5f));
+    const float start[3] = {a[0] + 0.1f, a[1], a[2]};
+    int first = -1, second = -1;
+    CrowdMemberParams params = Walker(0.5f);
+    params.updateFlags = kCrowdTraverseLinks | kCrowdBraking; // no avoidance: the second waits, not steers
+    ASSERT_TRUE(crowd.addMember(start, params, &first));
+    ASSERT_TRUE(crowd.addMember(start, params, &second));
+    NavPolyRef targetRef = 0;
+    float target[3];
+    const float box[3] = {0.5f, 1.0f, 0.5f};
+    const nmQueryFilter filter = DefaultFilter();
+    crowd.query()->findNearestPoly(b, box, &filter, &targetRef, target);
+    crowd.requestMoveTarget(first, targetRef, target);
+    crowd.requestMoveTarget(second, targetRef, target);
+
+    const float dt = 0.02f, speed = params.maxSpeed;
+    bool crossed = false, waited = false;
+    float travelled = 0.0f, worst = 0.0f;
+    LinkTraversal entered{};
+    for (int frame = 0; frame < 1500; ++frame)
+    {
+        crowd.update(dt, nullptr);
+        const CrowdMember& member = crowd.getMember(first);
+        waited = waited || (member.state == kCrowdOnOffMeshLink && crowd.getMember(second).state == kCrowdWaitingAtLink);
+        if (member.state != kCrowdOnOffMeshLink)
+        {
+            travelled = 0.0f;
+            continue;
+        }
+        const LinkTraversal& traversal = crowd.getLinkTraversal(first);
+        if (travelled == 0.0f)
+            entered = traversal;
+        crossed = true;
+        travelled += 2.0f * speed * dt;
+        // The expected point, from the link's ends and the entry point alone.
+        const float length = std::hypot(entered.linkEnd[0] - entered.linkStart[0],
+                                        entered.linkEnd[2] - entered.linkStart[2]);
+        const float blend = std::min(0.15f * length, 2.25f * params.radius);
+        float expected[3];
+        for (int c = 0; c < 3; ++c)
+            expected[c] = travelled < blend
+                              ? entered.startPosition[c] + travelled / blend * (entered.linkStart[c] - entered.startPosition[c])
+                              : entered.linkStart[c] + (travelled - blend) / (length - blend) *
+                                                           (entered.linkEnd[c] - entered.linkStart[c]);
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::fabs(member.position[c] - expected[c]));
+    }
+    EXPECT_TRUE(crossed);
+    EXPECT_TRUE(waited) << "the second member waits at the entry while the first crosses";
+    EXPECT_LT(worst, 1e-4f);
+    for (int slot : {first, second})
+        EXPECT_LT(std::hypot(crowd.getMember(slot).position[0] - target[0], crowd.getMember(slot).position[2] - target[2]),
+                  0.2f)
+            << slot;
+}
+} // namespace

@@ -391,29 +391,7 @@ protected:
         return Vector3f(point);
     }
 
-    // The length of the mesh's own way from a to b, without links.
-    float WalkLength(const Vector3f& a, const Vector3f& b) const
-    {
-        nmNavMeshQuery* query = nmNavMeshQuery::create(m_SceneMesh, 4096);
-        const nmQueryFilter filter = navtest::DefaultFilter();
-        const float box[3] = {0.5f, 1.0f, 0.5f};
-        NavPolyRef from = 0, to = 0;
-        float pa[3], pb[3];
-        query->findNearestPoly(&a.x, box, &filter, &from, pa);
-        query->findNearestPoly(&b.x, box, &filter, &to, pb);
-        NavPolyRef path[256];
-        int count = 0, cornerCount = 0;
-        query->beginPathSearch(from, to, pa, pb, &filter);
-        query->advancePathSearch(65535, nullptr);
-        query->endPathSearch(path, &count, 256);
-        float corners[3 * 258];
-        query->makeStraightPath(pa, pb, path, count, corners, nullptr, nullptr, &cornerCount, 258);
-        float length = 0.0f;
-        for (int i = 1; i < cornerCount; ++i)
-            length += NavDist(&corners[(i - 1) * 3], &corners[i * 3]);
-        nmNavMeshQuery::destroy(query);
-        return length;
-    }
+    float WalkLength(const Vector3f& a, const Vector3f& b) const { return navtest::WayLength(*m_SceneMesh, &a.x, &b.x); }
 
     OffMeshLink& MakeLink(const Vector3f& from, const Vector3f& to)
     {
