@@ -1,11 +1,15 @@
 #include "Runtime/navigation/components/NavMeshAgent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/navigation/asset/NavMesh.h"
+#include "Runtime/navigation/asset/NavMeshSettings.h"
 #include "Runtime/navigation/components/NavComponentSupport.h"
+#include "Runtime/navigation/query/NavMeshPath.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/layers/NavMeshLayers.h"
 #include "Runtime/navigation/manager/NavMeshManager.h"
@@ -26,6 +30,12 @@ namespace
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kMaximumSpeed = 1e15f;
 constexpr float kTwoPi = 6.28318530717958647692f;
+
+const NavMesh* SceneNavMesh()
+{
+    const NavMeshSettings* settings = GetNavMeshSettings();
+    return settings != nullptr ? settings->GetNavMesh() : nullptr;
+}
 
 bool Finite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 } // namespace
@@ -666,4 +676,129 @@ void NavMeshAgent::OnTransformChanged(MessageData& data)
         m_CachedYaw = kInfinity;
     if ((mask & kScaleChanged) != 0)
         PushAgentParameters();
+}
+
+bool NavMeshAgent::SetPath(const NavMeshPath& path)
+{
+    if (!Guard("SetPath"))
+        return false;
+    ResetPath();
+    if (path.status == NavMeshPath::kPathInvalid || path.polygonCount == 0)
+        return false;
+    CrowdSimulation* crowd = Crowd();
+    crowd->setMemberPath(m_CrowdHandle, &path.start.x, &path.end.x, path.polygons, path.polygonCount,
+                         path.status == NavMeshPath::kPathPartial);
+    const NavPolyRef last = crowd->getMember(m_CrowdHandle).corridor.last();
+    if (last != path.polygons[path.polygonCount - 1])
+        return false;
+    m_TargetPolygon = last;
+    return true;
+}
+
+void NavMeshAgent::CopyPathTo(NavMeshPath& path) const
+{
+    if (!InCrowd())
+    {
+        path.polygonCount = 0;
+        path.status = NavMeshPath::kPathInvalid;
+        return;
+    }
+    const PolygonCorridor& corridor = Crowd()->getMember(m_CrowdHandle).corridor;
+    const int count = std::min(corridor.count(), NavMeshPath::kMaxPolygons);
+    std::copy(corridor.path(), corridor.path() + count, path.polygons);
+    path.polygonCount = count;
+    path.start = Vector3f(corridor.position());
+    path.end = Vector3f(corridor.target());
+    path.status = GetPathStatus();
+    // The path remembers the corridor's mesh as it was.
+    path.changeStamp = corridor.isStale() ? 0u : Crowd()->query()->mesh()->ChangeStamp();
+}
+
+int NavMeshAgent::CalculatePolygonPath(const Vector3f& target, NavMeshPath& path)
+{
+    const NavMesh* mesh = SceneNavMesh();
+    if (!Guard("CalculatePolygonPath") || mesh == nullptr || !Accept(target, kValueDestination, "destination"))
+        return 0;
+    const CrowdSimulation& crowd = *Crowd();
+    return mesh->CalculatePolygonPath(path, Vector3f(crowd.getMember(m_CrowdHandle).corridor.position()), target,
+                                      crowd.getMemberFilter(m_CrowdHandle));
+}
+
+bool NavMeshAgent::Raycast(const Vector3f& target, NavMeshHit& hit)
+{
+    const NavMesh* mesh = SceneNavMesh();
+    if (!Guard("Raycast") || mesh == nullptr || !Accept(target, kValueDestination, "destination"))
+        return false;
+    const CrowdSimulation& crowd = *Crowd();
+    return mesh->Raycast(hit, Vector3f(crowd.getMember(m_CrowdHandle).corridor.position()), target,
+                         crowd.getMemberFilter(m_CrowdHandle));
+}
+
+bool NavMeshAgent::FindClosestEdge(NavMeshHit& hit)
+{
+    const NavMesh* mesh = SceneNavMesh();
+    if (!Guard("DistanceToEdge") || mesh == nullptr)
+        return false;
+    const CrowdSimulation& crowd = *Crowd();
+    return mesh->FindClosestEdge(hit, Vector3f(crowd.getMember(m_CrowdHandle).corridor.position()),
+                                 crowd.getMemberFilter(m_CrowdHandle));
+}
+
+bool NavMeshAgent::SamplePathPosition(int passableMask, float maxDistance, NavMeshHit& hit)
+{
+    if (!Guard("SamplePathPosition"))
+        return false;
+    const CrowdSimulation& crowd = *Crowd();
+    const CrowdMember& member = crowd.getMember(m_CrowdHandle);
+    nmQueryFilter filter = crowd.getMemberFilter(m_CrowdHandle);
+    filter.includeMask &= uint32_t(passableMask);
+    // The flags of the polygon (or link) the member is on.
+    const NavPolyRef onLink = crowd.getLinkTraversal(m_CrowdHandle).link;
+    const NavPolyRef under = member.state == kCrowdOnOffMeshLink && onLink != 0 ? onLink : member.corridor.first();
+    const uint32_t areaMask = under != 0 ? crowd.query()->polygonFlags(under) : 0xFFFFu;
+    const Vector3f from(member.corridor.position());
+    if (member.cornerCount == 0 || !(maxDistance > 0.0f))
+    {
+        hit.Reset();
+        hit.position = Vector3f(member.position);
+        hit.distance = 0.0f;
+        hit.mask = areaMask;
+        hit.hit = 0;
+        return false;
+    }
+    if (!crowd.query()->passesFilter(member.corridor.first(), &filter))
+    {
+        hit.Reset();
+        hit.position = from;
+        hit.distance = 0.0f;
+        hit.mask = areaMask;
+        hit.hit = 1;
+        return true;
+    }
+    const NavMesh* mesh = SceneNavMesh();
+    if (mesh == nullptr)
+        return false;
+    Vector3f previous = from;
+    float walked = 0.0f;
+    for (int i = 0; i < member.cornerCount; ++i)
+    {
+        Vector3f corner(&member.corners[i * 3]);
+        const float length = Magnitude(corner - previous);
+        const bool last = length >= maxDistance - walked;
+        if (last && length > 0.0f)
+            corner = previous + (corner - previous) * ((maxDistance - walked) / length);
+        if (mesh->Raycast(hit, previous, corner, filter))
+        {
+            hit.distance += walked;
+            return true;
+        }
+        if (last)
+        {
+            hit.distance = maxDistance;
+            return false;
+        }
+        walked += length;
+        previous = corner;
+    }
+    return false;
 }

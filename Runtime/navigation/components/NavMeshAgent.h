@@ -14,6 +14,9 @@
 #include "Runtime/objects/serialize/TransferBase.h"
 
 struct MessageData;
+struct NavMeshHit;
+struct NavMeshPath;
+class NavMesh;
 class Transform;
 
 class NavMeshAgent : public Behaviour
@@ -47,6 +50,17 @@ class NavMeshAgent : public Behaviour
     float GetRemainingDistance();
     bool IsOnOffMeshLink() const;
     void CompleteOffMeshLink();
+
+    // Paths and questions from the member's corridor position, with the
+    // agent's filter, on the scene's mesh; guarded.
+    bool SetPath(const NavMeshPath& path);
+    /// Invalid and empty outside the crowd.
+    void CopyPathTo(NavMeshPath& path) const;
+    /// The polygon count of the path found.
+    int CalculatePolygonPath(const Vector3f& target, NavMeshPath& path);
+    bool Raycast(const Vector3f& target, NavMeshHit& hit);
+    bool FindClosestEdge(NavMeshHit& hit);
+    bool SamplePathPosition(int passableMask, float maxDistance, NavMeshHit& hit);
 
     // Motion.
     bool Warp(const Vector3f& position);

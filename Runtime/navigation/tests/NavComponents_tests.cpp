@@ -17,6 +17,7 @@
 #include "Runtime/navigation/components/NavMeshObstacle.h"
 #include "Runtime/navigation/components/OffMeshLink.h"
 #include "Runtime/navigation/core/NavGeometry.h"
+#include "Runtime/navigation/query/NavMeshPath.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/manager/NavMeshManager.h"
@@ -507,5 +508,50 @@ TEST_F(NavLinkScene, AnAgentTakesALinkAcrossAWallAndCrossesItOnTheLine)
     EXPECT_TRUE(occupied);
     const Vector3f end = agent.GetGameObject().GetTransformPtr()->GetPosition();
     EXPECT_LT(std::hypot(end.x - b.x, end.z - b.z), 0.2f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(NavLinkScene, AnAgentsPathsComeFromItsCorridorAndGoBackIntoIt)
+{
+    std::mt19937 random(47);
+    NavMeshAgent& agent = MakeAgent(RandomOnScene(random));
+    ASSERT_TRUE(agent.InCrowd());
+    const Vector3f target = RandomOnScene(random);
+
+    NavMeshPath path;
+    ASSERT_GT(agent.CalculatePolygonPath(target, path), 1);
+    EXPECT_EQ(path.status, NavMeshPath::kPathComplete);
+    ASSERT_TRUE(agent.SetPath(path));
+    NavMeshPath copy;
+    agent.CopyPathTo(copy);
+    ASSERT_GT(copy.polygonCount, 0);
+    EXPECT_EQ(copy.polygons[copy.polygonCount - 1], path.polygons[path.polygonCount - 1]);
+    EXPECT_EQ(copy.status, NavMeshPath::kPathComplete);
+    EXPECT_EQ(copy.changeStamp, m_SceneMesh->ChangeStamp());
+    EXPECT_TRUE(agent.HasPath());
+
+    // Sampling along the corners: none within 0 m; the full reach on open ground.
+    NavMeshHit hit;
+    EXPECT_FALSE(agent.SamplePathPosition(-1, 0.0f, hit));
+    EXPECT_EQ(hit.distance, 0.0f);
+    const float* member = GetNavMeshManager()->GetCrowd()->getMember(agent.GetCrowdHandle()).position;
+    EXPECT_EQ(hit.position, Vector3f(member));
+    EXPECT_FALSE(agent.SamplePathPosition(-1, 0.5f, hit)) << "the corners run inside the corridor";
+    EXPECT_FLOAT_EQ(hit.distance, 0.5f);
+    EXPECT_TRUE(agent.FindClosestEdge(hit));
+    EXPECT_TRUE(std::isfinite(hit.distance));
+
+    // An invalid path resets the agent's and is refused.
+    NavMeshPath invalid;
+    EXPECT_FALSE(agent.SetPath(invalid));
+    EXPECT_FALSE(agent.HasPath());
+
+    // Outside the crowd a copy is empty and invalid.
+    agent.LeaveCrowd();
+    agent.CopyPathTo(copy);
+    EXPECT_EQ(copy.polygonCount, 0);
+    EXPECT_EQ(copy.status, NavMeshPath::kPathInvalid);
 }
 } // namespace
