@@ -17,6 +17,7 @@
 #include "Runtime/navigation/components/NavMeshObstacle.h"
 #include "Runtime/navigation/components/OffMeshLink.h"
 #include "Runtime/navigation/core/NavGeometry.h"
+#include "Runtime/navigation/layers/NavMeshLayers.h"
 #include "Runtime/navigation/query/NavMeshPath.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
@@ -553,5 +554,23 @@ TEST_F(NavLinkScene, AnAgentsPathsComeFromItsCorridorAndGoBackIntoIt)
     agent.CopyPathTo(copy);
     EXPECT_EQ(copy.polygonCount, 0);
     EXPECT_EQ(copy.status, NavMeshPath::kPathInvalid);
+}
+} // namespace
+
+namespace
+{
+// A layer cost set on the layers' manager reaches every agent of the crowd.
+TEST_F(NavAgentScene, TheLayersCostsReachEveryAgent)
+{
+    std::mt19937 random(53);
+    NavMeshAgent& first = MakeAgent(PointOnMesh(random));
+    NavMeshAgent& second = MakeAgent(PointOnMesh(random));
+    ASSERT_TRUE(first.InCrowd() && second.InCrowd());
+    NavMeshLayers* layers = ProduceObject<NavMeshLayers>();
+    layers->SetLayerCost(3, 7.5f);
+    EXPECT_EQ(first.GetLayerCost(3), 7.5f);
+    EXPECT_EQ(second.GetLayerCost(3), 7.5f);
+    EXPECT_EQ(first.GetLayerCost(2), 1.0f);
+    DestroyObjectAndFree(layers);
 }
 } // namespace
