@@ -4,4 +4,6 @@ void RegisterNavigationInternalCalls(InternalCallRegistrar registrar)
 {
     RegisterNavMeshInternalCalls(registrar);
     RegisterNavMeshPathInternalCalls(registrar);
+    RegisterNavMeshObstacleInternalCalls(registrar);
+    RegisterOffMeshLinkInternalCalls(registrar);
 }
