@@ -5,13 +5,16 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/navigation/asset/NavMeshSettings.h"
+#include "Runtime/navigation/components/NavMeshAgent.h"
 #include "Runtime/navigation/components/NavMeshObstacle.h"
 #include "Runtime/navigation/components/OffMeshLink.h"
-#include "Runtime/objects/model/GameObject.h"
 #include "Runtime/navigation/layers/NavMeshLayers.h"
 #include "Runtime/navigation/query/NavMeshPath.h"
 #include "Runtime/navigation/tests/NavTestSupport.h"
+#include "Runtime/objects/model/ComponentServicesInterface.h"
+#include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/Transform.h"
 
 #include <limits>
 #include <random>
@@ -177,5 +180,22 @@ TEST_F(NavigationScripts, ObstaclesAndLinksAnswerScriptsAndRaiseOnceDestroyed)
         }
     }
     EXPECT_EQ(CallText("Probes", "AfterDestruction", {obstacleWrapper, linkWrapper}), "null reference, null reference");
+}
+
+// A fresh agent as scripts read it (away from the mesh, so outside the
+// crowd: the guarded remaining distance reports and answers infinity).
+TEST_F(NavigationScripts, AnAgentsDefaultsAndLimitsAsScriptsSeeThem)
+{
+    GameObject* walker = MakeObject("walker", nullptr, {});
+    walker->GetTransformPtr()->SetPosition(Vector3f(-500.0f, 0.0f, -500.0f));
+    Component* agent = GetComponentServices().AddComponentUnchecked(*walker, ClassID(NavMeshAgent), nullptr, nullptr);
+    ASSERT_NE(agent, nullptr);
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(Floats(Call("Probes", "Agent", {Wrapper(agent)})),
+              std::vector<float>({3.5f, 0.5f, 2.0f, 120.0f, 8.0f, 0.0f, 50.0f, 4.0f, -1.0f, 1.0f, 1.0f, 0.0f, 2.0f, 0.0f,
+                                  inf}));
+    EXPECT_EQ(m_Log.Count("\"GetRemainingDistance\" can only be called on an active agent that has been placed on a "
+                          "NavMesh."),
+              1);
 }
 } // namespace

@@ -132,5 +132,29 @@ namespace ObjectTests
             catch (System.NullReferenceException) { raised += ", null reference"; }
             return raised;
         }
+            /// An agent's settings as scripts read them, then the speed after a
+        /// script sets it below 0, and its path status and remaining distance.
+        public static float[] Agent(NavMeshAgent agent)
+        {
+            List<float> values = new List<float>();
+            values.Add(agent.speed);
+            values.Add(agent.radius);
+            values.Add(agent.height);
+            values.Add(agent.angularSpeed);
+            values.Add(agent.acceleration);
+            values.Add(agent.stoppingDistance);
+            values.Add(agent.avoidancePriority);
+            values.Add((float)agent.obstacleAvoidanceType);
+            values.Add(agent.walkableMask);
+            values.Add(agent.autoTraverseOffMeshLink && agent.autoBraking && agent.autoRepath ? 1f : 0f);
+            values.Add(agent.updatePosition && agent.updateRotation ? 1f : 0f);
+            agent.speed = -1f;
+            values.Add(agent.speed);
+            values.Add((float)agent.pathStatus);
+            values.Add(agent.hasPath ? 1f : 0f);
+            values.Add(agent.remainingDistance);
+            return values.ToArray();
+        }
+
     }
 }
