@@ -1,11 +1,14 @@
-// The internal calls of VeltoEngine.NavMeshAgent: destinations, motion,
-// paths and questions from its corridor, and its settings.
+// The internal calls of VeltoEngine.NavMeshAgent (destinations, motion, its
+// off-mesh links, paths and questions from its corridor, its settings) and
+// of VeltoEngine.OffMeshLinkData.
 
 #include "Runtime/Mono/runtime/ScriptingExceptions.h"
 #include "Runtime/Mono/wrappers/ScriptWrappedNative.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/bindings/navigation/NavigationBindings.h"
 #include "Runtime/navigation/components/NavMeshAgent.h"
+#include "Runtime/navigation/components/OffMeshLink.h"
 #include "Runtime/navigation/query/NavMeshPath.h"
 
 using namespace componentbindings;
@@ -122,6 +125,32 @@ float Agent_get_remainingDistance(ScriptingRaise& raise, MonoObject* self)
     return agent != nullptr ? agent->GetRemainingDistance() : 0.0f;
 }
 
+void Agent_ActivateCurrentOffMeshLink(ScriptingRaise& raise, MonoObject* self, MonoBoolean activated)
+{
+    if (NavMeshAgent* agent = Agent(self, raise))
+        agent->ActivateCurrentOffMeshLink(ToBool(activated));
+}
+
+OffMeshLinkData Agent_GetCurrentOffMeshLinkDataInternal(ScriptingRaise& raise, MonoObject* self)
+{
+    const NavMeshAgent* agent = Agent(self, raise);
+    return agent != nullptr ? agent->GetCurrentOffMeshLinkData() : OffMeshLinkData{};
+}
+
+OffMeshLinkData Agent_GetNextOffMeshLinkDataInternal(ScriptingRaise& raise, MonoObject* self)
+{
+    const NavMeshAgent* agent = Agent(self, raise);
+    return agent != nullptr ? agent->GetNextOffMeshLinkData() : OffMeshLinkData{};
+}
+
+MonoObject* OffMeshLinkData_GetOffMeshLinkInternal(ScriptingRaise&, int instanceID)
+{
+    Object* object = instanceID != 0 ? Object::FindObjectByInstanceID(instanceID) : nullptr;
+    if (object == nullptr || !object->IsDerivedFromClassID(ClassID(OffMeshLink)))
+        return nullptr;
+    return ObjectToScriptingObject(object);
+}
+
 int Agent_get_walkableMask(ScriptingRaise& raise, MonoObject* self)
 {
     const NavMeshAgent* agent = Agent(self, raise);
@@ -158,6 +187,12 @@ void RegisterNavMeshAgentInternalCalls(InternalCallRegistrar registrar)
     registrar("VeltoEngine.NavMeshAgent::get_baseOffset", InternalCall<&Get<A, &A::GetBaseOffset>>());
     registrar("VeltoEngine.NavMeshAgent::set_baseOffset", InternalCall<&Set<A, float, &A::SetBaseOffset>>());
     registrar("VeltoEngine.NavMeshAgent::get_isOnOffMeshLink", InternalCall<&Get<A, &A::IsOnOffMeshLink>>());
+    registrar("VeltoEngine.NavMeshAgent::ActivateCurrentOffMeshLink",
+              InternalCall<&Agent_ActivateCurrentOffMeshLink>());
+    registrar("VeltoEngine.NavMeshAgent::GetCurrentOffMeshLinkDataInternal",
+              InternalCall<&Agent_GetCurrentOffMeshLinkDataInternal>());
+    registrar("VeltoEngine.NavMeshAgent::GetNextOffMeshLinkDataInternal",
+              InternalCall<&Agent_GetNextOffMeshLinkDataInternal>());
     registrar("VeltoEngine.NavMeshAgent::CompleteOffMeshLink", InternalCall<&Call<A, &A::CompleteOffMeshLink>>());
     registrar("VeltoEngine.NavMeshAgent::get_autoTraverseOffMeshLink",
               InternalCall<&Get<A, &A::GetAutoTraverseOffMeshLink>>());
@@ -210,4 +245,6 @@ void RegisterNavMeshAgentInternalCalls(InternalCallRegistrar registrar)
     registrar("VeltoEngine.NavMeshAgent::get_avoidancePriority", InternalCall<&Get<A, &A::GetAvoidancePriority>>());
     registrar("VeltoEngine.NavMeshAgent::set_avoidancePriority",
               InternalCall<&Set<A, int, &A::SetAvoidancePriority>>());
+    registrar("VeltoEngine.OffMeshLinkData::GetOffMeshLinkInternal",
+              InternalCall<&OffMeshLinkData_GetOffMeshLinkInternal>());
 }

@@ -9,6 +9,8 @@
 #include "Runtime/navigation/asset/NavMesh.h"
 #include "Runtime/navigation/asset/NavMeshSettings.h"
 #include "Runtime/navigation/components/NavComponentSupport.h"
+#include "Runtime/navigation/components/OffMeshLink.h"
+#include "Runtime/navigation/core/TiledNavMesh.h"
 #include "Runtime/navigation/query/NavMeshPath.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/layers/NavMeshLayers.h"
@@ -801,4 +803,85 @@ bool NavMeshAgent::SamplePathPosition(int passableMask, float maxDistance, NavMe
         previous = corner;
     }
     return false;
+}
+
+void NavMeshAgent::ActivateCurrentOffMeshLink(bool activated)
+{
+    if (!IsOnOffMeshLink())
+        return;
+    const NavPolyRef link = Crowd()->getLinkTraversal(m_CrowdHandle).link;
+    int owner = 0;
+    if (activated)
+    {
+        owner = m_ActivatedLinkInstanceID;
+        m_ActivatedLinkInstanceID = 0;
+    }
+    else
+    {
+        uint32_t userId = 0;
+        Crowd()->query()->mesh()->GetOffMeshLinkUserId(link, &userId);
+        m_ActivatedLinkInstanceID = int(userId);
+        owner = int(userId);
+    }
+    Object* object = owner != 0 ? Object::FindObjectByInstanceID(owner) : nullptr;
+    if (object != nullptr && object->IsDerivedFromClassID(ClassID(OffMeshLink)))
+        static_cast<OffMeshLink*>(object)->SetActivated(activated);
+    else if (NavMeshSettings* settings = GetNavMeshSettings())
+        settings->SetOffMeshLinkActive(link, activated);
+}
+
+namespace
+{
+// valid, activated, owner and kind of a link; false (the record zero) when
+// the mesh knows no such link.
+bool FillLinkInfo(const nmNavMesh& mesh, NavPolyRef link, OffMeshLinkData* data)
+{
+    uint32_t userId = 0;
+    uint16_t kind = 0;
+    bool activated = false;
+    *data = OffMeshLinkData{};
+    if (!mesh.GetOffMeshLinkInfo(link, &userId, &kind, &activated))
+        return false;
+    data->valid = 1;
+    data->activated = activated ? 1 : 0;
+    data->instanceID = int32_t(userId);
+    data->linkType = kind;
+    return true;
+}
+} // namespace
+
+OffMeshLinkData NavMeshAgent::GetCurrentOffMeshLinkData() const
+{
+    OffMeshLinkData data{};
+    if (!IsOnOffMeshLink())
+        return data;
+    const LinkTraversal& traversal = Crowd()->getLinkTraversal(m_CrowdHandle);
+    if (!FillLinkInfo(*Crowd()->query()->mesh(), traversal.link, &data))
+        return data;
+    data.start = Vector3f(traversal.linkStart);
+    data.end = Vector3f(traversal.linkEnd);
+    return data;
+}
+
+OffMeshLinkData NavMeshAgent::GetNextOffMeshLinkData() const
+{
+    OffMeshLinkData data{};
+    if (!InCrowd())
+        return data;
+    const PolygonCorridor& corridor = Crowd()->getMember(m_CrowdHandle).corridor;
+    if (!corridor.isValid())
+        return data;
+    const nmNavMesh& mesh = *Crowd()->query()->mesh();
+    for (int i = 1; i < corridor.count(); ++i)
+    {
+        if (!FillLinkInfo(mesh, corridor.path()[i], &data))
+            continue;
+        float start[3], end[3];
+        if (NavStatusFailed(mesh.GetOffMeshLinkEndPoints(corridor.path()[i - 1], corridor.path()[i], start, end)))
+            return OffMeshLinkData{};
+        data.start = Vector3f(start);
+        data.end = Vector3f(end);
+        return data;
+    }
+    return OffMeshLinkData{};
 }

@@ -19,6 +19,19 @@ struct NavMeshPath;
 class NavMesh;
 class Transform;
 
+/// A link an agent is on or comes to next, as scripts read it (40 bytes,
+/// the managed record's layout); all zero when it names no link.
+struct OffMeshLinkData
+{
+    int32_t valid;
+    int32_t activated;
+    int32_t instanceID;
+    int32_t linkType;
+    Vector3f start;
+    Vector3f end;
+};
+static_assert(sizeof(OffMeshLinkData) == 40, "the managed record's layout");
+
 class NavMeshAgent : public Behaviour
 {
     REGISTER_DERIVED_CLASS(NavMeshAgent, Behaviour)
@@ -50,6 +63,10 @@ class NavMeshAgent : public Behaviour
     float GetRemainingDistance();
     bool IsOnOffMeshLink() const;
     void CompleteOffMeshLink();
+    /// On a link: switches it (its component's, else the baked polygon's).
+    void ActivateCurrentOffMeshLink(bool activated);
+    OffMeshLinkData GetCurrentOffMeshLinkData() const;
+    OffMeshLinkData GetNextOffMeshLinkData() const;
 
     // Paths and questions from the member's corridor position, with the
     // agent's filter, on the scene's mesh; guarded.

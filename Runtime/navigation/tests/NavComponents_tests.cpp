@@ -493,8 +493,17 @@ TEST_F(NavLinkScene, AnAgentTakesALinkAcrossAWallAndCrossesItOnTheLine)
     ASSERT_NE(link.GetRuntimeLinkRef(), 0u);
     NavMeshAgent& agent = MakeAgent(a + Vector3f(0.05f, 0.0f, 0.0f));
     ASSERT_TRUE(agent.InCrowd());
+    // The link ahead, read from a path set through it: its component and its ends.
+    NavMeshPath through;
+    ASSERT_GT(agent.CalculatePolygonPath(b, through), 1);
+    ASSERT_TRUE(agent.SetPath(through));
+    const OffMeshLinkData ahead = agent.GetNextOffMeshLinkData();
+    EXPECT_EQ(ahead.valid, 1);
+    EXPECT_EQ(ahead.instanceID, link.GetInstanceID());
+    EXPECT_LT(Magnitude(ahead.start - a), 0.6f);
+    EXPECT_LT(Magnitude(ahead.end - b), 0.6f);
     ASSERT_TRUE(agent.SetDestination(b));
-    bool crossed = false, occupied = false;
+    bool crossed = false, occupied = false, switched = false;
     for (int frame = 0; frame < 1500; ++frame)
     {
         GetNavMeshManager()->Step(0.02f);
@@ -502,8 +511,21 @@ TEST_F(NavLinkScene, AnAgentTakesALinkAcrossAWallAndCrossesItOnTheLine)
         {
             crossed = true;
             occupied = occupied || link.GetOccupied();
+            const OffMeshLinkData on = agent.GetCurrentOffMeshLinkData();
+            EXPECT_EQ(on.valid, 1);
+            EXPECT_EQ(on.instanceID, link.GetInstanceID());
+            if (!switched)
+            {
+                // Switched off through the agent, the component follows; and back on.
+                agent.ActivateCurrentOffMeshLink(false);
+                EXPECT_FALSE(link.GetActivated());
+                agent.ActivateCurrentOffMeshLink(true);
+                EXPECT_TRUE(link.GetActivated());
+                switched = true;
+            }
         }
     }
+    EXPECT_EQ(agent.GetCurrentOffMeshLinkData().valid, 0) << "off the link, the record is zero";
     EXPECT_TRUE(crossed) << "the link is far shorter than the maze's way";
     EXPECT_LT(WalkLength(a, b), 1.5f * std::hypot(a.x - b.x, a.z - b.z)) << "the mesh's search takes the link too";
     EXPECT_TRUE(occupied);

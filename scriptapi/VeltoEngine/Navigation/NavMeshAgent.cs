@@ -105,6 +105,25 @@ namespace VeltoEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void ActivateCurrentOffMeshLink(bool activated);
+
+        public OffMeshLinkData currentOffMeshLinkData
+        {
+            get { return GetCurrentOffMeshLinkDataInternal(); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern OffMeshLinkData GetCurrentOffMeshLinkDataInternal();
+
+        public OffMeshLinkData nextOffMeshLinkData
+        {
+            get { return GetNextOffMeshLinkDataInternal(); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern OffMeshLinkData GetNextOffMeshLinkDataInternal();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void CompleteOffMeshLink();
 
         public bool autoTraverseOffMeshLink

@@ -193,7 +193,7 @@ TEST_F(NavigationScripts, AnAgentsDefaultsAndLimitsAsScriptsSeeThem)
     const float inf = std::numeric_limits<float>::infinity();
     EXPECT_EQ(Floats(Call("Probes", "Agent", {Wrapper(agent)})),
               std::vector<float>({3.5f, 0.5f, 2.0f, 120.0f, 8.0f, 0.0f, 50.0f, 4.0f, -1.0f, 1.0f, 1.0f, 0.0f, 2.0f, 0.0f,
-                                  inf}));
+                                  inf, 0.0f, 1.0f}));
     EXPECT_EQ(m_Log.Count("\"GetRemainingDistance\" can only be called on an active agent that has been placed on a "
                           "NavMesh."),
               1);

@@ -133,7 +133,8 @@ namespace ObjectTests
             return raised;
         }
             /// An agent's settings as scripts read them, then the speed after a
-        /// script sets it below 0, and its path status and remaining distance.
+        /// script sets it below 0, its path status and remaining distance, and
+        /// its link records (none valid, no component).
         public static float[] Agent(NavMeshAgent agent)
         {
             List<float> values = new List<float>();
@@ -153,6 +154,9 @@ namespace ObjectTests
             values.Add((float)agent.pathStatus);
             values.Add(agent.hasPath ? 1f : 0f);
             values.Add(agent.remainingDistance);
+            OffMeshLinkData link = agent.currentOffMeshLinkData;
+            values.Add(link.valid || agent.nextOffMeshLinkData.valid ? 1f : 0f);
+            values.Add(link.offMeshLink == null ? 1f : 0f);
             return values.ToArray();
         }
 
