@@ -5,20 +5,12 @@
 // scene's questions on it), written back, and the written bytes read and
 // written again to the same bytes.
 
-#include "fuzz/FuzzEngineStart.h"
-#include "Runtime/navigation/RegisterNavigation.h"
+#include "fuzz/NavigationFuzzStart.h"
 #include "Runtime/navigation/asset/NavMesh.h"
 #include "Runtime/navigation/asset/NavMeshSettings.h"
 #include "Runtime/navigation/core/NavMeshQuery.h"
 #include "Runtime/navigation/layers/NavMeshLayers.h"
 #include "Runtime/navigation/query/NavMeshPath.h"
-#include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/objects/model/MessageDispatchTable.h"
-#include "Runtime/objects/model/Object.h"
-#include "Runtime/objects/model/RegisterAllClasses.h"
-#include "Runtime/objects/serialize/MemoryCacheReader.h"
-#include "Runtime/objects/serialize/MemoryCacheWriter.h"
-#include "Runtime/objects/serialize/TransferFunctions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,28 +19,6 @@
 
 namespace
 {
-template <class T>
-void Read(T& object, const std::uint8_t* data, std::size_t size)
-{
-    dynamic_array<UInt8> buffer;
-    buffer.assign(data, data + size);
-    MemoryCacheReader source(buffer);
-    BinaryReadTransfer transfer;
-    transfer.GetCachedReader().InitRead(source, 0, buffer.size());
-    object.Transfer(transfer);
-    transfer.GetCachedReader().End();
-}
-
-template <class T>
-void Write(T& object, dynamic_array<UInt8>& written)
-{
-    MemoryCacheWriter sink(written);
-    BinaryWriteTransfer transfer;
-    transfer.GetCachedWriter().InitWrite(sink);
-    object.Transfer(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-}
-
 void Use(NavMeshLayers& layers)
 {
     for (unsigned layer = 0; layer < NavMeshLayers::kLayerCount; ++layer)
@@ -81,38 +51,11 @@ void Use(NavMeshSettings& settings)
 {
     settings.GetTiledNavMesh();
 }
-
-template <class T>
-void Exercise(const std::uint8_t* data, std::size_t size)
-{
-    T* object = ProduceObject<T>();
-    Read(*object, data, size);
-    object->CheckConsistency();
-    Use(*object);
-    dynamic_array<UInt8> written;
-    Write(*object, written);
-
-    T* again = ProduceObject<T>();
-    Read(*again, written.data(), written.size());
-    dynamic_array<UInt8> rewritten;
-    Write(*again, rewritten);
-    if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
-        std::abort();
-    DestroyObjectAndFree(again);
-    DestroyObjectAndFree(object);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartFuzzEngine();
-    RegisterNavigationClasses();
-    RegisterAllClasses();
-    Object::CallClassInitializers();
-    MessageDispatchTable::Create();
-    ManagerSlotTable::ResolveClassIDs();
-    Object::CallClassPostInitializers();
-    MessageDispatchTable::Build();
+    StartNavigationFuzzEngine();
     return 0;
 }
 
@@ -123,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 3)
     {
     case 0:
-        Exercise<NavMeshLayers>(data + 1, size - 1);
+        ExerciseNavigationObject<NavMeshLayers>(data + 1, size - 1, &Use);
         break;
     case 1:
-        Exercise<NavMesh>(data + 1, size - 1);
+        ExerciseNavigationObject<NavMesh>(data + 1, size - 1, &Use);
         break;
     default:
-        Exercise<NavMeshSettings>(data + 1, size - 1);
+        ExerciseNavigationObject<NavMeshSettings>(data + 1, size - 1, &Use);
         break;
     }
     return 0;

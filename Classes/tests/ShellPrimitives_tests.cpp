@@ -655,9 +655,7 @@ TEST_F(ScriptCamera, ShortcutsAnswerTheirComponentsAndScriptsJoinTheCamerasMessa
 TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
 {
     ASSERT_TRUE(LoopHookCensusCoversBothTables()) << "an entry of the hook tables is missing from the census";
-    const std::map<std::string, std::string> comingModule = {
-        {"NavMeshUpdate", "navigation, after this batch"},
-    };
+    const std::map<std::string, std::string> comingModule = {};
     std::vector<std::string> unexpected;
     for (const std::string& name : g_Run.emptyHooks)
         if (comingModule.count(name) == 0)

@@ -379,8 +379,8 @@ TEST_F(DataBuilderTest, BadSourcesAreReportedWithTheirPlaceAndWriteNothing)
     const Case cases[] = {
         {"unknown class", R"({"objects": [{"id": 4, "class": "Teapot"}]})", {"mainData.json:1: object 4 (Teapot): unknown class"}},
         {"abstract class", R"({"objects": [{"id": 4, "class": "GameManager"}]})", {"object 4 (GameManager): the class is abstract"}},
-        {"class without a type", R"({"objects": [{"id": 4, "class": "NavMeshObstacle"}]})",
-         {"object 4 (NavMeshObstacle): the class has no C++ type"}},
+        {"class without a type", R"({"objects": [{"id": 4, "class": "MasterServerInterface"}]})",
+         {"object 4 (MasterServerInterface): the class has no C++ type"}},
         {"unknown field", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Nmae": "x"}}]})",
          {"mainData.json:1: object 2 (GameObject): unknown field 'm_Nmae'"}},
         {"unknown struct member", R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_LocalPosition": {"q": 1}}}]})",

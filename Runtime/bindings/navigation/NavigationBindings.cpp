@@ -4,4 +4,7 @@ void RegisterNavigationInternalCalls(InternalCallRegistrar registrar)
 {
     RegisterNavMeshInternalCalls(registrar);
     RegisterNavMeshPathInternalCalls(registrar);
+    RegisterNavMeshAgentInternalCalls(registrar);
+    RegisterNavMeshObstacleInternalCalls(registrar);
+    RegisterOffMeshLinkInternalCalls(registrar);
 }

@@ -2,10 +2,12 @@
 
 #include "Runtime/navigation/asset/NavMeshManagerHooks.h"
 #include "Runtime/navigation/core/TiledNavMesh.h"
+#include "Runtime/navigation/manager/NavMeshManager.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
-IMPLEMENT_CLASS(NavMeshSettings)
+// The class's start and stop make and take down the navigation manager.
+IMPLEMENT_CLASS_WITH_CALLBACKS(NavMeshSettings, &CreateNavMeshManager, nullptr, &DestroyNavMeshManager)
 IMPLEMENT_OBJECT_SERIALIZE(NavMeshSettings)
 
 NavMeshSettings::~NavMeshSettings()

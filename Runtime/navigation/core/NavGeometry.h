@@ -25,6 +25,7 @@ inline float NavDistSqr(const float* a, const float* b)
     return dx * dx + dy * dy + dz * dz;
 }
 inline float NavDist(const float* a, const float* b) { return std::sqrt(NavDistSqr(a, b)); }
+inline float NavLength(const float* a) { return std::sqrt(NavDot(a, a)); }
 inline float NavDistSqr2D(const float* a, const float* b)
 {
     const float dx = b[0] - a[0], dz = b[2] - a[2];

@@ -94,6 +94,12 @@ float nmNavMeshQuery::polygonCost(const nmQueryFilter* filter, NavPolyRef refere
             return link->link.costOverride;
         return link->area < 32 ? filter->costs[link->area] : FLT_MAX;
     }
+    return polygonCostInTile(filter, tile, polygon);
+}
+
+float nmNavMeshQuery::polygonCostInTile(const nmQueryFilter* filter, const nmMeshTile* tile,
+                                        const NavPolygon* polygon) const
+{
     if (polygon->Type() == kNavPolygonOffMesh)
     {
         const int k = int(polygon - tile->polygons) - tile->header->offMeshBase;

@@ -50,6 +50,7 @@ public:
                                int maxCorners) const;
     bool passesFilter(NavPolyRef reference, const nmQueryFilter* filter) const;
     float polygonCost(const nmQueryFilter* filter, NavPolyRef reference) const;
+    float polygonCostInTile(const nmQueryFilter* filter, const nmMeshTile* tile, const NavPolygon* polygon) const;
 
     // Points and heights on polygons.
     NavStatus nearestPointOnPolygon(NavPolyRef reference, const float* position, float* closest) const;
@@ -87,8 +88,16 @@ public:
 
 private:
     void clearSearchState();
+    /// The current polygon's tile, polygon and link to the neighbour are
+    /// null when the current node is a runtime link.
     void expandNeighbour(NavPolyRef neighbour, NavPolyRef parentRef, NavPolyRef currentRef, SearchNode* current,
-                         float currentCost);
+                         float currentCost, const nmMeshTile* currentTile, const NavPolygon* currentPolygon,
+                         const NavLink* link);
+    float estimateToEnd(NavPolyRef reference, const nmMeshTile* tile, const NavPolygon* polygon) const;
+    /// The part of a ground polygon's edge that a link to a ground polygon
+    /// crosses.
+    static void groundPortal(const nmMeshTile* tile, const NavPolygon* polygon, const NavLink& link, float* left,
+                             float* right);
     NavStatus finishPathSearch(SearchNode* last, NavStatus details, NavPolyRef* path, int* pathCount, int maxPath);
     static int writeChain(SearchNodePool& pool, SearchNode* last, NavPolyRef* path, int maxPath, NavStatus* details);
 

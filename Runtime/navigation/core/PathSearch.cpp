@@ -99,13 +99,15 @@ NavStatus nmNavMeshQuery::advancePathSearch(int maxIterations, int* doneIteratio
             return m_SearchStatus;
         }
 
-        const float currentCost = polygonCost(m_Filter, currentRef);
+        const float currentCost =
+            polygon != nullptr ? polygonCostInTile(m_Filter, tile, polygon) : polygonCost(m_Filter, currentRef);
         for (const NavLink* link = m_Mesh->GetFirstRuntimeLink(tile, currentRef); link != nullptr;
              link = m_Mesh->GetNextRuntimeLink(tile, link))
-            expandNeighbour(link->target, parentRef, currentRef, current, currentCost);
+            expandNeighbour(link->target, parentRef, currentRef, current, currentCost, nullptr, nullptr, nullptr);
         if (polygon != nullptr)
             for (uint32_t i = polygon->firstLink; i != kNavNullLink; i = tile->links[i].next)
-                expandNeighbour(tile->links[i].target, parentRef, currentRef, current, currentCost);
+                expandNeighbour(tile->links[i].target, parentRef, currentRef, current, currentCost, tile, polygon,
+                                &tile->links[i]);
     }
 
     if (m_OpenList->Empty())
@@ -116,7 +118,8 @@ NavStatus nmNavMeshQuery::advancePathSearch(int maxIterations, int* doneIteratio
 }
 
 void nmNavMeshQuery::expandNeighbour(NavPolyRef neighbourRef, NavPolyRef parentRef, NavPolyRef currentRef,
-                                     SearchNode* current, float currentCost)
+                                     SearchNode* current, float currentCost, const nmMeshTile* currentTile,
+                                     const NavPolygon* currentPolygon, const NavLink* link)
 {
     if (neighbourRef == 0 || neighbourRef == parentRef)
         return;
@@ -138,7 +141,12 @@ void nmNavMeshQuery::expandNeighbour(NavPolyRef neighbourRef, NavPolyRef parentR
     {
         float left[3], right[3];
         uint8_t fromType, toType;
-        if (NavStatusFailed(portalBetween(currentRef, neighbourRef, left, right, &fromType, &toType)))
+        // Between ground polygons the link at hand is the first one to the
+        // neighbour, the one the general lookup would find.
+        if (link != nullptr && isPolygon && currentPolygon->Type() != kNavPolygonOffMesh &&
+            neighbourPolygon->Type() != kNavPolygonOffMesh)
+            groundPortal(currentTile, currentPolygon, *link, left, right);
+        else if (NavStatusFailed(portalBetween(currentRef, neighbourRef, left, right, &fromType, &toType)))
             return;
         float d[3];
         NavSub(d, right, left);
@@ -165,19 +173,11 @@ void nmNavMeshQuery::expandNeighbour(NavPolyRef neighbourRef, NavPolyRef parentR
         cost += NavDist(m_EndPos, neighbour->position) * polygonCost(m_Filter, neighbourRef);
     else
     {
-        float closest[3];
-        if (isPolygon && neighbourPolygon->Type() != kNavPolygonOffMesh)
-        {
-            nearestPointOnGroundPolygon(neighbourTile, neighbourPolygon, neighbourRef, m_EndPos, closest);
-            heuristic = NavDist(closest, m_EndPos) * kHeuristicScale;
-        }
-        else if (!NavStatusFailed(nearestPointOnPolygon(neighbourRef, m_EndPos, closest)))
-            heuristic = NavDist(closest, m_EndPos) * kHeuristicScale;
-        else if (const RuntimeOffMeshLink* link = m_Mesh->GetRuntimeOffMeshLink(neighbourRef))
-        {
-            const float toStart = NavDist(m_EndPos, link->link.start), toEnd = NavDist(m_EndPos, link->link.end);
-            heuristic = toStart < toEnd ? toStart : toEnd;
-        }
+        // The goal stays put during a search: a node's estimate is made once.
+        if (neighbour->heuristic < 0.0f)
+            neighbour->heuristic =
+                estimateToEnd(neighbourRef, isPolygon ? neighbourTile : nullptr, isPolygon ? neighbourPolygon : nullptr);
+        heuristic = neighbour->heuristic;
     }
 
     if (heuristic < m_BestHeuristic)
@@ -204,6 +204,24 @@ void nmNavMeshQuery::expandNeighbour(NavPolyRef neighbourRef, NavPolyRef parentR
         neighbour->parentAndState |= SearchNode::kOpen;
         m_OpenList->Push(neighbour);
     }
+}
+
+float nmNavMeshQuery::estimateToEnd(NavPolyRef reference, const nmMeshTile* tile, const NavPolygon* polygon) const
+{
+    float closest[3];
+    if (polygon != nullptr && polygon->Type() != kNavPolygonOffMesh)
+    {
+        nearestPointOnGroundPolygon(tile, polygon, reference, m_EndPos, closest);
+        return NavDist(closest, m_EndPos) * kHeuristicScale;
+    }
+    if (!NavStatusFailed(nearestPointOnPolygon(reference, m_EndPos, closest)))
+        return NavDist(closest, m_EndPos) * kHeuristicScale;
+    if (const RuntimeOffMeshLink* link = m_Mesh->GetRuntimeOffMeshLink(reference))
+    {
+        const float toStart = NavDist(m_EndPos, link->link.start), toEnd = NavDist(m_EndPos, link->link.end);
+        return toStart < toEnd ? toStart : toEnd;
+    }
+    return 0.0f;
 }
 
 int nmNavMeshQuery::writeChain(SearchNodePool& pool, SearchNode* last, NavPolyRef* path, int maxPath,

@@ -60,26 +60,31 @@ void SearchNodePool::Clear()
     m_Count = 0;
 }
 
-SearchNode* SearchNodePool::Find(NavPolyRef reference) const
+SearchNode* SearchNodePool::FindInBucket(uint32_t bucket, NavPolyRef reference) const
 {
-    const uint32_t bucket = HashReference(reference) & uint32_t(m_BucketCount - 1);
     for (uint16_t i = m_Buckets[bucket]; i != kNoNode; i = m_Next[i])
         if (m_Nodes[i].reference == reference)
             return &m_Nodes[i];
     return nullptr;
 }
 
+SearchNode* SearchNodePool::Find(NavPolyRef reference) const
+{
+    return FindInBucket(HashReference(reference) & uint32_t(m_BucketCount - 1), reference);
+}
+
 SearchNode* SearchNodePool::Get(NavPolyRef reference)
 {
-    if (SearchNode* found = Find(reference))
+    const uint32_t bucket = HashReference(reference) & uint32_t(m_BucketCount - 1);
+    if (SearchNode* found = FindInBucket(bucket, reference))
         return found;
     if (m_Count >= m_Capacity)
         return nullptr;
-    const uint32_t bucket = HashReference(reference) & uint32_t(m_BucketCount - 1);
     const uint16_t i = uint16_t(m_Count++);
     SearchNode& node = m_Nodes[i];
     node.cost = 0.0f;
     node.total = 0.0f;
+    node.heuristic = -1.0f;
     node.parentAndState = 0;
     node.reference = reference;
     m_Next[i] = m_Buckets[bucket];

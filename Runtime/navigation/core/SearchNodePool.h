@@ -3,8 +3,9 @@
 
 #include "Runtime/navigation/core/NavStatus.h"
 
-/// One node of a search: where it enters its polygon, its costs, and its
-/// parent (index + 1 in the same pool) with the open and closed bits.
+/// One node of a search: where it enters its polygon, its costs, the
+/// estimate to the goal once known (negative before), and its parent
+/// (index + 1 in the same pool) with the open and closed bits.
 struct SearchNode
 {
     static constexpr uint32_t kParentMask = 0x3FFFFFFFu;
@@ -14,6 +15,7 @@ struct SearchNode
     float position[3];
     float cost;
     float total;
+    float heuristic;
     uint32_t parentAndState;
     NavPolyRef reference;
 
@@ -39,6 +41,8 @@ public:
     int Capacity() const { return m_Capacity; }
 
 private:
+    SearchNode* FindInBucket(uint32_t bucket, NavPolyRef reference) const;
+
     SearchNode* m_Nodes;
     uint16_t* m_Buckets;
     uint16_t* m_Next;

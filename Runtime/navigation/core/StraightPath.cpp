@@ -102,14 +102,21 @@ NavStatus nmNavMeshQuery::portalBetween(NavPolyRef from, NavPolyRef to, float* l
         NavCopy(right, v);
         return kNavSuccess;
     }
-    const float* edgeStart = &fromTile->vertices[fromPolygon->vertices[link->edge] * 3];
-    const float* edgeEnd = &fromTile->vertices[fromPolygon->vertices[(link->edge + 1) % fromPolygon->vertexCount] * 3];
+    groundPortal(fromTile, fromPolygon, *link, left, right);
+    return kNavSuccess;
+}
+
+void nmNavMeshQuery::groundPortal(const nmMeshTile* tile, const NavPolygon* polygon, const NavLink& link, float* left,
+                                  float* right)
+{
+    const float* edgeStart = &tile->vertices[polygon->vertices[link.edge] * 3];
+    const float* edgeEnd = &tile->vertices[polygon->vertices[(link.edge + 1) % polygon->vertexCount] * 3];
     NavCopy(left, edgeStart);
     NavCopy(right, edgeEnd);
-    if (link->side == kNavSideNone || (link->portalMin == 0 && link->portalMax == 255))
-        return kNavSuccess;
+    if (link.side == kNavSideNone || (link.portalMin == 0 && link.portalMax == 255))
+        return;
     const float scale = 1.0f / 255.0f;
-    float tmin = link->portalMin * scale, tmax = link->portalMax * scale;
+    float tmin = link.portalMin * scale, tmax = link.portalMax * scale;
     tmin = tmin < 0.0f ? 0.0f : tmin;
     tmax = tmax > 1.0f ? 1.0f : tmax;
     for (int k = 0; k < 3; ++k)
@@ -117,7 +124,6 @@ NavStatus nmNavMeshQuery::portalBetween(NavPolyRef from, NavPolyRef to, float* l
         left[k] = edgeStart[k] + (edgeEnd[k] - edgeStart[k]) * tmin;
         right[k] = edgeStart[k] + (edgeEnd[k] - edgeStart[k]) * tmax;
     }
-    return kNavSuccess;
 }
 
 NavStatus nmNavMeshQuery::makeStraightPath(const float* startPos, const float* endPos, const NavPolyRef* path,

@@ -26,7 +26,6 @@ int Log2OfPowerOfTwo(uint32_t value)
 
 // Shifts of 32 or more give 0 rather than the undefined result.
 uint32_t ShiftLeft(uint32_t value, int shift) { return shift >= 32 ? 0 : value << shift; }
-uint32_t ShiftRight(uint32_t value, int shift) { return shift >= 32 ? 0 : value >> shift; }
 uint32_t LowMask(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
 
 // One entry of a set at offset (entries are not aligned: read by copy);
@@ -140,6 +139,12 @@ NavStatus nmNavMesh::Init(const TileGridParams& params, int slotCount)
     m_SaltBits = 32 - m_TileBits - m_PolyBits;
     if (m_SaltBits > 31)
         m_SaltBits = 31;
+    const bool saltShiftedOut = m_PolyBits + m_TileBits >= 32, slotShiftedOut = m_PolyBits >= 32;
+    m_SaltShift = saltShiftedOut ? 0 : uint32_t(m_PolyBits + m_TileBits);
+    m_SaltMask = saltShiftedOut ? 0 : LowMask(m_SaltBits);
+    m_SlotShift = slotShiftedOut ? 0 : uint32_t(m_PolyBits);
+    m_SlotMask = slotShiftedOut ? 0 : LowMask(m_TileBits);
+    m_PolyMask = LowMask(m_PolyBits);
     if (m_SaltBits < 10)
         return kNavFailure | kNavInvalidParam;
     return kNavSuccess;
@@ -421,18 +426,6 @@ NavPolyRef nmNavMesh::EncodePolyRef(uint32_t salt, uint32_t slot, uint32_t polyg
     return ShiftLeft(salt, m_PolyBits + m_TileBits) | ShiftLeft(slot, m_PolyBits) | polygon;
 }
 
-uint32_t nmNavMesh::DecodeSalt(NavPolyRef reference) const
-{
-    return ShiftRight(reference, m_PolyBits + m_TileBits) & SaltMask();
-}
-
-uint32_t nmNavMesh::DecodeSlot(NavPolyRef reference) const
-{
-    return ShiftRight(reference, m_PolyBits) & LowMask(m_TileBits);
-}
-
-uint32_t nmNavMesh::DecodePolygon(NavPolyRef reference) const { return reference & LowMask(m_PolyBits); }
-
 NavPolyRef nmNavMesh::GetTileRef(const nmMeshTile* tile) const
 {
     if (tile == nullptr)
@@ -492,24 +485,6 @@ const nmMeshTile* nmNavMesh::GetTileByRef(NavPolyRef reference) const
     if (slot >= uint32_t(m_SlotCount) || m_Slots[slot].salt != DecodeSalt(reference))
         return nullptr;
     return &m_Slots[slot];
-}
-
-NavStatus nmNavMesh::GetTileAndPolyByRef(NavPolyRef reference, const nmMeshTile** tile,
-                                         const NavPolygon** polygon) const
-{
-    if (reference == 0)
-        return kNavFailure;
-    const uint32_t slot = DecodeSlot(reference);
-    const uint32_t index = DecodePolygon(reference);
-    if (slot >= uint32_t(m_SlotCount))
-        return kNavFailure | kNavInvalidParam;
-    const nmMeshTile& found = m_Slots[slot];
-    if (found.salt != DecodeSalt(reference) || found.header == nullptr ||
-        index >= uint32_t(found.header->polygonCount))
-        return kNavFailure | kNavInvalidParam;
-    *tile = &found;
-    *polygon = &found.polygons[index];
-    return kNavSuccess;
 }
 
 void nmNavMesh::GetTileAndPolyByRefUnchecked(NavPolyRef reference, const nmMeshTile** tile,

@@ -98,7 +98,22 @@ public:
     int GetTilesAt(int x, int y, const nmMeshTile** tiles, int capacity) const;
     int GetNeighbourTilesAt(int x, int y, int direction, const nmMeshTile** tiles, int capacity) const;
     const nmMeshTile* GetTileByRef(NavPolyRef reference) const;
-    NavStatus GetTileAndPolyByRef(NavPolyRef reference, const nmMeshTile** tile, const NavPolygon** polygon) const;
+    NavStatus GetTileAndPolyByRef(NavPolyRef reference, const nmMeshTile** tile, const NavPolygon** polygon) const
+    {
+        if (reference == 0)
+            return kNavFailure;
+        const uint32_t slot = DecodeSlot(reference);
+        const uint32_t index = DecodePolygon(reference);
+        if (slot >= uint32_t(m_SlotCount))
+            return kNavFailure | kNavInvalidParam;
+        const nmMeshTile& found = m_Slots[slot];
+        if (found.salt != DecodeSalt(reference) || found.header == nullptr ||
+            index >= uint32_t(found.header->polygonCount))
+            return kNavFailure | kNavInvalidParam;
+        *tile = &found;
+        *polygon = &found.polygons[index];
+        return kNavSuccess;
+    }
     void GetTileAndPolyByRefUnchecked(NavPolyRef reference, const nmMeshTile** tile,
                                       const NavPolygon** polygon) const;
     bool IsValidPolyRef(NavPolyRef reference) const;
@@ -140,9 +155,9 @@ public:
 
     // References.
     NavPolyRef EncodePolyRef(uint32_t salt, uint32_t slot, uint32_t polygon) const;
-    uint32_t DecodeSalt(NavPolyRef reference) const;
-    uint32_t DecodeSlot(NavPolyRef reference) const;
-    uint32_t DecodePolygon(NavPolyRef reference) const;
+    uint32_t DecodeSalt(NavPolyRef reference) const { return (reference >> m_SaltShift) & m_SaltMask; }
+    uint32_t DecodeSlot(NavPolyRef reference) const { return (reference >> m_SlotShift) & m_SlotMask; }
+    uint32_t DecodePolygon(NavPolyRef reference) const { return reference & m_PolyMask; }
 
     int SlotCount() const { return m_SlotCount; }
     int TileCount() const { return m_TileCount; }
@@ -193,6 +208,13 @@ private:
     int32_t m_SaltBits;
     int32_t m_TileBits;
     int32_t m_PolyBits;
+    // The bit widths as shifts below 32 and masks, so that a reference
+    // decodes in two operations; a field shifted out entirely decodes as 0.
+    uint32_t m_SaltShift;
+    uint32_t m_SlotShift;
+    uint32_t m_SaltMask;
+    uint32_t m_SlotMask;
+    uint32_t m_PolyMask;
     uint32_t m_ChangeStamp;
 };
 

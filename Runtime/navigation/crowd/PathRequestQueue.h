@@ -30,6 +30,11 @@ public:
     NavStatus status(uint32_t id) const;
     NavStatus fetchResult(uint32_t id, NavPolyRef* path, int* pathCount, uint32_t* changeStamp, int maxPath);
     void markStale(uint32_t id);
+    void setHeightQuery(const nmHeightQuery* heightQuery)
+    {
+        if (m_Query != nullptr)
+            m_Query->setHeightQuery(heightQuery);
+    }
 
 private:
     struct Slot

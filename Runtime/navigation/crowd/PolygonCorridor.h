@@ -40,6 +40,12 @@ public:
     void setPartial(bool partial) { m_Flags = partial ? (m_Flags | kPartial) : (m_Flags & ~kPartial); }
     bool isValid() const { return (m_Flags & kValid) != 0; }
     bool isPartial() const { return (m_Flags & kPartial) != 0; }
+    void setPosition(const float* position)
+    {
+        for (int k = 0; k < 3; ++k)
+            m_Position[k] = position[k];
+    }
+    void setChangeStamp(uint32_t stamp) { m_ChangeStamp = stamp; }
     bool isStale() const;
     void setStale(bool stale);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/navigation/manager/NavMeshManager.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
@@ -39,9 +40,10 @@ void NavMeshLayers::SetLayerCost(unsigned layer, float cost)
         ErrorString("Index out of bounds");
         return;
     }
-    // The crowd's agents take the new cost once the navigation manager
-    // exists to hand it on.
     m_Layers[layer].cost = cost;
+    // Every agent of the crowd takes it into its filter.
+    if (NavMeshManager* manager = GetNavMeshManager())
+        manager->SetLayerCost(int(layer), cost);
 }
 
 float NavMeshLayers::GetLayerCost(unsigned layer) const

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/navigation/core/NavGeometry.h"
 #include "Runtime/navigation/crowd/NeighbourGrid.h"
 #include "Runtime/navigation/crowd/PathRequestQueue.h"
 #include "Runtime/navigation/crowd/PolygonCorridor.h"

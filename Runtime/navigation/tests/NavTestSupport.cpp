@@ -1,6 +1,7 @@
 #include "Runtime/navigation/tests/NavTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -90,5 +91,30 @@ NavPolyRef RandomPoint(const nmNavMesh& mesh, std::mt19937& random, float* point
             point[k] = centre[k] + (corner[k] - centre[k]) * pull;
         return mesh.GetTileRef(tile) | NavPolyRef(index);
     }
+}
+
+float WayLength(const nmNavMesh& mesh, const float* a, const float* b)
+{
+    nmNavMeshQuery* query = nmNavMeshQuery::create(&mesh, 4096);
+    const nmQueryFilter filter = DefaultFilter();
+    const float box[3] = {0.5f, 1.0f, 0.5f};
+    NavPolyRef from = 0, to = 0, path[256];
+    float pa[3], pb[3], corners[3 * 258];
+    int count = 0, cornerCount = 0;
+    query->findNearestPoly(a, box, &filter, &from, pa);
+    query->findNearestPoly(b, box, &filter, &to, pb);
+    query->beginPathSearch(from, to, pa, pb, &filter);
+    query->advancePathSearch(65535, nullptr);
+    query->endPathSearch(path, &count, 256);
+    query->makeStraightPath(pa, pb, path, count, corners, nullptr, nullptr, &cornerCount, 258);
+    float length = 0.0f;
+    for (int i = 1; i < cornerCount; ++i)
+    {
+        const float* p = &corners[(i - 1) * 3];
+        const float* q = &corners[i * 3];
+        length += std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
+    }
+    nmNavMeshQuery::destroy(query);
+    return length;
 }
 } // namespace navtest

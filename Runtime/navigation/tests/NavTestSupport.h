@@ -36,6 +36,10 @@ std::vector<std::vector<float>> Triangulation(const nmNavMesh& mesh);
 /// A seeded point inside a random ground polygon, never on an edge; its polygon.
 NavPolyRef RandomPoint(const nmNavMesh& mesh, std::mt19937& random, float* point);
 
+/// The length of the mesh's own way from a to b (its corners, through any
+/// links it holds), between the polygons nearest the two points.
+float WayLength(const nmNavMesh& mesh, const float* a, const float* b);
+
 /// Writes the tile-set header fields at their offsets.
 void PutU32(std::vector<unsigned char>& bytes, size_t offset, uint32_t value);
 uint32_t GetU32(const std::vector<unsigned char>& bytes, size_t offset);

@@ -5,10 +5,16 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/navigation/asset/NavMeshSettings.h"
+#include "Runtime/navigation/components/NavMeshAgent.h"
+#include "Runtime/navigation/components/NavMeshObstacle.h"
+#include "Runtime/navigation/components/OffMeshLink.h"
 #include "Runtime/navigation/layers/NavMeshLayers.h"
 #include "Runtime/navigation/query/NavMeshPath.h"
 #include "Runtime/navigation/tests/NavTestSupport.h"
+#include "Runtime/objects/model/ComponentServicesInterface.h"
+#include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/Transform.h"
 
 #include <limits>
 #include <random>
@@ -135,5 +141,61 @@ TEST_F(NavigationScripts, WithoutAMeshEveryAnswerIsNo)
         wanted.insert(wanted.end(), reset.begin(), reset.end());
     EXPECT_EQ(Floats(Call("Probes", "Hits", {&from, &to})), wanted);
     EXPECT_EQ(Floats(Call("Probes", "Triangles")), std::vector<float>({0.0f, 0.0f, 0.0f, -1.0f}));
+}
+
+// Scripts set and read the obstacle's and the off-mesh link's settings
+// through the engine's components; a component whose engine object is gone
+// raises NullReferenceException.
+TEST_F(NavigationScripts, ObstaclesAndLinksAnswerScriptsAndRaiseOnceDestroyed)
+{
+    GameObject* holder = MakeObject("holder", nullptr, {"NavMeshObstacle", "OffMeshLink"});
+    GameObject* start = MakeObject("start", nullptr, {});
+    GameObject* end = MakeObject("end", nullptr, {});
+    auto* obstacle = holder->QueryComponent<NavMeshObstacle>();
+    auto* link = holder->QueryComponent<OffMeshLink>();
+    ASSERT_NE(obstacle, nullptr);
+    ASSERT_NE(link, nullptr);
+
+    MonoObject* obstacleWrapper = Wrapper(obstacle);
+    EXPECT_EQ(Floats(Call("Probes", "Obstacle", {obstacleWrapper})),
+              std::vector<float>({0.75f, 2.0f, 1.0f, 0.0f, 2.0f, 1.0f, -1.0f}));
+    EXPECT_EQ(obstacle->GetRadius(), 0.75f);
+    EXPECT_EQ(obstacle->GetVelocity(), Vector3f(1.0f, 0.0f, 2.0f));
+
+    MonoObject* linkWrapper = Wrapper(link);
+    EXPECT_EQ(Floats(Call("Probes", "Link", {linkWrapper, Wrapper(start->GetTransformPtr()), Wrapper(end->GetTransformPtr())})),
+              std::vector<float>({1.0f, 0.0f, 2.5f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(link->GetStart(), start->GetTransformPtr());
+    EXPECT_EQ(link->GetRuntimeLinkRef(), 0u) << "layer 1 is never walked";
+
+    // The two components go; their wrappers stay with the script.
+    holder->Deactivate(0);
+    for (int i = holder->GetComponentCount() - 1; i >= 0; --i)
+    {
+        Component* component = holder->GetComponentPtrAtIndex(i);
+        if (component == obstacle || component == link)
+        {
+            holder->RemoveComponentAtIndex(i);
+            DestroyObjectAndFree(component);
+        }
+    }
+    EXPECT_EQ(CallText("Probes", "AfterDestruction", {obstacleWrapper, linkWrapper}), "null reference, null reference");
+}
+
+// A fresh agent as scripts read it (away from the mesh, so outside the
+// crowd: the guarded remaining distance reports and answers infinity).
+TEST_F(NavigationScripts, AnAgentsDefaultsAndLimitsAsScriptsSeeThem)
+{
+    GameObject* walker = MakeObject("walker", nullptr, {});
+    walker->GetTransformPtr()->SetPosition(Vector3f(-500.0f, 0.0f, -500.0f));
+    Component* agent = GetComponentServices().AddComponentUnchecked(*walker, ClassID(NavMeshAgent), nullptr, nullptr);
+    ASSERT_NE(agent, nullptr);
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(Floats(Call("Probes", "Agent", {Wrapper(agent)})),
+              std::vector<float>({3.5f, 0.5f, 2.0f, 120.0f, 8.0f, 0.0f, 50.0f, 4.0f, -1.0f, 1.0f, 1.0f, 0.0f, 2.0f, 0.0f,
+                                  inf, 0.0f, 1.0f}));
+    EXPECT_EQ(m_Log.Count("\"GetRemainingDistance\" can only be called on an active agent that has been placed on a "
+                          "NavMesh."),
+              1);
 }
 } // namespace

@@ -82,5 +82,83 @@ namespace ObjectTests
             values.Add(vertices == null ? -1 : vertices.Length);
             return values.ToArray();
         }
+            /// An obstacle's settings after a script sets them: radius, height,
+        /// velocity, carving, move threshold.
+        public static float[] Obstacle(NavMeshObstacle obstacle)
+        {
+            obstacle.radius = 0.75f;
+            obstacle.velocity = new Vector3(1f, 0f, 2f);
+            obstacle.carving = true;
+            obstacle.carvingMoveThreshold = -1f;
+            List<float> values = new List<float>();
+            values.Add(obstacle.radius);
+            values.Add(obstacle.height);
+            Add(values, obstacle.velocity);
+            values.Add(obstacle.carving ? 1f : 0f);
+            values.Add(obstacle.carvingMoveThreshold);
+            return values.ToArray();
+        }
+
+        /// An off-mesh link's settings after a script sets them: activated,
+        /// occupied, cost, both ways, layer, auto update, and whether its ends
+        /// read back as the transforms given.
+        public static float[] Link(OffMeshLink link, Transform start, Transform end)
+        {
+            link.costOverride = 2.5f;
+            link.biDirectional = false;
+            link.autoUpdatePositions = true;
+            link.startTransform = start;
+            link.endTransform = end;
+            link.navMeshLayer = 1;
+            List<float> values = new List<float>();
+            values.Add(link.activated ? 1f : 0f);
+            values.Add(link.occupied ? 1f : 0f);
+            values.Add(link.costOverride);
+            values.Add(link.biDirectional ? 1f : 0f);
+            values.Add(link.navMeshLayer);
+            values.Add(link.autoUpdatePositions ? 1f : 0f);
+            values.Add(link.startTransform == start ? 1f : 0f);
+            values.Add(link.endTransform == end ? 1f : 0f);
+            return values.ToArray();
+        }
+
+        /// What a call on a component whose engine object is gone raises.
+        public static string AfterDestruction(NavMeshObstacle obstacle, OffMeshLink link)
+        {
+            string raised = "";
+            try { float r = obstacle.radius; raised += "none " + r; }
+            catch (System.NullReferenceException) { raised += "null reference"; }
+            try { link.UpdatePositions(); raised += ", none"; }
+            catch (System.NullReferenceException) { raised += ", null reference"; }
+            return raised;
+        }
+            /// An agent's settings as scripts read them, then the speed after a
+        /// script sets it below 0, its path status and remaining distance, and
+        /// its link records (none valid, no component).
+        public static float[] Agent(NavMeshAgent agent)
+        {
+            List<float> values = new List<float>();
+            values.Add(agent.speed);
+            values.Add(agent.radius);
+            values.Add(agent.height);
+            values.Add(agent.angularSpeed);
+            values.Add(agent.acceleration);
+            values.Add(agent.stoppingDistance);
+            values.Add(agent.avoidancePriority);
+            values.Add((float)agent.obstacleAvoidanceType);
+            values.Add(agent.walkableMask);
+            values.Add(agent.autoTraverseOffMeshLink && agent.autoBraking && agent.autoRepath ? 1f : 0f);
+            values.Add(agent.updatePosition && agent.updateRotation ? 1f : 0f);
+            agent.speed = -1f;
+            values.Add(agent.speed);
+            values.Add((float)agent.pathStatus);
+            values.Add(agent.hasPath ? 1f : 0f);
+            values.Add(agent.remainingDistance);
+            OffMeshLinkData link = agent.currentOffMeshLinkData;
+            values.Add(link.valid || agent.nextOffMeshLinkData.valid ? 1f : 0f);
+            values.Add(link.offMeshLink == null ? 1f : 0f);
+            return values.ToArray();
+        }
+
     }
 }

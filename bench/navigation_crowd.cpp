@@ -1,0 +1,156 @@
+// The crowd's update on the field scene: 100 members walking against 100
+// bare velocity-sampler calls with the same neighbours and walls (the
+// avoidance that dominates a step), 1,000 members against 100, and 1,000
+// members with 1, 3, 7 and 14 workers against none (wall time: the jobs
+// share the step's work). Members walk towards targets far across the field
+// with a small time step, so that no one arrives while a benchmark runs.
+
+#include "Runtime/core/threads/JobScheduler.h"
+#include "Runtime/navigation/core/TiledNavMesh.h"
+#include "Runtime/navigation/crowd/CrowdSimulation.h"
+#include "Runtime/navigation/tests/NavTestSupport.h"
+
+#include "bench/BenchRatios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr float kStep = 0.002f;
+
+const nmNavMesh* FieldMesh()
+{
+    static navtest::LoadedMesh field(navtest::ReadScene("field.navtiles"));
+    if (field.status != kNavSuccess)
+        std::fprintf(stderr, "bench_navigation_crowd: the field scene did not load\n");
+    return field.mesh;
+}
+
+// A crowd of n walkers spread over the field, each with a target at least
+// 60 m away, stepped until every path is found.
+std::unique_ptr<CrowdSimulation> WalkingCrowd(int n)
+{
+    auto crowd = std::make_unique<CrowdSimulation>();
+    crowd->init(4, 100);
+    crowd->bindNavMesh(FieldMesh(), 0.5f);
+    std::mt19937 random{uint32_t(n)};
+    CrowdMemberParams params{};
+    params.radius = 0.4f;
+    params.height = 2.0f;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.5f;
+    params.updateFlags = kCrowdAvoidance | kCrowdTraverseLinks | kCrowdBraking;
+    params.avoidanceQuality = 3;
+    params.walkableMask = 0xFFFFFFFFu;
+    while (crowd->activeMemberCount() < n)
+    {
+        float start[3], target[3];
+        navtest::RandomPoint(*FieldMesh(), random, start);
+        NavPolyRef targetRef;
+        do
+            targetRef = navtest::RandomPoint(*FieldMesh(), random, target);
+        while (std::hypot(target[0] - start[0], target[2] - start[2]) < 60.0f);
+        int slot = -1;
+        if (crowd->addMember(start, params, &slot))
+            crowd->requestMoveTarget(slot, targetRef, target);
+        crowd->update(kStep, nullptr);
+    }
+    for (int frame = 0; frame < 5000 && crowd->moveRequestCount() > 0; ++frame)
+        crowd->update(kStep, nullptr);
+    return crowd;
+}
+
+CrowdSimulation& Crowd(int n)
+{
+    static std::unique_ptr<CrowdSimulation> small, large;
+    std::unique_ptr<CrowdSimulation>& held = n <= 100 ? small : large;
+    if (held == nullptr)
+        held = WalkingCrowd(n);
+    return *held;
+}
+
+void BM_CrowdUpdate(benchmark::State& state)
+{
+    CrowdSimulation& crowd = Crowd(int(state.range(0)));
+    for (auto _ : state)
+        crowd.update(kStep, nullptr);
+    // Denser crowds score more circles per member: the mean neighbour count.
+    double neighbours = 0.0;
+    for (int k = 0; k < crowd.activeMemberCount(); ++k)
+        neighbours += crowd.getMember(crowd.activeMembers()[k]).neighbourCount;
+    state.counters["neighbours"] = neighbours / std::max(1, crowd.activeMemberCount());
+}
+
+// What the planning step does per member, alone: the sampler fed the
+// member's neighbours and walls as the crowd left them.
+void BM_BareSampler100(benchmark::State& state)
+{
+    CrowdSimulation& crowd = Crowd(100);
+    VelocitySampler sampler;
+    const AvoidanceSettings& settings = crowd.getAvoidanceSettings(3);
+    float out[3];
+    for (auto _ : state)
+        for (int k = 0; k < crowd.activeMemberCount(); ++k)
+        {
+            const CrowdMember& member = crowd.getMember(crowd.activeMembers()[k]);
+            sampler.reset();
+            for (int n = 0; n < member.neighbourCount; ++n)
+            {
+                const CrowdMember& other = crowd.getMember(crowd.activeMembers()[member.neighbours[n].id]);
+                sampler.addCircle(other.position, other.params.radius, 0.5f, other.velocity, other.desiredVelocity);
+            }
+            for (int w = 0; w < member.walls.count(); ++w)
+                sampler.addSegment(member.walls.segment(w).start, member.walls.segment(w).end);
+            sampler.sample(member.position, member.params.radius, member.desiredSpeed, member.velocity,
+                           member.desiredVelocity, out, settings);
+            benchmark::DoNotOptimize(out[0]);
+        }
+}
+
+void BM_CrowdUpdateWorkers(benchmark::State& state)
+{
+    SetJobSchedulerWorkerCount(int(state.range(0)));
+    CreateJobScheduler();
+    CrowdSimulation& crowd = Crowd(1000);
+    for (auto _ : state)
+        crowd.update(kStep, nullptr);
+    state.counters["jobs"] = crowd.jobCount();
+    DestroyJobScheduler();
+}
+
+BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSampler100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdateWorkers)->Arg(0)->Arg(1)->Arg(3)->Arg(7)->Arg(14)->Unit(benchmark::kMicrosecond)->UseRealTime();
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!InitializeBenchmarks(argc, argv))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatio("navigation_crowd_update_100_vs_bare_sampler", reporter.Time("BM_CrowdUpdate/100"),
+               reporter.Time("BM_BareSampler100"), reporter.Unit("BM_CrowdUpdate/100"), "<= 2.5");
+    PrintRatio("navigation_crowd_update_1000_vs_100", reporter.Time("BM_CrowdUpdate/1000"),
+               reporter.Time("BM_CrowdUpdate/100"), reporter.Unit("BM_CrowdUpdate/1000"), "<= 11");
+    const double alone = reporter.WallTime("BM_CrowdUpdateWorkers/0/real_time");
+    for (int workers : {1, 3, 7, 14})
+    {
+        const std::string name = "BM_CrowdUpdateWorkers/" + std::to_string(workers) + "/real_time";
+        const int jobs = CrowdJobCount(1000, workers);
+        const int goal = std::min(workers + 1, jobs);
+        char label[96], target[64];
+        std::snprintf(label, sizeof(label), "navigation_crowd_1000_speedup_%d_workers", workers);
+        std::snprintf(target, sizeof(target), ">= %.2f (0.7 x min(W + 1, %d jobs))", 0.7 * goal, jobs);
+        PrintRatio(label, alone, reporter.WallTime(name), "x", target);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
