@@ -85,14 +85,30 @@ void GlslGpuProgramGLES::DeleteVariant(int fogMode)
     m_VertexShaders[fogMode] = m_FragmentShaders[fogMode] = m_Programs[fogMode] = 0;
 }
 
-bool GlslGpuProgramGLES::CompileProgram(const std::string& text, ChannelAssigns& channels)
+namespace
 {
-    m_Programs[kFogDisabled] = glCreateProgram();
+void SplitStages(const std::string& text, std::string& vertexSource, std::string& fragmentSource)
+{
     std::string common = text;
     const std::string vertexBlock = ExtractDefineBlock("VERTEX", common);
     const std::string fragmentBlock = ExtractDefineBlock("FRAGMENT", common);
-    const std::string vertexSource = common + vertexBlock;
-    const std::string fragmentSource = common + fragmentBlock;
+    vertexSource = common + vertexBlock;
+    fragmentSource = common + fragmentBlock;
+}
+} // namespace
+
+void GlslGpuProgramGLES::ReadChannels(const std::string& source, ChannelAssigns& channels)
+{
+    std::string vertexSource, fragmentSource;
+    SplitStages(source, vertexSource, fragmentSource);
+    ReadAttributeChannels(vertexSource, channels);
+}
+
+bool GlslGpuProgramGLES::CompileProgram(const std::string& text, ChannelAssigns& channels)
+{
+    m_Programs[kFogDisabled] = glCreateProgram();
+    std::string vertexSource, fragmentSource;
+    SplitStages(text, vertexSource, fragmentSource);
     if (!CompileAndLink(kFogDisabled, vertexSource, fragmentSource, &channels))
         return false;
     m_VertexSource = vertexSource;
@@ -156,6 +172,14 @@ bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSo
         return false;
     }
     StoreProgramBinaryInCache(program, vertexSource, fragment);
+    // The linked program keeps its code: the stages' sources and their
+    // compiled forms would only hold the driver's memory from here on.
+    for (GLuint* shader : {&m_VertexShaders[fogMode], &m_FragmentShaders[fogMode]})
+    {
+        glDetachShader(program, *shader);
+        glDeleteShader(*shader);
+        *shader = 0;
+    }
     return true;
 }
 

@@ -29,6 +29,10 @@ public:
     GlslGpuProgramGLES(const std::string& source, GpuProgramCreateInfo& info);
     ~GlslGpuProgramGLES() override;
 
+    /// The mesh channels the text's vertex stage reads, as building records
+    /// them, without GL.
+    static void ReadChannels(const std::string& source, ChannelAssigns& channels);
+
     /// GLSL programs are applied through ApplyProgram.
     void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
 

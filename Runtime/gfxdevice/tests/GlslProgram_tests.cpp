@@ -9,6 +9,7 @@
 #include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/gfxdevice/gles/ProgramBinaryCache.h"
 #include "Runtime/gfxdevice/programs/GpuProgramCreateInfo.h"
+#include "Runtime/gfxdevice/programs/GpuProgramFactory.h"
 #include "Runtime/gfxdevice/programs/GpuProgramParameters.h"
 #include "Runtime/gfxdevice/programs/ShaderPropertyIDs.h"
 #include "Runtime/gfxdevice/tests/FakePropertySheet.h"
@@ -399,6 +400,40 @@ TEST_P(GlslProgram, TwoTangentMentionsBindTheTangentToTheFirstFreeCoordinate)
                        once);
     ASSERT_TRUE(single && single->IsSupported());
     EXPECT_EQ(once.GetChannelAssigns()->GetSourceForTarget(kVertexCompTexCoord2), -1);
+}
+
+TEST_P(GlslProgram, TheChannelsReadWithoutBuildingAreTheOnesTheBuildRecords)
+{
+    // A variant waiting for its first request offers these channels to the
+    // meshes: they must be what building it will record.
+    const std::string in = Level() >= 3 ? "in" : "attribute";
+    const std::string fragment = std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n";
+    const std::string texts[] = {
+        Textured(),
+        Program(in + " highp vec4 _glesTANGENT;\nvoid main() { gl_Position = _glesVertex + _glesTANGENT; }\n",
+                fragment),
+        Program(in + " lowp vec4 _glesColor;\n" + in + " highp vec3 _glesNormal;\n" + in +
+                    " highp vec4 _glesMultiTexCoord1;\nvoid main() { gl_Position = _glesVertex * _glesColor + "
+                    "_glesMultiTexCoord1 + vec4(_glesNormal, 0.0); }\n",
+                fragment),
+        Program("void main() { gl_Position = _glesVertex; }\n", fragment),
+    };
+    for (const std::string& text : texts)
+    {
+        ChannelAssigns read;
+        ASSERT_TRUE(ReadDeferrableProgramChannels(m_Device->GetRenderer(), text, read)) << text;
+        GpuProgramCreateInfo info;
+        auto program = Make(text, info);
+        ASSERT_TRUE(program && program->IsSupported()) << text;
+        EXPECT_TRUE(read == *info.GetChannelAssigns()) << text;
+        EXPECT_FALSE(read.IsEmpty()) << text;
+    }
+    // Texts of the other level, other kinds and an empty program are built at once.
+    ChannelAssigns none;
+    const std::string other = Level() >= 3 ? "!!GLES\nvoid main() {}" : "!!GLES3\nvoid main() {}";
+    for (const std::string& text : {other, std::string("!!ARBfp1.0 x"), std::string(Level() >= 3 ? "!!GLES3" : "!!GLES")})
+        EXPECT_FALSE(ReadDeferrableProgramChannels(m_Device->GetRenderer(), text, none)) << text;
+    EXPECT_TRUE(none.IsEmpty());
 }
 
 TEST_P(GlslProgram, ArraysAreCutAt99ElementsUnderTheirName)
