@@ -100,8 +100,11 @@ void RenderTargetsGLES20::SetClampedFilter(GLint filter)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-GLuint RenderTargetsGLES20::CurrentFramebuffer()
+GLuint RenderTargetsGLES20::CurrentFramebuffer() const
 {
+    // What the filter knows it sent is what GL holds: no query then.
+    if (m_SentFramebufferKnown)
+        return m_SentFramebuffer;
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     return static_cast<GLuint>(bound);
