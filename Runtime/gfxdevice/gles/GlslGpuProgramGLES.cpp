@@ -315,11 +315,13 @@ const uint8_t* UploadValue(const GpuProgramParameters::ValueParameter& param, co
         {
             const float block[9] = {values[0], values[1], values[2], values[4], values[5],
                                     values[6], values[8], values[9], values[10]};
-            glUniformMatrix3fv(param.m_Index, 1, GL_FALSE, block);
+            cache->SetMatrix(param.m_Index, 3, block);
         }
         else if (param.m_RowCount > 1)
-            glUniformMatrix4fv(param.m_Index, 1, GL_FALSE, values);
-        else if (words >= 4)
+            cache->SetMatrix(param.m_Index, 4, values);
+        else if (words == 4)
+            cache->Set(false, param.m_Index, values, 4);
+        else if (words > 4)
             glUniform4fv(param.m_Index, words / 4, values);
     }
     return at + sizeof(words) + sizeof(float) * static_cast<size_t>(std::max(words, 0));

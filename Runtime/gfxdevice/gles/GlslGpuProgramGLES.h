@@ -76,8 +76,8 @@ private:
     bool m_FogFailed[kFogModeCount] = {false, false, false, false};
 };
 
-/// Uploads the buffer's values through the cache: single values cached,
-/// matrices and arrays sent directly; the constant buffers' values are
+/// Uploads the buffer's values through the cache: single values, matrices
+/// and one-vector arrays cached, longer arrays sent directly; the constant buffers' values are
 /// written into their buffers of blocks (registered ones), else stepped
 /// over. The position after every value.
 const uint8_t* UploadProgramParams(const GpuProgramParameters& params, const uint8_t* buffer, UniformCacheGLES& cache,

@@ -7,6 +7,7 @@
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
 #include "Runtime/gfxdevice/gles/GLSLProgramText.h"
 #include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
+#include "Runtime/gfxdevice/gles/UniformCacheGLES.h"
 #include "Runtime/gfxdevice/gles/ProgramBinaryCache.h"
 #include "Runtime/gfxdevice/programs/GpuProgramCreateInfo.h"
 #include "Runtime/gfxdevice/programs/GpuProgramFactory.h"
@@ -193,6 +194,61 @@ TEST_P(GlslProgram, ApplyingUploadsThroughTheCacheAndBindsTheTexture)
     params.PrepareValues(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
     program->ApplyProgram(params, buffer.data());
     EXPECT_EQ(UniformValue(gl, "_Tint"), Vector4f(1, 0, 0, 1));
+}
+
+TEST_P(GlslProgram, MatricesGoThroughTheCacheAsValuesDo)
+{
+    GpuProgramCreateInfo info;
+    auto program = Make(Program("uniform highp mat4 _Warp;\nuniform highp mat3 _Turn;\n"
+                                "void main() { gl_Position = _Warp * _glesVertex + vec4(_Turn * _glesVertex.xyz, 0.0); }\n",
+                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                        info);
+    ASSERT_TRUE(program && program->IsSupported());
+    const GLuint gl = program->GetGLProgram(kFogDisabled);
+    glUseProgram(gl);
+    const GLint warp = glGetUniformLocation(gl, "_Warp");
+    const GLint turn = glGetUniformLocation(gl, "_Turn");
+    ASSERT_GE(warp, 0);
+    ASSERT_GE(turn, 0);
+    auto read = [&](GLint location, int count) {
+        std::vector<float> values(16, 0.0f);
+        glGetUniformfv(gl, location, values.data());
+        values.resize(static_cast<size_t>(count));
+        return values;
+    };
+    std::vector<float> a(16), b(16), sneaked(16, 7.0f);
+    for (int i = 0; i < 16; ++i)
+    {
+        a[static_cast<size_t>(i)] = static_cast<float>(i + 1);
+        b[static_cast<size_t>(i)] = static_cast<float>(2 * i);
+    }
+    UniformCacheGLES cache;
+    cache.Create(std::max(warp, turn) + 1);
+    struct Case
+    {
+        GLint location;
+        int rows;
+        int floats;
+    };
+    for (const Case& c : {Case{warp, 4, 16}, Case{turn, 3, 9}})
+    {
+        const std::vector<float> first(a.begin(), a.begin() + c.floats), second(b.begin(), b.begin() + c.floats);
+        cache.SetMatrix(c.location, c.rows, a.data());
+        EXPECT_EQ(read(c.location, c.floats), first) << c.rows;
+        cache.SetMatrix(c.location, c.rows, b.data());
+        EXPECT_EQ(read(c.location, c.floats), second) << c.rows;
+        // Changed behind the cache's back: the same value again is skipped, another one sent.
+        if (c.rows == 4)
+            glUniformMatrix4fv(c.location, 1, GL_FALSE, sneaked.data());
+        else
+            glUniformMatrix3fv(c.location, 1, GL_FALSE, sneaked.data());
+        cache.SetMatrix(c.location, c.rows, b.data());
+        EXPECT_EQ(read(c.location, c.floats), std::vector<float>(static_cast<size_t>(c.floats), 7.0f)) << c.rows;
+        cache.SetMatrix(c.location, c.rows, a.data());
+        EXPECT_EQ(read(c.location, c.floats), first) << c.rows;
+    }
+    // Each location keeps its own: the 4x4 is still the one last sent to it.
+    EXPECT_EQ(read(warp, 16), a);
 }
 
 TEST_P(GlslProgram, EachFogModeGetsAVariantWithItsUniforms)
