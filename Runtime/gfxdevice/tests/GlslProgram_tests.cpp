@@ -117,6 +117,8 @@ protected:
                "#endif\n#ifdef FRAGMENT\n" + (es3 ? "out lowp vec4 _glesFragColor;\n" : "") + fragment + "#endif\n";
     }
     const char* FragColor() const { return Level() >= 3 ? "_glesFragColor" : "gl_FragColor"; }
+    /// A fragment stage writing white.
+    std::string WhiteFragment() const { return std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"; }
 
     std::unique_ptr<RecordingGfxDevice> m_Device;
 };
@@ -201,7 +203,7 @@ TEST_P(GlslProgram, MatricesGoThroughTheCacheAsValuesDo)
     GpuProgramCreateInfo info;
     auto program = Make(Program("uniform highp mat4 _Warp;\nuniform highp mat3 _Turn;\n"
                                 "void main() { gl_Position = _Warp * _glesVertex + vec4(_Turn * _glesVertex.xyz, 0.0); }\n",
-                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                                WhiteFragment()),
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     const GLuint gl = program->GetGLProgram(kFogDisabled);
@@ -428,7 +430,7 @@ TEST_P(GlslProgram, VertexTexturesWithoutSupportFail)
     auto program =
         Make(Program("uniform sampler2D _Height;\nvoid main() { gl_Position = _glesVertex + " + sample +
                          "; } // texture2D\n",
-                     std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                     WhiteFragment()),
              info);
     SetPrintHook(nullptr);
     ASSERT_NE(program, nullptr);
@@ -444,7 +446,7 @@ TEST_P(GlslProgram, TwoTangentMentionsBindTheTangentToTheFirstFreeCoordinate)
     GpuProgramCreateInfo info;
     auto program = Make(Program(attribute + " highp vec4 _glesTANGENT;\n" +
                                     "void main() { gl_Position = _glesVertex + _glesTANGENT; }\n",
-                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                                WhiteFragment()),
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     EXPECT_EQ(glGetAttribLocation(program->GetGLProgram(kFogDisabled), "_glesTANGENT"), 5);
@@ -452,7 +454,7 @@ TEST_P(GlslProgram, TwoTangentMentionsBindTheTangentToTheFirstFreeCoordinate)
 
     GpuProgramCreateInfo once;
     auto single = Make(Program("// TANGENT\nvoid main() { gl_Position = _glesVertex; }\n",
-                               std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                               WhiteFragment()),
                        once);
     ASSERT_TRUE(single && single->IsSupported());
     EXPECT_EQ(once.GetChannelAssigns()->GetSourceForTarget(kVertexCompTexCoord2), -1);
@@ -463,7 +465,7 @@ TEST_P(GlslProgram, TheChannelsReadWithoutBuildingAreTheOnesTheBuildRecords)
     // A variant waiting for its first request offers these channels to the
     // meshes: they must be what building it will record.
     const std::string in = Level() >= 3 ? "in" : "attribute";
-    const std::string fragment = std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n";
+    const std::string fragment = WhiteFragment();
     const std::string texts[] = {
         Textured(),
         Program(in + " highp vec4 _glesTANGENT;\nvoid main() { gl_Position = _glesVertex + _glesTANGENT; }\n",
@@ -499,7 +501,7 @@ TEST_P(GlslProgram, ArraysAreCutAt99ElementsUnderTheirName)
     auto program = Make(Program("uniform highp float a[120];\nvoid main() {\n  highp float sum = 0.0;\n"
                                 "  for (int i = 0; i < 120; ++i) sum += a[i];\n"
                                 "  gl_Position = _glesVertex * sum;\n}\n",
-                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                                WhiteFragment()),
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     EXPECT_TRUE(log.Contains("GLSL: array sizes larger than 99 not supported"));
@@ -523,7 +525,7 @@ TEST_P(GlslProgram, LightSourceMembersStandForTheBuiltinLightVectors)
                                 "uniform L _glesLightSource[2];\n"
                                 "void main() { gl_Position = _glesVertex + _glesLightSource[0].diffuse + "
                                 "_glesLightSource[1].position; }\n",
-                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                                WhiteFragment()),
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     GpuProgramParameters& params = *info.GetParameters();
@@ -539,7 +541,7 @@ TEST_P(GlslProgramES3, UniformBlocksBecomeAnnouncedConstantBuffers)
     GpuProgramCreateInfo info;
     auto program = Make(Program("uniform _Lights { highp vec4 _First; highp vec4 _Second; };\n"
                                 "void main() { gl_Position = _glesVertex + _First + _Second; }\n",
-                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                                WhiteFragment()),
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     GpuProgramParameters& params = *info.GetParameters();
