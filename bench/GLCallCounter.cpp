@@ -107,3 +107,8 @@ VELTO_COUNTED_GL(void, glClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a
 VELTO_COUNTED_GL(void, glClearDepthf, (GLfloat depth), (depth))
 VELTO_COUNTED_GL(void, glClearStencil, (GLint stencil), (stencil))
 VELTO_COUNTED_GL(void, glFlush, (), ())
+// Queries wait for the driver to catch up: a frame should make none.
+VELTO_COUNTED_GL(GLenum, glGetError, (), ())
+VELTO_COUNTED_GL(void, glGetIntegerv, (GLenum name, GLint* data), (name, data))
+VELTO_COUNTED_GL(void, glGetBooleanv, (GLenum name, GLboolean* data), (name, data))
+VELTO_COUNTED_GL(void, glGetRenderbufferParameteriv, (GLenum t, GLenum p, GLint* v), (t, p, v))

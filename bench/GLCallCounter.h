@@ -1,8 +1,9 @@
 #pragma once
 // Counts the GL calls a program makes, at the library boundary: the
 // program's own definitions of the GL entry points the devices use on their
-// draw paths count each call and pass it on to the driver's function. Linked
-// into a benchmark, it sees every call the engine's libraries make.
+// draw paths, and of the queries a frame may make, count each call and pass
+// it on to the driver's function. Linked into a benchmark, it sees every
+// call the engine's libraries make.
 
 #include <cstdint>
 #include <map>

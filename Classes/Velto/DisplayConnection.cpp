@@ -105,7 +105,7 @@ void DisplayConnection::present()
     {
         ScopedEAGLContext scope(surface.context.get());
         GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface.systemColorRB));
-        surface.context->PresentRenderbuffer();
+        surface.context->PresentRenderbuffer(surface.systemColorRB);
     }
     if (needRecreateSurface)
     {

@@ -1,6 +1,7 @@
 #include "Classes/Velto/GlesContext.h"
 
 #include "Classes/ShellVersionFlags.h"
+#include "Host/OpenGLES/GLChecks.h"
 #include "Host/OpenGLES/GLContext.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GLESExtensionQuery.h"
@@ -51,6 +52,8 @@ ScopedEAGLContext::~ScopedEAGLContext()
 
 void CheckGLESError(const char* file, int line)
 {
+    if (!HostOpenGLES::GLChecksOn())
+        return;
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
         PrintConsole("OpenGLES error 0x%04X in %s:%i\n", static_cast<unsigned>(error), file, line);

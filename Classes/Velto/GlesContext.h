@@ -37,7 +37,8 @@ private:
     HostOpenGLES::GLContext* m_Previous;
 };
 
-/// Prints "OpenGLES error 0x%04X in %s:%i\n" when glGetError has one; nothing else.
+/// Prints "OpenGLES error 0x%04X in %s:%i\n" when glGetError has one; nothing
+/// else. Asks GL only while HostOpenGLES::GLChecksOn().
 void CheckGLESError(const char* file, int line);
 /// A GL call followed by its error check.
 #define GLES_CHK(call)                                                                                                 \

@@ -9,6 +9,7 @@
 #include "Classes/Velto/GlesHelper.h"
 #include "Classes/Velto/TextureCache.h"
 #include "Classes/tests/ShellTestSupport.h"
+#include "Host/OpenGLES/GLChecks.h"
 #include "Host/OpenGLES/GLContext.h"
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/OpenGLES/tests/GLTestSupport.h"
@@ -60,6 +61,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        HostOpenGLES::SetGLChecks(true);
         ASSERT_TRUE(HostOpenGLES::StartGLDisplay(HostOpenGLES::GLDisplayOptions{}));
         m_View = HostOpenGLESTests::MakeGLView({32.0f, 24.0f}, 2.0f, HostOpenGLES::DrawableColorFormat::RGBA8);
     }
@@ -69,6 +71,7 @@ protected:
         DestroyRenderingSurface(&m_Surface);
         HostOpenGLES::GLContext::SetCurrent(nullptr);
         supportsDiscardFramebuffer = supportsMSAA = supportsPackedDepthStencil = false;
+        HostOpenGLES::SetGLChecks(false);
         m_View.reset();
         ShellTest::TearDown();
     }
@@ -531,6 +534,13 @@ TEST_F(GlesSurfaceTest, ErrorCheckPrintsTheErrorWithItsPlace)
     CheckGLESError("GlesHelper.cpp", 42);
     CheckGLESError("GlesHelper.cpp", 43);
     EXPECT_EQ(console.text(), "OpenGLES error 0x0500 in GlesHelper.cpp:42\n");
+
+    // Without the checks nothing asks GL: the error is still pending after the check.
+    HostOpenGLES::SetGLChecks(false);
+    glBindTexture(0x1234, 0);
+    CheckGLESError("GlesHelper.cpp", 44);
+    EXPECT_EQ(console.text(), "OpenGLES error 0x0500 in GlesHelper.cpp:42\n");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
 }
 
 TEST_F(GlesSurfaceTest, ExtensionQueryMatchesWholeNamesOnly)

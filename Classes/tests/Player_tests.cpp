@@ -129,7 +129,8 @@ protected:
     RunResult RunPlayer(const std::string& arguments, const char* launcher = "")
     {
         const std::string sandbox = HostUIKitTests::TestFolder() + "/player-sandbox";
-        return RunCommand(std::string(launcher) + "env VELTO_SANDBOX_ROOT=" + Quoted(sandbox) + " " +
+        // With the GL checks on, so a GL error shows in the output.
+        return RunCommand(std::string(launcher) + "env VELTO_GL_CHECKS=1 VELTO_SANDBOX_ROOT=" + Quoted(sandbox) + " " +
                           Quoted(VELTO_PLAYER) + " -datafolder " + Quoted(DataFolder()) + " " + arguments);
     }
 

@@ -2,6 +2,7 @@
 
 #include "Host/OpenGLES/DrawableRegistry.h"
 #include "Host/OpenGLES/EGLState.h"
+#include "Host/OpenGLES/GLChecks.h"
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/OpenGLES/GLLayer.h"
 #include "Host/OpenGLES/ShareGroup.h"
@@ -57,6 +58,12 @@ bool ReadBoundRenderbuffer(const GLContext* context, const char* call, GLint& re
     return true;
 }
 
+// The present's error checks: only while GLChecksOn(), as each waits on the driver.
+bool CheckPresentError(const char* what)
+{
+    return !GLChecksOn() || CheckGLError(what);
+}
+
 // Reads the bound read framebuffer; rows from the bottom. Pack state that
 // would change what lands in `pixels` is set aside for the read.
 std::vector<uint8_t> ReadPixels(int api, uint32_t width, uint32_t height)
@@ -86,7 +93,7 @@ std::vector<uint8_t> ReadPixels(int api, uint32_t width, uint32_t height)
         glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
         glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
     }
-    if (!CheckGLError("PresentRenderbuffer (glReadPixels)"))
+    if (!CheckPresentError("PresentRenderbuffer (glReadPixels)"))
         pixels.clear();
     return pixels;
 }
@@ -307,19 +314,49 @@ bool GLContext::PresentRenderbuffer()
     GLint renderbuffer = 0;
     if (!ReadBoundRenderbuffer(this, "PresentRenderbuffer", renderbuffer))
         return false;
-    const std::optional<DrawableBinding> binding = FindDrawable(m_ShareGroup.get(), static_cast<unsigned>(renderbuffer));
+    return PresentBound(static_cast<unsigned>(renderbuffer), true);
+}
+
+bool GLContext::PresentRenderbuffer(unsigned renderbuffer)
+{
+    if (!GLChecksOn())
+    {
+        if (t_Current != this)
+        {
+            std::fprintf(stderr, "PresentRenderbuffer: the context is not current\n");
+            return false;
+        }
+        return PresentBound(renderbuffer, false);
+    }
+    GLint bound = 0;
+    if (!ReadBoundRenderbuffer(this, "PresentRenderbuffer", bound))
+        return false;
+    if (static_cast<unsigned>(bound) != renderbuffer)
+    {
+        std::fprintf(stderr, "PresentRenderbuffer: renderbuffer %u is not the bound one (%d)\n", renderbuffer, bound);
+        return false;
+    }
+    return PresentBound(renderbuffer, true);
+}
+
+bool GLContext::PresentBound(unsigned renderbuffer, bool checkSize)
+{
+    const std::optional<DrawableBinding> binding = FindDrawable(m_ShareGroup.get(), renderbuffer);
     if (!binding)
     {
-        std::fprintf(stderr, "PresentRenderbuffer: renderbuffer %d has no drawable\n", renderbuffer);
+        std::fprintf(stderr, "PresentRenderbuffer: renderbuffer %u has no drawable\n", renderbuffer);
         return false;
     }
     // A renderbuffer given other storage since (or a reused name) is not the drawable any more.
     GLint width = 0, height = 0;
-    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
-    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
-    if (static_cast<uint32_t>(width) != binding->width || static_cast<uint32_t>(height) != binding->height)
+    if (checkSize)
     {
-        std::fprintf(stderr, "PresentRenderbuffer: renderbuffer %d is %dx%d, its drawable %ux%u\n", renderbuffer,
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+    }
+    if (checkSize && (static_cast<uint32_t>(width) != binding->width || static_cast<uint32_t>(height) != binding->height))
+    {
+        std::fprintf(stderr, "PresentRenderbuffer: renderbuffer %u is %dx%d, its drawable %ux%u\n", renderbuffer,
                      width, height, binding->width, binding->height);
         return false;
     }
@@ -361,7 +398,7 @@ bool GLContext::PresentRenderbuffer()
         }
         saved.Restore(m_API);
         glDeleteFramebuffers(1, &framebuffer);
-        shown = CheckGLError("PresentRenderbuffer") && shown;
+        shown = CheckPresentError("PresentRenderbuffer") && shown;
     }
     if (shown)
         ++layer.m_PresentCount;
@@ -391,7 +428,7 @@ bool GLContext::PresentIntoWindow(unsigned framebuffer, uint32_t width, uint32_t
         const bool sameSize = static_cast<EGLint>(width) == windowWidth && static_cast<EGLint>(height) == windowHeight;
         glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, 0, windowWidth, windowHeight,
                           GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-        drawn = CheckGLError("PresentRenderbuffer (glBlitFramebuffer)");
+        drawn = CheckPresentError("PresentRenderbuffer (glBlitFramebuffer)");
         glColorMask(mask[0], mask[1], mask[2], mask[3]);
         if (scissor)
             glEnable(GL_SCISSOR_TEST);

@@ -40,6 +40,10 @@ public:
     /// window for the windowed main layer, into the layer's kept pixels when
     /// it keeps them. False when the bound renderbuffer has no drawable.
     bool PresentRenderbuffer();
+    /// The same for the renderbuffer the caller has bound, without asking GL
+    /// which one is: the binding, the size against the drawable's and the
+    /// pending errors are checked only when GLChecksOn().
+    bool PresentRenderbuffer(unsigned renderbuffer);
 
     /// The EGL handles (for the shell's own checks); opaque here.
     void* GetNativeContext() const { return m_Native; }
@@ -51,6 +55,8 @@ private:
     bool PresentIntoWindow(unsigned framebuffer, uint32_t width, uint32_t height,
                            const std::vector<uint8_t>& bottomUp);
     bool IsOfCurrentDisplay() const;
+    /// The present of a renderbuffer known to be bound; checkSize asks GL its size.
+    bool PresentBound(unsigned renderbuffer, bool checkSize);
 
     int m_API = 0;
     std::shared_ptr<ShareGroup> m_ShareGroup;

@@ -1,3 +1,4 @@
+#include "Host/OpenGLES/GLChecks.h"
 #include "Host/OpenGLES/GLContext.h"
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/OpenGLES/GLLayer.h"
@@ -173,6 +174,43 @@ TEST_F(OpenGLESHeadless, PresentRefusesWhatIsNotADrawable)
     EXPECT_NE(printed.find("not current"), std::string::npos) << printed;
     EXPECT_NE(printed.find("has no drawable"), std::string::npos) << printed;
     glDeleteRenderbuffers(1, &plain);
+}
+
+TEST_F(OpenGLESHeadless, PresentingANamedRenderbufferAsksGLOnlyWithTheChecksOn)
+{
+    std::unique_ptr<GLContext> context = GLContext::Create(3);
+    ASSERT_NE(context, nullptr);
+    std::unique_ptr<HostUIKit::View> view = MakeGLView({4, 4}, 1.0f, DrawableColorFormat::RGBA8);
+    GLLayer& layer = LayerOf(*view);
+    ASSERT_TRUE(GLContext::SetCurrent(context.get()));
+    GLuint drawable = 0, other = 0;
+    glGenRenderbuffers(1, &other);
+    glGenRenderbuffers(1, &drawable);
+    glBindRenderbuffer(GL_RENDERBUFFER, drawable);
+    ASSERT_TRUE(context->RenderbufferStorageFromDrawable(&layer));
+
+    // An error left pending stays GL's own without the checks: nothing asked for it.
+    SetGLChecks(false);
+    glBindTexture(0x1234, 0);
+    EXPECT_TRUE(context->PresentRenderbuffer(drawable));
+    EXPECT_EQ(layer.GetPresentCount(), 1u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+
+    // With them, a name that is not the bound renderbuffer is refused and a pending error reported.
+    SetGLChecks(true);
+    ::testing::internal::CaptureStderr();
+    glBindTexture(0x1234, 0);
+    EXPECT_TRUE(context->PresentRenderbuffer(drawable));
+    EXPECT_FALSE(context->PresentRenderbuffer(other));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    SetGLChecks(false);
+    EXPECT_EQ(layer.GetPresentCount(), 2u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_NE(printed.find("OpenGLES error 0x0500 in before PresentRenderbuffer"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("is not the bound one"), std::string::npos) << printed;
+    glDeleteRenderbuffers(1, &drawable);
+    glDeleteRenderbuffers(1, &other);
+    ASSERT_TRUE(GLContext::SetCurrent(nullptr));
 }
 
 TEST_F(OpenGLESHeadless, CurrentContextIsPerThread)

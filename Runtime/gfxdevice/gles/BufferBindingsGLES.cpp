@@ -1,5 +1,9 @@
 #include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace
 {
 constexpr int kAttributeCount = 16;
@@ -45,13 +49,19 @@ struct State
     /// bound, even after an invalidation (an ES 2 context has no other).
     bool vertexArraysUsed = false;
     AttributePointer attributes[kAttributeCount];
+    /// The index buffer each other vertex array was left with, so binding it
+    /// again knows what it holds.
+    std::vector<std::pair<GLuint, Binding>> arrayElementBuffers;
 };
+
+constexpr size_t kRememberedVertexArrays = 256;
 
 State& GetState()
 {
     static State state = [] {
         State made;
         made.vertexArray.Set(0);
+        made.arrayElementBuffers.reserve(kRememberedVertexArrays);
         return made;
     }();
     return state;
@@ -60,6 +70,27 @@ State& GetState()
 bool InDefaultVertexArray(const State& state)
 {
     return state.vertexArray.Is(0);
+}
+
+std::vector<std::pair<GLuint, Binding>>::iterator FindArray(State& state, GLuint vertexArray)
+{
+    return std::find_if(state.arrayElementBuffers.begin(), state.arrayElementBuffers.end(),
+                        [vertexArray](const std::pair<GLuint, Binding>& entry) { return entry.first == vertexArray; });
+}
+
+void RememberElementBuffer(State& state, GLuint vertexArray, const Binding& elementBuffer)
+{
+    const auto found = FindArray(state, vertexArray);
+    if (found != state.arrayElementBuffers.end())
+        found->second = elementBuffer;
+    else if (elementBuffer.known && state.arrayElementBuffers.size() < kRememberedVertexArrays)
+        state.arrayElementBuffers.emplace_back(vertexArray, elementBuffer);
+}
+
+Binding RememberedElementBuffer(State& state, GLuint vertexArray)
+{
+    const auto found = FindArray(state, vertexArray);
+    return found != state.arrayElementBuffers.end() ? found->second : Binding();
 }
 } // namespace
 
@@ -109,11 +140,13 @@ void BindVertexArray(GLuint vertexArray)
     state.vertexArraysUsed = true;
     if (wasDefault)
         state.defaultElementBuffer = state.elementBuffer;
+    else if (state.vertexArray.known)
+        RememberElementBuffer(state, state.vertexArray.name, state.elementBuffer);
     state.vertexArray.Set(vertexArray);
     if (vertexArray == 0)
         state.elementBuffer = state.defaultElementBuffer;
     else
-        state.elementBuffer = Binding();
+        state.elementBuffer = RememberedElementBuffer(state, vertexArray);
 }
 
 void DeleteBuffers(GLsizei count, const GLuint* buffers)
@@ -136,6 +169,11 @@ void DeleteBuffers(GLsizei count, const GLuint* buffers)
         // Another array keeps the old buffer, which the name no longer names.
         if (!inDefault && state.defaultElementBuffer.Is(name))
             state.defaultElementBuffer = Binding();
+        for (std::pair<GLuint, Binding>& entry : state.arrayElementBuffers)
+        {
+            if (entry.second.Is(name))
+                entry.second = Binding();
+        }
         for (AttributePointer& record : state.attributes)
         {
             if (record.known && record.buffer == name)
@@ -152,6 +190,10 @@ void DeleteVertexArrays(GLsizei count, const GLuint* vertexArrays)
     State& state = GetState();
     for (GLsizei i = 0; i < count; ++i)
     {
+        // The name may come back for a new array, which holds no index buffer.
+        const auto remembered = FindArray(state, vertexArrays[i]);
+        if (remembered != state.arrayElementBuffers.end())
+            state.arrayElementBuffers.erase(remembered);
         // Deleting the bound array binds the default one.
         if (vertexArrays[i] != 0 && state.vertexArray.Is(vertexArrays[i]))
         {
@@ -167,6 +209,7 @@ void Invalidate()
     state.arrayBuffer = Binding();
     state.elementBuffer = Binding();
     state.defaultElementBuffer = Binding();
+    state.arrayElementBuffers.clear();
     if (state.vertexArraysUsed)
         state.vertexArray = Binding();
     for (AttributePointer& record : state.attributes)

@@ -11,8 +11,8 @@
 // or to none for client memory) binds it here first. Attribute pointers are
 // kept for the default vertex array only; the devices' own vertex arrays are
 // recorded once and bound whole. The index binding belongs to the bound
-// vertex array, so binding another one forgets it, and going back to the
-// default array brings back what was known of the default one's.
+// vertex array: binding another one brings back what was known of that
+// one's index buffer when it was last bound (of the default one's too).
 //
 // One GL context, on the render thread.
 

@@ -86,10 +86,10 @@ void UploadBuiltinProgramParams(const GpuProgramParameters& params, const Builti
                 {
                     const float block[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5],
                                             matrix[6], matrix[8], matrix[9], matrix[10]};
-                    glUniformMatrix3fv(param.m_Index, 1, GL_FALSE, block);
+                    cache.SetMatrix(param.m_Index, 3, block);
                 }
                 else
-                    glUniformMatrix4fv(param.m_Index, 1, GL_FALSE, matrix);
+                    cache.SetMatrix(param.m_Index, 4, matrix);
             }
             break;
         default: break;

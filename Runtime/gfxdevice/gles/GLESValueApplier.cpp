@@ -13,7 +13,7 @@ void GLESValueApplier::SetValue(int location, int components, const float* value
 
 void GLESValueApplier::SetMatrix(int location, const float* matrix)
 {
-    glUniformMatrix4fv(location, 1, GL_FALSE, matrix);
+    m_Cache.SetMatrix(location, 4, matrix);
 }
 
 void GLESValueApplier::SetTexture(int stage, int unit, int samplerUnit, TextureID texture, int dimension)

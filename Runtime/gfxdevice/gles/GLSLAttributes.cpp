@@ -37,6 +37,28 @@ const GLSLAttribute* GetGLSLAttributes()
     return kAttributes;
 }
 
+void ReadAttributeChannels(const std::string& vertexSource, ChannelAssigns& channels)
+{
+    for (const GLSLAttribute& attribute : kAttributes)
+    {
+        if (attribute.channelName == nullptr || vertexSource.find(attribute.name) == std::string::npos)
+            continue;
+        const int channel = ShaderChannelFromName(attribute.channelName);
+        if (channel >= 0)
+            channels.Bind(channel, attribute.component);
+    }
+    if (CountOccurrences(vertexSource, "TANGENT") >= 2)
+    {
+        for (int component = 7; component <= 11; ++component)
+        {
+            if (channels.GetSourceForTarget(component) >= 0)
+                continue;
+            channels.Bind(kShaderChannelTangent, component);
+            break;
+        }
+    }
+}
+
 bool BindAttributesAndChannels(const std::string& vertexSource, ChannelAssigns& channels, GLuint program)
 {
     const int attributeLimit = GetGraphicsCaps().gles.maxVertexAttributes;
@@ -51,20 +73,12 @@ bool BindAttributesAndChannels(const std::string& vertexSource, ChannelAssigns& 
         }
         if (attribute.location >= 0)
             glBindAttribLocation(program, static_cast<GLuint>(attribute.location), attribute.name);
-        const int channel = attribute.channelName != nullptr ? ShaderChannelFromName(attribute.channelName) : -1;
-        if (channel >= 0)
-            channels.Bind(channel, attribute.component);
     }
-    if (CountOccurrences(vertexSource, "TANGENT") >= 2)
+    ReadAttributeChannels(vertexSource, channels);
+    for (int component = 7; component <= 11; ++component)
     {
-        for (int component = 7; component <= 11; ++component)
-        {
-            if (channels.GetSourceForTarget(component) >= 0)
-                continue;
-            channels.Bind(kShaderChannelTangent, component);
+        if (channels.GetSourceForTarget(component) == kShaderChannelTangent)
             glBindAttribLocation(program, static_cast<GLuint>(component - 2), "_glesTANGENT");
-            break;
-        }
     }
     return true;
 }

@@ -27,6 +27,9 @@ enum
 /// _glesVertex, _glesColor, _glesNormal, an unused slot, _glesMultiTexCoord0-7.
 const GLSLAttribute* GetGLSLAttributes();
 
+/// The mesh channel of each table attribute whose name occurs in the vertex
+/// source, and the tangent's as below, without GL: what binding records.
+void ReadAttributeChannels(const std::string& vertexSource, ChannelAssigns& channels);
 /// For each attribute whose name occurs in the vertex source: binds it to its
 /// location and records its channel in channels. With "TANGENT" twice in the
 /// source, the first free texture-coordinate input from the third on gets the

@@ -85,14 +85,30 @@ void GlslGpuProgramGLES::DeleteVariant(int fogMode)
     m_VertexShaders[fogMode] = m_FragmentShaders[fogMode] = m_Programs[fogMode] = 0;
 }
 
-bool GlslGpuProgramGLES::CompileProgram(const std::string& text, ChannelAssigns& channels)
+namespace
 {
-    m_Programs[kFogDisabled] = glCreateProgram();
+void SplitStages(const std::string& text, std::string& vertexSource, std::string& fragmentSource)
+{
     std::string common = text;
     const std::string vertexBlock = ExtractDefineBlock("VERTEX", common);
     const std::string fragmentBlock = ExtractDefineBlock("FRAGMENT", common);
-    const std::string vertexSource = common + vertexBlock;
-    const std::string fragmentSource = common + fragmentBlock;
+    vertexSource = common + vertexBlock;
+    fragmentSource = common + fragmentBlock;
+}
+} // namespace
+
+void GlslGpuProgramGLES::ReadChannels(const std::string& source, ChannelAssigns& channels)
+{
+    std::string vertexSource, fragmentSource;
+    SplitStages(source, vertexSource, fragmentSource);
+    ReadAttributeChannels(vertexSource, channels);
+}
+
+bool GlslGpuProgramGLES::CompileProgram(const std::string& text, ChannelAssigns& channels)
+{
+    m_Programs[kFogDisabled] = glCreateProgram();
+    std::string vertexSource, fragmentSource;
+    SplitStages(text, vertexSource, fragmentSource);
     if (!CompileAndLink(kFogDisabled, vertexSource, fragmentSource, &channels))
         return false;
     m_VertexSource = vertexSource;
@@ -156,6 +172,14 @@ bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSo
         return false;
     }
     StoreProgramBinaryInCache(program, vertexSource, fragment);
+    // The linked program keeps its code: the stages' sources and their
+    // compiled forms would only hold the driver's memory from here on.
+    for (GLuint* shader : {&m_VertexShaders[fogMode], &m_FragmentShaders[fogMode]})
+    {
+        glDetachShader(program, *shader);
+        glDeleteShader(*shader);
+        *shader = 0;
+    }
     return true;
 }
 
@@ -291,11 +315,13 @@ const uint8_t* UploadValue(const GpuProgramParameters::ValueParameter& param, co
         {
             const float block[9] = {values[0], values[1], values[2], values[4], values[5],
                                     values[6], values[8], values[9], values[10]};
-            glUniformMatrix3fv(param.m_Index, 1, GL_FALSE, block);
+            cache->SetMatrix(param.m_Index, 3, block);
         }
         else if (param.m_RowCount > 1)
-            glUniformMatrix4fv(param.m_Index, 1, GL_FALSE, values);
-        else if (words >= 4)
+            cache->SetMatrix(param.m_Index, 4, values);
+        else if (words == 4)
+            cache->Set(false, param.m_Index, values, 4);
+        else if (words > 4)
             glUniform4fv(param.m_Index, words / 4, values);
     }
     return at + sizeof(words) + sizeof(float) * static_cast<size_t>(std::max(words, 0));

@@ -29,6 +29,10 @@ public:
     GlslGpuProgramGLES(const std::string& source, GpuProgramCreateInfo& info);
     ~GlslGpuProgramGLES() override;
 
+    /// The mesh channels the text's vertex stage reads, as building records
+    /// them, without GL.
+    static void ReadChannels(const std::string& source, ChannelAssigns& channels);
+
     /// GLSL programs are applied through ApplyProgram.
     void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
 
@@ -72,8 +76,8 @@ private:
     bool m_FogFailed[kFogModeCount] = {false, false, false, false};
 };
 
-/// Uploads the buffer's values through the cache: single values cached,
-/// matrices and arrays sent directly; the constant buffers' values are
+/// Uploads the buffer's values through the cache: single values, matrices
+/// and one-vector arrays cached, longer arrays sent directly; the constant buffers' values are
 /// written into their buffers of blocks (registered ones), else stepped
 /// over. The position after every value.
 const uint8_t* UploadProgramParams(const GpuProgramParameters& params, const uint8_t* buffer, UniformCacheGLES& cache,

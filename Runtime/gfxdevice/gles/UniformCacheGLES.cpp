@@ -35,16 +35,23 @@ void UniformCacheGLES::Create(int slotCount)
         return;
     const size_t bytes = kSlotBytes * static_cast<size_t>(slotCount);
     m_Slots = static_cast<uint32_t*>(VELTO_MALLOC_ALIGNED(kMemGfxDevice, bytes, 16));
-    if (m_Slots == nullptr)
+    m_MatrixSlots = static_cast<float*>(VELTO_MALLOC_ALIGNED(kMemGfxDevice, bytes * 4, 16));
+    if (m_Slots == nullptr || m_MatrixSlots == nullptr)
+    {
+        Destroy();
         return;
+    }
     std::memset(m_Slots, 0xFF, bytes);
+    std::memset(m_MatrixSlots, 0xFF, bytes * 4);
     m_Count = slotCount;
 }
 
 void UniformCacheGLES::Destroy()
 {
     VELTO_FREE(kMemGfxDevice, m_Slots);
+    VELTO_FREE(kMemGfxDevice, m_MatrixSlots);
     m_Slots = nullptr;
+    m_MatrixSlots = nullptr;
     m_Count = 0;
 }
 
@@ -63,4 +70,22 @@ void UniformCacheGLES::Set(bool integer, int location, const void* value, int co
         std::memcpy(slot, value, bytes);
     }
     Send(integer, location, value, components);
+}
+
+void UniformCacheGLES::SetMatrix(int location, int rows, const float* values)
+{
+    if (location < 0)
+        return;
+    const size_t bytes = sizeof(float) * (rows == 3 ? 9 : 16);
+    if (location < m_Count)
+    {
+        float* slot = m_MatrixSlots + static_cast<size_t>(location) * 16;
+        if (std::memcmp(slot, values, bytes) == 0)
+            return;
+        std::memcpy(slot, values, bytes);
+    }
+    if (rows == 3)
+        glUniformMatrix3fv(location, 1, GL_FALSE, values);
+    else
+        glUniformMatrix4fv(location, 1, GL_FALSE, values);
 }

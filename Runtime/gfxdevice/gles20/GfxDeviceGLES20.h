@@ -92,7 +92,14 @@ public:
                                                   bool separateSpecular) override;
     void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
     void SetTextureCombiners(TextureCombinersHandle combiners, const ShaderPropertyLookup* sheet) override;
+    /// Sends the unit's selection and bind only when the unit does not hold
+    /// the texture already: the active unit afterwards is not always unit.
     void SetTexture(int stage, int unit, int samplerUnit, TextureID texture, int dimension, float bias) override;
+    /// The texture bound on unit 0 with unit 0 active, for the GL work on the
+    /// bound texture that follows (uploads, parameters, copies).
+    void BindTextureToEdit(TextureID texture, int dimension);
+    /// glActiveTexture when another unit is active.
+    void ActivateUnit(int unit);
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
                           bool hasMipMap) override;
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;

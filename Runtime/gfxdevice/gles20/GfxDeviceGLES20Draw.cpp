@@ -64,7 +64,7 @@ struct MatrixDestination
 };
 
 void SendMatrix(const BuiltinShaderParamIndices& indices, int which, const Matrix4x4f& matrix,
-                const MatrixDestination& destination)
+                const MatrixDestination& destination, UniformCacheGLES* cache)
 {
     const BuiltinShaderParamIndices::MatrixParamData& data = indices.mat[which];
     if (data.gpuIndex < 0)
@@ -82,8 +82,13 @@ void SendMatrix(const BuiltinShaderParamIndices& indices, int which, const Matri
     {
         const float m3[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5], matrix[6],
                              matrix[8], matrix[9], matrix[10]};
-        glUniformMatrix3fv(data.gpuIndex, 1, GL_FALSE, m3);
+        if (cache != nullptr)
+            cache->SetMatrix(data.gpuIndex, 3, m3);
+        else
+            glUniformMatrix3fv(data.gpuIndex, 1, GL_FALSE, m3);
     }
+    else if (cache != nullptr)
+        cache->SetMatrix(data.gpuIndex, 4, matrix.GetPtr());
     else
         glUniformMatrix4fv(data.gpuIndex, 1, GL_FALSE, matrix.GetPtr());
 }
@@ -224,28 +229,28 @@ void GfxDeviceGLES20::UploadInstanceMatrices(const BuiltinShaderParamIndices& in
     const float inverseScale = m_BuiltinParamValues.GetInstanceVectorParam().w;
     const float normalScale = m_NormalizationMode == 1 ? inverseScale : 1.0f;
     const Matrix4x4f& worldView = m_WorldView;
-    SendMatrix(indices, kInstanceMatrixMVP, m_Projection * worldView, destination);
-    SendMatrix(indices, kInstanceMatrixMV, worldView, destination);
+    SendMatrix(indices, kInstanceMatrixMVP, m_Projection * worldView, destination, cache);
+    SendMatrix(indices, kInstanceMatrixMV, worldView, destination, cache);
     if (indices.mat[kInstanceMatrixTransposeMV].gpuIndex >= 0)
     {
         Matrix4x4f transposed = worldView;
-        SendMatrix(indices, kInstanceMatrixTransposeMV, transposed.Transpose(), destination);
+        SendMatrix(indices, kInstanceMatrixTransposeMV, transposed.Transpose(), destination, cache);
     }
     if (indices.mat[kInstanceMatrixInverseTransposeMV].gpuIndex >= 0)
     {
         Matrix4x4f inverse;
         InvertAffineMatrix4x4(ScaleUpper3x3(worldView, normalScale), inverse);
-        SendMatrix(indices, kInstanceMatrixInverseTransposeMV, inverse.Transpose(), destination);
+        SendMatrix(indices, kInstanceMatrixInverseTransposeMV, inverse.Transpose(), destination, cache);
     }
-    SendMatrix(indices, kInstanceMatrixObjectToWorld, m_World, destination);
+    SendMatrix(indices, kInstanceMatrixObjectToWorld, m_World, destination, cache);
     if (indices.mat[kInstanceMatrixWorldToObject].gpuIndex >= 0)
     {
         Matrix4x4f inverse;
         InvertAffineMatrix4x4(ScaleUpper3x3(m_World, normalScale), inverse);
-        SendMatrix(indices, kInstanceMatrixWorldToObject, inverse, destination);
+        SendMatrix(indices, kInstanceMatrixWorldToObject, inverse, destination, cache);
     }
     SendMatrix(indices, kInstanceMatrixNormalMatrix, ClearTranslation(ScaleUpper3x3(worldView, normalScale)),
-               destination);
+               destination, cache);
     if (indices.vec.gpuIndex >= 0 && indices.vec.dim >= 1 && indices.vec.dim <= 4)
     {
         const float* scale = m_BuiltinParamValues.GetInstanceVectorParam().GetPtr();
@@ -300,7 +305,7 @@ void GfxDeviceGLES20::UploadInstanceMatrices(const BuiltinShaderParamIndices& in
                 break;
             }
         }
-        SendMatrix(indices, kInstanceMatrixTexture0 + unit, matrix, destination);
+        SendMatrix(indices, kInstanceMatrixTexture0 + unit, matrix, destination, cache);
     }
 }
 

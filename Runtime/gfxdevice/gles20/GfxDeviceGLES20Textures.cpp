@@ -47,14 +47,11 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
     if (unit < 0 || unit >= kMaxTextureUnits)
         return;
     const GLuint name = static_cast<GLuint>(GetTextureNameTable().Get(texture));
-    if (m_ActiveUnit != unit)
-    {
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        m_ActiveUnit = unit;
-    }
     TextureUnitStateGLES& state = m_Units[unit];
+    // A unit that holds the texture needs neither its selection nor a bind.
     if (unit < m_UnitsInUse && state.textureName == static_cast<int>(name))
         return;
+    ActivateUnit(unit);
     if (dimension == kTextureDimensionCube)
         glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == kTextureDimension2D)
@@ -71,11 +68,25 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
     RefreshUnitMasks(m_TexGenPositionMask, m_TexGenNormalMask, unit, state);
 }
 
+void GfxDeviceGLES20::ActivateUnit(int unit)
+{
+    if (m_ActiveUnit == unit)
+        return;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    m_ActiveUnit = unit;
+}
+
+void GfxDeviceGLES20::BindTextureToEdit(TextureID texture, int dimension)
+{
+    SetTexture(kShaderStageFragment, 0, 0, texture, dimension, 0.0f);
+    ActivateUnit(0);
+}
+
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
                                        bool hasMipMap)
 {
     EnsureTextureName(texture);
-    SetTexture(kShaderStageFragment, 0, 0, texture, dimension, 0.0f);
+    BindTextureToEdit(texture, dimension);
     const GLenum target = dimension == kTextureDimensionCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.gles.hasAnisoFilter)
@@ -91,7 +102,7 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
     const GLint minification = hasMipMap ? kMipFilters[std::clamp(filter, 0, 2)] : magnification;
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnification);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
-    SetTexture(kShaderStageFragment, 0, 0, TextureID(), kTextureDimension2D, 0.0f);
+    BindTextureToEdit(TextureID(), kTextureDimension2D);
 }
 
 void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16])

@@ -179,7 +179,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     const UploadFormatChoice choice = ChooseUploadFormat(format);
     UnregisterAllocationRecord(TextureAllocationKey(texture));
     EnsureTextureName(texture);
-    SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, kKeepBias);
+    BindTextureToEdit(texture, kTextureDimension2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (mipCount < 1)
@@ -238,7 +238,7 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                                  static_cast<int>(format)));
         return;
     }
-    SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, kKeepBias);
+    BindTextureToEdit(texture, kTextureDimension2D);
     if (m_ActiveUnit != 0)
     {
         glActiveTexture(GL_TEXTURE0);
@@ -263,7 +263,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
     const UploadFormatChoice choice = ChooseUploadFormat(format);
     UnregisterAllocationRecord(TextureAllocationKey(texture));
     EnsureTextureName(texture);
-    SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimensionCube, kKeepBias);
+    BindTextureToEdit(texture, kTextureDimensionCube);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     LevelPreparer preparer(format, choice);
     int total = 0;

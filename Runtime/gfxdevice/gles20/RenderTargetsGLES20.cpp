@@ -100,8 +100,11 @@ void RenderTargetsGLES20::SetClampedFilter(GLint filter)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-GLuint RenderTargetsGLES20::CurrentFramebuffer()
+GLuint RenderTargetsGLES20::CurrentFramebuffer() const
 {
+    // What the filter knows it sent is what GL holds: no query then.
+    if (m_SentFramebufferKnown)
+        return m_SentFramebuffer;
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     return static_cast<GLuint>(bound);
@@ -394,7 +397,7 @@ void RenderTargetsGLES20::ApplyPendingRenderTargets()
         (last->flags & kSurfaceCreateAutoGenMips) && GetTextureName(last) != 0)
     {
         const int dimension = last->dimension == kTextureDimensionCube ? kTextureDimensionCube : kTextureDimension2D;
-        m_Device.SetTexture(kShaderStageFragment, 0, 0, last->textureID, dimension, 0.0f);
+        m_Device.BindTextureToEdit(last->textureID, dimension);
         glGenerateMipmap(dimension == kTextureDimensionCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
     }
 }
@@ -481,7 +484,7 @@ void RenderTargetsGLES20::DefineColorTexture(const RenderSurfaceGLES20& surface,
     const TextureID texture = surface.textureID;
     const bool cube = surface.dimension == kTextureDimensionCube;
     m_Device.ForgetUploadedLevels(texture);
-    m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, cube ? 4 : 2, 0.0f);
+    m_Device.BindTextureToEdit(texture, cube ? 4 : 2);
     if (cube)
     {
         for (int face = 0; face < 6; ++face)
@@ -501,7 +504,7 @@ void RenderTargetsGLES20::DefineDepthTexture(const RenderSurfaceGLES20& surface,
                                              GLenum type)
 {
     m_Device.ForgetUploadedLevels(surface.textureID);
-    m_Device.SetTexture(kShaderStageFragment, 0, 0, surface.textureID, kTextureDimension2D, 0.0f);
+    m_Device.BindTextureToEdit(surface.textureID, kTextureDimension2D);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, surface.width, surface.height, 0, format, type, nullptr);
     SetClampedFilter(GL_LINEAR);
     if (surface.flags & kSurfaceCreateShadowmap)
@@ -509,7 +512,7 @@ void RenderTargetsGLES20::DefineDepthTexture(const RenderSurfaceGLES20& surface,
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);
     }
-    m_Device.SetTexture(kShaderStageFragment, 0, 0, TextureID(), kTextureDimension2D, 0.0f);
+    m_Device.BindTextureToEdit(TextureID(), kTextureDimension2D);
 }
 
 RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, int width, int height, int samples,
@@ -859,7 +862,7 @@ void RenderTargetsGLES20::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int 
         }
         temporary = ResolveIntoTemporary();
     }
-    m_Device.SetTexture(kShaderStageFragment, 0, 0, color->textureID, kTextureDimension2D, 0.0f);
+    m_Device.BindTextureToEdit(color->textureID, kTextureDimension2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
     BindFramebuffer(GL_FRAMEBUFFER, saved);

@@ -127,7 +127,9 @@ protected:
     /// The same of a depth surface's 2D texture; a shadow map's compares.
     void DefineDepthTexture(const RenderSurfaceGLES20& surface, GLint internalFormat, GLenum format, GLenum type);
     static GLuint GetTextureName(const RenderSurfaceGLES20* surface);
-    static GLuint CurrentFramebuffer();
+    /// The framebuffer bound to GL_FRAMEBUFFER: the one last sent while the
+    /// filter knows it, else asked of GL.
+    GLuint CurrentFramebuffer() const;
     /// The bound 2D texture clamps at its edges and samples with the filter.
     static void SetClampedFilter(GLint filter);
 

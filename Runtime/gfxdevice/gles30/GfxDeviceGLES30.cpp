@@ -195,7 +195,7 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const ui
         return;
     }
     EnsureTextureName(texture);
-    SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, kKeepBias);
+    BindTextureToEdit(texture, kTextureDimension2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int skip = std::clamp(skipMipLevels, 0, std::max(mipCount - 1, 0));
     const uint8_t* source = data;
@@ -229,7 +229,7 @@ void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* d
 {
     if (GetTextureNameTable().Get(texture) == 0 || data == nullptr)
         return;
-    SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, kKeepBias);
+    BindTextureToEdit(texture, kTextureDimension2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const TextureFormatGLES30& entry = GetTextureFormatGLES30(format);
     switch (ChooseUploadPathGLES30(format))
@@ -272,7 +272,7 @@ void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                         TextureFormat format, int mipCount, uint32_t, int colorSpace)
 {
     EnsureTextureName(texture);
-    SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimensionCube, kKeepBias);
+    BindTextureToEdit(texture, kTextureDimensionCube);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int total = 0;
     for (int face = 0; face < 6; ++face)

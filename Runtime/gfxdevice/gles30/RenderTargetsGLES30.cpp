@@ -445,7 +445,7 @@ void RenderTargetsGLES30::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int 
     const bool multisampled = source != nullptr ? source->samples > 1 : IsBackBufferMultisampled();
     if (source == nullptr && !multisampled && GetTextureName(color) != 0 && color->dimension == kTextureDimension2D)
     {
-        m_Device.SetTexture(kShaderStageFragment, 0, 0, color->textureID, kTextureDimension2D, 0.0f);
+        m_Device.BindTextureToEdit(color->textureID, kTextureDimension2D);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
         return;

@@ -93,3 +93,16 @@ bool IsProgramTextSupported(int renderer, const std::string& source)
     }
     return !HasAnyPrefix(source, kOtherPlatformPrefixes, std::size(kOtherPlatformPrefixes));
 }
+
+bool ReadDeferrableProgramChannels(int renderer, const std::string& source, ChannelAssigns& channels)
+{
+    size_t prefix = 0;
+    if (StartsWith(source, "!!GLES3"))
+        prefix = renderer == kGfxRendererOpenGLES30 ? 7 : 0;
+    else if (StartsWith(source, "!!GLES"))
+        prefix = IsES2Renderer(renderer) ? 6 : 0;
+    if (prefix == 0 || source.size() == prefix)
+        return false;
+    GlslGpuProgramGLES::ReadChannels(source.substr(prefix), channels);
+    return true;
+}

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class ChannelAssigns;
 class GpuProgram;
 class GpuProgramCreateInfo;
 
@@ -15,3 +16,9 @@ GpuProgram* CreateGpuProgramForRenderer(int renderer, const std::string& source,
 
 /// Whether a subshader with this text can run on a device of that renderer code.
 bool IsProgramTextSupported(int renderer, const std::string& source);
+
+/// Whether a program of this text on a device of that renderer code can wait
+/// for its first use: true for the GLSL texts the device builds, with the
+/// mesh channels their vertex stage reads (as building records them) added
+/// to channels.
+bool ReadDeferrableProgramChannels(int renderer, const std::string& source, ChannelAssigns& channels);

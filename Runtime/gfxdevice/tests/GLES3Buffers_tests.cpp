@@ -6,6 +6,7 @@
 
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
 #include "Runtime/gfxdevice/gles30/DynamicVBOGLES30.h"
 #include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
@@ -89,6 +90,56 @@ protected:
 
     std::vector<uint8_t> m_Memory;
 };
+
+TEST_P(GLES3Buffers, EachVertexArrayKeepsTheIndexBufferItWasLeftWith)
+{
+    using namespace GLESBufferBindings;
+    Invalidate();
+    GLuint arrays[2] = {};
+    GLuint buffers[3] = {};
+    glGenVertexArrays(2, arrays);
+    glGenBuffers(3, buffers);
+    auto bound = [] {
+        GLint name = 0;
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &name);
+        return static_cast<GLuint>(name);
+    };
+    // Whether a filtered bind reaches GL: another buffer is bound behind the filter's back first.
+    auto reachesGL = [&](GLuint buffer, GLuint spare) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spare);
+        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+        const bool reached = bound() == buffer;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+        return reached;
+    };
+    BindVertexArray(arrays[0]);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[0]);
+    BindVertexArray(arrays[1]);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    BindVertexArray(arrays[0]);
+    EXPECT_EQ(bound(), buffers[0]);
+    // Known to be held: a bind of it sends nothing.
+    EXPECT_FALSE(reachesGL(buffers[0], buffers[2]));
+
+    // A buffer deleted while another array is bound is forgotten in every
+    // array: its name may come back for another buffer.
+    BindVertexArray(arrays[1]);
+    DeleteBuffers(1, &buffers[0]);
+    BindVertexArray(arrays[0]);
+    EXPECT_TRUE(reachesGL(buffers[0], buffers[2]));
+
+    // So is a deleted array, whose name a new one may take.
+    BindVertexArray(0);
+    DeleteVertexArrays(1, &arrays[1]);
+    glGenVertexArrays(1, &arrays[1]);
+    BindVertexArray(arrays[1]);
+    EXPECT_TRUE(reachesGL(buffers[1], buffers[2]));
+
+    BindVertexArray(0);
+    DeleteVertexArrays(2, arrays);
+    DeleteBuffers(3, buffers);
+    Invalidate();
+}
 
 TEST_P(GLES3Buffers, StreamsDrawThroughAtMostEightCachedVertexArrays)
 {

@@ -288,6 +288,46 @@ TEST_P(GLESDevice, TextureParamsLeaveUnitZeroEmpty)
     }
 }
 
+TEST_P(GLESDevice, AUnitIsSelectedOnlyForABindAndTextureEditsGoToUnitZero)
+{
+    GfxDevice& device = *m_Device;
+    const TextureID a = device.AllocTextureID();
+    const TextureID b = device.AllocTextureID();
+    device.SetTextureParams(a, kTextureDimension2D, 2, 1, 1, false);
+    device.SetTextureParams(b, kTextureDimension2D, 2, 1, 1, false);
+    const GLint nameA = static_cast<GLint>(device.GetNativeTextureID(a));
+    const GLint nameB = static_cast<GLint>(device.GetNativeTextureID(b));
+    device.SetTexture(kShaderStageFragment, 0, 0, a, kTextureDimension2D, 0.0f);
+    device.SetTexture(kShaderStageFragment, 1, 1, b, kTextureDimension2D, 0.0f);
+    EXPECT_EQ(GetInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
+    // Unit 0 holds a already: neither its selection nor a bind reaches GL.
+    device.SetTexture(kShaderStageFragment, 0, 0, a, kTextureDimension2D, 0.0f);
+    EXPECT_EQ(GetInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
+    EXPECT_EQ(GetInteger(GL_TEXTURE_BINDING_2D), nameB);
+
+    // An edit of a texture goes to that texture, also when unit 0 holds it
+    // already while another unit is active, and leaves the other units alone.
+    device.SetTexture(kShaderStageFragment, 0, 0, b, kTextureDimension2D, 0.0f);
+    device.SetTexture(kShaderStageFragment, 1, 1, a, kTextureDimension2D, 0.0f);
+    device.SetTextureParams(b, kTextureDimension2D, 0, 1, 1, false);
+    auto minFilter = [](GLint name) {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
+        GLint min = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+        return min;
+    };
+    EXPECT_EQ(GetInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    EXPECT_EQ(GetInteger(GL_TEXTURE_BINDING_2D), 0);
+    glActiveTexture(GL_TEXTURE1);
+    EXPECT_EQ(GetInteger(GL_TEXTURE_BINDING_2D), nameA);
+    EXPECT_EQ(minFilter(nameB), GL_NEAREST);
+    EXPECT_EQ(minFilter(nameA), GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    device.InvalidateState();
+    device.DeleteTexture(a);
+    device.DeleteTexture(b);
+}
+
 /// The channels further than one step from Python's.
 int CountBeyondOne(const GfxDeviceTests::Pixels& pixels, const std::vector<int>& expected)
 {

@@ -7,8 +7,10 @@
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
 #include "Runtime/gfxdevice/gles/GLSLProgramText.h"
 #include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
+#include "Runtime/gfxdevice/gles/UniformCacheGLES.h"
 #include "Runtime/gfxdevice/gles/ProgramBinaryCache.h"
 #include "Runtime/gfxdevice/programs/GpuProgramCreateInfo.h"
+#include "Runtime/gfxdevice/programs/GpuProgramFactory.h"
 #include "Runtime/gfxdevice/programs/GpuProgramParameters.h"
 #include "Runtime/gfxdevice/programs/ShaderPropertyIDs.h"
 #include "Runtime/gfxdevice/tests/FakePropertySheet.h"
@@ -115,6 +117,8 @@ protected:
                "#endif\n#ifdef FRAGMENT\n" + (es3 ? "out lowp vec4 _glesFragColor;\n" : "") + fragment + "#endif\n";
     }
     const char* FragColor() const { return Level() >= 3 ? "_glesFragColor" : "gl_FragColor"; }
+    /// A fragment stage writing white.
+    std::string WhiteFragment() const { return std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"; }
 
     std::unique_ptr<RecordingGfxDevice> m_Device;
 };
@@ -192,6 +196,61 @@ TEST_P(GlslProgram, ApplyingUploadsThroughTheCacheAndBindsTheTexture)
     params.PrepareValues(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
     program->ApplyProgram(params, buffer.data());
     EXPECT_EQ(UniformValue(gl, "_Tint"), Vector4f(1, 0, 0, 1));
+}
+
+TEST_P(GlslProgram, MatricesGoThroughTheCacheAsValuesDo)
+{
+    GpuProgramCreateInfo info;
+    auto program = Make(Program("uniform highp mat4 _Warp;\nuniform highp mat3 _Turn;\n"
+                                "void main() { gl_Position = _Warp * _glesVertex + vec4(_Turn * _glesVertex.xyz, 0.0); }\n",
+                                WhiteFragment()),
+                        info);
+    ASSERT_TRUE(program && program->IsSupported());
+    const GLuint gl = program->GetGLProgram(kFogDisabled);
+    glUseProgram(gl);
+    const GLint warp = glGetUniformLocation(gl, "_Warp");
+    const GLint turn = glGetUniformLocation(gl, "_Turn");
+    ASSERT_GE(warp, 0);
+    ASSERT_GE(turn, 0);
+    auto read = [&](GLint location, int count) {
+        std::vector<float> values(16, 0.0f);
+        glGetUniformfv(gl, location, values.data());
+        values.resize(static_cast<size_t>(count));
+        return values;
+    };
+    std::vector<float> a(16), b(16), sneaked(16, 7.0f);
+    for (int i = 0; i < 16; ++i)
+    {
+        a[static_cast<size_t>(i)] = static_cast<float>(i + 1);
+        b[static_cast<size_t>(i)] = static_cast<float>(2 * i);
+    }
+    UniformCacheGLES cache;
+    cache.Create(std::max(warp, turn) + 1);
+    struct Case
+    {
+        GLint location;
+        int rows;
+        int floats;
+    };
+    for (const Case& c : {Case{warp, 4, 16}, Case{turn, 3, 9}})
+    {
+        const std::vector<float> first(a.begin(), a.begin() + c.floats), second(b.begin(), b.begin() + c.floats);
+        cache.SetMatrix(c.location, c.rows, a.data());
+        EXPECT_EQ(read(c.location, c.floats), first) << c.rows;
+        cache.SetMatrix(c.location, c.rows, b.data());
+        EXPECT_EQ(read(c.location, c.floats), second) << c.rows;
+        // Changed behind the cache's back: the same value again is skipped, another one sent.
+        if (c.rows == 4)
+            glUniformMatrix4fv(c.location, 1, GL_FALSE, sneaked.data());
+        else
+            glUniformMatrix3fv(c.location, 1, GL_FALSE, sneaked.data());
+        cache.SetMatrix(c.location, c.rows, b.data());
+        EXPECT_EQ(read(c.location, c.floats), std::vector<float>(static_cast<size_t>(c.floats), 7.0f)) << c.rows;
+        cache.SetMatrix(c.location, c.rows, a.data());
+        EXPECT_EQ(read(c.location, c.floats), first) << c.rows;
+    }
+    // Each location keeps its own: the 4x4 is still the one last sent to it.
+    EXPECT_EQ(read(warp, 16), a);
 }
 
 TEST_P(GlslProgram, EachFogModeGetsAVariantWithItsUniforms)
@@ -371,7 +430,7 @@ TEST_P(GlslProgram, VertexTexturesWithoutSupportFail)
     auto program =
         Make(Program("uniform sampler2D _Height;\nvoid main() { gl_Position = _glesVertex + " + sample +
                          "; } // texture2D\n",
-                     std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                     WhiteFragment()),
              info);
     SetPrintHook(nullptr);
     ASSERT_NE(program, nullptr);
@@ -387,7 +446,7 @@ TEST_P(GlslProgram, TwoTangentMentionsBindTheTangentToTheFirstFreeCoordinate)
     GpuProgramCreateInfo info;
     auto program = Make(Program(attribute + " highp vec4 _glesTANGENT;\n" +
                                     "void main() { gl_Position = _glesVertex + _glesTANGENT; }\n",
-                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                                WhiteFragment()),
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     EXPECT_EQ(glGetAttribLocation(program->GetGLProgram(kFogDisabled), "_glesTANGENT"), 5);
@@ -395,10 +454,44 @@ TEST_P(GlslProgram, TwoTangentMentionsBindTheTangentToTheFirstFreeCoordinate)
 
     GpuProgramCreateInfo once;
     auto single = Make(Program("// TANGENT\nvoid main() { gl_Position = _glesVertex; }\n",
-                               std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                               WhiteFragment()),
                        once);
     ASSERT_TRUE(single && single->IsSupported());
     EXPECT_EQ(once.GetChannelAssigns()->GetSourceForTarget(kVertexCompTexCoord2), -1);
+}
+
+TEST_P(GlslProgram, TheChannelsReadWithoutBuildingAreTheOnesTheBuildRecords)
+{
+    // A variant waiting for its first request offers these channels to the
+    // meshes: they must be what building it will record.
+    const std::string in = Level() >= 3 ? "in" : "attribute";
+    const std::string fragment = WhiteFragment();
+    const std::string texts[] = {
+        Textured(),
+        Program(in + " highp vec4 _glesTANGENT;\nvoid main() { gl_Position = _glesVertex + _glesTANGENT; }\n",
+                fragment),
+        Program(in + " lowp vec4 _glesColor;\n" + in + " highp vec3 _glesNormal;\n" + in +
+                    " highp vec4 _glesMultiTexCoord1;\nvoid main() { gl_Position = _glesVertex * _glesColor + "
+                    "_glesMultiTexCoord1 + vec4(_glesNormal, 0.0); }\n",
+                fragment),
+        Program("void main() { gl_Position = _glesVertex; }\n", fragment),
+    };
+    for (const std::string& text : texts)
+    {
+        ChannelAssigns read;
+        ASSERT_TRUE(ReadDeferrableProgramChannels(m_Device->GetRenderer(), text, read)) << text;
+        GpuProgramCreateInfo info;
+        auto program = Make(text, info);
+        ASSERT_TRUE(program && program->IsSupported()) << text;
+        EXPECT_TRUE(read == *info.GetChannelAssigns()) << text;
+        EXPECT_FALSE(read.IsEmpty()) << text;
+    }
+    // Texts of the other level, other kinds and an empty program are built at once.
+    ChannelAssigns none;
+    const std::string other = Level() >= 3 ? "!!GLES\nvoid main() {}" : "!!GLES3\nvoid main() {}";
+    for (const std::string& text : {other, std::string("!!ARBfp1.0 x"), std::string(Level() >= 3 ? "!!GLES3" : "!!GLES")})
+        EXPECT_FALSE(ReadDeferrableProgramChannels(m_Device->GetRenderer(), text, none)) << text;
+    EXPECT_TRUE(none.IsEmpty());
 }
 
 TEST_P(GlslProgram, ArraysAreCutAt99ElementsUnderTheirName)
@@ -408,7 +501,7 @@ TEST_P(GlslProgram, ArraysAreCutAt99ElementsUnderTheirName)
     auto program = Make(Program("uniform highp float a[120];\nvoid main() {\n  highp float sum = 0.0;\n"
                                 "  for (int i = 0; i < 120; ++i) sum += a[i];\n"
                                 "  gl_Position = _glesVertex * sum;\n}\n",
-                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                                WhiteFragment()),
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     EXPECT_TRUE(log.Contains("GLSL: array sizes larger than 99 not supported"));
@@ -432,7 +525,7 @@ TEST_P(GlslProgram, LightSourceMembersStandForTheBuiltinLightVectors)
                                 "uniform L _glesLightSource[2];\n"
                                 "void main() { gl_Position = _glesVertex + _glesLightSource[0].diffuse + "
                                 "_glesLightSource[1].position; }\n",
-                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                                WhiteFragment()),
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     GpuProgramParameters& params = *info.GetParameters();
@@ -448,7 +541,7 @@ TEST_P(GlslProgramES3, UniformBlocksBecomeAnnouncedConstantBuffers)
     GpuProgramCreateInfo info;
     auto program = Make(Program("uniform _Lights { highp vec4 _First; highp vec4 _Second; };\n"
                                 "void main() { gl_Position = _glesVertex + _First + _Second; }\n",
-                                std::string("void main() { ") + FragColor() + " = vec4(1.0); }\n"),
+                                WhiteFragment()),
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     GpuProgramParameters& params = *info.GetParameters();

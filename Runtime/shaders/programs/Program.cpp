@@ -4,6 +4,7 @@
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/gfxdevice/programs/GpuProgramParameters.h"
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
+#include "Runtime/shaders/programs/ProgramBuilder.h"
 #include "Runtime/shaders/programs/SubProgram.h"
 #include "Runtime/shaders/properties/PropertySheet.h"
 
@@ -32,7 +33,7 @@ Program::~Program()
     for (SubProgram* subProgram : m_SubPrograms)
     {
         // The device deletes the GPU program: the sub-program must not again.
-        if (IsGfxDeviceCreated())
+        if (IsGfxDeviceCreated() && subProgram->GetGpuProgram() != nullptr)
         {
             GetGfxDevice().DestroySubProgram(subProgram->GetGpuProgram());
             subProgram->SetGpuProgram(nullptr);
@@ -56,6 +57,23 @@ void Program::AddSubProgram(SubProgram* subProgram, uint64_t keywords)
     delete subProgram;
 }
 
+void Program::AddDeferredSubProgram(SubProgram* subProgram, uint64_t keywords)
+{
+    if (subProgram == nullptr)
+        return;
+    m_HasSubPrograms = true;
+    m_SubPrograms.push_back(subProgram);
+    m_KeywordSets.push_back(keywords);
+}
+
+int Program::GetDeferredCount() const
+{
+    int count = 0;
+    for (const SubProgram* subProgram : m_SubPrograms)
+        count += subProgram->GetDeferred() != nullptr ? 1 : 0;
+    return count;
+}
+
 SubProgram* Program::GetMatchingSubProgram(uint64_t keywords)
 {
     if (m_GpuProgramID == -1 && m_SubPrograms.empty())
@@ -64,14 +82,35 @@ SubProgram* Program::GetMatchingSubProgram(uint64_t keywords)
     if (m_VariantCache.Find(keywords, &answer))
         return answer;
     ++m_ScoringCount;
-    answer = FindBestMatch(keywords);
+    for (int index = FindBestIndex(keywords); index >= 0; index = FindBestIndex(keywords))
+    {
+        SubProgram* found = m_SubPrograms[static_cast<size_t>(index)];
+        const DeferredVariant* deferred = found->GetDeferred();
+        if (deferred == nullptr)
+        {
+            answer = found;
+            break;
+        }
+        // Only unbuilt variants leave the lists, so no remembered answer
+        // ever points at one.
+        SubProgram* built = BuildDeferredSubProgram(*deferred);
+        delete found;
+        if (built != nullptr)
+        {
+            m_SubPrograms[static_cast<size_t>(index)] = built;
+            answer = built;
+            break;
+        }
+        m_SubPrograms.erase(m_SubPrograms.begin() + index);
+        m_KeywordSets.erase(m_KeywordSets.begin() + index);
+    }
     m_VariantCache.Insert(keywords, answer);
     return answer;
 }
 
-SubProgram* Program::FindBestMatch(uint64_t keywords) const
+int Program::FindBestIndex(uint64_t keywords) const
 {
-    SubProgram* best = nullptr;
+    int best = -1;
     int bestScore = INT_MIN;
     for (size_t i = 0; i < m_SubPrograms.size(); ++i)
     {
@@ -80,10 +119,16 @@ SubProgram* Program::FindBestMatch(uint64_t keywords) const
         if (score > bestScore)
         {
             bestScore = score;
-            best = m_SubPrograms[i];
+            best = static_cast<int>(i);
         }
     }
     return best;
+}
+
+SubProgram* Program::FindBestMatch(uint64_t keywords) const
+{
+    const int index = FindBestIndex(keywords);
+    return index >= 0 ? m_SubPrograms[static_cast<size_t>(index)] : nullptr;
 }
 
 bool Program::UpdateUsesShadowKeywords()

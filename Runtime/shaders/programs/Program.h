@@ -1,8 +1,10 @@
 #pragma once
 // One GPU program slot of a pass (vertex, fragment, ...) with its variants:
-// for every keyword set the shader text offers, the sub-programs that
+// for every keyword set the shader text offers, the sub-program that
 // compiled. At draw time the variant best matching the requested keywords is
-// picked once per distinct set and remembered.
+// picked once per distinct set and remembered; a deferred variant is built
+// then, and one that builds from none of its texts leaves the program, the
+// next best match answering in its place.
 
 #include "Runtime/shaders/keywords/ShaderKeywordSet.h"
 #include "Runtime/shaders/programs/KeywordVariantCache.h"
@@ -34,6 +36,8 @@ public:
     /// Keeps a supported variant, else drops it and makes the program
     /// unusable; null is ignored. Takes ownership.
     void AddSubProgram(SubProgram* subProgram, uint64_t keywords);
+    /// Keeps a variant to build on its first request. Takes ownership.
+    void AddDeferredSubProgram(SubProgram* subProgram, uint64_t keywords);
     /// The variant for a requested set (null when there is none), remembered.
     SubProgram* GetMatchingSubProgram(uint64_t keywords);
     /// Most requested keywords, each unrequested one costing 16; the first of
@@ -55,7 +59,13 @@ public:
     /// How often FindBestMatch scored for a lookup (the cache missed).
     int GetScoringCount() const { return m_ScoringCount; }
 
+    /// Variants still waiting for their first request.
+    int GetDeferredCount() const;
+
 private:
+    /// The index FindBestMatch answers with; -1 without variants.
+    int FindBestIndex(uint64_t keywords) const;
+
     std::vector<SubProgram*> m_SubPrograms;
     std::vector<uint64_t> m_KeywordSets;
     KeywordVariantCache m_VariantCache;

@@ -1,17 +1,22 @@
 #include "Runtime/shaders/programs/ProgramBuilder.h"
 
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/programs/GpuProgram.h"
 #include "Runtime/gfxdevice/programs/GpuProgramCreateInfo.h"
 #include "Runtime/gfxdevice/programs/GpuProgramFactory.h"
 #include "Runtime/gfxdevice/programs/GpuProgramParameters.h"
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
+#include "Runtime/shaders/programs/DeferredVariant.h"
 #include "Runtime/shaders/programs/Program.h"
 #include "Runtime/shaders/programs/SubProgram.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/shaders/tintora/ParserProgram.h"
 #include "Runtime/shaders/tintora/ShaderErrors.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,12 +59,16 @@ void AddParsedParameters(const ParserSubProgram& parsed, GpuProgramParameters& p
 }
 } // namespace
 
-SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
-                            ShaderPropertyNameSet* usedProperties)
+namespace
+{
+/// Compiles one text; parsed (may be null) gives the parameters of a program
+/// that reads none from the device, errors (may be null) the device's errors.
+SubProgram* BuildFromText(const std::string& text, const ChannelAssigns& parsedChannels,
+                          const ParserSubProgram* parsed, ShaderErrors* errors, ShaderPropertyNameSet* usedProperties)
 {
     SubProgram* subProgram = new SubProgram();
     GpuProgramCreateInfo info(usedProperties);
-    subProgram->SetGpuProgram(GetGfxDevice().CreateGpuProgram(parsed.programText, info));
+    subProgram->SetGpuProgram(GetGfxDevice().CreateGpuProgram(text, info));
     // A program that takes the record makes fog variants on demand.
     subProgram->MakeParameterLists(info.m_Kind != 0);
     if (info.GetParameters() != nullptr)
@@ -68,14 +77,20 @@ SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors
         subProgram->GetChannels() = *info.GetChannelAssigns();
     if (!info.GetErrors().empty())
     {
-        errors.Clear();
+        if (errors != nullptr)
+            errors->Clear();
         for (const GpuProgramError& error : info.GetErrors())
-            errors.AddError(error.message, error.line, error.warning);
+        {
+            if (errors != nullptr)
+                errors->AddError(error.message, error.line, error.warning);
+            else
+                ErrorString(FormatString("Shader program error (line %d): %s", error.line, error.message.c_str()));
+        }
     }
 
     ChannelAssigns& channels = subProgram->GetChannels();
     if (channels.IsEmpty())
-        CopyParsedChannels(parsed.channels, channels);
+        channels = parsedChannels;
     if (channels.IsEmpty())
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
 
@@ -84,13 +99,71 @@ SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors
     // as they are: the text's parameter lines give locations the driver never
     // chose, and added on top they would send values to other uniforms and
     // move the built-in matrices.
-    if (info.GetParameters() == nullptr)
-        AddParsedParameters(parsed, params, usedProperties);
+    if (info.GetParameters() == nullptr && parsed != nullptr)
+        AddParsedParameters(*parsed, params, usedProperties);
     else
         params.MakeReady();
     if (params.GetTextureParamCount() > GetGraphicsCaps().gles.maxTextureImageUnits)
         subProgram->MarkUnsupported();
     return subProgram;
+}
+
+ChannelAssigns ParsedChannelsOf(const ParserSubProgram& parsed)
+{
+    ChannelAssigns channels;
+    CopyParsedChannels(parsed.channels, channels);
+    return channels;
+}
+
+/// The variant of a keyword set built on its first request, with the
+/// channels its first text reads as building it would record them; null
+/// when the device must build one of the texts to know them.
+SubProgram* DeferKeywordSet(const std::vector<const ParserSubProgram*>& candidates,
+                            ShaderPropertyNameSet* usedProperties)
+{
+    const int renderer = GetGfxDevice().GetRenderer();
+    ChannelAssigns channels;
+    auto deferred = std::make_unique<DeferredVariant>();
+    deferred->usedProperties = usedProperties;
+    for (const ParserSubProgram* candidate : candidates)
+    {
+        ChannelAssigns read;
+        if (!ReadDeferrableProgramChannels(renderer, candidate->programText, read))
+            return nullptr;
+        if (deferred->candidates.empty())
+            channels = read;
+        deferred->candidates.push_back({candidate->programText, ParsedChannelsOf(*candidate)});
+    }
+    if (deferred->candidates.empty())
+        return nullptr;
+    if (channels.IsEmpty())
+        channels = deferred->candidates.front().parsedChannels;
+    if (channels.IsEmpty())
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    SubProgram* shell = new SubProgram();
+    shell->GetChannels() = channels;
+    shell->Defer(std::move(deferred));
+    return shell;
+}
+} // namespace
+
+SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
+                            ShaderPropertyNameSet* usedProperties)
+{
+    return BuildFromText(parsed.programText, ParsedChannelsOf(parsed), &parsed, &errors, usedProperties);
+}
+
+SubProgram* BuildDeferredSubProgram(const DeferredVariant& deferred)
+{
+    for (const DeferredVariant::Candidate& candidate : deferred.candidates)
+    {
+        SubProgram* built =
+            BuildFromText(candidate.text, candidate.parsedChannels, nullptr, nullptr, deferred.usedProperties);
+        if (built->IsSupported())
+            return built;
+        delete built;
+    }
+    return nullptr;
 }
 
 void CopyParsedChannels(const ChannelBindings& parsed, ChannelAssigns& channels)
@@ -108,12 +181,14 @@ Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, S
     static const int nativeShadowKeyword = ShaderKeywords::GetOrCreate("SHADOWS_NATIVE");
     const int renderer = GetGfxDevice().GetRenderer();
 
-    struct KeywordSetVariants
+    // The sub-programs the device accepts, by keyword set in the order the
+    // sets first appear.
+    struct KeywordSetTexts
     {
         uint64_t keywords;
-        std::vector<SubProgram*> supported, unsupported;
+        std::vector<const ParserSubProgram*> candidates;
     };
-    std::vector<KeywordSetVariants> sets;
+    std::vector<KeywordSetTexts> sets;
     for (const auto& sub : parsed.subPrograms)
     {
         const uint64_t keywords = KeywordMask(sub->keywords);
@@ -121,30 +196,69 @@ Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, S
         while (index < sets.size() && sets[index].keywords != keywords)
             ++index;
         if (index == sets.size())
-            sets.push_back({keywords, {}, {}});
+            sets.push_back({keywords, {}});
 
         if (sub->keywords.IsEnabled(nativeShadowKeyword) && !GetGraphicsCaps().hasShadowSamplers)
             continue;
         if (!IsProgramTextSupported(renderer, sub->programText))
             continue;
-        SubProgram* built = BuildSubProgram(*sub, errors, usedProperties);
-        (built->IsSupported() ? sets[index].supported : sets[index].unsupported).push_back(built);
+        sets[index].candidates.push_back(sub.get());
     }
 
-    std::vector<std::pair<SubProgram*, uint64_t>> queued;
-    for (const KeywordSetVariants& set : sets)
+    struct Queued
     {
-        for (SubProgram* sub : set.supported.empty() ? set.unsupported : set.supported)
-            queued.emplace_back(sub, set.keywords);
-        if (!set.supported.empty())
+        SubProgram* subProgram;
+        uint64_t keywords;
+        bool deferred;
+    };
+    std::vector<Queued> queued;
+    for (size_t index = 0; index < sets.size(); ++index)
+    {
+        const KeywordSetTexts& set = sets[index];
+        // The first set is built at once: whether the program can run at all
+        // is known when its shader loads.
+        if (index > 0)
         {
-            for (SubProgram* dropped : set.unsupported)
+            if (SubProgram* shell = DeferKeywordSet(set.candidates, usedProperties))
+            {
+                queued.push_back({shell, set.keywords, true});
+                continue;
+            }
+        }
+        // Only the first variant that builds is ever matched: the rest of the
+        // set are not compiled.
+        std::vector<SubProgram*> unsupported;
+        SubProgram* supported = nullptr;
+        for (const ParserSubProgram* candidate : set.candidates)
+        {
+            SubProgram* built = BuildSubProgram(*candidate, errors, usedProperties);
+            if (built->IsSupported())
+            {
+                supported = built;
+                break;
+            }
+            unsupported.push_back(built);
+        }
+        if (supported != nullptr)
+        {
+            queued.push_back({supported, set.keywords, false});
+            for (SubProgram* dropped : unsupported)
                 delete dropped;
+        }
+        else
+        {
+            for (SubProgram* failed : unsupported)
+                queued.push_back({failed, set.keywords, false});
         }
     }
     Program* program = VELTO_NEW(Program, kMemShader)(slot, gpuProgramID, static_cast<int>(queued.size()));
-    for (const auto& [sub, keywords] : queued)
-        program->AddSubProgram(sub, keywords);
+    for (const Queued& entry : queued)
+    {
+        if (entry.deferred)
+            program->AddDeferredSubProgram(entry.subProgram, entry.keywords);
+        else
+            program->AddSubProgram(entry.subProgram, entry.keywords);
+    }
     return program;
 }
 } // namespace Tintora

@@ -1,8 +1,11 @@
 #pragma once
-// Turns a parsed program block into a Program: each sub-program the device
-// accepts is compiled, and for each keyword set the variants that compiled
-// are kept (or, when none did, the failures are offered so the program shows
-// it cannot run). Main thread, with the device current.
+// Turns a parsed program block into a Program. The first keyword set's
+// sub-programs the device accepts are compiled in the shader's order until
+// one builds (when none does, the failures are offered so the program shows
+// it cannot run). The other keyword sets whose texts the device can read the
+// channels of without building wait as deferred variants for their first
+// request; the rest are compiled the same way at once. Main thread, with the
+// device current.
 
 class ChannelAssigns;
 struct ShaderPropertyNameSet;
@@ -13,6 +16,7 @@ class Program;
 class ShaderErrors;
 class SubProgram;
 struct ChannelBindings;
+struct DeferredVariant;
 struct ParserProgram;
 struct ParserSubProgram;
 
@@ -24,6 +28,9 @@ Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, S
 /// content. Never null; without a GPU program when the device made none.
 SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
                             ShaderPropertyNameSet* usedProperties);
+/// The first of the texts that builds into a supported program, each
+/// failure and error reported; null when none does.
+SubProgram* BuildDeferredSubProgram(const DeferredVariant& deferred);
 /// The parsed bindings (vertex source -> channel) as the device's assignments.
 void CopyParsedChannels(const ChannelBindings& parsed, ChannelAssigns& channels);
 } // namespace Tintora

@@ -1,9 +1,14 @@
 #pragma once
 // One compiled variant of a program: the device's GPU program, its
 // parameter lists (one per fog mode when the device makes fog variants, else
-// one shared by all four) and its vertex channel binding.
+// one shared by all four) and its vertex channel binding. A deferred variant
+// holds only its texts and the channels they read until its first request
+// builds it.
 
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/shaders/programs/DeferredVariant.h"
+
+#include <memory>
 
 class GpuProgram;
 class GpuProgramParameters;
@@ -36,11 +41,16 @@ public:
     void MarkUnsupported() { m_MarkedUnsupported = true; }
     /// A GPU program the device supports.
     bool IsSupported() const;
+    /// Makes this a variant built on its first request from these texts.
+    void Defer(std::unique_ptr<DeferredVariant> deferred) { m_Deferred = std::move(deferred); }
+    /// The texts to build from; null once built (or never deferred).
+    const DeferredVariant* GetDeferred() const { return m_Deferred.get(); }
 
 private:
     GpuProgramParameters* m_Parameters[kFogModes] = {nullptr, nullptr, nullptr, nullptr};
     ChannelAssigns m_Channels;
     GpuProgram* m_GpuProgram = nullptr;
     bool m_MarkedUnsupported = false;
+    std::unique_ptr<DeferredVariant> m_Deferred;
 };
 } // namespace Tintora

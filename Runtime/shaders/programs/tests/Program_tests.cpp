@@ -176,12 +176,16 @@ TEST_F(ProgramTest, SubProgramsForTheOtherDeviceOrNativeShadowsAreSkipped)
         ProgramRef program = Build(parsed);
         ASSERT_EQ(program->GetSubProgramCount(), 2);
         EXPECT_EQ(SourceOf(&program->GetSubProgram(0)), "!!GLES level two");
-        EXPECT_EQ(device.created, (std::vector<std::string>{"!!GLES level two", "!!GLES plain shadows"}));
+        EXPECT_EQ(device.created, (std::vector<std::string>{"!!GLES level two"}));
         // No variant for native shadows: the best other one answers.
         ShaderKeywordSet native;
         native.Enable(ShaderKeywords::GetOrCreate("SHADOWS_NATIVE"));
         EXPECT_EQ(SourceOf(program->GetMatchingSubProgram(KeywordMask(native))), "!!GLES level two");
         EXPECT_TRUE(program->UpdateUsesShadowKeywords());
+        ShaderKeywordSet depth;
+        depth.Enable(ShaderKeywords::GetOrCreate("SHADOWS_DEPTH"));
+        EXPECT_EQ(SourceOf(program->GetMatchingSubProgram(KeywordMask(depth))), "!!GLES plain shadows");
+        EXPECT_EQ(device.created, (std::vector<std::string>{"!!GLES level two", "!!GLES plain shadows"}));
     }
 
     GetGraphicsCaps().hasShadowSamplers = true;
@@ -193,6 +197,41 @@ TEST_F(ProgramTest, SubProgramsForTheOtherDeviceOrNativeShadowsAreSkipped)
     ASSERT_GE(onThree->GetSubProgramCount(), 1);
     EXPECT_EQ(SourceOf(&onThree->GetSubProgram(0)), "!!GLES3 level three");
     SetGfxDevice(&device);
+}
+
+TEST_F(ProgramTest, KeywordSetsAfterTheFirstAreBuiltOnTheirFirstRequestFromTheFirstTextThatBuilds)
+{
+    // Set one: the first text that builds is the variant, the next is never
+    // built. Set two: its first text is not supported, its second builds, and
+    // its second texture coordinate reaches the meshes before it is built.
+    // Set three builds from none of its texts: the next best variant answers.
+    ParserProgram parsed;
+    parsed.subPrograms.push_back(Sub("!!GLES plain unsupported"));
+    parsed.subPrograms.push_back(Sub("!!GLES plain"));
+    parsed.subPrograms.push_back(Sub("!!GLES plain again"));
+    parsed.subPrograms.push_back(Sub("!!GLES lit unsupported _glesMultiTexCoord1", {"LIGHTMAP_ON"}));
+    parsed.subPrograms.push_back(Sub("!!GLES lit _glesMultiTexCoord1", {"LIGHTMAP_ON"}));
+    parsed.subPrograms.push_back(Sub("!!GLES fogged broken", {"FOG_EXP2"}));
+    ProgramRef program = Build(parsed);
+    EXPECT_EQ(device.created, (std::vector<std::string>{"!!GLES plain unsupported", "!!GLES plain"}));
+    ASSERT_EQ(program->GetSubProgramCount(), 3);
+    EXPECT_EQ(program->GetDeferredCount(), 2);
+    EXPECT_TRUE(program->IsUsable());
+    EXPECT_NE(program->GetChannelMask() & (1u << kShaderChannelTexCoord1), 0u);
+
+    ShaderKeywordSet lit;
+    lit.Enable(ShaderKeywords::GetOrCreate("LIGHTMAP_ON"));
+    EXPECT_EQ(SourceOf(program->GetMatchingSubProgram(KeywordMask(lit))), "!!GLES lit _glesMultiTexCoord1");
+    EXPECT_EQ(SourceOf(program->GetMatchingSubProgram(KeywordMask(lit))), "!!GLES lit _glesMultiTexCoord1");
+    ShaderKeywordSet fogged;
+    fogged.Enable(ShaderKeywords::GetOrCreate("FOG_EXP2"));
+    EXPECT_EQ(SourceOf(program->GetMatchingSubProgram(KeywordMask(fogged))), "!!GLES plain");
+    EXPECT_EQ(device.created,
+              (std::vector<std::string>{"!!GLES plain unsupported", "!!GLES plain", "!!GLES lit unsupported _glesMultiTexCoord1",
+                                        "!!GLES lit _glesMultiTexCoord1", "!!GLES fogged broken"}));
+    EXPECT_EQ(program->GetSubProgramCount(), 2);
+    EXPECT_EQ(program->GetDeferredCount(), 0);
+    EXPECT_TRUE(program->IsUsable());
 }
 
 TEST_F(ProgramTest, SubProgramBuildsBindChannelsAndTakeTheDevicesErrors)
