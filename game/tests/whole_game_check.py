@@ -64,6 +64,7 @@ from menu_screens_check import percent  # noqa: E402  (the completion rule over 
 from world_check import THRESHOLDS, medal_for  # noqa: E402
 import lzf_reference  # noqa: E402
 import saved_players  # noqa: E402
+import shown_texts  # noqa: E402  (what the shop shows of a product key)
 from roster_check import PLAYER_77  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 import ghosts  # noqa: E402  (the ghost format, as the medal ghosts are written)
@@ -665,10 +666,9 @@ def check_shop(label, output, documents, layout, design, expected):
     prices = [p["value"] for p in expected["cart"]]
     if [price for _, _, price in rows] != prices:
         failures.append("%s: the cart's rows show prices %s, the products give %s" % (label, rows, prices))
-    # A row's name is its key up to and with the separator; the item info
+    # A row's name is its key up to and with the cart's mark; the item info
     # shows what follows the separator.
-    separator = content_check.key_separator()
-    names = [p["key"][:p["key"].index(separator) + 1] for p in expected["cart"]]
+    names = [shown_texts.cart_name(p["key"]) for p in expected["cart"]]
     if [name for _, name, _ in rows] != names:
         failures.append("%s: the cart's rows show names %s, the products give %s" % (label, rows, names))
     colour = ",".join("%.2f" % c for c in expected["colour"])
@@ -686,7 +686,7 @@ def check_shop(label, output, documents, layout, design, expected):
         failures.append("%s: the cart's scroll area was %s, not %s with content in (%d, %d] of %d visible" % (
             label, scroll, n > VISIBLE_ROWS, ROW_SPACING * n, ROW_SPACING * (n + 1), cart_panel[3]))
     key = expected["shown"]["key"]
-    item = [(key[key.index(separator) + 1:] if separator in key else key, expected["shown"]["value"])]
+    item = [(shown_texts.item_name(key), expected["shown"]["value"])]
     if SHOP_ITEM_LINE.findall(output) != item:
         failures.append("%s: the item info showed %s, not %s" % (label, SHOP_ITEM_LINE.findall(output), item))
     shot = next((s for s, _ in shots_taken(output) if s.endswith("-%s.png" % SHOP)), None)
