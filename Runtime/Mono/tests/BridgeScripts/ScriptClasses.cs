@@ -33,7 +33,7 @@ namespace BridgeTests
 
     public class PlainStartDerived : CoroutineStartBase
     {
-        new void Start() { }
+        void Start() { }
     }
 
     public class BadSignatures : MonoBehaviour
