@@ -5,8 +5,10 @@
 // exception out of the driver, a fault, or an input that takes more than a
 // second fails, and the failing input is written where -artifact_prefix says.
 
+#include "Runtime/Mono/behaviours/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestKits.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
@@ -153,5 +155,13 @@ inline int RunKitDriverFuzz(const uint8_t* data, size_t size)
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1))
         Fail("an input took more than a second");
     state.input = nullptr;
+    // What only a managed wrapper's finalizer frees (the record of a stopped
+    // coroutine: the tween kit starts its real-time loop anew every input)
+    // the player releases once a frame. No frame runs here, so each input
+    // collects and runs those releases itself: left over, they made every
+    // input end with more allocations than frees, and the fuzzer scanned
+    // the whole heap for leaks after each one.
+    CollectManagedGarbageAndFinalize();
+    RunQueuedMainThreadReleases();
     return 0;
 }
