@@ -5,6 +5,7 @@
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/runtime/MonoNativeSymbols.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/Object.h"
 
 #include <cstdio>
@@ -102,6 +103,7 @@ MonoMethod* StartGameByteHarness(const std::string& harnessAssembly, const TestA
                             : nullptr;
     if (found == nullptr)
         std::abort();
+    SetPrintHook([](int, const char*, va_list) { return 0; });
     return found;
 }
 

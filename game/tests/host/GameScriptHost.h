@@ -25,7 +25,9 @@ MonoArray* NewGameByteArray(const void* bytes, size_t length);
 
 /// The fuzz targets' start: the scripts with one harness file, and the
 /// harness's static method taking one byte array. Ends the process, with the
-/// reason printed, when either is missing.
+/// reason printed, when either is missing. The game's log lines are not
+/// printed from then on: the readers log each bad field, millions of lines
+/// a minute of fuzzing.
 MonoMethod* StartGameByteHarness(const std::string& harnessAssembly, const TestAssemblySource& harnessSource,
                                  const char* nameSpace, const char* className, const char* method);
 /// Calls a static method on a managed copy of the bytes and answers its
