@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         size_t expected = 0;
         switch (kind[i] % 9)
         {
-            case 0: { bool v; serializer.Serialize(v); expected = 1; break; }
+            case 0: { bool v = false; serializer.Serialize(v); expected = 1; break; }
             case 1: { char v = 0; serializer.Serialize(v); expected = 1; break; }
             case 2: { int16_t v = 0; serializer.Serialize(v); expected = 2; break; }
             case 3: { int32_t v = 0; serializer.Serialize(v); expected = 4; break; }
