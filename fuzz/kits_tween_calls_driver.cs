@@ -40,6 +40,7 @@ namespace TweenFuzz
         static Action<UpdateKind, float> s_Pass;
         static FieldInfo s_List;
         static FieldInfo s_IsIOS;
+        static FieldInfo s_Parent;
         static readonly List<ABSTweenComponent> s_Made = new List<ABSTweenComponent>();
         static readonly HashSet<ABSTweenComponent> s_Killed = new HashSet<ABSTweenComponent>();
         static readonly Dictionary<ABSTweenComponent, int> s_Steps = new Dictionary<ABSTweenComponent, int>();
@@ -63,6 +64,7 @@ namespace TweenFuzz
             s_Pass = (Action<UpdateKind, float>)Delegate.CreateDelegate(typeof(Action<UpdateKind, float>), pass);
             s_List = typeof(Twine).GetField("s_Tweens", BindingFlags.NonPublic | BindingFlags.Static);
             s_IsIOS = typeof(Twine).GetField("isIOS", BindingFlags.NonPublic | BindingFlags.Static);
+            s_Parent = typeof(ABSTweenComponent).GetField("m_ParentSequence", BindingFlags.NonPublic | BindingFlags.Instance);
         }
 
         public static string Fault()
@@ -352,9 +354,7 @@ namespace TweenFuzz
 
         static ABSTweenComponent Parent(ABSTweenComponent tween)
         {
-            FieldInfo parent = typeof(ABSTweenComponent).GetField("m_ParentSequence",
-                                                                 BindingFlags.NonPublic | BindingFlags.Instance);
-            return (ABSTweenComponent)parent.GetValue(tween);
+            return (ABSTweenComponent)s_Parent.GetValue(tween);
         }
 
         static void Remove(ABSTweenComponent tween)
