@@ -31,6 +31,11 @@ struct KitDriverFuzz
     const char* driverSource;    // the driver's C# file
     const char* driverAssembly;  // "TweenFuzz.dll"; its namespace is the name without ".dll"
     const char* helperSource = nullptr;  // a second C# file compiled with the driver, or none
+    // Collect the managed heap after each input and run the releases its
+    // finalizers queue for the main thread, for a kit whose inputs leave
+    // native blocks only a finalizer frees (a full collection costs about a
+    // millisecond, so the other drivers do without).
+    bool collectsAfterEachInput = false;
 };
 
 namespace kit_driver_fuzz
@@ -44,6 +49,7 @@ struct State
     std::string artifactPrefix = "./";
     const uint8_t* input = nullptr;
     size_t inputSize = 0;
+    bool collectsAfterEachInput = false;
 };
 
 inline State& Current()
@@ -101,6 +107,7 @@ inline int StartKitDriverFuzz(const KitDriverFuzz& fuzz, int* argc, char*** argv
     using namespace kit_driver_fuzz;
     State& state = Current();
     state.harness = fuzz.harness;
+    state.collectsAfterEachInput = fuzz.collectsAfterEachInput;
     const std::string option = "-artifact_prefix=";
     for (int i = 1; argc != nullptr && i < *argc; ++i)
     {
@@ -155,13 +162,15 @@ inline int RunKitDriverFuzz(const uint8_t* data, size_t size)
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1))
         Fail("an input took more than a second");
     state.input = nullptr;
-    // What only a managed wrapper's finalizer frees (the record of a stopped
-    // coroutine: the tween kit starts its real-time loop anew every input)
-    // the player releases once a frame. No frame runs here, so each input
-    // collects and runs those releases itself: left over, they made every
-    // input end with more allocations than frees, and the fuzzer scanned
-    // the whole heap for leaks after each one.
-    CollectManagedGarbageAndFinalize();
-    RunQueuedMainThreadReleases();
+    // What only a managed wrapper's finalizer frees the player releases once
+    // a frame. No frame runs here, so such an input collects and runs those
+    // releases itself: left over, they made every input end with more
+    // allocations than frees, and the fuzzer scanned the whole heap for
+    // leaks after each one.
+    if (state.collectsAfterEachInput)
+    {
+        CollectManagedGarbageAndFinalize();
+        RunQueuedMainThreadReleases();
+    }
     return 0;
 }

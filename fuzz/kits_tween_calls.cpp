@@ -11,7 +11,10 @@
 
 namespace
 {
-const KitDriverFuzz kTweenFuzz = {"kits_tween_calls", "Twine.dll", VELTO_TWEEN_FUZZ_DRIVER, "TweenFuzz.dll"};
+// The kit starts its real-time loop coroutine anew every input; the stopped
+// coroutine's record waits for its managed wrapper's finalizer.
+const KitDriverFuzz kTweenFuzz = {"kits_tween_calls", "Twine.dll", VELTO_TWEEN_FUZZ_DRIVER, "TweenFuzz.dll", nullptr,
+                                  true};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
