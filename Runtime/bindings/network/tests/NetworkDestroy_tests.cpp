@@ -91,11 +91,13 @@ TEST_F(NetworkDestroy, APlayersObjectsAreThoseOfItsBatches)
     NetworkView* owned = Pair("car", clientID, &clientCopy);
     GameObject* serverCopy = nullptr;
     NetworkView* kept = Pair("flag", NetworkViewID::AllocatedID(7), &serverCopy);
+    // Taken before the destruction: the objects are freed by it.
+    const int ownedID = owned->GetInstanceID(), clientCopyID = clientCopy->GetInstanceID();
     int client = 1;
     Call("Destroys", "PlayerObjects", {&client});
-    Settle(clientCopy->GetInstanceID());
-    EXPECT_FALSE(Alive(owned->GetInstanceID()));
-    EXPECT_FALSE(Alive(clientCopy->GetInstanceID()));
+    Settle(clientCopyID);
+    EXPECT_FALSE(Alive(ownedID));
+    EXPECT_FALSE(Alive(clientCopyID));
     EXPECT_TRUE(Alive(kept->GetInstanceID()));
     EXPECT_TRUE(Alive(serverCopy->GetInstanceID()));
 
