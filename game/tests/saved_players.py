@@ -1,5 +1,6 @@
 """Preferences written the way the game itself writes them: the roster (a
-JSON array of player records, each with its id), the selected player's
+JSON object of player records, each under its id's decimal text and
+holding its id), the selected player's
 id, and each player's save document under its id's decimal text, in the
 player's preferences file (`{"format": 1, "values": {KEY: {"type", "value"}}}`).
 The member names come from the game's names.json, the record's keys from
@@ -13,6 +14,7 @@ import re
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 LITERALS = os.path.join(ROOT, "game", "scripts", "Services", "Literals.cs")
+SKINS = os.path.join(ROOT, "game", "content", "skins.json")
 
 
 def service_literals():
@@ -21,16 +23,25 @@ def service_literals():
         return dict(re.findall(r'public const string (\w+) = "([^"]*)";', f.read()))
 
 
+def default_worn():
+    """What a new player wears: each dressed class's default, the first item
+    of its first range in the skins' source (creation's start sets them)."""
+    with open(SKINS, encoding="utf-8") as f:
+        return [entry["items"][0][0] for entry in json.load(f)["classes"]]
+
+
 def record(player, words):
-    """A roster record: a player without items, in the colours given
-    ({class: (r, g, b)} for classes 8, 10, 17 and 18, from 0 to 1), white
-    where none is."""
+    """A roster record: a player wearing each class's default, owning
+    nothing, in the colours given ({class: (r, g, b)} for classes 8, 10, 17
+    and 18, from 0 to 1), white where none is. (A profile only ever swaps
+    a worn item for another of its class, so a record that wears nothing
+    could never put anything on.)"""
     def colour(item_class):
         r, g, b = player.get("colours", {}).get(item_class, (1.0, 1.0, 1.0))
         return {words["RedKey"]: r, words["GreenKey"]: g, words["BlueKey"]: b}
     return {words["HiddenKey"]: False, words["NameKey"]: player["name"],
             words["SubtitleKey"]: player.get("subtitle", ""),
-            words["EmblemKey"]: float(player.get("emblem", 1)), words["OwnedKey"]: [], words["WornKey"]: [],
+            words["EmblemKey"]: float(player.get("emblem", 1)), words["OwnedKey"]: [], words["WornKey"]: default_worn(),
             words["Colour10Key"]: colour(10), words["Colour8Key"]: colour(8), words["Colour18Key"]: colour(18),
             words["Colour17Key"]: colour(17), words["IdField"]: float(player["id"])}
 
@@ -51,8 +62,8 @@ def write(sandbox, players, selected):
     with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
         members = json.load(f)["SaveMembers"]
     words = service_literals()
-    values = {words["RosterKey"]: {"type": "string", "value": json.dumps([record(p, words) for p in players],
-                                                                         separators=(",", ":"))},
+    roster = {str(p["id"]): record(p, words) for p in players}
+    values = {words["RosterKey"]: {"type": "string", "value": json.dumps(roster, separators=(",", ":"))},
               words["SelectedPlayerKey"]: {"type": "integer", "value": selected}}
     for player in players:
         values[str(player["id"])] = {"type": "string", "value": json.dumps(save_document(player, members),

@@ -16,7 +16,10 @@ the loopback analytics server.
   and its labels where its layout puts them.
 - The event hits are the tour's: each race's "play started" and "mountain
   finished" on its mountain, and "medal won" with the medal Python finds
-  for the first run's stored time; no exception hits.
+  for the first run's stored time; phase B's shop (NEXT, ADD, BUY, ADD,
+  DONE on its player's coins) reports each shown item not owned and the
+  item put on, with the labels and prices of the products text; no
+  exception hits.
 - Phase A signs in to Game Center (the stand-in's store in the sandbox)
   before its races: the store holds the achievements the rules give for
   the events seen from outside (the first mountain finished, a medal) and
@@ -79,14 +82,15 @@ PHASES = {
                     "mountains.png": None, "results.png": ("results",) + RESULTS_SHOWN,
                     "leaderboard.png": None, "leaderboard-popup.png": None,
                     "results-again.png": ("results",) + RESULTS_SHOWN, "menu-last.png": ("menu",)}},
-    "b": {"scenario": "tour-b.txt", "frames": 6800, "mountain": TUTORIAL,
+    "b": {"scenario": "tour-b.txt", "frames": 7400, "mountain": TUTORIAL,
           "loads": ["Menu", "Race", "Ending", "Credits", "Menu", "Roster", "Worlds", "Mountains", "Menu", "Wheel",
-                    "Menu", "Roster", "Worlds", "Menu"],
-          "races": 1,
+                    "Menu", "Roster", "Worlds", "Menu", "Shop", "Menu"],
+          "races": 1, "bought": True,
           "shots": {"title.png": None, "menu.png": ("menu",), "ending.png": ("ending",), "credits.png": ("credits",),
                     "menu-again.png": None, "roster.png": None, "worlds.png": None, "worlds-next.png": None,
                     "mountains.png": None, "menu-last.png": None, "wheel.png": None, "wheel-stopped.png": None,
-                    "wheel-overlay.png": None, "menu-end.png": ("menu",), "menu-selected.png": ("menu",)}},
+                    "wheel-overlay.png": None, "menu-end.png": ("menu",), "menu-selected.png": ("menu",),
+                    "menu-bought.png": ("menu",)}},
 }
 TITLE_FRAMES = 300
 
@@ -163,9 +167,33 @@ def hit_fields(hit):
             hit["event value"], hit["exception description"])
 
 
-def expected_events(phase, sandbox):
+def shop_events(source):
+    """Phase B's shop: it opens on the first class showing the player's
+    default, NEXT shows the class's next product, ADD puts it in the cart,
+    BUY reports every shown item not owned (the player owns nothing: each
+    class's default and the new one, in the catalogue's order of classes)
+    and DONE the item newly put on. Labels: the class member's name, the
+    separator, the product's key; values: the product's price."""
+    with open(os.path.join(source, "Catalogue", "Products.json"), encoding="utf-8") as f:
+        products = json.load(f)
+    with open(os.path.join(ROOT, "game", "scripts", "Services", "Literals.cs"), encoding="utf-8") as f:
+        separator = re.search(r'const string ProductSeparator = "([^"]*)";', f.read()).group(1)
+    by_class = {}
+    for product in products:
+        by_class.setdefault(int(product["class"]), []).append(product)
+    first = next(iter(by_class))
+    bought = by_class[first][1]
+    shown = [bought if item_class == first else items[0] for item_class, items in by_class.items()]
+    def event(action, product):
+        return ("Skins", action, "Class%02d%s%s" % (int(product["class"]), separator, product["key"]),
+                str(product["value"]))
+    return [event("item not owned chosen", p) for p in shown] + [event("item chosen", bought)]
+
+
+def expected_events(phase, sandbox, source):
     """The tour's race events: each race's start and finish on its mountain;
-    on phase A's first finish the medal Python finds for the stored time."""
+    on phase A's first finish the medal Python finds for the stored time;
+    phase B's shop's (shop_events)."""
     mountain = phase["mountain"]
     label = "Mountain%d" % mountain if mountain != TUTORIAL else str(mountain)
     race = [("Play", "play started", label, str(mountain)), ("Play", "mountain finished", label, str(mountain))]
@@ -178,7 +206,7 @@ def expected_events(phase, sandbox):
         medal = medal_for(mountain, min(times)) if times else 0
         if medal:
             events.insert(2, ("Play", "medal won", label, str(medal)))
-    return events
+    return events + (shop_events(source) if phase.get("bought") else [])
 
 
 def achievement_members():
@@ -276,8 +304,8 @@ def tour(args, name, phase, copy, badge):
     if views != want_views:
         failures.append("the analytics screen views %s, not %s" % (views, want_views))
     events = [(h["event category"], h["event action"], h["event label"], h["event value"]) for h in hits
-              if h["hit type"] == "event" and h["event category"] == "Play"]
-    want_events = expected_events(phase, sandbox)
+              if h["hit type"] == "event" and h["event category"] in ("Play", "Skins")]
+    want_events = expected_events(phase, sandbox, args.source)
     if events != want_events:
         failures.append("the race events %s, not %s" % (events, want_events))
     failures += ["an exception hit: %s" % h["exception description"] for h in hits if h["hit type"] == "exception"]
