@@ -458,6 +458,7 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
         }
         bits |= GL_STENCIL_BUFFER_BIT;
     }
+    ApplyScissorTest();
     glClear(bits);
 }
 
@@ -604,11 +605,7 @@ void GfxDeviceGLES20::GetViewport(int out[4]) const
 
 void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
 {
-    if (m_ScissorEnabled != 1)
-    {
-        glEnable(GL_SCISSOR_TEST);
-        m_ScissorEnabled = 1;
-    }
+    m_ScissorWanted = true;
     m_Scissor[0] = x;
     m_Scissor[1] = y;
     m_Scissor[2] = width;
@@ -618,11 +615,19 @@ void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
 
 void GfxDeviceGLES20::DisableScissor()
 {
-    if (m_ScissorEnabled != 0)
-    {
+    m_ScissorWanted = false;
+}
+
+void GfxDeviceGLES20::ApplyScissorTest()
+{
+    const int wanted = m_ScissorWanted ? 1 : 0;
+    if (m_ScissorEnabled == wanted)
+        return;
+    if (m_ScissorWanted)
+        glEnable(GL_SCISSOR_TEST);
+    else
         glDisable(GL_SCISSOR_TEST);
-        m_ScissorEnabled = 0;
-    }
+    m_ScissorEnabled = wanted;
 }
 
 void GfxDeviceGLES20::GetScissorRect(int out[4]) const

@@ -84,7 +84,11 @@ public:
     void GetViewport(int out[4]) const override;
     void SetScissorRect(int x, int y, int width, int height) override;
     void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_ScissorEnabled == 1; }
+    bool IsScissorEnabled() const override { return m_ScissorWanted; }
+    /// Sends the scissor test the device wants when GL holds the other: the
+    /// test reaches GL only before what it clips (draws, clears, blits), so
+    /// turning it off and on again between two draws sends nothing.
+    void ApplyScissorTest();
     void GetScissorRect(int out[4]) const override;
 
     TextureCombinersHandle CreateTextureCombiners(int count, const TextureCombinerBinding* bindings,
@@ -303,7 +307,9 @@ protected:
     const DeviceStencilState* m_CurrentStencil = nullptr;
     int m_StencilRef = -1;
     int m_NormalizationMode = -1;
+    /// What GL holds (-1 unknown) and what the device was last asked for.
     int m_ScissorEnabled = -1;
+    bool m_ScissorWanted = false;
     bool m_WorldBackface = false;
     bool m_UserBackface = false;
     int m_ActiveUnit = -1;

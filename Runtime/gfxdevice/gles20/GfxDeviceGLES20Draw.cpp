@@ -312,6 +312,7 @@ void GfxDeviceGLES20::UploadInstanceMatrices(const BuiltinShaderParamIndices& in
 void GfxDeviceGLES20::PrepareDraw(bool)
 {
     m_Targets->ApplyPendingRenderTargets();
+    ApplyScissorTest();
     if (m_MatrixDirty & 3)
     {
         m_WorldView = GetViewMatrix() * m_World;

@@ -341,6 +341,7 @@ void RenderTargetsGLES30::ResolveIntoTemporary(GLuint source, GLenum readBuffer,
     BindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glReadBuffer(readBuffer);
     BindFramebuffer(GL_DRAW_FRAMEBUFFER, temporary);
+    m_Device.ApplyScissorTest();
     BlitColor(width, height);
     BindFramebuffer(GL_READ_FRAMEBUFFER, temporary);
     if (source != 0 && readBuffer != GL_COLOR_ATTACHMENT0)
@@ -402,6 +403,7 @@ void RenderTargetsGLES30::ResolveColorSurface(RenderSurfaceGLES20* source, Rende
     const GLuint target = GetColorFramebuffer(destination);
     BindFramebuffer(GL_READ_FRAMEBUFFER, GetColorFramebuffer(source));
     BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    m_Device.ApplyScissorTest();
     BlitColor(source->width, source->height);
     BindFramebuffer(GL_FRAMEBUFFER, saved);
 }
@@ -424,6 +426,7 @@ void RenderTargetsGLES30::ResolveDepthIntoTexture(RenderSurfaceGLES20* color, Re
     glReadBuffer(GL_NONE);
     BindFramebuffer(GL_READ_FRAMEBUFFER, source);
     BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    m_Device.ApplyScissorTest();
     glBlitFramebuffer(0, 0, depth->width, depth->height, 0, 0, depth->width, depth->height, GL_DEPTH_BUFFER_BIT,
                       GL_NEAREST);
     BindFramebuffer(GL_FRAMEBUFFER, source);
@@ -467,6 +470,7 @@ void RenderTargetsGLES30::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int 
         m_ChangedReadBuffer = current != 0 && readBuffer != GL_COLOR_ATTACHMENT0 ? readBuffer : 0;
     }
     BindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    m_Device.ApplyScissorTest();
     glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     m_ReadSaved = current;
     EndRead();

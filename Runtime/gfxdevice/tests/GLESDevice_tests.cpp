@@ -328,6 +328,38 @@ TEST_P(GLESDevice, AUnitIsSelectedOnlyForABindAndTextureEditsGoToUnitZero)
     device.DeleteTexture(b);
 }
 
+TEST_P(GLESDevice, TheScissorTestReachesGLBeforeWhatItClips)
+{
+    GfxDevice& device = *m_Device;
+    SetPassThroughState();
+    const float blue[4] = {0, 0, 1, 1};
+    const float red[4] = {1, 0, 0, 1};
+    auto redPixels = [&] {
+        const Pixels pixels = ReadBack();
+        int count = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            count += pixels[i] == 255 && pixels[i + 2] == 0;
+        return count;
+    };
+    // Off, on and off again without a draw between sends nothing: GL keeps
+    // what it held, and the device answers with what it was asked for.
+    device.DisableScissor();
+    device.Clear(kGfxClearColor, blue, 1.0f, 0);
+    device.SetScissorRect(0, 0, 4, 4);
+    EXPECT_TRUE(device.IsScissorEnabled());
+    device.DisableScissor();
+    EXPECT_FALSE(device.IsScissorEnabled());
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    // Asked for before a clear, it clips the clear; turned off, the next clear fills the target.
+    device.SetScissorRect(0, 0, 4, 4);
+    device.Clear(kGfxClearColor, red, 1.0f, 0);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(redPixels(), 16);
+    device.DisableScissor();
+    device.Clear(kGfxClearColor, red, 1.0f, 0);
+    EXPECT_EQ(redPixels(), kSize * kSize);
+}
+
 /// The channels further than one step from Python's.
 int CountBeyondOne(const GfxDeviceTests::Pixels& pixels, const std::vector<int>& expected)
 {
