@@ -16,7 +16,7 @@ the loopback analytics server.
   and its labels where its layout puts them.
 - The event hits are the tour's: each race's "play started" and "mountain
   finished" on its mountain, and "medal won" with the medal Python finds
-  for the first run's stored time; phase B's shop (NEXT, ADD, BUY, ADD,
+  for the first run's stored time; phase B's shop (NEXT, ADD, BUY,
   DONE on its player's coins) reports each shown item not owned and the
   item put on, with the labels and prices of the products text; no
   exception hits.
