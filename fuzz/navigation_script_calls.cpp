@@ -16,6 +16,7 @@
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/model/Transform.h"
+#include "Runtime/objects/model/tests/GameObjectTeardown.h"
 
 #include <cmath>
 #include <cstddef>
@@ -37,19 +38,7 @@ T& AddTo(GameObject& object)
         GetComponentServices().AddComponentUnchecked(object, T::GetClassIDStatic(), nullptr, nullptr));
 }
 
-void Destroy(GameObject& object)
-{
-    if (object.IsActive())
-        object.Deactivate(0);
-    object.MarkBeingDestroyed();
-    while (object.GetComponentCount() > 0)
-    {
-        Component* component = object.GetComponentPtrAtIndex(object.GetComponentCount() - 1);
-        object.RemoveComponentAtIndex(object.GetComponentCount() - 1);
-        DestroyObjectAndFree(component);
-    }
-    DestroyObjectAndFree(&object);
-}
+void Destroy(GameObject& object) { DeactivateAndDestroyWithComponents(object); }
 
 void CheckCrowd()
 {

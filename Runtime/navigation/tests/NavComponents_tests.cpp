@@ -19,6 +19,7 @@
 #include "Runtime/navigation/core/NavGeometry.h"
 #include "Runtime/navigation/layers/NavMeshLayers.h"
 #include "Runtime/navigation/query/NavMeshPath.h"
+#include "Runtime/objects/model/tests/GameObjectTeardown.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/manager/NavMeshManager.h"
@@ -67,19 +68,7 @@ protected:
         return Make<NavMeshAgent>(position, scale);
     }
 
-    static void Destroy(GameObject& object)
-    {
-        if (object.IsActive())
-            object.Deactivate(0);
-        object.MarkBeingDestroyed();
-        while (object.GetComponentCount() > 0)
-        {
-            Component* component = object.GetComponentPtrAtIndex(object.GetComponentCount() - 1);
-            object.RemoveComponentAtIndex(object.GetComponentCount() - 1);
-            DestroyObjectAndFree(component);
-        }
-        DestroyObjectAndFree(&object);
-    }
+    static void Destroy(GameObject& object) { DeactivateAndDestroyWithComponents(object); }
 
     Vector3f PointOnMesh(std::mt19937& random) const
     {
