@@ -58,7 +58,7 @@ bool BuildFromMesh(DetailPrototype& prototype, GameObject& gameObject, Texture2D
     if (!mesh->GetUV(0, prototype.uvs.data()) || triangles.empty())
         return false;
     prototype.triangles.assign(triangles.begin(), triangles.end());
-    static const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
+    const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
     Texture* main = material->GetTexture(mainTex);
     texture = main != nullptr && main->IsDerivedFromClassID(ClassID(Texture2D)) ? static_cast<Texture2D*>(main)
                                                                                   : nullptr;
