@@ -59,6 +59,8 @@
 #include "Runtime/bindings/navigation/NavigationBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
+#include "Runtime/bindings/terrain/VeltoEngineTree.h"
+#include "Runtime/bindings/terrain/VeltoEngineWindZone.h"
 #include "Runtime/bindings/physics/PhysicsBindings.h"
 #include "Runtime/bindings/physics/PhysicsPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
@@ -137,6 +139,8 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAudioSourceInternalCalls(registrar);
     RegisterPhysicsInternalCalls(registrar);
     RegisterNavigationInternalCalls(registrar);
+    RegisterTreeInternalCalls(registrar);
+    RegisterWindZoneInternalCalls(registrar);
 }
 
 void InitializeBindings()

@@ -4,7 +4,11 @@
 // collider's terrainData, casts rays straight down onto it, takes the asset
 // away and gives it back. Each hit stands at the height the samples give on
 // their triangles (split from (x, z) to (x + 1, z + 1)), worked out here
-// from the generator's numbers alone, at the collider's position.
+// from the generator's numbers alone, at the collider's position. The same
+// run's script reads the scene's wind zone (against the scene's own
+// numbers), adds one (the component's starting settings), sets every setting
+// and reads it back as given, gives the tree data it does not keep, and reads
+// a destroyed zone.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -50,38 +54,63 @@ void Copy(const std::string& from, const std::string& to)
 }
 } // namespace
 
-TEST(TerrainScene, ScriptRaysHitTheBuiltHeightmapAndFollowTheCollidersTerrainData)
+class TerrainScene : public ::testing::Test
 {
-    std::ifstream in(std::string(VELTO_TERRAIN_SCENES) + "/small.json");
-    ASSERT_TRUE(in.good());
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    Samples samples;
-    samples.xMajor = scene["heights"].get<std::vector<std::vector<int>>>();
-    samples.cellX = scene["scale"][0];
-    samples.height = scene["scale"][1];
-    samples.cellZ = scene["scale"][2];
-    const size_t side = samples.xMajor.size();
-    ASSERT_EQ(samples.cellX * double(side - 1), 128.0) << "the scene's TerrainData size";
-    ASSERT_EQ(samples.cellZ * double(side - 1), 192.0);
+protected:
+    /// One player run for the scene's checks.
+    static void SetUpTestSuite()
+    {
+        std::ifstream in(std::string(VELTO_TERRAIN_SCENES) + "/small.json");
+        EXPECT_TRUE(in.good());
+        const nlohmann::json scene = nlohmann::json::parse(in);
+        samples.xMajor = scene["heights"].get<std::vector<std::vector<int>>>();
+        samples.cellX = scene["scale"][0];
+        samples.height = scene["scale"][1];
+        samples.cellZ = scene["scale"][2];
+        const size_t side = samples.xMajor.size();
+        EXPECT_EQ(samples.cellX * double(side - 1), 128.0) << "the scene's TerrainData size";
+        EXPECT_EQ(samples.cellZ * double(side - 1), 192.0);
 
-    testsupport::TempFolder folder;
-    const std::string sources = folder / "sources";
-    ASSERT_EQ(std::system(("mkdir -p '" + sources + "'").c_str()), 0);
-    for (const char* file : {"mainData.json", "sharedassets0.json", "TerrainProbe.cs"})
-        Copy(std::string(VELTO_TERRAIN_COLLIDER_SCENE) + "/" + file, sources + "/" + file);
-    // The builder's samples: rows along z, x fastest, little-endian.
-    std::ofstream heights(sources + "/small.r16", std::ios::binary);
-    for (size_t z = 0; z < side; ++z)
-        for (size_t x = 0; x < side; ++x)
-            heights.put(char(samples.xMajor[x][z] & 0xFF)).put(char(samples.xMajor[x][z] >> 8));
-    heights.close();
+        testsupport::TempFolder folder;
+        const std::string sources = folder / "sources";
+        EXPECT_EQ(std::system(("mkdir -p '" + sources + "'").c_str()), 0);
+        for (const char* file : {"mainData.json", "sharedassets0.json", "TerrainProbe.cs"})
+            Copy(std::string(VELTO_TERRAIN_COLLIDER_SCENE) + "/" + file, sources + "/" + file);
+        // The builder's samples: rows along z, x fastest, little-endian.
+        std::ofstream heights(sources + "/small.r16", std::ios::binary);
+        for (size_t z = 0; z < side; ++z)
+            for (size_t x = 0; x < side; ++x)
+                heights.put(char(samples.xMajor[x][z] & 0xFF)).put(char(samples.xMajor[x][z] >> 8));
+        heights.close();
 
-    const ShellTests::RunResult player = PhysicsSceneTests::RunSceneInPlayer(
-        folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 5");
-    ASSERT_EQ(player.exitCode, 0) << player.output;
-    ASSERT_NE(player.output.find("terrain probe done"), std::string::npos) << player.output;
+        player = PhysicsSceneTests::RunSceneInPlayer(
+            folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 5");
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(player.exitCode, 0) << player.output;
+        ASSERT_NE(player.output.find("terrain probe done"), std::string::npos) << player.output;
+    }
+    /// The rest of the first line that starts with prefix, or "none".
+    static std::string LineAfter(const std::string& prefix)
+    {
+        std::istringstream lines(player.output);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (line.rfind(prefix, 0) == 0)
+                return line.substr(prefix.size());
+        }
+        return "none";
+    }
+
+    static inline Samples samples;
+    static inline ShellTests::RunResult player;
+};
+
+TEST_F(TerrainScene, ScriptRaysHitTheBuiltHeightmapAndFollowTheCollidersTerrainData)
+{
     EXPECT_NE(player.output.find("terrain data Small"), std::string::npos) << player.output;
-
     std::istringstream lines(player.output);
     std::string line;
     std::vector<std::string> afterProbe;
@@ -115,4 +144,39 @@ TEST(TerrainScene, ScriptRaysHitTheBuiltHeightmapAndFollowTheCollidersTerrainDat
     EXPECT_EQ(afterProbe[1].rfind("miss ", 0), 0u) << "without its asset the collider has no shape: " << afterProbe[1];
     EXPECT_EQ(afterProbe[2], "restored same");
     EXPECT_EQ(afterProbe[3].rfind("hit ", 0), 0u) << "given back, it collides again: " << afterProbe[3];
+}
+
+// The scene's zone as its data sets it, an added zone as a new component
+// starts, and what a script sets kept exactly (no range imposed); a tree
+// keeps no data; a destroyed zone's wrapper raises.
+TEST_F(TerrainScene, WindZoneSettingsReadBackAsStoredAndATreeKeepsNoData)
+{
+    std::ifstream in(std::string(VELTO_TERRAIN_COLLIDER_SCENE) + "/mainData.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    nlohmann::json zone;
+    for (const nlohmann::json& object : scene["objects"])
+    {
+        if (object["class"] == "WindZone")
+            zone = object["fields"];
+    }
+    ASSERT_FALSE(zone.is_null()) << "the scene has a wind zone";
+    // Floats print round-trip, so each is compared as the float it names.
+    auto floats = [](const std::string& text) {
+        std::istringstream words(text);
+        std::vector<float> values;
+        for (std::string word; words >> word;)
+            values.push_back(std::strtof(word.c_str(), nullptr));
+        return values;
+    };
+    const std::vector<float> fromScene = {zone["m_Mode"].get<float>(),
+                                          zone["m_Radius"].get<float>(),
+                                          zone["m_WindMain"].get<float>(),
+                                          zone["m_WindTurbulence"].get<float>(),
+                                          zone["m_WindPulseMagnitude"].get<float>(),
+                                          zone["m_WindPulseFrequency"].get<float>()};
+    EXPECT_EQ(floats(LineAfter("zone scene ")), fromScene);
+    EXPECT_EQ(LineAfter("zone added "), "0 20 1 1 0.5 0.01 enabled");
+    EXPECT_EQ(floats(LineAfter("zone set ")), (std::vector<float>{1, -3.5f, 1e30f, 0.125f, -2, 7.75f}));
+    EXPECT_EQ(LineAfter("tree data "), "null");
+    EXPECT_EQ(LineAfter("destroyed zone "), "raises");
 }
