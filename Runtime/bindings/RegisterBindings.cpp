@@ -59,6 +59,7 @@
 #include "Runtime/bindings/navigation/NavigationBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
+#include "Runtime/bindings/terrain/VeltoEngineTerrainData.h"
 #include "Runtime/bindings/terrain/VeltoEngineTree.h"
 #include "Runtime/bindings/terrain/VeltoEngineWindZone.h"
 #include "Runtime/bindings/physics/PhysicsBindings.h"
@@ -139,6 +140,7 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAudioSourceInternalCalls(registrar);
     RegisterPhysicsInternalCalls(registrar);
     RegisterNavigationInternalCalls(registrar);
+    RegisterTerrainDataInternalCalls(registrar);
     RegisterTreeInternalCalls(registrar);
     RegisterWindZoneInternalCalls(registrar);
 }

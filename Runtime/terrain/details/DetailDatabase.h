@@ -43,6 +43,11 @@ public:
     float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
     float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
     float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
+    // The scripts' waving-grass settings, stored as given.
+    void SetWavingGrassTint(const ColorRGBAf& tint) { m_WavingGrassTint = tint; }
+    void SetWavingGrassStrength(float value) { m_WavingGrassStrength = value; }
+    void SetWavingGrassAmount(float value) { m_WavingGrassAmount = value; }
+    void SetWavingGrassSpeed(float value) { m_WavingGrassSpeed = value; }
 
     /// resolution / perPatch patches a side (0..10000, fewer past the size
     /// cap) of perPatch samples (8..1000), all empty; tells no user.

@@ -8,7 +8,9 @@
 // run's script reads the scene's wind zone (against the scene's own
 // numbers), adds one (the component's starting settings), sets every setting
 // and reads it back as given, gives the tree data it does not keep, and reads
-// a destroyed zone.
+// a destroyed zone. Last, it makes a terrain asset from nothing and writes
+// and reads its heights, held to the stored samples' rounding and the
+// triangles' interpolation worked out here.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -179,4 +181,92 @@ TEST_F(TerrainScene, WindZoneSettingsReadBackAsStoredAndATreeKeepsNoData)
     EXPECT_EQ(floats(LineAfter("zone set ")), (std::vector<float>{1, -3.5f, 1e30f, 0.125f, -2, 7.75f}));
     EXPECT_EQ(LineAfter("tree data "), "null");
     EXPECT_EQ(LineAfter("destroyed zone "), "raises");
+}
+
+namespace
+{
+/// The stored sample of a written height: clamped to 0..1, times 32766, rounded.
+int Stored(double height)
+{
+    return int(std::lround(std::min(1.0, std::max(0.0, height)) * kMaxSample));
+}
+
+std::vector<double> Numbers(const std::string& text)
+{
+    std::istringstream words(text);
+    std::vector<double> values;
+    for (std::string word; words >> word;)
+        values.push_back(std::strtod(word.c_str(), nullptr));
+    return values;
+}
+} // namespace
+
+TEST_F(TerrainScene, AScriptMadeTerrainStoresItsHeightsAsSamplesAndRefusesRectanglesOffTheMap)
+{
+    EXPECT_EQ(LineAfter("made fresh "), "33 33");
+    // 16 times a power of two plus one: the power from the request / 17 rounded up; at least 33.
+    for (const auto& [asked, adjusted] : std::vector<std::pair<int, int>>{
+             {0, 33}, {33, 33}, {34, 33}, {65, 65}, {100, 129}, {257, 257}, {513, 513}})
+        EXPECT_EQ(LineAfter("made adjusted " + std::to_string(asked) + " "), std::to_string(adjusted));
+    EXPECT_EQ(LineAfter("made resolution "), "65 size 64 10 32 scale 1 10 0.5");
+
+    // The script's 3 by 2 patch at (20, 10), read back from (19, 9) as 5 by 4.
+    const double bump[2][3] = {{0.25, 0.5, 0.125}, {1.5, -0.5, 0.3333}};
+    Samples made;
+    made.xMajor.assign(65, std::vector<int>(65, 0));
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            made.xMajor[size_t(20 + column)][size_t(10 + row)] = Stored(bump[row][column]);
+    made.cellX = 1.0, made.height = 10.0, made.cellZ = 0.5;
+    for (int row = 0; row < 4; ++row)
+    {
+        const std::vector<double> read = Numbers(LineAfter("made row " + std::to_string(row) + " "));
+        ASSERT_EQ(read.size(), 5u) << "row " << row;
+        for (int column = 0; column < 5; ++column)
+            EXPECT_FLOAT_EQ(float(read[size_t(column)]),
+                            float(made.xMajor[size_t(19 + column)][size_t(9 + row)] / kMaxSample))
+                << "row " << row << ", column " << column;
+    }
+    EXPECT_EQ(Numbers(LineAfter("made sample ")), (std::vector<double>{made.At(21, 10), 0.0}));
+    int places = 0;
+    std::istringstream lines(player.output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("made at ", 0) != 0)
+            continue;
+        ++places;
+        // x y "height" h "normal" nx ny nz "steepness" s
+        std::istringstream words(line.substr(8));
+        double x = 0, y = 0, h = 0, nx = 0, ny = 0, nz = 0, steepness = 0;
+        std::string word;
+        words >> x >> y >> word >> h >> word >> nx >> ny >> nz >> word >> steepness;
+        EXPECT_NEAR(h, made.HeightAt(x * 64.0, y * 64.0 * 0.5), 1e-4) << line;
+        EXPECT_NEAR(nx * nx + ny * ny + nz * nz, 1.0, 1e-4) << "a unit normal: " << line;
+        EXPECT_NEAR(steepness, std::acos(std::min(1.0, ny)) * 180.0 / M_PI, 1e-3) << line;
+        if (x > 0.5)
+        {
+            EXPECT_EQ(steepness, 0.0) << "flat ground far from the patch: " << line;
+        }
+    }
+    EXPECT_EQ(places, 3);
+
+    const std::string outOfBounds = "ArgumentException: Trying to access out-of-bounds terrain height information.";
+    EXPECT_EQ(LineAfter("made refused read "), outOfBounds);
+    EXPECT_EQ(LineAfter("made refused past "), outOfBounds);
+    EXPECT_EQ(LineAfter("made refused write "),
+              "ArgumentException: X or Y base out of bounds. Setting up to 66x1 while map size is 65x65");
+    EXPECT_EQ(LineAfter("made refused negative "),
+              "ArgumentException: X or Y base out of bounds. Setting up to 0x1 while map size is 65x65");
+    EXPECT_EQ(LineAfter("made refused short "), "ArgumentException: The heights array does not hold 8 by 8 values");
+    EXPECT_FLOAT_EQ(float(Numbers(LineAfter("made heights kept "))[0]), float(Stored(0.25) / kMaxSample))
+        << "no refused write reached the map";
+    std::vector<std::string> users;
+    std::istringstream userLines(player.output);
+    for (std::string line; std::getline(userLines, line);)
+    {
+        if (line.rfind("made user ", 0) == 0)
+            users.push_back(line.substr(10));
+    }
+    EXPECT_EQ(users, (std::vector<std::string>{"False", "True", "False"}));
+    EXPECT_EQ(LineAfter("made grass "), "0.125 0.25 0.5 0.75 3.5");
 }

@@ -1,5 +1,6 @@
 using System;
 using System.Globalization;
+using System.Reflection;
 using VeltoEngine;
 
 namespace TerrainScene
@@ -12,7 +13,8 @@ namespace TerrainScene
     /// by the script ("zone added ..."), the same after the script set every
     /// setting ("zone set ..."), the tree's data after a set ("tree data ..."),
     /// and a destroyed zone's read ("destroyed zone ..."); "terrain probe
-    /// done" last. Floats round-trip formatted.
+    /// done" last; before it, a terrain asset the script makes from nothing
+    /// (the "made ..." lines, ProbeMadeTerrain). Floats round-trip formatted.
     public class TerrainProbe : MonoBehaviour
     {
         bool probed;
@@ -64,6 +66,81 @@ namespace TerrainScene
             }
         }
 
+        static string Caught(Action call)
+        {
+            try
+            {
+                call();
+                return "none";
+            }
+            catch (Exception e)
+            {
+                return e.GetType().Name + ": " + e.Message;
+            }
+        }
+
+        /// A fresh asset, its resolution and size set, a 3 by 2 patch of
+        /// heights written at (20, 10) and read back with a border, samples,
+        /// interpolated heights, normals and slopes, and the refusals.
+        void ProbeMadeTerrain()
+        {
+            TerrainData made = new TerrainData();
+            Debug.Log("made fresh " + made.heightmapWidth + " " + made.heightmapHeight);
+            foreach (int asked in new int[] {0, 33, 34, 65, 100, 257, 513})
+                Debug.Log("made adjusted " + asked + " " + made.GetAdjustedSize(asked));
+            made.heightmapResolution = 60;
+            made.size = new Vector3(64f, 10f, 32f);
+            Vector3 scale = made.heightmapScale;
+            Debug.Log("made resolution " + made.heightmapResolution + " size " + R(made.size.x) + " " + R(made.size.y) +
+                      " " + R(made.size.z) + " scale " + R(scale.x) + " " + R(scale.y) + " " + R(scale.z));
+            float[,] bump = new float[2, 3] {{0.25f, 0.5f, 0.125f}, {1.5f, -0.5f, 0.3333f}};
+            made.SetHeights(20, 10, bump);
+            float[,] back = made.GetHeights(19, 9, 5, 4);
+            for (int row = 0; row < back.GetLength(0); ++row)
+            {
+                string line = "made row " + row;
+                for (int column = 0; column < back.GetLength(1); ++column)
+                    line += " " + R(back[row, column]);
+                Debug.Log(line);
+            }
+            Debug.Log("made sample " + R(made.GetHeight(21, 10)) + " " + R(made.GetHeight(-5, 100)));
+            foreach (Vector2 at in new Vector2[] {new Vector2(20.5f / 64f, 10.25f / 64f), new Vector2(21.75f / 64f, 10.5f / 64f),
+                                                  new Vector2(0.9f, 0.9f)})
+            {
+                Vector3 normal = made.GetInterpolatedNormal(at.x, at.y);
+                Debug.Log("made at " + R(at.x) + " " + R(at.y) + " height " + R(made.GetInterpolatedHeight(at.x, at.y)) +
+                          " normal " + R(normal.x) + " " + R(normal.y) + " " + R(normal.z) + " steepness " +
+                          R(made.GetSteepness(at.x, at.y)));
+            }
+            Debug.Log("made refused read " + Caught(() => made.GetHeights(-1, 0, 2, 2)));
+            Debug.Log("made refused past " + Caught(() => made.GetHeights(64, 0, 2, 2)));
+            Debug.Log("made refused write " + Caught(() => made.SetHeights(65, 0, new float[1, 1])));
+            Debug.Log("made refused negative " + Caught(() => made.SetHeights(-1, 0, new float[1, 1])));
+            // The internal call checks the array against the rectangle itself.
+            MethodInfo raw = typeof(TerrainData).GetMethod("Internal_SetHeights", BindingFlags.NonPublic | BindingFlags.Instance);
+            Debug.Log("made refused short " + Caught(() => {
+                try
+                {
+                    raw.Invoke(made, new object[] {0, 0, 8, 8, new float[2, 2]});
+                }
+                catch (TargetInvocationException e)
+                {
+                    throw e.InnerException;
+                }
+            }));
+            Debug.Log("made heights kept " + R(made.GetHeights(20, 10, 1, 1)[0, 0]));
+            Debug.Log("made user " + made.HasUser(gameObject));
+            made.AddUser(gameObject);
+            Debug.Log("made user " + made.HasUser(gameObject));
+            made.RemoveUser(gameObject);
+            Debug.Log("made user " + made.HasUser(gameObject));
+            made.wavingGrassTint = new Color(0.125f, 0.25f, 0.5f, 0.75f);
+            made.wavingGrassSpeed = 3.5f;
+            Color tint = made.wavingGrassTint;
+            Debug.Log("made grass " + R(tint.r) + " " + R(tint.g) + " " + R(tint.b) + " " + R(tint.a) + " " +
+                      R(made.wavingGrassSpeed));
+        }
+
         void Update()
         {
             if (probed)
@@ -82,6 +159,7 @@ namespace TerrainScene
             Debug.Log("restored " + (ground.terrainData == data ? "same" : "other"));
             CastDown(13.7f, 10.3f);
             ProbeWind();
+            ProbeMadeTerrain();
             Debug.Log("terrain probe done");
         }
     }
