@@ -1,5 +1,7 @@
 #include "Runtime/bindings/terrain/VeltoEngineTerrainData.h"
 
+#include "Runtime/bindings/terrain/TerrainDataCalls.h"
+
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingExceptions.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
@@ -10,12 +12,30 @@
 
 #include <cstdint>
 
-namespace
-{
-TerrainData* DataOf(MonoObject* self, ScriptingRaise& raise)
+TerrainData* TerrainDataOf(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<TerrainData>(self, raise);
 }
+
+bool ArrayHoldsExactly(MonoArray* array, long long count, const char* what, ScriptingRaise& raise)
+{
+    if (array == nullptr)
+    {
+        RaiseNullReferenceExceptionNoMessage(raise);
+        return false;
+    }
+    const std::uintptr_t size = GetScriptingArraySizeUnchecked(array);
+    if (count < 0 || size != std::uintptr_t(count))
+    {
+        RaiseArgumentException(raise, "The %s array holds %llu values, not %lld", what,
+                               static_cast<unsigned long long>(size), count);
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
 
 void TerrainData_Internal_Create(ScriptingRaise&, MonoObject* wrapper)
 {
@@ -32,99 +52,99 @@ void TerrainData_Internal_Create(ScriptingRaise&, MonoObject* wrapper)
 // Users: a null or destroyed game object counts as instance ID 0.
 MonoBoolean TerrainData_HasUser(ScriptingRaise& raise, MonoObject* self, MonoObject* user)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     return data != nullptr && data->HasUser(ScriptingObjectToObject<GameObject>(user));
 }
 
 void TerrainData_AddUser(ScriptingRaise& raise, MonoObject* self, MonoObject* user)
 {
-    if (TerrainData* data = DataOf(self, raise))
+    if (TerrainData* data = TerrainDataOf(self, raise))
         data->AddUser(ScriptingObjectToObject<GameObject>(user));
 }
 
 void TerrainData_RemoveUser(ScriptingRaise& raise, MonoObject* self, MonoObject* user)
 {
-    if (TerrainData* data = DataOf(self, raise))
+    if (TerrainData* data = TerrainDataOf(self, raise))
         data->RemoveUser(ScriptingObjectToObject<GameObject>(user));
 }
 
 MonoObject* TerrainData_get_physicMaterial(ScriptingRaise& raise, MonoObject* self)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     PhysicMaterial* material = data != nullptr ? data->GetHeightmap().GetDefaultPhysicMaterial().Resolve() : nullptr;
     return material != nullptr ? ObjectToScriptingObject(material) : nullptr;
 }
 
 void TerrainData_set_physicMaterial(ScriptingRaise& raise, MonoObject* self, MonoObject* material)
 {
-    if (TerrainData* data = DataOf(self, raise))
+    if (TerrainData* data = TerrainDataOf(self, raise))
         data->GetHeightmap().SetDefaultPhysicMaterial(
             PPtr<PhysicMaterial>::FromInstanceID(GetInstanceIDFromScriptingWrapper(material)));
 }
 
 int TerrainData_get_heightmapWidth(ScriptingRaise& raise, MonoObject* self)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     return data != nullptr ? data->GetHeightmap().GetWidth() : 0;
 }
 
 int TerrainData_get_heightmapHeight(ScriptingRaise& raise, MonoObject* self)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     return data != nullptr ? data->GetHeightmap().GetHeightSamples() : 0;
 }
 
 void TerrainData_set_heightmapResolution(ScriptingRaise& raise, MonoObject* self, int resolution)
 {
-    if (TerrainData* data = DataOf(self, raise))
+    if (TerrainData* data = TerrainDataOf(self, raise))
         data->GetHeightmap().SetResolution(resolution);
 }
 
 Vector3f TerrainData_get_heightmapScale(ScriptingRaise& raise, MonoObject* self)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     return data != nullptr ? data->GetHeightmap().GetScale() : Vector3f(0, 0, 0);
 }
 
 void TerrainData_INTERNAL_get_size(ScriptingRaise& raise, MonoObject* self, Vector3f* out)
 {
-    if (const TerrainData* data = DataOf(self, raise))
+    if (const TerrainData* data = TerrainDataOf(self, raise))
         *out = data->GetHeightmap().GetSize();
 }
 
 void TerrainData_INTERNAL_set_size(ScriptingRaise& raise, MonoObject* self, const Vector3f* size)
 {
-    if (TerrainData* data = DataOf(self, raise))
+    if (TerrainData* data = TerrainDataOf(self, raise))
         data->GetHeightmap().SetSize(*size);
 }
 
 float TerrainData_GetHeight(ScriptingRaise& raise, MonoObject* self, int x, int y)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     return data != nullptr ? data->GetHeightmap().GetHeight(x, y) : 0.0f;
 }
 
 float TerrainData_GetInterpolatedHeight(ScriptingRaise& raise, MonoObject* self, float x, float y)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     return data != nullptr ? data->GetHeightmap().GetInterpolatedHeight(x, y) : 0.0f;
 }
 
 float TerrainData_GetSteepness(ScriptingRaise& raise, MonoObject* self, float x, float y)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     return data != nullptr ? data->GetHeightmap().GetSteepness(x, y) : 0.0f;
 }
 
 Vector3f TerrainData_GetInterpolatedNormal(ScriptingRaise& raise, MonoObject* self, float x, float y)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     return data != nullptr ? data->GetHeightmap().GetInterpolatedNormal(x, y) : Vector3f(0, 0, 0);
 }
 
 int TerrainData_GetAdjustedSize(ScriptingRaise& raise, MonoObject* self, int size)
 {
-    return DataOf(self, raise) != nullptr ? Heightmap::GetAdjustedSize(size) : 0;
+    return TerrainDataOf(self, raise) != nullptr ? Heightmap::GetAdjustedSize(size) : 0;
 }
 
 /// Whether [base, base + count) lies on a map of `samples` (counts may be 0).
@@ -136,7 +156,7 @@ bool SpanInside(int base, int count, int samples)
 
 MonoArray* TerrainData_GetHeights(ScriptingRaise& raise, MonoObject* self, int xBase, int yBase, int width, int height)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     if (data == nullptr)
         return nullptr;
     const Heightmap& heightmap = data->GetHeightmap();
@@ -156,20 +176,12 @@ MonoArray* TerrainData_GetHeights(ScriptingRaise& raise, MonoObject* self, int x
 void SetHeights(ScriptingRaise& raise, MonoObject* self, int xBase, int yBase, int width, int height,
                 MonoArray* heights, bool deferred)
 {
-    TerrainData* data = DataOf(self, raise);
+    TerrainData* data = TerrainDataOf(self, raise);
     if (data == nullptr)
         return;
-    if (heights == nullptr)
-    {
-        RaiseNullReferenceExceptionNoMessage(raise);
-        return;
-    }
     if (width < 0 || height < 0 ||
-        GetScriptingArraySizeUnchecked(heights) != std::uintptr_t(width) * std::uintptr_t(height))
-    {
-        RaiseArgumentException(raise, "The heights array does not hold %d by %d values", height, width);
+        !ArrayHoldsExactly(heights, static_cast<long long>(width) * height, "heights", raise))
         return;
-    }
     const float* values = width > 0 && height > 0 ? &GetScriptingArrayElement<float>(heights, 0) : nullptr;
     data->GetHeightmap().SetHeights(xBase, yBase, width, height, values, deferred);
     if (!deferred)
@@ -192,26 +204,26 @@ void TerrainData_Internal_SetHeightsDelayLOD(ScriptingRaise& raise, MonoObject* 
 template <float (DetailDatabase::*Getter)() const>
 float GetGrass(ScriptingRaise& raise, MonoObject* self)
 {
-    const TerrainData* data = DataOf(self, raise);
+    const TerrainData* data = TerrainDataOf(self, raise);
     return data != nullptr ? (data->GetDetailDatabase().*Getter)() : 0.0f;
 }
 
 template <void (DetailDatabase::*Setter)(float)>
 void SetGrass(ScriptingRaise& raise, MonoObject* self, float value)
 {
-    if (TerrainData* data = DataOf(self, raise))
+    if (TerrainData* data = TerrainDataOf(self, raise))
         (data->GetDetailDatabase().*Setter)(value);
 }
 
 void TerrainData_INTERNAL_get_wavingGrassTint(ScriptingRaise& raise, MonoObject* self, ColorRGBAf* out)
 {
-    if (const TerrainData* data = DataOf(self, raise))
+    if (const TerrainData* data = TerrainDataOf(self, raise))
         *out = data->GetDetailDatabase().GetWavingGrassTint();
 }
 
 void TerrainData_INTERNAL_set_wavingGrassTint(ScriptingRaise& raise, MonoObject* self, const ColorRGBAf* tint)
 {
-    if (TerrainData* data = DataOf(self, raise))
+    if (TerrainData* data = TerrainDataOf(self, raise))
         data->GetDetailDatabase().SetWavingGrassTint(*tint);
 }
 } // namespace
@@ -256,4 +268,7 @@ void RegisterTerrainDataInternalCalls(InternalCallRegistrar registrar)
     VELTO_TERRAIN_DATA_CALL(INTERNAL_get_wavingGrassTint);
     VELTO_TERRAIN_DATA_CALL(INTERNAL_set_wavingGrassTint);
 #undef VELTO_TERRAIN_DATA_CALL
+    RegisterTerrainDataSplatCalls(registrar);
+    RegisterTerrainDataDetailCalls(registrar);
+    RegisterTerrainDataTreeCalls(registrar);
 }

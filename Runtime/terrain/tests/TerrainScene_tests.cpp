@@ -257,7 +257,7 @@ TEST_F(TerrainScene, AScriptMadeTerrainStoresItsHeightsAsSamplesAndRefusesRectan
               "ArgumentException: X or Y base out of bounds. Setting up to 66x1 while map size is 65x65");
     EXPECT_EQ(LineAfter("made refused negative "),
               "ArgumentException: X or Y base out of bounds. Setting up to 0x1 while map size is 65x65");
-    EXPECT_EQ(LineAfter("made refused short "), "ArgumentException: The heights array does not hold 8 by 8 values");
+    EXPECT_EQ(LineAfter("made refused short "), "ArgumentException: The heights array holds 4 values, not 64");
     EXPECT_FLOAT_EQ(float(Numbers(LineAfter("made heights kept "))[0]), float(Stored(0.25) / kMaxSample))
         << "no refused write reached the map";
     std::vector<std::string> users;
@@ -269,4 +269,52 @@ TEST_F(TerrainScene, AScriptMadeTerrainStoresItsHeightsAsSamplesAndRefusesRectan
     }
     EXPECT_EQ(users, (std::vector<std::string>{"False", "True", "False"}));
     EXPECT_EQ(LineAfter("made grass "), "0.125 0.25 0.5 0.75 3.5");
+}
+
+// The made asset's texture layers, detail layers and trees: what a script
+// sets reads back (the records are copies), weights and counts land where
+// written, colours and weights pass through bytes, and each refusal leaves
+// the asset as it was.
+TEST_F(TerrainScene, AScriptMadeTerrainKeepsItsLayersDetailsAndTreesAndRefusesBadRecords)
+{
+    EXPECT_EQ(LineAfter("splat default "), "15 15");
+    EXPECT_EQ(LineAfter("splat layers "), "5 textures 2 2 resolution 32 32 32 | same 10 20 0 0 | same 11 21 1 0.5 | "
+                                          "same 12 22 2 1 | same 13 23 3 1.5 | same 14 24 4 2");
+    EXPECT_EQ(Numbers(LineAfter("splat fresh ")), (std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0}))
+        << "a fresh alpha map weighs the first layer";
+    const std::vector<double> written = {0.1, 0.2, 0.3, 0.15, 0.25, 0, 0, 0, 0, 1};
+    const std::vector<double> read = Numbers(LineAfter("splat written "));
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_NEAR(read[i], written[i], 1.0 / 255.0) << "weights are stored as bytes: " << i;
+    EXPECT_EQ(LineAfter("splat refused layers "), "Exception: Float array size wrong (layers should be 5)");
+    EXPECT_EQ(LineAfter("splat refused read "), "ArgumentException: Invalid argument for GetAlphaMaps");
+    EXPECT_EQ(LineAfter("splat refused texture "), "ArgumentException: Alpha map texture index 2 is outside 0..1");
+    EXPECT_EQ(LineAfter("splat refused null "), "NullReferenceException: (null) kept 5");
+
+    EXPECT_EQ(LineAfter("detail default "), "2 False 0.1 0.1 0.9764706");
+    EXPECT_EQ(LineAfter("detail resolution "), "64 64 64 16");
+    EXPECT_EQ(LineAfter("detail kinds "), "2 1.5 4 0.75 0 same") << "a changed copy changes nothing";
+    // The 3 by 2 counts written at (10, 20), clamped to 0..255, read back from (9, 19) as 4 by 5.
+    EXPECT_EQ(LineAfter("detail counts "), "0 0 0 0 0 5 255 0 0 0 7 0 0 0 9 0 0 0 0 0");
+    EXPECT_EQ(LineAfter("detail supported "), "1");
+    EXPECT_NE(player.output.find("Detail index out of bounds in DetailDatabase.SetLayers"), std::string::npos);
+    EXPECT_EQ(LineAfter("detail refused null "), "NullReferenceException: (null) kept 2");
+
+    EXPECT_EQ(LineAfter("tree kinds "), "1 same 0.5 False");
+    // On the sample at (21, 10): stored 16383 of 32766, half the terrain's height.
+    const std::vector<double> tree = Numbers(LineAfter("tree added 1 "));
+    ASSERT_EQ(tree.size(), 6u) << LineAfter("tree added "); // the last word is HasTreeInstances
+    EXPECT_FLOAT_EQ(float(tree[0]), 21.0f / 64.0f);
+    EXPECT_FLOAT_EQ(float(tree[1]), float(Stored(0.5) / kMaxSample));
+    EXPECT_FLOAT_EQ(float(tree[2]), 10.0f / 64.0f);
+    EXPECT_FLOAT_EQ(float(tree[3]), 1.5f);
+    EXPECT_FLOAT_EQ(float(tree[4]), 127.0f / 255.0f) << "a colour passes through a byte";
+    EXPECT_NE(LineAfter("tree added ").find("True"), std::string::npos);
+    EXPECT_NE(player.output.find("Cannot add tree instance: invalid prototype index 3"), std::string::npos);
+    EXPECT_EQ(LineAfter("tree kept "), "1");
+    EXPECT_NE(player.output.find("Tree removed: invalid prototype index 7"), std::string::npos);
+    EXPECT_EQ(LineAfter("tree removed "), "1 left 0");
+    EXPECT_EQ(LineAfter("tree refused null "), "NullReferenceException: (null)");
+    EXPECT_NE(player.output.find("only implemented in editor"), std::string::npos);
 }

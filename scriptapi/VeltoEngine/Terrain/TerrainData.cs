@@ -176,5 +176,200 @@ namespace VeltoEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void INTERNAL_set_wavingGrassTint(ref Color value);
+
+        /// Detail samples along x: patches times samples a patch.
+        public extern int detailWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        /// Detail samples along y.
+        public extern int detailHeight
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        /// detailResolution / resolutionPerPatch patches a side of resolutionPerPatch samples, all empty.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetDetailResolution(int detailResolution, int resolutionPerPatch);
+
+        public extern int detailResolution
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern int detailResolutionPerPatch
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void ResetDirtyDetails();
+
+        /// Rebuilds what the detail and tree prototypes draw with.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void RefreshPrototypes();
+
+        /// A copy: changing a record changes nothing until the array is assigned back.
+        public extern DetailPrototype[] detailPrototypes
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        /// The detail layers present in the patches the rectangle touches, ascending.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern int[] GetSupportedLayers(int xBase, int yBase, int totalWidth, int totalHeight);
+
+        /// A layer's counts (0..255), [height, width]; parts off the map read 0.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern int[,] GetDetailLayer(int xBase, int yBase, int width, int height, int layer);
+
+        /// Writes a layer's counts, each clamped to 0..255.
+        public void SetDetailLayer(int xBase, int yBase, int layer, int[,] details)
+        {
+            Internal_SetDetailLayer(xBase, yBase, details.GetLength(1), details.GetLength(0), layer, details);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Internal_SetDetailLayer(int xBase, int yBase, int totalWidth, int totalHeight, int detailIndex, int[,] data);
+
+        /// Copies of the records.
+        public extern TreeInstance[] treeInstances
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern TreePrototype[] treePrototypes
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        /// Not available in the player: reports an error and changes nothing.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void RemoveTreePrototype(int index);
+
+        /// Every tree back on the surface; trees of a prototype that no longer exists are removed.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void RecalculateTreePositions();
+
+        /// Not available in the player: reports an error and changes nothing.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void RemoveDetailPrototype(int index);
+
+        /// The number of texture layers.
+        public extern int alphamapLayers
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        /// Layer weights, [height, width, alphamapLayers].
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern float[,,] GetAlphamaps(int x, int y, int width, int height);
+
+        /// Set: 16..2048, every layer cleared to the first.
+        public extern int alphamapResolution
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern int alphamapWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern int alphamapHeight
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        /// 16..2048.
+        public extern int baseMapResolution
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        /// Writes layer weights; the map's third dimension must be alphamapLayers.
+        public void SetAlphamaps(int x, int y, float[,,] map)
+        {
+            if (map.GetLength(2) != alphamapLayers)
+                throw new Exception(String.Format("Float array size wrong (layers should be {0})", alphamapLayers));
+            Internal_SetAlphamaps(x, y, map.GetLength(1), map.GetLength(0), map);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Internal_SetAlphamaps(int x, int y, int width, int height, float[,,] map);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void RecalculateBasemapIfDirty();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetBasemapDirty(bool dirty);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Texture2D GetAlphamapTexture(int index);
+
+        public extern int alphamapTextureCount
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        /// The alpha maps, four layers each.
+        public Texture2D[] alphamapTextures
+        {
+            get
+            {
+                Texture2D[] textures = new Texture2D[alphamapTextureCount];
+                for (int i = 0; i < textures.Length; ++i)
+                    textures[i] = GetAlphamapTexture(i);
+                return textures;
+            }
+        }
+
+        public extern SplatPrototype[] splatPrototypes
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern bool HasTreeInstances();
+
+        /// Lands on the surface at its x and z; a prototype index outside the list is reported and adds nothing.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void AddTree(ref TreeInstance instance);
+
+        /// Removes the trees of the prototype (-1: any) within radius of position, all normalised; answers how many went.
+        public int RemoveTrees(Vector2 position, float radius, int prototypeIndex)
+        {
+            return INTERNAL_CALL_RemoveTrees(this, ref position, radius, prototypeIndex);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int INTERNAL_CALL_RemoveTrees(TerrainData data, ref Vector2 position, float radius, int prototypeIndex);
     }
 }

@@ -139,6 +139,142 @@ namespace TerrainScene
             Color tint = made.wavingGrassTint;
             Debug.Log("made grass " + R(tint.r) + " " + R(tint.g) + " " + R(tint.b) + " " + R(tint.a) + " " +
                       R(made.wavingGrassSpeed));
+            ProbeMadeSplats(made);
+            ProbeMadeDetails(made);
+            ProbeMadeTrees(made);
+        }
+
+        static string Weights(float[,,] map)
+        {
+            string line = "";
+            for (int row = 0; row < map.GetLength(0); ++row)
+                for (int column = 0; column < map.GetLength(1); ++column)
+                    for (int layer = 0; layer < map.GetLength(2); ++layer)
+                        line += " " + R(map[row, column, layer]);
+            return line;
+        }
+
+        /// Texture layers of the made asset: five prototypes (two alpha
+        /// maps), their weights written and read, and the refusals.
+        static void ProbeMadeSplats(TerrainData made)
+        {
+            Debug.Log("splat default " + R(new SplatPrototype().tileSize.x) + " " + R(new SplatPrototype().tileSize.y));
+            Texture2D[] textures = new Texture2D[5];
+            SplatPrototype[] layers = new SplatPrototype[5];
+            for (int i = 0; i < 5; ++i)
+            {
+                textures[i] = new Texture2D(4, 4);
+                layers[i] = new SplatPrototype();
+                layers[i].texture = textures[i];
+                layers[i].tileSize = new Vector2(10f + i, 20f + i);
+                layers[i].tileOffset = new Vector2(i, 0.5f * i);
+            }
+            made.alphamapResolution = 32;
+            made.splatPrototypes = layers;
+            SplatPrototype[] back = made.splatPrototypes;
+            string line = "splat layers " + made.alphamapLayers + " textures " + made.alphamapTextureCount + " " +
+                          made.alphamapTextures.Length + " resolution " + made.alphamapResolution + " " +
+                          made.alphamapWidth + " " + made.alphamapHeight;
+            for (int i = 0; i < back.Length; ++i)
+                line += " | " + (back[i].texture == textures[i] ? "same" : "other") + " " + R(back[i].tileSize.x) + " " +
+                        R(back[i].tileSize.y) + " " + R(back[i].tileOffset.x) + " " + R(back[i].tileOffset.y);
+            Debug.Log(line);
+            Debug.Log("splat fresh" + Weights(made.GetAlphamaps(0, 0, 2, 1)));
+            float[,,] weights = new float[1, 2, 5] {{{0.1f, 0.2f, 0.3f, 0.15f, 0.25f}, {0f, 0f, 0f, 0f, 1f}}};
+            made.SetAlphamaps(3, 4, weights);
+            Debug.Log("splat written" + Weights(made.GetAlphamaps(3, 4, 2, 1)));
+            Debug.Log("splat refused layers " + Caught(() => made.SetAlphamaps(0, 0, new float[1, 1, 6])));
+            Debug.Log("splat refused read " + Caught(() => made.GetAlphamaps(-1, 0, 1, 1)));
+            MethodInfo texture = typeof(TerrainData).GetMethod("GetAlphamapTexture", BindingFlags.NonPublic | BindingFlags.Instance);
+            Debug.Log("splat refused texture " + Caught(() => {
+                try
+                {
+                    texture.Invoke(made, new object[] {2});
+                }
+                catch (TargetInvocationException e)
+                {
+                    throw e.InnerException;
+                }
+            }));
+            Debug.Log("splat refused null " + Caught(() => made.splatPrototypes = new SplatPrototype[] {layers[0], null}) +
+                      " kept " + made.alphamapLayers);
+        }
+
+        /// Detail layers of the made asset: 4 patches of 16 a side, two
+        /// prototypes, one layer's counts written and read back.
+        static void ProbeMadeDetails(TerrainData made)
+        {
+            DetailPrototype fresh = new DetailPrototype();
+            Debug.Log("detail default " + (int)fresh.renderMode + " " + fresh.usePrototypeMesh + " " + R(fresh.noiseSpread) +
+                      " " + R(fresh.bendFactor) + " " + R(fresh.healthyColor.g));
+            made.SetDetailResolution(64, 16);
+            Debug.Log("detail resolution " + made.detailWidth + " " + made.detailHeight + " " + made.detailResolution + " " +
+                      made.detailResolutionPerPatch);
+            DetailPrototype[] kinds = new DetailPrototype[2];
+            for (int i = 0; i < 2; ++i)
+            {
+                kinds[i] = new DetailPrototype();
+                kinds[i].prototypeTexture = new Texture2D(2, 2);
+                kinds[i].minWidth = 0.5f + i;
+                kinds[i].maxHeight = 3f + i;
+                kinds[i].dryColor = new Color(0.25f, 0.5f, 0.75f, 1f);
+                kinds[i].renderMode = DetailRenderMode.GrassBillboard;
+            }
+            made.detailPrototypes = kinds;
+            DetailPrototype[] copy = made.detailPrototypes;
+            copy[1].minWidth = 99f;
+            DetailPrototype[] again = made.detailPrototypes;
+            Debug.Log("detail kinds " + again.Length + " " + R(again[1].minWidth) + " " + R(again[1].maxHeight) + " " +
+                      R(again[0].dryColor.b) + " " + (int)again[0].renderMode + " " +
+                      (again[0].prototypeTexture == kinds[0].prototypeTexture ? "same" : "other"));
+            made.SetDetailLayer(10, 20, 1, new int[3, 2] {{5, 300}, {-4, 7}, {0, 9}});
+            int[,] counts = made.GetDetailLayer(9, 19, 4, 5, 1);
+            string line = "detail counts";
+            for (int row = 0; row < counts.GetLength(0); ++row)
+                for (int column = 0; column < counts.GetLength(1); ++column)
+                    line += " " + counts[row, column];
+            Debug.Log(line);
+            line = "detail supported";
+            foreach (int layer in made.GetSupportedLayers(0, 0, 64, 64))
+                line += " " + layer;
+            Debug.Log(line);
+            made.SetDetailLayer(0, 0, 5, new int[1, 1] {{3}});
+            Debug.Log("detail refused null " + Caught(() => made.detailPrototypes = new DetailPrototype[] {null}) +
+                      " kept " + made.detailPrototypes.Length);
+        }
+
+        /// Trees of the made asset: one prototype, a tree on the bump,
+        /// colours as bytes, and the refusals.
+        void ProbeMadeTrees(TerrainData made)
+        {
+            TreePrototype kind = new TreePrototype();
+            kind.prefab = gameObject;
+            kind.bendFactor = 0.5f;
+            made.treePrototypes = new TreePrototype[] {kind};
+            TreePrototype[] kinds = made.treePrototypes;
+            Debug.Log("tree kinds " + kinds.Length + " " + (kinds[0].prefab == gameObject ? "same" : "other") + " " +
+                      R(kinds[0].bendFactor) + " " + made.HasTreeInstances());
+            TreeInstance tree = new TreeInstance();
+            tree.position = new Vector3(21f / 64f, 0.9f, 10f / 64f);
+            tree.widthScale = 1.5f;
+            tree.heightScale = 2f;
+            tree.color = new Color(0.5f, 0.5f, 0.5f, 1f);
+            tree.prototypeIndex = 0;
+            made.AddTree(ref tree);
+            tree.prototypeIndex = 3;
+            made.AddTree(ref tree);
+            TreeInstance[] trees = made.treeInstances;
+            Debug.Log("tree added " + trees.Length + " " + R(trees[0].position.x) + " " + R(trees[0].position.y) + " " +
+                      R(trees[0].position.z) + " " + R(trees[0].widthScale) + " " + R(trees[0].color.r) + " " +
+                      made.HasTreeInstances());
+            TreeInstance stray = trees[0];
+            stray.prototypeIndex = 7;
+            made.treeInstances = new TreeInstance[] {trees[0], stray};
+            Debug.Log("tree kept " + made.treeInstances.Length);
+            Debug.Log("tree removed " + made.RemoveTrees(new Vector2(21f / 64f, 10f / 64f), 0.01f, -1) + " left " +
+                      made.treeInstances.Length);
+            Debug.Log("tree refused null " + Caught(() => made.treeInstances = null));
+            made.RemoveTreePrototype(0);
         }
 
         void Update()
