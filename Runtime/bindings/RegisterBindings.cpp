@@ -59,6 +59,7 @@
 #include "Runtime/bindings/navigation/NavigationBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
+#include "Runtime/bindings/terrain/VeltoEngineTerrain.h"
 #include "Runtime/bindings/terrain/VeltoEngineTerrainData.h"
 #include "Runtime/bindings/terrain/VeltoEngineTree.h"
 #include "Runtime/bindings/terrain/VeltoEngineWindZone.h"
@@ -140,6 +141,7 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAudioSourceInternalCalls(registrar);
     RegisterPhysicsInternalCalls(registrar);
     RegisterNavigationInternalCalls(registrar);
+    RegisterTerrainInternalCalls(registrar);
     RegisterTerrainDataInternalCalls(registrar);
     RegisterTreeInternalCalls(registrar);
     RegisterWindZoneInternalCalls(registrar);
@@ -156,6 +158,7 @@ void InitializeBindings()
 
 void CleanupBindings()
 {
+    CleanupScriptTerrains();
     RemovePhysicsPlayerModule();
     RemovePhysics2DPlayerModule();
 }

@@ -318,3 +318,25 @@ TEST_F(TerrainScene, AScriptMadeTerrainKeepsItsLayersDetailsAndTreesAndRefusesBa
     EXPECT_EQ(LineAfter("tree refused null "), "NullReferenceException: (null)");
     EXPECT_NE(player.output.find("only implemented in editor"), std::string::npos);
 }
+
+// Terrain components: a plain one reads every starting setting, a stored
+// setting wins over what the engine keeps, the active terrains follow the
+// order of enabling, a made terrain object stands on its asset, a terrain its
+// data forgot is registered again, and a handle that is not a live instance
+// raises instead of being followed.
+TEST_F(TerrainScene, TerrainComponentsKeepTheirSettingsFollowEnablingAndRefuseStaleHandles)
+{
+    EXPECT_EQ(LineAfter("component defaults "), "null null 5000 50 5 50 80 1 5 1000 0 True -1 1024 True True 7");
+    EXPECT_EQ(LineAfter("component stored "), "2 engine 1 size 512 index 2 alias 1000");
+    // A player's game object is never static.
+    EXPECT_EQ(LineAfter("component made "), "Terrain False collider data user True");
+    EXPECT_EQ(LineAfter("component active "), "Second | Plain Terrain Second");
+    EXPECT_EQ(LineAfter("component after disable "), "none | Plain Terrain");
+    EXPECT_EQ(Numbers(LineAfter("component height ")).front(), Stored(0.5) * 10.0 / kMaxSample);
+    // The plain terrain has no data: reattaching only disables it.
+    EXPECT_EQ(LineAfter("component reattached "), "True | Terrain");
+    EXPECT_EQ(LineAfter("component stale "), "NullReferenceException: ");
+    EXPECT_EQ(LineAfter("component made up "), LineAfter("component stale "));
+    EXPECT_EQ(LineAfter("component fresh "), "True 321 data");
+    EXPECT_EQ(LineAfter("component destroyed "), "|");
+}

@@ -142,6 +142,7 @@ namespace TerrainScene
             ProbeMadeSplats(made);
             ProbeMadeDetails(made);
             ProbeMadeTrees(made);
+            ProbeTerrainComponents(made);
         }
 
         static string Weights(float[,,] map)
@@ -275,6 +276,81 @@ namespace TerrainScene
                       made.treeInstances.Length);
             Debug.Log("tree refused null " + Caught(() => made.treeInstances = null));
             made.RemoveTreePrototype(0);
+        }
+
+        static object CallPrivate(object target, string name, params object[] arguments)
+        {
+            MethodInfo method = typeof(Terrain).GetMethod(name, BindingFlags.NonPublic | BindingFlags.Instance);
+            try
+            {
+                return method.Invoke(target, arguments);
+            }
+            catch (TargetInvocationException e)
+            {
+                throw e.InnerException;
+            }
+        }
+
+        static string Names(Terrain[] terrains)
+        {
+            string line = "";
+            foreach (Terrain terrain in terrains)
+                line += " " + terrain.gameObject.name;
+            return line;
+        }
+
+        /// Terrain components: a plain one's settings, the stored values
+        /// against the engine's, the active terrains as they are enabled and
+        /// disabled, a terrain object made on the made asset, its users and
+        /// handles.
+        static void ProbeTerrainComponents(TerrainData made)
+        {
+            Terrain plain = (Terrain)new GameObject("Plain").AddComponent(typeof(Terrain));
+            Debug.Log("component defaults " + (plain.terrainData == null ? "null" : "data") + " " +
+                      (plain.materialTemplate == null ? "null" : "material") + " " + R(plain.treeDistance) + " " +
+                      R(plain.treeBillboardDistance) + " " + R(plain.treeCrossFadeLength) + " " + plain.treeMaximumFullLODCount +
+                      " " + R(plain.detailObjectDistance) + " " + R(plain.detailObjectDensity) + " " +
+                      R(plain.heightmapPixelError) + " " + R(plain.basemapDistance) + " " + plain.heightmapMaximumLOD + " " +
+                      plain.castShadows + " " + plain.lightmapIndex + " " + plain.lightmapSize + " " +
+                      plain.drawTreesAndFoliage + " " + plain.collectDetailPatches + " " + plain.editorRenderFlags);
+            plain.detailObjectDensity = 2f;
+            plain.lightmapSize = 512;
+            plain.OffsetLightmapIndex(3);
+            Debug.Log("component stored " + R(plain.detailObjectDensity) + " engine " +
+                      R((float)CallPrivate(plain, "Internal_GetDetailObjectDensity", plain.InstanceHandle)) + " size " +
+                      plain.lightmapSize + " index " + plain.lightmapIndex + " alias " + R(plain.basemapDistanceAlias));
+
+            GameObject first = Terrain.CreateTerrainObject(made);
+            Terrain onMade = (Terrain)first.GetComponent(typeof(Terrain));
+            first.transform.position = new Vector3(100f, 2f, 50f);
+            GameObject second = Terrain.CreateTerrainObject(null);
+            second.name = "Second";
+            Debug.Log("component made " + first.name + " " + first.isStatic + " " +
+                      (((TerrainCollider)first.GetComponent(typeof(TerrainCollider))).terrainData == made ? "collider" : "none") +
+                      " " + (onMade.terrainData == made ? "data" : "none") + " user " + made.HasUser(first));
+            Debug.Log("component active " + Terrain.activeTerrain.gameObject.name + " |" + Names(Terrain.activeTerrains));
+            second.GetComponent<Terrain>().enabled = false;
+            Debug.Log("component after disable " + (Terrain.activeTerrain == null ? "none" : Terrain.activeTerrain.name) + " |" +
+                      Names(Terrain.activeTerrains));
+            // On the sample at (21, 10) of the 64 by 32 asset: half its height of 10.
+            Debug.Log("component height " + R(onMade.SampleHeight(new Vector3(121f, 7f, 55f))) + " position " +
+                      R(onMade.GetPosition().x));
+            onMade.SetNeighbors(null, null, null, null);
+            onMade.SetNeighbors(plain, null, second.GetComponent<Terrain>(), null);
+            made.RemoveUser(first);
+            Terrain.ReattachTerrainData();
+            Debug.Log("component reattached " + made.HasUser(first) + " |" + Names(Terrain.activeTerrains));
+
+            IntPtr handle = onMade.InstanceHandle;
+            CallPrivate(onMade, "Cleanup", handle);
+            Debug.Log("component stale " + Caught(() => CallPrivate(onMade, "Internal_GetTreeDistance", handle)));
+            Debug.Log("component made up " + Caught(() => CallPrivate(onMade, "Internal_GetTreeDistance", new IntPtr(4096))));
+            onMade.InstanceHandle = IntPtr.Zero;
+            onMade.treeDistance = 321f;
+            Debug.Log("component fresh " + (onMade.InstanceHandle != IntPtr.Zero) + " " + R(onMade.treeDistance) + " " +
+                      (onMade.terrainData == made ? "data" : "none"));
+            DestroyImmediate(first);
+            Debug.Log("component destroyed |" + Names(Terrain.activeTerrains));
         }
 
         void Update()
