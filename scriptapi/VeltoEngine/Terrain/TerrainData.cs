@@ -327,8 +327,9 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void SetBasemapDirty(bool dirty);
 
+        /// The alpha map of layers 4 index to 4 index + 3; an index outside 0 .. alphamapTextureCount - 1 raises ArgumentException.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        extern Texture2D GetAlphamapTexture(int index);
+        public extern Texture2D GetAlphamapTexture(int index);
 
         public extern int alphamapTextureCount
         {

@@ -186,17 +186,7 @@ namespace TerrainScene
             Debug.Log("splat written" + Weights(made.GetAlphamaps(3, 4, 2, 1)));
             Debug.Log("splat refused layers " + Caught(() => made.SetAlphamaps(0, 0, new float[1, 1, 6])));
             Debug.Log("splat refused read " + Caught(() => made.GetAlphamaps(-1, 0, 1, 1)));
-            MethodInfo texture = typeof(TerrainData).GetMethod("GetAlphamapTexture", BindingFlags.NonPublic | BindingFlags.Instance);
-            Debug.Log("splat refused texture " + Caught(() => {
-                try
-                {
-                    texture.Invoke(made, new object[] {2});
-                }
-                catch (TargetInvocationException e)
-                {
-                    throw e.InnerException;
-                }
-            }));
+            Debug.Log("splat refused texture " + Caught(() => made.GetAlphamapTexture(2)));
             Debug.Log("splat refused null " + Caught(() => made.splatPrototypes = new SplatPrototype[] {layers[0], null}) +
                       " kept " + made.alphamapLayers);
         }
