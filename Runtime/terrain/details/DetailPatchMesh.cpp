@@ -46,9 +46,15 @@ int DitheredCount(int count, float density, int x, int y)
     return static_cast<int>(float(count) * density + (float(Dither(x % 8, y % 8)) - 0.5f) / 64.0f);
 }
 
-bool DrawsKind(const DetailPrototype& prototype, DetailRenderKind kind)
+/// The prototype of layer position k when it draws objects of the kind;
+/// null otherwise, also for a layer whose prototype a shorter list dropped.
+const DetailPrototype* LayerOfKind(const DetailPatch& patch, size_t k, const std::vector<DetailPrototype>& prototypes,
+                                   DetailRenderKind kind)
 {
-    return prototype.renderMode == kind && !prototype.vertices.empty();
+    if (patch.layerIndices[k] >= prototypes.size())
+        return nullptr;
+    const DetailPrototype& prototype = prototypes[patch.layerIndices[k]];
+    return prototype.renderMode == kind && !prototype.vertices.empty() ? &prototype : nullptr;
 }
 
 void Seed(XorShift128& random, UInt32 seed)
@@ -116,12 +122,10 @@ void DetailDatabase::ComputeVertexAndTriangleCount(const DetailPatch& patch, Det
     const int s = m_PatchSamples;
     for (size_t k = 0; k < patch.layerIndices.size(); ++k)
     {
-        // A layer whose prototype a shorter list dropped is not read.
-        if (patch.layerIndices[k] >= m_DetailPrototypes.size())
+        const DetailPrototype* layer = LayerOfKind(patch, k, m_DetailPrototypes, kind);
+        if (layer == nullptr)
             continue;
-        const DetailPrototype& prototype = m_DetailPrototypes[patch.layerIndices[k]];
-        if (!DrawsKind(prototype, kind))
-            continue;
+        const DetailPrototype& prototype = *layer;
         const UInt8* counts = &patch.numberOfObjects[k * size_t(s) * size_t(s)];
         unsigned objects = 0;
         for (int y = 0; y < s; ++y)
@@ -165,11 +169,10 @@ void DetailDatabase::GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vect
     float largestHalfWidth = 0.0f, largestHeight = 0.0f;
     for (size_t k = 0; k < patch.layerIndices.size(); ++k)
     {
-        if (patch.layerIndices[k] >= m_DetailPrototypes.size())
+        const DetailPrototype* layer = LayerOfKind(patch, k, m_DetailPrototypes, kind);
+        if (layer == nullptr)
             continue;
-        const DetailPrototype& prototype = m_DetailPrototypes[patch.layerIndices[k]];
-        if (!DrawsKind(prototype, kind))
-            continue;
+        const DetailPrototype& prototype = *layer;
         const int prototypeVertices = int(prototype.vertices.size());
         const int prototypeIndices = int(prototype.triangles.size());
         const UInt8* counts = &patch.numberOfObjects[k * size_t(s) * size_t(s)];
