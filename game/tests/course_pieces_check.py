@@ -21,7 +21,11 @@ the clips' signatures (sounds.json):
   is hit;
 - each mix holds an item's pick-up sound for each item taken, the bonus
   item's own sound for kind 3, in the log's order; 14's the blast's sound
-  after them.
+  after them;
+- 14's screenshots show, in their marker colours (markers.json), the
+  signpost on the lead-in in its look and its glint during the countdown,
+  the obstacle before the rider reaches it and its debris after, and a
+  frame of the blast.
 
     course_pieces_check.py --player PLAYER --data DATA --source SOURCE --work WORK
 """
@@ -32,12 +36,17 @@ import os
 import re
 import sys
 
+import numpy
+
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 
 import game_run  # noqa: E402
 import saved_players  # noqa: E402
 import wav_tones  # noqa: E402
+from first_frame_check import read_png  # noqa: E402
 from play_check import run_shipped, shipped_arguments  # noqa: E402
 from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
 
@@ -53,6 +62,12 @@ BOOST_ZONE = (80, 160)
 # and before the first mine; a boost takes only on the ground), and the
 # refreshes run after RIDE.
 RIDES = [(11, 800, [], 2400), (14, 900, [(1940, 2000, 20), (2140, 2200, 10)], 1500)]
+# 14's screenshots: (what, the refreshes shot, the looks that must show,
+# each in one shot at least, or any one of them).
+SHOTS = [("the signpost", range(1030, 1101, 10), ("Signpost", "SignpostGlint"), all),
+         ("the obstacle", [1950], ("Breakable",), all), ("its debris", [2000], ("BreakableDebris",), all),
+         ("the blast", range(2185, 2206, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
+MARKER_TOLERANCE, MARKER_PIXELS = 6, 20   # per channel; the pixels a look must cover
 
 LINE = re.compile(r"^CoursePiece: (\S+) (\w+) at x=(-?\d+\.\d\d)$", re.M)
 VERBS = {"coin": ("taken",), "item": ("taken",), "pickupA": ("taken",), "pickupB": ("taken",),
@@ -66,15 +81,43 @@ TONE_LEVEL, TONE_HOLD = 0.02, 0.1  # a clip leads the mix by this much for this 
 
 
 def write_scenario(work, mountain, ride, boost):
+    """The ride's taps and (on 14) screenshots, a line each in refresh order."""
     path = os.path.join(work, "pieces-%d.txt" % mountain)
     taps = TO_MOUNTAINS + ([(ride - 110, MOUNTAIN_14, "mountains: 14")] if mountain == 14 else [])
+    taps += [(ride, RIDE, "mountains: ride")]
+    taps += [(frame, BOOST_ZONE, "the boost zone") for start, end, every in boost
+             for frame in range(start, end + 1, every)]
+    events = [(frame, "tap 1 %d %d   # %s" % (x, y, what)) for frame, (x, y), what in taps]
+    if mountain == 14:
+        events += [(frame, "screenshot shot-%d.png" % frame) for _, frames, _, _ in SHOTS for frame in frames]
     with open(path, "w", encoding="utf-8") as f:
         f.write("0    activate\n")
-        for frame, (x, y), what in taps + [(ride, RIDE, "mountains: ride")]:
-            f.write("%-4d tap 1 %d %d   # %s\n" % (frame, x, y, what))
-        for start, end, every in boost:
-            f.write("every %d from %d to %d tap 1 %d %d   # the boost zone\n" % ((every, start, end) + BOOST_ZONE))
+        for frame, event in sorted(events, key=lambda e: e[0]):
+            f.write("%-4d %s\n" % (frame, event))
     return path
+
+
+def shown_looks(shot, colours):
+    """The looks among `colours` ({name: rgb}) that cover MARKER_PIXELS of the screenshot."""
+    width, height, channels, rows = read_png(shot)
+    pixels = numpy.frombuffer(b"".join(bytes(row) for row in rows), dtype=numpy.uint8)
+    pixels = pixels.reshape(height, width, channels)[:, :, :3].astype(int)
+    return {name for name, rgb in colours.items()
+            if (numpy.abs(pixels - numpy.array(rgb)).max(axis=2) <= MARKER_TOLERANCE).sum() >= MARKER_PIXELS}
+
+
+def check_shots(work, source):
+    with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
+        colours = {m["sprite"]: m["colour"] for m in json.load(f)["markers"] if m["screen"] == "race"}
+    failures = []
+    for what, frames, looks, need in SHOTS:
+        shown = set()
+        for frame in frames:
+            shown |= shown_looks(os.path.join(work, "shot-%d.png" % frame), {n: colours[n] for n in looks})
+        if not need(look in shown for look in looks):
+            failures.append("%s: the screenshots at %s show %s of %s" % (what, list(frames), sorted(shown),
+                                                                        list(looks)))
+    return failures
 
 
 def ride(args, mountain, ride_frame, boost, frames):
@@ -150,6 +193,7 @@ def check_ride(mountain, output, wav, source, frequency):
         if any(w not in done for w in wanted) or not blasts or abs(blasts[0] - mine[2]) > PLACE_TOLERANCE:
             failures.append("the boosted ride went %s, its blasts at %s; the course's first obstacle and mines %s" % (
                 done, blasts, wanted))
+        failures += check_shots(os.path.dirname(wav), source)
     if acted:
         failures += check_mix(wav, frequency, acted, blasts)
     return ["mountain %d: %s" % (mountain, failure) for failure in failures], len(acted), len(pieces)
