@@ -19,7 +19,8 @@
   where Python puts them from game/content/screens/*.json, twice alike;
 - the race scene, loaded in the first level's place with a probe that
   picks the mountain, is ridden on every mountain and the tutorial by the
-  probe's bot (jump plans made here from each course's mines): each run
+  probe's bot (jump plans made here from each course's mines, breakable
+  obstacles and pits): each run
   starts (elsewhere than on the tutorial only after the start sign's count,
   whose clip length is checked on every sign), finishes without a death,
   and the medal the game's rule gives its time equals Python's rule; the
