@@ -30,6 +30,7 @@ import make_sounds  # noqa: E402
 import particles  # noqa: E402
 import persistent  # noqa: E402
 import png  # noqa: E402
+import race_course  # noqa: E402
 import rider  # noqa: E402
 from rider import figure as rider_figure  # noqa: E402
 import screen_scripts  # noqa: E402
@@ -116,7 +117,6 @@ FLAG_POLE, FLAG_CLOTH = (88, 72, 64), (232, 56, 120)
 COIN_SPIN = (100, 76, 40, 76)        # the coin's width in design pixels, frame by frame
 COIN_SIZE, CHECKPOINT_SIZE = 100, (100, 300)
 FLAG_STEPS = 8                       # the checkpoint's flag rises in this many frames
-LOOP = 0
 EFFECTS, HUD_SPRITES = "effects", "hud"     # the puff's collection (a texel a unit) and the HUD's
 PUFF_SIZE, PUFF_FRAMES, PUFF_COLOUR = 100, 6, (236, 236, 228)
 BOOST_ICON = 64                              # design pixels
@@ -194,7 +194,7 @@ SCRIPTS = [
     ("GhostRace", "Ghosts", GAME_ASSEMBLY),
     ("GhostRecorder", "Ghosts", GAME_ASSEMBLY),
     ("GhostFollower", "Ghosts", GAME_ASSEMBLY),
-] + screen_scripts.SCRIPTS + persistent.SCRIPTS
+] + screen_scripts.SCRIPTS + persistent.SCRIPTS + race_course.SCRIPTS
 
 
 def unique(texts):
@@ -286,6 +286,9 @@ class Content:
         self.screen_density, self.once_mode, self.screen_atlas_rows = SCREEN_DENSITY, ONCE, SCREEN_ATLAS_ROWS
         self.wheel = rider.Wheel(self)
         self.fill_inset = FILL_INSET
+        self.coin_frames = len(COIN_SPIN)
+        self.clip_ids = {}
+        self.pieces = race_course.CoursePieces(self, lambda text: user_tag(self.names, text))
         for class_name, namespace, assembly in SCRIPTS:
             if class_name in self.script_ids:
                 continue        # two lists may name one class
@@ -307,8 +310,8 @@ class Content:
         os.remove(os.path.join(self.out_dir, "Audio", "sounds.json"))
         folders = self.names["AudioFolders"]
         for clip in listing["clips"]:
-            number = self.resources.add("AudioClip", {"m_Name": clip["name"], "m_3D": False},
-                                        audio={"file": "Audio/" + clip["file"]})
+            number = self.clip_ids[clip["name"]] = self.resources.add(
+                "AudioClip", {"m_Name": clip["name"], "m_3D": False}, audio={"file": "Audio/" + clip["file"]})
             self.container.append({"first": (folders[clip["folder"]] + "/" + clip["name"]).lower(),
                                    "second": ref(number, RESOURCES)})
         write_json(os.path.join(self.out_dir, "lists", "sounds.json"), listing)
@@ -316,28 +319,35 @@ class Content:
     def resource(self, name, number):
         self.container.append({"first": name.lower(), "second": ref(number, RESOURCES)})
 
-    # A course: its ground path on the ground layer, the checkpoints, the
-    # numbered coins, the mines, a death zone below it all and the finish.
+    # A course: its ground path on the ground layer (in pieces between its
+    # pits), the checkpoints, the mines, the pieces of race_course, a death
+    # zone below it all and the finish.
     def course(self, course, layers):
         res, label = self.resources, self.names["Courses"]
         name = courses.resource_name(course, label["Tutorial"], label["Separator"])
         root, root_transform = res.game_object(name)
-        ground, _ = res.game_object("Ground", parent=root_transform, layer=layers[self.names["Layers"]["Ground"]])
         points = courses.path(course)
-        res.component(ground, "EdgeCollider2D", {"m_Enabled": True,
-                                                 "m_Points": [{"x": x, "y": y} for x, y in points]})
         look = self.terrain_looks[course["world"]]
-        res.component(ground, "MeshFilter")
-        res.component(ground, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                               "m_Materials": [ref(look["fill"]), ref(look["edge"])]})
-        res.script(ground, self.script("Ridge2D_Path"), {"pathVerts": [{"x": x, "y": y} for x, y in points],
-                                                          "closed": False})
-        res.script(ground, self.script("Ridge2DT_PathTerrain"),
-                   dict(terrain.settings(points), terrainMaterial=ref(look["material"])))
-        res.script(ground, self.script("CourseGround"))
+        for number, piece in enumerate(courses.ground_pieces(course), start=1):
+            ground, _ = res.game_object("Ground" if number == 1 else "Ground%d" % number, parent=root_transform,
+                                        layer=layers[self.names["Layers"]["Ground"]])
+            res.component(ground, "EdgeCollider2D", {"m_Enabled": True,
+                                                     "m_Points": [{"x": x, "y": y} for x, y in piece]})
+            res.component(ground, "MeshFilter")
+            res.component(ground, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                   "m_ReceiveShadows": False,
+                                                   "m_Materials": [ref(look["fill"]), ref(look["edge"])]})
+            res.script(ground, self.script("Ridge2D_Path"), {"pathVerts": [{"x": x, "y": y} for x, y in piece],
+                                                              "closed": False})
+            res.script(ground, self.script("Ridge2DT_PathTerrain"),
+                       dict(terrain.settings(piece), terrainMaterial=ref(look["material"])))
+            res.script(ground, self.script("CourseGround"))
         placed = []
         for kind, number, x, y in courses.items(course):
-            piece = {"checkpoint": "Checkpoint", "coin": "Coin", "mine": "Mine", "finish": "Finish"}[kind]
+            if kind in race_course.KINDS:
+                placed.append(self.pieces.place(res, root_transform, course, kind, number, x, y))
+                continue
+            piece = {"checkpoint": "Checkpoint", "mine": "Mine", "finish": "Finish"}[kind]
             piece_name = piece if kind == "finish" else "%s%d" % (piece, number)
             layer = layers[self.names["Layers"]["Mine"]] if kind == "mine" else 0
             go, go_transform = res.game_object(piece_name, position=(x, y, 0), parent=root_transform, layer=layer)
@@ -357,16 +367,15 @@ class Content:
                     burst, _ = res.game_object("Celebration", position=CELEBRATION_PLACE, parent=go_transform)
                     fields["particles"] = [ref(self.particle_system(res, burst, particles.celebration(),
                                                                     ref(self.confetti_material())))]
+                    res.component(go, "AudioSource", {"m_Enabled": True, "m_PlayOnAwake": False, "m_Volume": 1,
+                                                      "m_Pitch": 1, "Loop": False})
+                    fields["effectClip"] = ref(self.clip_ids[make_sounds.FANFARE])
                 res.script(go, self.script("Checkpoint" if kind == "checkpoint" else "FinishLine"), fields)
-            elif kind == "coin":
-                res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
-                                                    "m_Size": {"x": 1, "y": 1}})
-                self.animated_sprite(res, go, [("spin", LOOP, 8.0, list(range(len(COIN_SPIN))))], True)
-                res.script(go, self.script("Collectible"), {"kind": 0})
             else:
                 res.component(go, "Rigidbody2D", {"m_GravityScale": 0, "m_IsKinematic": True})
                 res.component(go, "CircleCollider2D", {"m_Enabled": True, "m_Radius": 1.0, "m_IsTrigger": True})
-                res.script(go, self.script("Mine"), {"radius": MINE_RADIUS})
+                res.script(go, self.script("Mine"), {"radius": MINE_RADIUS,
+                                                     "effectPrefab": ref(self.pieces.mine_blast())})
             placed.append({"kind": kind, "name": piece_name, "x": x, "y": y})
         zones = self.music_zones(res, root_transform, course)
         lowest = min(y for _, y in points)
@@ -485,25 +494,30 @@ class Content:
     # A sprite on `go` animated by its own clips, (name, play mode, fps,
     # sprite ids) each, of the collection `stub` (the course collection's
     # by default); the first clip is the default, played at start when
-    # `auto`. Answers the animator.
-    def animated_sprite(self, source, go, clips, auto, stub=None, shown=True):
+    # `auto`. Many alike share one `library` of the clips (an id of
+    # `source`) in place of a library each. Answers the animator.
+    def animated_sprite(self, source, go, clips, auto, stub=None, shown=True, library=None):
         stub = ref(self.course_sprites() if stub is None else stub)
         source.component(go, "MeshFilter")
         source.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
                                               "m_Materials": []})
         source.script(go, self.script("Pix2dSprite"), {"collection": stub, "_spriteId": clips[0][3][0]})
-        return self.sprite_animator(source, go, clips, auto, stub)
+        return self.sprite_animator(source, go, clips, auto, stub, library)
 
-    # The animation library of the clips and its animator on `go`, whose
-    # sprite already shows the collection `stub` (a reference).
-    def sprite_animator(self, source, go, clips, auto, stub):
-        library = source.script(go, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
+    # The animator of the clips on `go`, whose sprite already shows the
+    # collection `stub` (a reference), over `library` or a library of its own.
+    def sprite_animator(self, source, go, clips, auto, stub, library=None):
+        if library is None:
+            library = self.animation_library(source, go, clips, stub)
+        return source.script(go, self.script("Pix2dSpriteAnimator"), {"library": ref(library), "defaultClipId": 0,
+                                                                       "autoPlay": auto})
+
+    def animation_library(self, source, go, clips, stub):
+        return source.script(go, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
             "name": name, "framesPerSecond": fps, "loopStartFrame": 0, "playMode": mode,
             "frames": [{"collection": stub, "spriteId": sprite, "eventText": "", "hasEvent": False,
                         "eventInteger": 0, "eventValue": 0.0} for sprite in sprites]}
             for name, mode, fps, sprites in clips]})
-        return source.script(go, self.script("Pix2dSpriteAnimator"), {"library": ref(library), "defaultClipId": 0,
-                                                                       "autoPlay": auto})
 
     def confetti_material(self):
         if self.confetti is None:
@@ -861,6 +875,7 @@ class Content:
         controller = level.script(rider, self.script("VornController"), {
             "motion": ref(motion), "snowParticles": ref(snow_system), "puffEffect": ref(self.puff(level)),
             "animator": ref(figure["animator"]), "skinApplier": ref(figure["skinApplier"])})
+        self.pieces.debris_point(level, rider_transform)
         # The follow camera expects the view centred on the camera, and its
         # zoom factors (14 to 24) to show about 20 m of height at rest.
         camera, camera_transform, _ = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {

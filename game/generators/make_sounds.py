@@ -33,6 +33,9 @@ WORLD_KINDS = (0, 1, 2)            # the kinds each world has music of its own f
 OGG_SERIAL, OGG_QUALITY = "1", "4"
 AMPLITUDE = 0.5
 SEPARATOR = "_"
+# The finish line's own clip, not the sound manager's: a longer tone
+# halfway between the last two effects' slots, so it is told from them.
+FANFARE, FANFARE_SLOT, FANFARE_SECONDS = "FinishFanfare", 39.5, 0.6
 
 MEMBER = re.compile(r"^\s*(\w+)\s*=\s*(\d+)\s*,", re.M)
 
@@ -69,8 +72,8 @@ def write_wav(path, rate, samples):
         out.write(b"data" + struct.pack("<I", len(frames)) + frames)
 
 
-def tone(frequency):
-    count = int(EFFECT_RATE * EFFECT_SECONDS)
+def tone(frequency, seconds=EFFECT_SECONDS):
+    count = int(EFFECT_RATE * seconds)
     return [AMPLITUDE * math.sin(2 * math.pi * frequency * i / EFFECT_RATE) for i in range(count)]
 
 
@@ -101,6 +104,10 @@ def write_clips(scripts, out_dir):
         write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(value)))
         listing.append({"name": name, "folder": "Effects", "file": file, "kind": "effect", "value": value,
                         "frequency": effect_frequency(value)})
+    file = "effect-%s.wav" % FANFARE.lower()
+    write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(FANFARE_SLOT), FANFARE_SECONDS))
+    listing.append({"name": FANFARE, "folder": "Effects", "file": file, "kind": "effect", "value": None,
+                    "frequency": effect_frequency(FANFARE_SLOT)})
     kinds = enum_members(scripts, "MusicKind")
     for world, world_value in enum_members(scripts, "World"):
         for name, value in kinds:
