@@ -3,6 +3,7 @@
 #include "Runtime/navigation/core/TiledNavMesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -257,17 +258,56 @@ bool CarveMesh::FromTile(const nmMeshTile& tile, const Vector3f& centre)
 int CarveMesh::AddVertex(const Vector3f& point)
 {
     m_Vertices.push_back(SnapToCarveGrid(point));
-    return int(m_Vertices.size()) - 1;
+    const int index = int(m_Vertices.size()) - 1;
+    Remember(index);
+    return index;
 }
 
 int CarveMesh::FindOrAddVertex(const Vector3f& point)
 {
     const Vector3f snapped = SnapToCarveGrid(point);
-    for (size_t i = 0; i < m_Vertices.size(); ++i)
-        if (m_Vertices[i] == snapped)
-            return int(i);
-    m_Vertices.push_back(snapped);
-    return int(m_Vertices.size()) - 1;
+    if (!m_FirstVertex.empty())
+    {
+        const int found = m_FirstVertex[FindSlot(snapped)];
+        if (found >= 0)
+            return found;
+    }
+    return AddVertex(snapped);
+}
+
+size_t CarveMesh::FindSlot(const Vector3f& snapped) const
+{
+    // Snapped coordinates are whole hundredths: equal points hash alike.
+    const uint32_t x = uint32_t(std::lround(snapped.x * 100.0f)), y = uint32_t(std::lround(snapped.y * 100.0f)),
+                   z = uint32_t(std::lround(snapped.z * 100.0f));
+    const size_t mask = m_FirstVertex.size() - 1;
+    size_t slot = size_t(x * 73856093u ^ y * 19349663u ^ z * 83492791u) & mask;
+    while (m_FirstVertex[slot] >= 0 && !(m_Vertices[size_t(m_FirstVertex[slot])] == snapped))
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void CarveMesh::Remember(int index)
+{
+    if (size_t(index + 1) * 2 > m_FirstVertex.size())
+    {
+        // Grown, every vertex goes in again in order, so each point keeps its first.
+        size_t size = 64;
+        while (size < size_t(index + 1) * 4)
+            size *= 2;
+        m_FirstVertex.resize_initialized(size, -1);
+        std::fill(m_FirstVertex.begin(), m_FirstVertex.end(), -1);
+        for (int i = 0; i <= index; ++i)
+        {
+            const size_t slot = FindSlot(m_Vertices[size_t(i)]);
+            if (m_FirstVertex[slot] < 0)
+                m_FirstVertex[slot] = i;
+        }
+        return;
+    }
+    const size_t slot = FindSlot(m_Vertices[size_t(index)]);
+    if (m_FirstVertex[slot] < 0)
+        m_FirstVertex[slot] = index;
 }
 
 bool CarveMesh::IsUsable(const CarveMeshPolygon& polygon) const
@@ -344,11 +384,14 @@ void CarveMesh::RemoveDegeneratePolygons()
 
 void CarveMesh::BuildNeighbours()
 {
+    // Every edge in the order the polygons name them; sorted by its vertex
+    // pair, stably, the first two of a pair are the first two found.
     struct Edge
     {
-        uint16_t low, high, first, second, firstEdge, secondEdge;
+        uint16_t low, high, polygon, edge;
     };
-    dynamic_array<Edge> edges;
+    dynamic_array<Edge> edges(kMemTempAlloc);
+    edges.reserve(m_Polygons.size() * kCarveMaxVertices);
     for (size_t p = 0; p < m_Polygons.size(); ++p)
     {
         CarveMeshPolygon& polygon = m_Polygons[p];
@@ -360,29 +403,23 @@ void CarveMesh::BuildNeighbours()
         {
             const int e = (n - 1 + step) % n;
             const uint16_t a = polygon.vertices[e], b = polygon.vertices[(e + 1) % n];
-            const uint16_t low = std::min(a, b), high = std::max(a, b);
-            Edge* found = nullptr;
-            for (Edge& edge : edges)
-                if (edge.low == low && edge.high == high)
-                {
-                    found = &edge;
-                    break;
-                }
-            if (found == nullptr)
-                edges.push_back(Edge{low, high, uint16_t(p), kNoPolygon, uint16_t(e), kNoPolygon});
-            else if (found->second == kNoPolygon)
-            {
-                found->second = uint16_t(p);
-                found->secondEdge = uint16_t(e);
-            }
+            edges.push_back(Edge{std::min(a, b), std::max(a, b), uint16_t(p), uint16_t(e)});
         }
     }
-    for (const Edge& edge : edges)
+    std::stable_sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) {
+        return x.low != y.low ? x.low < y.low : x.high < y.high;
+    });
+    for (size_t i = 0; i + 1 < edges.size(); ++i)
     {
-        if (edge.second == kNoPolygon)
+        const Edge& first = edges[i];
+        const Edge& second = edges[i + 1];
+        if (first.low != second.low || first.high != second.high)
             continue;
-        m_Polygons[edge.first].neighbours[edge.firstEdge] = uint16_t(edge.second + 1);
-        m_Polygons[edge.second].neighbours[edge.secondEdge] = uint16_t(edge.first + 1);
+        m_Polygons[first.polygon].neighbours[first.edge] = uint16_t(second.polygon + 1);
+        m_Polygons[second.polygon].neighbours[second.edge] = uint16_t(first.polygon + 1);
+        // A pair shared by more than two polygons links only its first two.
+        while (i + 1 < edges.size() && edges[i + 1].low == first.low && edges[i + 1].high == first.high)
+            ++i;
     }
 }
 

@@ -71,6 +71,9 @@ public:
     const dynamic_array<int>& Sources() const { return m_Sources; }
 
 private:
+    /// The slot of the table where the point is or would go.
+    size_t FindSlot(const Vector3f& snapped) const;
+    void Remember(int index);
     bool IsUsable(const CarveMeshPolygon& polygon) const;
     void RemoveDegeneratePolygons();
     void BuildNeighbours();
@@ -78,4 +81,6 @@ private:
     dynamic_array<CarveMeshPolygon> m_Polygons;
     dynamic_array<Vector3f> m_Vertices;
     dynamic_array<int> m_Sources;
+    /// Open addressing over the vertices: the first index at each grid point, -1 empty.
+    dynamic_array<int> m_FirstVertex;
 };
