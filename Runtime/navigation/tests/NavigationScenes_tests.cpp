@@ -1,7 +1,8 @@
 // The navigation scenes in the player: the agent probe's log of every agent
 // each frame, checked by the Python oracle over the scene's plain
-// description and the baker's polygons, and the same crowd run with
-// several worker counts, whose logs must agree byte for byte.
+// description and the baker's polygons, the same crowd run with several
+// worker counts, whose logs must agree byte for byte, and a carving box's
+// way and triangles before, while and after it stands in the door.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -18,13 +19,13 @@ namespace
 const char* const kScripts[] = {"AgentProbe.cs", "ScenePlan.cs"};
 const char kDone[] = "agent probe done";
 
-/// The probe's lines of a player's output, each led by "a ", "o ", "l " or "t ".
+/// The probe's lines of a player's output, each led by "a ", "o ", "l ", "t ", "p " or "w ".
 std::string ProbeLines(const std::string& output)
 {
     std::istringstream in(output);
     std::string line, kept;
     while (std::getline(in, line))
-        if (line.size() > 2 && line[1] == ' ' && (line[0] == 'a' || line[0] == 'o' || line[0] == 'l' || line[0] == 't'))
+        if (line.size() > 2 && line[1] == ' ' && std::string("aoltpw").find(line[0]) != std::string::npos)
             kept += line + "\n";
     return kept;
 }
@@ -82,5 +83,12 @@ TEST(NavigationCrowd, EveryWorkerCountLogsTheSameFrames)
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(ProbeLines(run.output) == lines) << workers << " workers log other frames";
     }
+}
+TEST(NavigationCarving, ABoxInTheDoorCutsTheWayAndTheTrianglesAsTheOracleSays)
+{
+    testsupport::TempFolder folder;
+    const std::string lines = RunScene(folder, "carving", "41");
+    ASSERT_FALSE(lines.empty());
+    CheckWithTheOracle(folder, "carving", "doorway.polygons.json", lines);
 }
 } // namespace

@@ -35,6 +35,18 @@ The doorway, besides:
 - with the link off the jumper, whose island has no other way out, walks
   to the island's nearest point to its new target and stays on the island;
   with the link on again it crosses and arrives.
+The carving scene, from its "p" (paths) and "w" (triangles) lines:
+- before the box comes and after it left, the way between the rooms has
+  the corners and length of this program's shortest way within 0.02, and
+  the triangles after are those before, exactly;
+- while the box stands in the door, no triangle lies inside the box grown
+  by the agent's radius, the triangles' area is the first one's with the
+  box's waiting place back and less the grown box's overlap with the free
+  space in the door, within 0.005 times its perimeter
+  (the 0.01 grid), and the way is complete, enters the grown box nowhere
+  and is at most 1% longer than the shortest way around it (the search
+  takes a corridor of the cut triangles, whose corners need not be the
+  shortest).
 Exit status 0 when everything holds.
 """
 
@@ -191,13 +203,17 @@ def check_motion(scene, ground, positions, velocities, yaws, on_link, dts, free,
 
 
 class Free:
-    """The doorway's free space: a union of rectangles, boundaries included."""
+    """The doorway's free space: a union of rectangles, boundaries included,
+    less the inside of a box when one is given."""
 
-    def __init__(self, rects):
+    def __init__(self, rects, box=None):
         self.rects = rects
+        self.box = box
         self.seen = {}
 
     def holds(self, x, z):
+        if self.box and self.box[0][0] < x < self.box[1][0] and self.box[0][1] < z < self.box[1][1]:
+            return False
         return any(r[0][0] - 1e-9 <= x <= r[1][0] + 1e-9 and r[0][1] - 1e-9 <= z <= r[1][1] + 1e-9
                    for r in self.rects)
 
@@ -211,24 +227,115 @@ class Free:
         return self.seen[key]
 
     def shortest(self, a, b):
-        """Dijkstra over the rectangles' corners that can be seen from each other."""
-        nodes = [tuple(a), tuple(b)] + sorted({(x, z) for r in self.rects for x in (r[0][0], r[1][0])
+        return self.way(a, b)[1]
+
+    def way(self, a, b):
+        """The shortest way's corners and length: Dijkstra over the
+        rectangles' corners that can be seen from each other."""
+        rects = self.rects + ([self.box] if self.box else [])
+        nodes = [tuple(a), tuple(b)] + sorted({(x, z) for r in rects for x in (r[0][0], r[1][0])
                                                for z in (r[0][1], r[1][1])})
-        best = {0: 0.0}
-        todo = {0}
+        best, back, todo = {0: 0.0}, {0: None}, {0}
         while todo:
             n = min(todo, key=lambda m: best[m])
             todo.discard(n)
             if n == 1:
-                return best[n]
+                break
             for m in range(len(nodes)):
-                if m == n or not self.clear(nodes[n], nodes[m]):
-                    continue
-                d = best[n] + math.dist(nodes[n], nodes[m])
-                if d < best.get(m, math.inf):
-                    best[m] = d
+                if m != n and self.clear(nodes[n], nodes[m]) and best[n] + math.dist(nodes[n], nodes[m]) < best.get(
+                        m, math.inf):
+                    best[m] = best[n] + math.dist(nodes[n], nodes[m])
+                    back[m] = n
                     todo.add(m)
-        return math.inf
+        chain, n = [], 1
+        while n is not None:
+            chain.append(nodes[n])
+            n = back.get(n)
+        return chain[::-1], best.get(1, math.inf)
+
+
+def collinear_dropped(points):
+    kept = list(points[:1])
+    for i in range(1, len(points) - 1):
+        a, b, c = kept[-1], points[i], points[i + 1]
+        if abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) > 1e-6 * max(1.0, math.dist(a, c)):
+            kept.append(b)
+    return kept + list(points[-1:]) if len(points) > 1 else kept
+
+
+def read_carving(path):
+    paths, triangles = {}, {}
+    with open(path, errors="replace") as handle:
+        for line in handle:
+            words = line.split()
+            if words and words[0] == "p":
+                values = [float(w) for w in words[4:]]
+                paths[int(words[1])] = (int(words[2]), [(values[k], values[k + 2]) for k in range(0, len(values), 3)])
+            elif words and words[0] == "w" and len(words) == 11:
+                triangles.setdefault(int(words[1]), []).append(tuple(float(w) for w in words[2:]))
+    return paths, triangles
+
+
+def triangle_area(t):
+    return abs((t[3] - t[0]) * (t[8] - t[2]) - (t[6] - t[0]) * (t[5] - t[2])) / 2.0
+
+
+def rect_overlap(a, b):
+    dx = min(a[1][0], b[1][0]) - max(a[0][0], b[0][0])
+    dz = min(a[1][1], b[1][1]) - max(a[0][1], b[0][1])
+    return max(dx, 0.0) * max(dz, 0.0)
+
+
+def check_carving(scene, log_path, radius, failures):
+    box = scene["box"]
+    half = [box["radius"] * box["scale"][0], box["radius"] * box["scale"][2]]
+
+    def grown_at(c):
+        return ((c[0] - half[0] - radius, c[2] - half[1] - radius), (c[0] + half[0] + radius, c[2] + half[1] + radius))
+
+    grown = grown_at(box["door"])
+    paths, triangles = read_carving(log_path)
+    frames = sorted({o["frame"] for o in scene["orders"] if o["kind"] == "path to"})
+    if sorted(paths) != frames or sorted(triangles) != frames:
+        failures.append("carving: paths at %r and triangles at %r, not at %r" % (sorted(paths), sorted(triangles),
+                                                                                   frames))
+        return
+    before, during, after = frames
+    a, b = scene["way"]
+    a, b = (a[0], a[2]), (b[0], b[2])
+    open_way = Free(scene["free"][:3]).way(a, b)
+    around = Free(scene["free"][:3], grown).way(a, b)
+    for frame in (before, after):
+        status, corners = paths[frame]
+        ours = collinear_dropped(open_way[0])
+        theirs = collinear_dropped(corners)
+        if status != 0 or len(theirs) != len(ours) or any(math.dist(p, q) > 0.02 for p, q in zip(theirs, ours)):
+            failures.append("carving frame %d: the way %r (status %d), python's %r" % (frame, theirs, status, ours))
+    if triangles[after] != triangles[before]:
+        failures.append("carving: the triangles after the box left differ from those before it came")
+    status, corners = paths[during]
+    length = sum(math.dist(corners[k], corners[k + 1]) for k in range(len(corners) - 1))
+    inner = Free([((-1e9, -1e9), (1e9, 1e9))], ((grown[0][0] + 0.01, grown[0][1] + 0.01),
+                                              (grown[1][0] - 0.01, grown[1][1] - 0.01)))
+    if status != 0 or not all(inner.clear(corners[k], corners[k + 1]) for k in range(len(corners) - 1)):
+        failures.append("carving: the way %r (status %d) enters the grown box" % (corners, status))
+    if not around[1] - 0.02 <= length <= around[1] * 1.01:
+        failures.append("carving: the way around the box is %.4f, python's shortest %.4f" % (length, around[1]))
+    inside = [t for t in triangles[during]
+              if grown[0][0] + 0.01 < (t[0] + t[3] + t[6]) / 3 < grown[1][0] - 0.01 and
+              grown[0][1] + 0.01 < (t[2] + t[5] + t[8]) / 3 < grown[1][1] - 0.01]
+    if inside:
+        failures.append("carving: %d triangles inside the grown box, the first %r" % (len(inside), inside[0]))
+    # Waiting in the first room the box cuts there: the frames before and
+    # after lack that, the frame between lacks the door's instead.
+    cut = sum(rect_overlap(grown, r) - rect_overlap(grown_at(box["wait"]), r) for r in scene["free"])
+    first = sum(triangle_area(t) for t in triangles[before])
+    left = sum(triangle_area(t) for t in triangles[during])
+    perimeter = 2 * ((grown[1][0] - grown[0][0]) + (grown[1][1] - grown[0][1]))
+    if abs(left - (first - cut)) > 0.005 * perimeter:
+        failures.append("carving: %.4f m2 walkable, python finds %.4f - %.4f" % (left, first, cut))
+    print("carving: the way around %.4f against python's %.4f (corners %r, python's %r); area %.4f, python %.4f" % (
+        length, around[1], corners, around[0], left, first - cut))
 
 
 def crossings(on_link, i):
@@ -389,8 +496,13 @@ def main():
         scene = json.load(handle)
     with open(listing_path) as handle:
         listing = json.load(handle)
-    positions, velocities, yaws, on_link, dts, obstacle, link = read_log(log_path, len(scene["agents"]))
     failures = []
+    if "box" in scene:
+        check_carving(scene, log_path, listing["agent"]["radius"], failures)
+        for failure in failures:
+            print("  " + failure)
+        return 1 if failures else 0
+    positions, velocities, yaws, on_link, dts, obstacle, link = read_log(log_path, len(scene["agents"]))
     if len(positions) != scene["frames"]:
         failures.append("the log holds %d frames of %d" % (len(positions), scene["frames"]))
     free = unpushed(scene, positions, on_link, obstacle)

@@ -23,8 +23,8 @@ doorway  two rooms joined by a door and an island behind a jump, for the
 
 The doorway and the field are also written as data builder sources of their
 NavMesh assets, and player_scenes.py makes the player's scene folders over
-them (doorway/, crowd/) with their plain descriptions (doorway.json,
-crowd.json).
+them (doorway/, crowd/, carving/) with their plain descriptions
+(doorway.json, crowd.json, carving.json).
 """
 
 import json
@@ -144,6 +144,8 @@ def main():
                           os.path.join(out, "doorway.json"))
     player_scenes.crowd(os.path.join(out, "crowd"), os.path.join(out, "field.source.json"),
                         os.path.join(out, "field.polygons.json"), os.path.join(out, "crowd.json"))
+    player_scenes.carving(os.path.join(out, "carving"), os.path.join(out, "doorway.source.json"),
+                          os.path.join(out, "carving.json"))
     return 0
 
 

@@ -12,6 +12,10 @@ doorway  two 16 m rooms joined by a 2 m door where four tiles meet; 40
          and a third is sent over after the link was switched off and on.
 crowd    the field with 200 agents walking between seeded cells, for the
          worker-count runs.
+carving  the doorway's mesh and a carving box that waits in the first room,
+         enters the door and leaves it again, with the way between the
+         rooms and the mesh's triangles logged before, while and after it
+         stands there.
 """
 
 import json
@@ -254,3 +258,34 @@ def crowd(folder, mesh_source, polygons, plain, count=200):
     write_plan(folder, CROWD_FRAMES, agents, orders, None)
     with open(plain, "w") as handle:
         json.dump({"frames": CROWD_FRAMES, "agents": agents, "orders": orders}, handle, indent=1)
+
+
+CARVING_FRAMES = 40
+CARVING_BOX = {"wait": [3.0, 0.0, 22.0], "door": [17.0, 0.0, 17.0], "radius": 0.5, "height": 2.0,
+               "scale": [1.0, 1.0, 0.4], "enter": 10, "leave": 25}
+CARVING_WAY = ([8.0, 0.0, 17.0], [26.0, 0.0, 17.0])
+
+
+def carving(folder, mesh_source, plain):
+    """A box 1 m along the door and 0.4 m across it: grown by the agent's
+    0.5 m it leaves two 0.3 m gaps along the door's sides."""
+    box = CARVING_BOX
+    orders = []
+    for frame in (5, 20, 35):
+        orders += [{"frame": frame, "name": "", "kind": "path from", "value": CARVING_WAY[0]},
+                   {"frame": frame, "name": "", "kind": "path to", "value": CARVING_WAY[1]},
+                   {"frame": frame, "name": "", "kind": "triangles"}]
+    orders += [{"frame": box["enter"], "name": "Box", "kind": "move", "value": box["door"]},
+               {"frame": box["leave"], "name": "Box", "kind": "move", "value": box["wait"]}]
+    orders.sort(key=lambda o: o["frame"])
+    source = Source("NavigationCarving")
+    transform, _ = source.game_object("Box", box["wait"], [(208, "NavMeshObstacle", {
+        "m_Radius": box["radius"], "m_Height": box["height"], "m_MoveThreshold": 0.1, "m_Carve": True})])
+    for obj in source.objects:
+        if obj["id"] == transform:
+            obj["fields"]["m_LocalScale"] = vec(box["scale"])
+    source.write(folder, mesh_source)
+    write_plan(folder, CARVING_FRAMES, [], orders, None)
+    with open(plain, "w") as handle:
+        json.dump({"frames": CARVING_FRAMES, "agents": [], "orders": orders, "box": box, "way": CARVING_WAY,
+                   "free": [ROOM_A, DOOR, ROOM_B, ISLAND]}, handle, indent=1)

@@ -5,7 +5,9 @@ using VeltoEngine;
 namespace NavigationScenes
 {
     /// One of the plan's orders: at the frame, SetDestination(value) on the
-    /// named agent, or the named link switched off or on.
+    /// named agent, the named link switched off or on, the named object
+    /// moved to value ("move"), the path from the last "path from" value to
+    /// this one logged ("path to"), or the mesh's triangles logged.
     struct Order
     {
         public int frame;
@@ -35,6 +37,7 @@ namespace NavigationScenes
     {
         int frame;
         float travelled;
+        Vector3 pathFrom;
         NavMeshAgent[] agents;
         NavMeshObstacle mover;
         OffMeshLink link;
@@ -48,6 +51,7 @@ namespace NavigationScenes
         void Start()
         {
             agents = new NavMeshAgent[ScenePlan.Agents.Length];
+            pathFrom = Vector3.zero;
             for (int i = 0; i < agents.Length; ++i)
                 agents[i] = GameObject.Find(ScenePlan.Agents[i]).GetComponent<NavMeshAgent>();
             if (ScenePlan.Mover != null)
@@ -66,11 +70,47 @@ namespace NavigationScenes
                     continue;
                 if (order.kind == "destination")
                     GameObject.Find(order.name).GetComponent<NavMeshAgent>().SetDestination(order.value);
+                else if (order.kind == "move")
+                    GameObject.Find(order.name).transform.position = order.value;
+                else if (order.kind == "path from")
+                    pathFrom = order.value;
+                else if (order.kind == "path to")
+                    LogPath(order.value);
+                else if (order.kind == "triangles")
+                    LogTriangles();
                 else
                     link.activated = order.kind == "link on";
             }
             if (mover != null)
                 WalkTheMover();
+        }
+
+        void LogPath(Vector3 to)
+        {
+            NavMeshPath path = new NavMeshPath();
+            NavMesh.CalculatePath(pathFrom, to, -1, path);
+            Vector3[] corners = path.corners;
+            line.Length = 0;
+            line.Append("p ").Append(frame).Append(' ').Append((int)path.status).Append(' ').Append(corners.Length);
+            foreach (Vector3 c in corners)
+                line.Append(' ').Append(R(c.x)).Append(' ').Append(R(c.y)).Append(' ').Append(R(c.z));
+            Debug.Log(line.ToString());
+        }
+
+        void LogTriangles()
+        {
+            NavMeshTriangulation triangulation = NavMesh.CalculateTriangulation();
+            for (int i = 0; i + 2 < triangulation.indices.Length; i += 3)
+            {
+                line.Length = 0;
+                line.Append("w ").Append(frame);
+                for (int k = 0; k < 3; ++k)
+                {
+                    Vector3 v = triangulation.vertices[triangulation.indices[i + k]];
+                    line.Append(' ').Append(R(v.x)).Append(' ').Append(R(v.y)).Append(' ').Append(R(v.z));
+                }
+                Debug.Log(line.ToString());
+            }
         }
 
         // Up and down between the ends, the position a function of the frame.
