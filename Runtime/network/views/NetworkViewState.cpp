@@ -78,7 +78,12 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         m_ReportedUnencodable = true;
         return;
     }
-    std::vector<const PlayerEntry*> updates, initials;
+    // One send runs at a time: a script packing its state cannot start another.
+    NetworkManager::StateSendScratch& scratch = manager->GetStateSendScratch();
+    std::vector<const PlayerEntry*>& updates = scratch.updates;
+    std::vector<const PlayerEntry*>& initials = scratch.initials;
+    updates.clear();
+    initials.clear();
     for (const PlayerEntry& player : manager->GetSendTickPlayers())
     {
         const bool target = broadcast ? player.address != address : player.address == address;
@@ -99,10 +104,12 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     const bool delta = m_StateSynchronization == kNetworkStateSyncReliableDeltaCompressed;
     const TransportKit::PacketReliability reliability =
         delta ? TransportKit::RELIABLE_ORDERED : TransportKit::UNRELIABLE_SEQUENCED;
-    BitStream stream;
+    BitStream& stream = scratch.stream;
+    // The record swaps with the last sent state's: both keep their capacity.
+    std::vector<uint8_t>& recorded = scratch.record;
     if (!updates.empty())
     {
-        std::vector<uint8_t> recorded;
+        recorded.clear();
         if (Pack(stream, delta ? &recorded : nullptr, delta ? &m_LastSentState : nullptr, kStateUpdateMessage))
         {
             for (const PlayerEntry* player : updates)
@@ -118,7 +125,7 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     }
     if (!initials.empty())
     {
-        std::vector<uint8_t> recorded;
+        recorded.clear();
         Pack(stream, delta ? &recorded : nullptr, nullptr, kInitialStateMessage);
         for (const PlayerEntry* player : initials)
         {
