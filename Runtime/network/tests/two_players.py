@@ -33,6 +33,14 @@ addresses), and each event is the one its situation gives: a taken port
 two dead addresses -5 once after 5 s, Disconnect 19, a killed server 20.
 No password is ever logged.
 
+calls (without a reference): a server player and a client player. The
+client's calls that the declarations refuse are refused with their reports
+and never reach the server; then each row of a table of every argument
+kind (NaN bits, -0.0, denormals, integer extremes, empty arrays, a 4,095-byte
+string of multibyte characters, a longer one cut at a character boundary)
+reaches the server byte for byte, from player 1, and comes back to the
+client from the server the same.
+
 objects: a server and clients A and B, B joining once A has instantiated
 and buffered its calls. Every peer logs each piece of a network-instantiated
 Trio it holds with the view ID, pose and owner that the allocation rules
@@ -59,6 +67,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "scenes")
 sys.path.insert(0, HERE)
+import bitstream_oracle  # noqa: E402
 import protocol_oracle  # noqa: E402
 
 SEND_RATE = 20
@@ -300,6 +309,78 @@ def session(args):
             if pose not in poses:
                 failures.append("view %d sent %s, which the server never logged for %s" % (view, pose, cube))
                 break
+    return failures
+
+
+EURO = "\u20ac"
+# A row: flag, int, float, string, int[], float[], byte[], Vector3[], Vector3, Quaternion.
+EVERY_ROWS = [
+    [True, 0x80000000, 0x7FC12345, EURO * 1365, [], [], b"", [], [0, 0x80000000, 1],
+     [0x3F800000, 0, 0, 0]],
+    [False, 0x7FFFFFFF, 0x80000000, "", [0, 0xFFFFFFFF, 0x80000000], [1, 0x807FFFFF, 0x7F800000, 0xFF800000],
+     b"\x00\x7f\x80\xff", [0x3F800000, 0xC0000000, 1, 0x7FC00000, 0x80000000, 0x00800000],
+     [0x7F7FFFFF, 0xFF7FFFFF, 0], [0, 0x80000000, 0x3F3504F3, 0x3F3504F3]],
+    [True, 1, 0x3F800000, "a" + EURO * 1365, [7], [0x40490FDB], b"\x01", [0, 0, 0], [1, 2, 3], [0, 0, 0, 0x3F800000]],
+]
+REFUSALS = [
+    "Sending RPC 'Every' failed because the number of supplied parameters doesn't match the rpc declaration. "
+    "Expected 13 but got 1 parameters.",
+    "Sending RPC failed because 'Logged' parameter 0 didn't match the RPC declaration. Expected 'System.Int32' but "
+    "got 'System.Single'",
+    "Sending RPC failed because 'Logged' parameter 2 was null",
+    "Sending RPC failed because 'Texts' parameter 0 (System.String[]) is not supported.",
+    # The sender's own lookup, in its own words.
+    "RPC call failed because the function 'Missing' does not exist in the any script attached to'Called'",
+    "Strings sent via RPC calls may not be larger than 4096 UTF8 characters",
+]
+
+
+def row_fields(row, cut=False):
+    """A row in the scripts' form; cut: its string as a receiver gets it."""
+    flag, number, real, text, numbers, reals, raw, places, place, turn = row
+    words = lambda values: ",".join("%08X" % v for v in values) or "-"  # noqa: E731
+    data = text.encode("utf-8")
+    if cut:
+        data = bitstream_oracle.cut_text(data)
+    return ["1" if flag else "0", "%08X" % number, "%08X" % real, data.hex().upper() or "-", words(numbers),
+            words(reals), ",".join("%02X" % b for b in raw) or "-", words(places), words(place), words(turn)]
+
+
+def every_argument(args):
+    work, data, server, port = start_server(args, "calls")
+    if port is None:
+        return ["the server printed no PORT line:\n" + server.tail()]
+    table = os.path.join(work, "every.txt")
+    with open(table, "w", encoding="utf-8") as handle:
+        handle.write("".join(" ".join(row_fields(row)) + "\n" for row in EVERY_ROWS))
+    client = player(args, work, data, "client", port, {"VELTO_NET_TABLE": table, "VELTO_NET_STAY": "60"})
+    failures = []
+    for process, role in ((client, "client"), (server, "server")):
+        if process.wait() != 0:
+            failures.append("the %s ended with %d:\n%s" % (role, process.program.returncode, process.tail()))
+    if failures:
+        return failures
+    frequency = entries(server.lines)[1]
+    logs = {role: [w for _, w in entries(process.lines, frequency)[0]]
+            for role, process in (("server", server), ("client", client))}
+    for role, sender in (("server", "1"), ("client", "0")):
+        got = [w[1:] for w in logs[role] if w[0] == "every"]
+        wanted = [(lambda f: f[:8] + ["1", "SceneID:1LevelPrefix:0"] + f[8:] + ["from", sender])(
+            row_fields(row, cut=True)) for row in EVERY_ROWS]
+        for index, (line, want) in enumerate(zip(got, wanted)):
+            if line != want:
+                failures.append("the %s's row %d: %s\n  the table gives %s" % (
+                    role, index, " ".join(line)[:600], " ".join(want)[:600]))
+        if len(got) != len(wanted):
+            failures.append("the %s logged %d rows of the table's %d" % (role, len(got), len(wanted)))
+    if ["done", str(len(EVERY_ROWS)), "from", "1"] not in logs["server"]:
+        failures.append("the server logged no done %d from 1" % len(EVERY_ROWS))
+    said = client.lines + client.errors
+    for refusal in REFUSALS:
+        if sum(refusal in line for line in said) != 1:
+            failures.append("the client reported %d times: %s" % (sum(refusal in line for line in said), refusal))
+    if any(w[0] == "texts" or w[:2] == ["call", "Logged"] for w in logs["server"]):
+        failures.append("a refused call reached the server")
     return failures
 
 
@@ -680,7 +761,10 @@ def main():
     if args.relay:
         # A folder of its own, so that both sessions may run at once.
         args.work = os.path.join(args.work, "relay")
-    failures = {"session": session, "calls": calls, "objects": objects, "callbacks": callbacks}[args.scene](args)
+    if args.scene == "calls" and not args.reference:
+        failures = every_argument(args)
+    else:
+        failures = {"session": session, "calls": calls, "objects": objects, "callbacks": callbacks}[args.scene](args)
     for failure in failures:
         print(failure)
     print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))

@@ -7,8 +7,8 @@ their scripts: mainData.json and sharedassets0.json in each scene's folder.
 session: cubes whose Transforms three network views send (mode 1 moving,
 mode 2 moving, mode 1 still) and a script that serialises every BitStream
 kind, driven by the server along the curves of Mover.cs.
-calls: a view whose script logs the calls it receives, for a client that
-sends them by hand.
+calls: a view whose scripts log the calls they receive, for a client that
+sends them by hand, and call back with arguments of every kind.
 objects: a scene view whose script instantiates the three-view prefab Trio
 (listed in the network manager's table under one GUID) and tries Stray
 (not listed), for a server and two clients, one of which joins late.
@@ -145,7 +145,7 @@ def session():
 def calls():
     scene = Scene("Calls")
     scene.game_object("Session", scripts=["Session"])
-    scene.game_object("Called", scripts=["CallLogger"], view=(MODE_OFF, 1, "transform"))
+    scene.game_object("Called", scripts=["CallLogger", "EveryArgument"], view=(MODE_OFF, 1, "transform"))
     return scene
 
 
