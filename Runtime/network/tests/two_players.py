@@ -9,8 +9,8 @@ held against what the protocol promises.
 session: a server player and a client player. Every pose the client logs
 for a cube equals a pose the server logged for it, in the server's order,
 and no older than one send interval, the frames around it and the round
-trip (both processes log the same monotonic clock); the script's states
-likewise. The server's capture, decoded by protocol_oracle.py: the client's
+trip (both processes log the same monotonic clock); the script's states,
+a body's pose and a two-state animation's states likewise. The server's capture, decoded by protocol_oracle.py: the client's
 request and the server's answer, each view's full state before its deltas,
 the still cube's one full state and no delta, and every state's values
 among the poses the server logged.
@@ -285,6 +285,37 @@ def session(args):
         wanted = 1 if cube == "Cube_Still" else 5 if args.relay else 10
         if distinct is not None and distinct < wanted:
             failures.append("%s: the client saw %d of the server's poses, fewer than %d" % (cube, distinct, wanted))
+    # The body's pose and the animation's two states, as each side holds them after the network's pass.
+    # A delta leaves out a value that moved less than its tolerance, so each value is a series of its
+    # own: the body's position, the states' enabled flags, weights and times. A body's rotation comes
+    # back out of the physics engine's matrix on the client: each within 1e-5 of one the server held,
+    # or of its negation (the same rotation).
+    for kind, fields, wanted in (("body", [("position", 1, 0)], 10),
+                                 ("anim", [(n, 1 + s, f) for s, state in enumerate(("Up", "Side"))
+                                           for f, n in enumerate((state + ".enabled", state + ".weight",
+                                                                  state + ".time"))], 2)):
+        start = next((w for _, w in seen if w[0] == kind), None)
+        for name, column, part in fields:
+            held = [(t, w[column].split(",")[part] if kind == "anim" else w[column]) for t, w in served
+                    if w[0] == kind]
+            taken = [(t, w[column].split(",")[part] if kind == "anim" else w[column]) for t, w in seen
+                     if w[0] == kind and t > connected]
+            # The client holds its own start until the first state arrives.
+            first = start[column].split(",")[part] if kind == "anim" else start[column]
+            while taken and taken[0][1] == first and not any(v == first and t <= taken[0][0] for t, v in held):
+                taken.pop(0)
+            # A value the server moves by less than the tolerance stays on the client past the lag.
+            lag = round_trip if kind == "body" else None
+            distinct = check_samples("%s %s" % (kind, name), held, taken, server_frames, client_frames, lag, failures)
+            if distinct is not None and distinct < wanted:
+                failures.append("%s %s: the client took %d of the server's values, fewer than %d" % (
+                    kind, name, distinct, wanted))
+    turns = [(t, w[2]) for t, w in served if w[0] == "body"]
+    for time_, w in seen:
+        if w[0] == "body" and time_ > connected and not any(
+                within(w[2], turn, 1e-5) or within(w[2], negated(turn), 1e-5) for t, turn in turns if t <= time_):
+            failures.append("body: the client's rotation %s at %.3f s is none the server held" % (w[2], time_))
+            break
     wrote = [(t, w[2]) for t, w in served if w[:2] == ["state", "wrote"]]
     read = [(t, w[2]) for t, w in seen if w[:2] == ["state", "read"]]
     distinct = check_samples("EveryKind", wrote, read, server_frames, client_frames, round_trip, failures)
@@ -423,6 +454,17 @@ def within_an_ulp(held, asked):
     """Two Session.Bits texts of floats of one sign, each pair at most one unit in the last place apart."""
     pairs = zip(held.split(","), asked.split(","))
     return all(abs(int(a, 16) - int(b, 16)) <= 1 for a, b in pairs)
+
+
+def within(held, other, tolerance):
+    """Two Session.Bits texts of floats, each pair at most tolerance apart."""
+    real = lambda text: struct.unpack(">f", struct.pack(">I", int(text, 16)))[0]  # noqa: E731
+    return all(abs(real(a) - real(b)) <= tolerance for a, b in zip(held.split(","), other.split(",")))
+
+
+def negated(bits):
+    """A Session.Bits text of floats with every sign flipped."""
+    return ",".join("%08X" % (int(b, 16) ^ 0x80000000) for b in bits.split(","))
 
 
 class Allocator:
@@ -758,9 +800,9 @@ def main():
     parser.add_argument("--reference")
     parser.add_argument("--relay", action="store_true")
     args = parser.parse_args()
-    if args.relay:
-        # A folder of its own, so that both sessions may run at once.
-        args.work = os.path.join(args.work, "relay")
+    if args.relay or (args.scene == "calls" and not args.reference):
+        # A folder of its own, so that both runs of a scene may go at once.
+        args.work = os.path.join(args.work, "relay" if args.relay else "every")
     if args.scene == "calls" and not args.reference:
         failures = every_argument(args)
     else:

@@ -30,7 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 NAMESPACE = "NetworkScenes"
 SEND_RATE = 20
 
-TRANSFORM, MONO_BEHAVIOUR, NETWORK_VIEW = 4, 114, 148
+TRANSFORM, RIGIDBODY, BOX_COLLIDER, ANIMATION, MONO_BEHAVIOUR, NETWORK_VIEW = 4, 54, 65, 111, 114, 148
 MODE_OFF, MODE_RELIABLE_DELTA, MODE_UNRELIABLE = 0, 1, 2
 
 
@@ -76,13 +76,22 @@ class Scene:
             self.scripts.append(name)
         return self.scripts.index(name) + 1
 
-    def game_object(self, name, position=(0, 0, 0), scripts=(), view=None, fields=None):
-        """view: (mode, scene view ID, observed: "transform" or a script's name);
-        fields: a script's name to its fields."""
+    def game_object(self, name, position=(0, 0, 0), scripts=(), view=None, fields=None, engine=(), parent=None):
+        """view: (mode, scene view ID, observed: "transform", a script's name or
+        an engine component's class); fields: a script's name to its fields;
+        engine: (class ID, class, fields) of components besides the scripts."""
         base = self.next_id
         self.next_id += 10
-        self.add(self.objects, base, name, position, scripts, view, fields or {}, "sharedassets0.assets")
+        self.add(self.objects, base, name, position, scripts, view, fields or {}, "sharedassets0.assets", parent,
+                 engine)
         return base
+
+    def asset(self, record):
+        """An object of sharedassets0 beside the prefabs; its id."""
+        ident = self.next_shared_id
+        self.next_shared_id += 10
+        self.shared.append({"id": ident, **record})
+        return ident
 
     def prefab_object(self, name, position=(0, 0, 0), scripts=(), view=None, parent=None):
         """A game object of a prefab in sharedassets0, below parent (the
@@ -92,7 +101,7 @@ class Scene:
         self.add(self.shared, base, name, position, scripts, view, {}, None, parent)
         return base
 
-    def add(self, objects, base, name, position, scripts, view, fields, script_file, parent=None):
+    def add(self, objects, base, name, position, scripts, view, fields, script_file, parent=None, engine=()):
         transform = base + 1
         components = [{"first": TRANSFORM, "second": {"id": transform}}]
         objects.append({"id": base, "class": "GameObject",
@@ -104,7 +113,13 @@ class Scene:
             father = next(o for o in objects if o["id"] == parent + 1)["fields"]
             father.setdefault("m_Children", []).append({"id": transform})
         behaviours = {}
-        for offset, script in enumerate(scripts, start=2):
+        offset = 1
+        for offset, (class_id, class_name, extra) in enumerate(engine, start=2):
+            behaviours[class_name] = base + offset
+            components.append({"first": class_id, "second": {"id": base + offset}})
+            objects.append({"id": base + offset, "class": class_name,
+                            "fields": {"m_GameObject": {"id": base}, **extra}})
+        for offset, script in enumerate(scripts, start=offset + 1):
             behaviours[script] = base + offset
             components.append({"first": MONO_BEHAVIOUR, "second": {"id": base + offset}})
             reference = {"id": self.script(script)}
@@ -139,6 +154,17 @@ def session():
     scene.game_object("Cube Moving Unreliable", (0, 0, 0), ["Mover"], (MODE_UNRELIABLE, 2, "transform"))
     scene.game_object("Cube Still", (3, 1, -2), ["Mover"], (MODE_RELIABLE_DELTA, 3, "transform"))
     scene.game_object("Serialized", scripts=["EveryKind"], view=(MODE_RELIABLE_DELTA, 4, "EveryKind"))
+    scene.game_object("Body", (0, 2, 0), ["BodyDriver"], (MODE_RELIABLE_DELTA, 5, "Rigidbody"), engine=[
+        (RIGIDBODY, "Rigidbody", {"m_Mass": 1.0, "m_Drag": 0.0, "m_AngularDrag": 0.0, "m_UseGravity": False,
+                                  "m_IsKinematic": False}),
+        (BOX_COLLIDER, "BoxCollider", {"m_Enabled": True, "m_Size": {"x": 1, "y": 1, "z": 1}})])
+    clips = [scene.asset({"class": "AnimationClip", "fields": {"m_Name": name}, "clip": {"wrapMode": 2, "positions": [
+        {"path": "Knob", "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 1, "v": axis}]}]}})
+        for name, axis in (("Up", [0, 1, 0]), ("Side", [1, 0, 0]))]
+    animated = scene.game_object("Animated", (0, 0, 4), ["TwoStates"], (MODE_RELIABLE_DELTA, 6, "Animation"), engine=[
+        (ANIMATION, "Animation", {"m_Enabled": True, "m_Animations": [
+            {"file": "sharedassets0.assets", "id": clip} for clip in clips], "m_PlayAutomatically": False})])
+    scene.game_object("Knob", parent=animated)
     return scene
 
 
