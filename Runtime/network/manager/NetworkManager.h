@@ -150,6 +150,8 @@ class NetworkManager : public GlobalGameManager
                     const NetworkViewID& viewID, int group);
     void PerformRPCSpecificTarget(const std::string& name, const PlayerEntry& target,
                                   const TransportKit::BitStream& payload, int group);
+    /// Whether a server passes a call of this mode on (to others or all) or keeps it (buffered).
+    static bool RelaysRPCMode(int mode) { return (mode & 3) == 1 || (mode & 3) == 2 || (mode & 4) != 0; }
     /// Run for every arriving call: the server passes it on by its mode and
     /// keeps a buffered one.
     void RelayRPC(const std::string& name, int mode, const NetworkViewID& viewID, int group, TransportKit::Time time,

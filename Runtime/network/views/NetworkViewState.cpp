@@ -62,7 +62,7 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, uint
         DeltaBitStream serializer(stream, true);
         kept = SerializeObserved(serializer, true, info);
     }
-    if (kept)
+    if (kept && NetworkLogsFull())
         NetworkLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
 }
 
@@ -117,8 +117,9 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
                 if (!peer.Send(&stream, TransportKit::HIGH_PRIORITY, reliability, 0, player->address, false))
                     NetworkError(this, "Failed to send state update");
             }
-            NetworkLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
-                           m_ViewID.ToString().c_str());
+            if (NetworkLogsFull())
+                NetworkLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n",
+                               broadcast ? "on" : "off", m_ViewID.ToString().c_str());
             if (delta)
                 m_LastSentState.swap(recorded);
         }
@@ -133,8 +134,9 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
                            false))
                 NetworkError(this, "Failed to send initial update");
         }
-        NetworkLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n",
-                       broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+        if (NetworkLogsFull())
+            NetworkLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                           broadcast ? "on" : "off", m_ViewID.ToString().c_str());
         if (delta)
             m_LastSentState.swap(recorded);
     }
