@@ -1,3 +1,4 @@
+using Util;
 using VeltoEngine;
 
 namespace Hud
@@ -16,7 +17,7 @@ namespace Hud
         public void ShowTime(float seconds)
         {
             if (textMesh != null)
-                textMesh.text = TimeText.Final(seconds);
+                textMesh.text = Helpers.TimeToText(seconds);
         }
     }
 }
