@@ -54,10 +54,12 @@ namespace Hud
             ShowCount();
         }
 
+        /// A race with no player (the tutorial from the menu) keeps no coins.
         public void SendStats()
         {
             StatsSignal.Send(new Stats(coins, extraCount));
-            StateModel.AddCoins(coins);
+            if (StateModel.HasCurrent)
+                StateModel.AddCoins(coins);
         }
 
         public void OnPrizeActivated(PrizeKind kind)
