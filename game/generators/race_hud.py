@@ -29,6 +29,8 @@ SCRIPTS = [
     ("HintTrigger", "Hud", GAME_ASSEMBLY),
     ("WordBurst", "Hud", GAME_ASSEMBLY),
     ("RecordingControl", "Screens", GAME_ASSEMBLY),
+    ("ResultTimeLabel", "Screens", GAME_ASSEMBLY),
+    ("ServicesStatusPanel", "Screens", GAME_ASSEMBLY),
 ]
 
 ART = "race-hud"                     # the pieces' collection
@@ -156,11 +158,11 @@ class Hud:
             raise ValueError("race HUD: the race level holds %d objects named %s" % (len(found), name))
         return found[0]
 
-    def script_of(self, class_name):
-        """The one component of the script `class_name` in the level."""
+    def script_of(self, class_name, go=None):
+        """The one component of the script `class_name` in the level (on `go` when given)."""
         wanted = self.content.script(class_name)
         found = [o["id"] for o in self.level.objects if o["class"] == "MonoBehaviour" and
-                 o["fields"].get("m_Script") == wanted]
+                 o["fields"].get("m_Script") == wanted and (go is None or o["fields"]["m_GameObject"]["id"] == go)]
         if len(found) != 1:
             raise ValueError("race HUD: the race level holds %d %s scripts" % (len(found), class_name))
         return found[0]
@@ -239,6 +241,9 @@ class Hud:
         fields(self.script_of("GameController"))["fields"]["activateOnStart"] = ref(root)
         fields(self.script_of("GhostRace"))["fields"]["statusWidget"] = ref(tick)
         fields(self.script_of("TouchZones"))["fields"]["followTarget"] = ref(self.hud_transform)
+        # The results' SHARE shares the run's recording.
+        self.script(self.named("Level"), "RecordingControl", {
+            "shareButton": ref(self.script_of("MenuButton", self.named("results-share")))})
 
     def pause(self):
         """The plate at the top left (ScreenAnchoredSprite moves it under the
