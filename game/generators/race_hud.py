@@ -11,7 +11,10 @@ at fractions of its length."""
 
 import numpy
 
+import os
+
 import courses
+import words
 from sources import colour, ref
 
 GAME_ASSEMBLY = "Assembly-CSharp.dll"
@@ -83,6 +86,7 @@ DEATH_PLACE = (0.0, 0.6, 3.0)
 DEATH_ANIMATOR_PLACES = ((-1.9, 0.0, -0.1), (1.9, 0.0, -0.1))
 FLASH_DEPTH = 1.5                    # nearest of the HUD: the flash covers every piece
 DIRECTION_DEPTH = 3.0
+WORDS_PLACE = (0.0, 1.3, 3.2)        # the word burst, above the view's centre
 HINT_PLACE = (0.0, 0.5, 2.5)
 HINT_BUTTONS = ((-1.0, -1.35), (1.0, -1.35))   # resume, dismiss: under the hint, from its centre
 INFO_PLACE = (0.0, -0.55, -0.5)
@@ -233,6 +237,7 @@ class Hud:
         self.flash()
         self.direction()
         self.hints()
+        self.word_burst()
         tick, _, _ = self.sprite("UploadTick", "upload-tick", TICK_PLACE, root_transform, active=False)
         self.script(tick, "HudElement", {"shown": True})
         self.script(root, "FinishLift", {"groupA": [ref(self.named("Hud")), ref(coins)],
@@ -318,6 +323,15 @@ class Hud:
         go, animator = self.animated("DirectionIndicator", ["spin-1", "spin-2", "spin-3"], (0.0, 0.0, DIRECTION_DEPTH),
                                      self.root_transform, ONCE, SPIN_FPS, clip="spin")
         self.script(go, "DirectionIndicator", {"animator": ref(animator), "scale": {"x": 1, "y": 1, "z": 1}})
+
+    def word_burst(self):
+        data = words.build(self.content, os.path.join(self.content.game_dir, "scripts"))
+        self.content.markers.append({"screen": MARKER_SCREEN, "level": self.content.names["Levels"]["Play"],
+                                     "sprite": "word-burst", "colour": list(words.COLOUR), "position": None})
+        go, _ = self.level.game_object("WordBurst", position=WORDS_PLACE, parent=self.root_transform, layer=HUD_LAYER)
+        skeleton = words.figure(self.content, self.level, go, data)
+        self.script(go, "WordBurst", {"skeleton": ref(skeleton), "words": words.burst_words(
+            os.path.join(self.content.game_dir, "scripts"))})
 
     def hints(self):
         """The hint picture, its two buttons (on the overlay layer, read by
