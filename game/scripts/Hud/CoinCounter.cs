@@ -51,6 +51,7 @@ namespace Hud
         public void OnCoin()
         {
             coins += PrizeHandler.ActiveKind == PrizeKind.DoubleCoins ? 2 : 1;
+            Debug.Log(Literals.CoinsShown + coins.ToString(System.Globalization.CultureInfo.InvariantCulture));
             ShowCount();
         }
 

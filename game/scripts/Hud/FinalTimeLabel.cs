@@ -16,8 +16,10 @@ namespace Hud
 
         public void ShowTime(float seconds)
         {
+            string shown = Helpers.TimeToText(seconds);
+            Debug.Log(Literals.FinalTimeShown + shown);
             if (textMesh != null)
-                textMesh.text = Helpers.TimeToText(seconds);
+                textMesh.text = shown;
         }
     }
 }
