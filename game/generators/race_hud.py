@@ -45,24 +45,24 @@ INK = (32, 32, 40)
 LOOKS = [
     ("pause", (64, 64), (236, 96, 40)),
     ("play", (64, 64), (40, 200, 120)),
-    ("pause-panel", (400, 140), (52, 40, 120)),
-    ("coin-panel", (160, 80), (226, 190, 30)),
+    ("pause-panel", (280, 80), (52, 40, 120)),
+    ("coin-panel", (140, 64), (226, 190, 30)),
     ("boost-fill", (16, 64), (60, 220, 240)),
-    ("death-overlay", (480, 120), (150, 20, 30)),
-    ("death-a-1", (64, 64), (250, 120, 160)),
-    ("death-a-2", (64, 64), (170, 70, 110)),
-    ("death-b-1", (64, 64), (120, 160, 250)),
-    ("death-b-2", (64, 64), (70, 100, 170)),
+    ("death-overlay", (280, 70), (150, 20, 30)),
+    ("death-a-1", (48, 48), (250, 120, 160)),
+    ("death-a-2", (48, 48), (170, 70, 110)),
+    ("death-b-1", (48, 48), (120, 160, 250)),
+    ("death-b-2", (48, 48), (70, 100, 170)),
     ("flash", (16, 16), (255, 248, 220)),
     ("spin-1", (96, 48), (120, 240, 80)),
     ("spin-2", (96, 48), (90, 190, 60)),
     ("spin-3", (96, 48), (60, 140, 40)),
-    ("hint-Jump", (420, 180), (200, 60, 200)),
-    ("hint-Boost", (420, 180), (60, 90, 210)),
-    ("hint-Spin", (420, 180), (210, 150, 60)),
-    ("hint-Info", (420, 180), (60, 170, 170)),
-    ("hint-resume", (160, 70), (110, 210, 30)),
-    ("hint-dismiss", (160, 70), (210, 40, 90)),
+    ("hint-Jump", (240, 90), (200, 60, 200)),
+    ("hint-Boost", (240, 90), (60, 90, 210)),
+    ("hint-Spin", (240, 90), (210, 150, 60)),
+    ("hint-Info", (240, 90), (60, 170, 170)),
+    ("hint-resume", (140, 56), (110, 210, 30)),
+    ("hint-dismiss", (140, 56), (210, 40, 90)),
     ("upload-tick", (48, 48), (80, 230, 80)),
 ]
 # The pause button's plate: a sprite of its own (not of the collection)
@@ -77,23 +77,24 @@ DEFAULT_SPRITE_MATERIAL = {"file": "library/velto default resources", "id": 1075
 
 PAUSE_PANEL_PLACE = (0.0, 0.9, 2.0)
 HUD_PIXELS_DEPTH = 4.0               # the design-pixel holder of the coin counter
-COIN_PANEL_OFFSET = (90.0, 40.0)     # the panel's centre from the counter's place, design pixels
+COIN_PANEL_OFFSET = (80.0, 32.0)     # the panel's centre from the counter's place, design pixels
 FILL_PLACE = (-0.46, 0.0, 0.0)       # the boost fill, left of the icon
-FINAL_TIME_PLACE = (0.0, 2.75, 4.0)  # top centre, above the results' panels
+FINAL_TIME_PLACE = (-0.6, 2.8, 5.0)  # near the top centre, above the results' panels (its text from here right)
 FINAL_TIME_COLOUR = (255, 214, 64)
 TICK_PLACE = (2.0, 2.75, 4.0)
 DEATH_PLACE = (0.0, 0.6, 3.0)
-DEATH_ANIMATOR_PLACES = ((-1.9, 0.0, -0.1), (1.9, 0.0, -0.1))
+DEATH_ANIMATOR_PLACES = ((-1.1, 0.0, -0.1), (1.1, 0.0, -0.1))
 FLASH_DEPTH = 1.5                    # nearest of the HUD: the flash covers every piece
 DIRECTION_DEPTH = 3.0
 WORDS_PLACE = (0.0, 1.3, 3.2)        # the word burst, above the view's centre
 HINT_PLACE = (0.0, 0.5, 2.5)
-HINT_BUTTONS = ((-1.0, -1.35), (1.0, -1.35))   # resume, dismiss: under the hint, from its centre
-INFO_PLACE = (0.0, -0.55, -0.5)
+HINT_BUTTONS = ((-0.75, -0.8), (0.75, -0.8))   # resume, dismiss: under the hint, from its centre
+INFO_PLACE = (0.0, -0.25, -0.5)
 LABEL_COLOUR = (255, 255, 255)
 SPIN_FPS = 12.0
 DEATH_FPS = 4.0
 LOOP, ONCE = 0, 2
+CENTRED, UPPER_LEFT = 4, 0           # the text mesh's anchors (the timer's text starts at its upper left)
 # The tutorial's hints, at fractions of its length: jump before its first
 # rise, boost on the long run, spin before the big air, the rider's names last.
 TUTORIAL = 10
@@ -210,12 +211,12 @@ class Hud:
         return go, animator
 
     def label(self, name, text, parent, position=(0.0, 0.0, -0.5), tint=LABEL_COLOUR, layer=HUD_LAYER,
-              characters=16):
+              characters=16, anchor=CENTRED):
         go, _ = self.level.game_object(name, position=position, parent=parent, layer=layer)
         self.renderer(go)
         return go, self.script(go, "Pix2dTextMesh", {"data": {
             "font": ref(self.font), "dataVersion": 1, "text": text, "color": colour(tint),
-            "bottomColor": colour(tint), "anchor": 4, "maxCharacters": characters,
+            "bottomColor": colour(tint), "anchor": anchor, "maxCharacters": characters,
             "scale": {"x": 1, "y": 1, "z": 1}}})
 
     def button(self, go, size):
@@ -231,7 +232,9 @@ class Hud:
         pause_corner = self.pause()
         coins = self.coin_counter()
         self.boost_fill()
-        final, _ = self.label("FinalTime", "", root_transform, position=FINAL_TIME_PLACE, tint=FINAL_TIME_COLOUR)
+        # A space until the finish: the text mesh is made with a glyph, as the timer's is.
+        final, _ = self.label("FinalTime", " ", root_transform, position=FINAL_TIME_PLACE, tint=FINAL_TIME_COLOUR,
+                              anchor=UPPER_LEFT)
         self.script(final, "FinalTimeLabel")
         self.death_overlay()
         self.flash()
@@ -246,6 +249,8 @@ class Hud:
         fields(self.script_of("GameController"))["fields"]["activateOnStart"] = ref(root)
         fields(self.script_of("GhostRace"))["fields"]["statusWidget"] = ref(tick)
         fields(self.script_of("TouchZones"))["fields"]["followTarget"] = ref(self.hud_transform)
+        # The results' next mountain: its picture's looks are named by the mountains.
+        self.script(self.named("results-next-mountain"), "MountainSprites", {"showNext": True})
         # The results' SHARE shares the run's recording.
         self.script(self.named("Level"), "RecordingControl", {
             "shareButton": ref(self.script_of("MenuButton", self.named("results-share")))})
@@ -339,7 +344,7 @@ class Hud:
         layer = self.overlay_layer
         go, transform, picture = self.sprite("HintPicture", "hint-Jump", HINT_PLACE, self.root_transform, layer=layer)
         buttons = []
-        for (x, y), look, text in zip(HINT_BUTTONS, ("hint-resume", "hint-dismiss"), ("RESUME", "NO HINTS")):
+        for (x, y), look, text in zip(HINT_BUTTONS, ("hint-resume", "hint-dismiss"), ("OK", "OFF")):
             button, button_transform, _ = self.sprite("HintButton-" + look.split("-")[1], look, (x, y, -0.1),
                                                       transform, layer=layer)
             self.label("HintLabel-" + look.split("-")[1], text, button_transform, layer=layer)
