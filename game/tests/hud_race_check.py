@@ -42,6 +42,7 @@ PLAYER = -5
 REFRESH_RATE = 60.0            # the virtual clock's refreshes a second
 CLICK_FRAMES = 20              # the button's click may still sound this long after the pause's tap
 MUSIC_LEVEL = 0.05             # the music's peak before the pause
+CORNER = (0, 0, 50, 50)        # the view's top left, in the standard device's pixels: the pause button's place
 FINAL_TIME = re.compile(r"FinalTimeLabel: shows (\S+)")
 PAUSE_LINES = re.compile(r"PauseButton: (paused|resumed)")
 LOADED = re.compile(r"SceneLoader: loaded (\S+)")
@@ -74,11 +75,13 @@ def marker_colours(source):
     return found
 
 
-def count(path, colour):
+def count(path, colour, box=None):
+    """The pixels of `colour` in the screenshot, or in its `box` (x0, y0, x1, y1) of pixels."""
     width, height, channels, rows = read_png(path)
+    x0, y0, x1, y1 = box or (0, 0, width, height)
     found = 0
-    for row in rows:
-        for px in range(width):
+    for row in rows[y0:y1]:
+        for px in range(x0, x1):
             got = row[px * channels:px * channels + 3]
             if all(abs(g - c) <= TOLERANCE for g, c in zip(got, colour)):
                 found += 1
@@ -97,6 +100,10 @@ def shot_failures(folder, colours):
             if got < least:
                 failures.append("%s: %s's colour %s shows %d pixels, not %d or more" % (
                     shot, piece, colours[piece], got, least))
+        # The pause button is held at the view's top left, in the band above the touch zones.
+        for piece in ("pause", "play"):
+            if piece in shown and count(path, colours[piece], CORNER) != count(path, colours[piece]):
+                failures.append("%s: the %s icon shows outside the view's top left corner %s" % (shot, piece, CORNER))
         for piece in absent:
             got = count(path, colours[piece])
             if got:
