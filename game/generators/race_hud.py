@@ -6,8 +6,8 @@ below the view's edge; the boost meter's fill; the final time; the finish
 lift; the death overlay, the screen flash and the spin's direction; the
 hint panel; the word burst; the uploaded tick. All of it hangs under the
 HUD's root, which the scene holds inactive and the game controller
-switches on at its start. The tutorial's hint zones are placed here too,
-at fractions of its length."""
+switches on at its start. The tutorial's hint places are here too, at
+fractions of its length (see `hint_triggers`)."""
 
 import numpy
 
@@ -372,7 +372,10 @@ def hints(course):
 
 def hint_triggers(content, res, root_transform, course):
     """The tutorial's hint zones: tall triggers on the ground, each showing
-    its kind's hint once; answers their places for the course list."""
+    its kind's hint once; answers their places for the course list. The
+    course builder does not call it yet: a hint stops the game until a
+    tap, and the rides that cross the tutorial untouched (the content
+    check's, the tour's second phase) would stand at the first one."""
     placed = []
     for kind, x, y in hints(course):
         go, _ = res.game_object("Hint" + kind, position=(x, y, 0.0), parent=root_transform)
