@@ -103,14 +103,14 @@ HINT_KINDS = {"Jump": 0, "Boost": 1, "Spin": 2, "Info": 3}
 HINT_HEIGHT = 200.0                  # a hint zone reaches far above the ground, as a checkpoint does
 
 
-def painter(size, fill, density, mark=None):
-    """A flat panel in its fill inside the dark outline; `mark` draws on the
+def painter(size, fill, density, mark=None, outline=INK):
+    """A flat panel in its fill inside the outline; `mark` draws on the
     texels after (the pause bars, the play triangle, the arrow)."""
     def paint(scale):
         t = scale * density
         width, height = int(round(size[0] * t)), int(round(size[1] * t))
         image = numpy.empty((height, width, 4), dtype=numpy.uint8)
-        image[:, :] = list(INK) + [255]
+        image[:, :] = list(outline) + [255]
         edge = max(1, int(round(4 * t)))
         image[edge:height - edge, edge:width - edge] = list(fill) + [255]
         if mark is not None:
@@ -178,8 +178,10 @@ class Hud:
     def collection(self):
         content = self.content
         density = self.density
-        variants = content.collection_variants(ART, [(name, size, painter(size, fill, density, MARKS.get(name)))
-                                                     for name, size, fill in LOOKS], density=density)
+        # The flash is stretched over the view: an outline would frame it.
+        variants = content.collection_variants(ART, [
+            (name, size, painter(size, fill, density, MARKS.get(name), fill if name == "flash" else INK))
+            for name, size, fill in LOOKS], density=density)
         for name, _, fill in LOOKS:
             content.markers.append({"screen": MARKER_SCREEN, "level": content.names["Levels"]["Play"],
                                     "sprite": name, "colour": list(fill), "position": None})
