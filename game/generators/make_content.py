@@ -31,6 +31,7 @@ import particles  # noqa: E402
 import persistent  # noqa: E402
 import png  # noqa: E402
 import race_course  # noqa: E402
+import race_hud  # noqa: E402
 import rider  # noqa: E402
 from rider import figure as rider_figure  # noqa: E402
 import screen_scripts  # noqa: E402
@@ -72,9 +73,10 @@ FILL_INSET = 12                      # a panel's marker point: this far in from 
 COVER_SIZE = (16, 16)                # a cover widget's sprite in design pixels, before its stretch
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
 HUD_FONT = "dejavu-36"               # the HUD's time shows in the menus' label font
-HUD_PLACE = (-4.6, 3.0, 5.0)         # the HUD under the HUD camera: the view's top left, in front
+HUD_PLACE = (-3.8, 3.0, 5.0)         # the HUD under the HUD camera: the view's top left past the pause, in front
 HUD_CAMERA_PLACE = (0.0, -1000.0, -10.0)   # the HUD camera, far from every course
-ZONE_WIDTH, ZONE_HEIGHT = 20.0, 8.0   # each touch zone: half of any view of the HUD camera, and more
+ZONE_WIDTH, ZONE_HEIGHT = 20.0, 6.2   # each touch zone: half of any view of the HUD camera, and more
+ZONE_Y = -0.9                        # the zones' centre: their top 1 unit under the view's, the pause's band
 HUD_LAYER = 5                        # the engine's own layer "UI": the HUD camera's only one
 ALL_LAYERS = 4294967295
 SOLID_COLOUR, DEPTH_ONLY = 2, 3      # camera clear flags
@@ -194,7 +196,7 @@ SCRIPTS = [
     ("GhostRace", "Ghosts", GAME_ASSEMBLY),
     ("GhostRecorder", "Ghosts", GAME_ASSEMBLY),
     ("GhostFollower", "Ghosts", GAME_ASSEMBLY),
-] + screen_scripts.SCRIPTS + persistent.SCRIPTS + race_course.SCRIPTS
+] + screen_scripts.SCRIPTS + persistent.SCRIPTS + race_course.SCRIPTS + race_hud.SCRIPTS
 
 
 def unique(texts):
@@ -915,6 +917,7 @@ class Content:
         level.script(holder, self.script("LevelBuilder"))
         # After the level builder: the bar's start reads the course's finish line.
         self.progress_bar(level, hud_transform, font)
+        race_hud.build(self, level, hud_transform, hud_view, font, ART_DENSITY)
         level.write(self.out_dir)
 
     # The ghosts' figure, a prefab in sharedassets0 that no scene holds (the
@@ -1026,7 +1029,7 @@ class Content:
         zones, _ = level.game_object("TouchZones", layer=HUD_LAYER)
         found = {}
         for name, x in (("ZoneA", -ZONE_WIDTH / 2.0), ("ZoneB", ZONE_WIDTH / 2.0)):
-            zone, _ = level.game_object(name, position=(x, 0, 0), parent=hud_transform, layer=HUD_LAYER)
+            zone, _ = level.game_object(name, position=(x, ZONE_Y, 0), parent=hud_transform, layer=HUD_LAYER)
             found[name] = level.component(zone, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False,
                                                                   "m_Size": {"x": ZONE_WIDTH, "y": ZONE_HEIGHT}})
         level.script(zones, self.script("TouchZones"), {"zoneA": ref(found["ZoneA"]), "zoneB": ref(found["ZoneB"])})

@@ -671,13 +671,14 @@ def check_race_view(shot, output, course, world):
                     band, x, depth, px, py, got, colours[band]))
     if seen < len(VIEW_COLUMNS) * len(GROUND_BANDS):
         failures.append("race: only %d of the ground's checked points are in view" % seen)
-    # The boost icon, idle, under the HUD camera (half height HUD_HALF_HEIGHT
-    # metres, centred): its fill a little right of and below its centre.
+    # The boost icon's place under the HUD camera (half height HUD_HALF_HEIGHT
+    # metres, centred), a little right of and below its centre: the finish
+    # lifted the icon out of view, so its fill is gone from there.
     scale = height / (2.0 * HUD_HALF_HEIGHT)
     px, py = int(width / 2.0 + BOOST_ICON_AT[0] * scale) + 4, int(height / 2.0 - BOOST_ICON_AT[1] * scale) + 4
     got = tuple(rows[py][px * channels:px * channels + 3])
-    if any(abs(a - b) > TOLERANCE for a, b in zip(got, BOOST_READY)):
-        failures.append("race: the boost icon at pixel %d, %d is %s, not %s" % (px, py, got, BOOST_READY))
+    if all(abs(a - b) <= TOLERANCE for a, b in zip(got, BOOST_READY)):
+        failures.append("race: the boost icon still shows at pixel %d, %d after the finish" % (px, py))
     return failures
 
 
