@@ -53,7 +53,10 @@ LAYERS = [("far", 0.6, 4.0, 38.0), ("mid", 0.45, 2.0, 34.0), ("near", 0.3, 0.0, 
 SHADES = {"far": 0.3, "mid": 0.5, "near": 0.7}   # a layer's colour: the world's sky towards its ground fill
 TILE = (40.0, 6.0)           # a hill tile in metres: whole waves of hills, so tiles join without a seam
 HILL_WAVES = {"far": (2, 3), "mid": (3, 5), "near": (4, 7)}
-FOOT = 60.0                  # metres of flat layer colour below the hills
+# Metres of flat layer colour below the far hills, the only layer with a
+# foot: the nearer hills and the ground cover the rest, and on a software
+# renderer every covered pixel costs as a shown one.
+FOOT, FOOTED = 60.0, "far"
 MARGIN = 60.0                # metres of layer beyond the camera's furthest reach either way
 SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
 CLOUDS = [(-22.5, 6.0), (-7.5, 8.0), (7.5, 5.0), (22.5, 7.5)]   # metres from the camera: x, height
@@ -184,7 +187,8 @@ class Scenery:
                 rgb = layer_colour(world, layer)
                 backdrop.append(("%s-%s" % (prefix, layer), (TILE[0] * BACKDROP_PPU, TILE[1] * BACKDROP_PPU),
                                  lambda s, layer=layer, rgb=rgb: hills_texels(layer, rgb, s)))
-                backdrop.append(("%s-%s-foot" % (prefix, layer), FLAT, lambda s, rgb=rgb: flat_texels(FLAT, rgb, s)))
+                if layer == FOOTED:
+                    backdrop.append(("%s-%s-foot" % (prefix, layer), FLAT, lambda s, rgb=rgb: flat_texels(FLAT, rgb, s)))
                 self.marker("%s-%s" % (prefix, layer), rgb)
         names = {piece[0]: number for number, piece in enumerate(backdrop)}
         scenery = [("cloud", (CLOUD_SIZE[0] * SCENERY_PPU, CLOUD_SIZE[1] * SCENERY_PPU), cloud_texels),
@@ -210,10 +214,12 @@ class Scenery:
             "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
             "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "orthographic": True,
             "orthographic size": VIEW_HALF_HEIGHT, "m_Depth": -1, "m_CullingMask": {"m_Bits": 1 << background_layer}})
-        # The sky covers the widest view (a 16:9 phone's) and more.
-        span = (2.0 * VIEW_HALF_HEIGHT * 2.0 + 8.0, 2.0 * VIEW_HALF_HEIGHT + 8.0)
-        sky, _, sky_sprite = self.sprite(level, "Sky", backdrop, names["valley-sky"], (0.0, 0.0, SKY_DEPTH),
-                                         view_transform, background_layer,
+        # The sky spans the widest view (a 16:9 phone's) from above its top
+        # down to the far hills' foot, which takes over below.
+        top, bottom = VIEW_HALF_HEIGHT + 4.0, LAYERS[0][2] - TILE[1]
+        span = (2.0 * VIEW_HALF_HEIGHT * 2.0 + 8.0, top - bottom)
+        sky, _, sky_sprite = self.sprite(level, "Sky", backdrop, names["valley-sky"],
+                                         (0.0, (top + bottom) / 2.0, SKY_DEPTH), view_transform, background_layer,
                                          scale=(span[0] * BACKDROP_PPU / FLAT[0], span[1] * BACKDROP_PPU / FLAT[1], 1.0))
         # The fields their scripts fill at start are set to the same in the scene.
         level.script(sky, content.script("WorldSprite"), {"sprite": ref(sky_sprite)})
@@ -258,6 +264,9 @@ class Scenery:
                 self.sprite(level, "%s%d" % (name.capitalize(), number - first + 1), backdrop,
                             names["valley-" + name], (u, v, depth), layer_transform, background_layer,
                             rotation=turn)
+            entries.append({"target": ref(layer_transform), "cachedTransform": ref(layer_transform), "factor": factor})
+            if name != FOOTED:
+                continue
             # One foot under the whole row: a flat strip as long as the row, turned with it.
             middle = (first + last) / 2.0 * along
             length = (last - first + 1) * along / math.cos(angle)
@@ -266,7 +275,6 @@ class Scenery:
                         (middle - below * math.sin(angle), middle * line + below * math.cos(angle), depth),
                         layer_transform, background_layer,
                         scale=(length * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0), rotation=turn)
-            entries.append({"target": ref(layer_transform), "cachedTransform": ref(layer_transform), "factor": factor})
         level.script(holder, self.content.script("WorldSpriteSet"))
         level.script(camera, self.content.script("ParallaxScroller"), {"layers": entries, "halfVertical": True})
 

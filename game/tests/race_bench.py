@@ -80,6 +80,8 @@ def empty_variant(args, work, race_data):
     for o in level["objects"]:
         if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Camera":
             keep = {o["id"]} | {c["second"]["id"] for c in o["fields"]["m_Component"]}
+    # The camera's background scripts name the layers, which the empty scene has not.
+    keep -= scenery_scripts(source, level)
     level["objects"] = [o for o in level["objects"] if o["id"] in keep]
     for o in level["objects"]:
         o.get("fields", {}).pop("m_Children", None)
@@ -103,13 +105,19 @@ def rebuilt(args, work, name, source, race_data):
     return data
 
 
+def scenery_scripts(source, level):
+    """The ids of the level's background scripts on the race camera."""
+    with open(os.path.join(source, "sharedassets0.json"), encoding="utf-8") as f:
+        scripts = {o["id"] for o in json.load(f)["objects"]
+                   if o["class"] == "MonoScript" and o["fields"]["m_ClassName"] in SCENERY_SCRIPTS}
+    return {o["id"] for o in level["objects"]
+            if o["class"] == "MonoBehaviour" and o["fields"].get("m_Script", {}).get("id") in scripts}
+
+
 def bare_variant(args, work, race_data):
     """The race variant's sources with the race scene's background taken
     out and its camera clearing to the sky again, as before it had one."""
     source = os.path.join(work, "race-source")
-    with open(os.path.join(source, "sharedassets0.json"), encoding="utf-8") as f:
-        scripts = {o["id"] for o in json.load(f)["objects"]
-                   if o["class"] == "MonoScript" and o["fields"]["m_ClassName"] in SCENERY_SCRIPTS}
     with open(os.path.join(source, "level0.json"), encoding="utf-8") as f:
         level = json.load(f)
     objects = {o["id"]: o for o in level["objects"]}
@@ -125,8 +133,7 @@ def bare_variant(args, work, race_data):
     for o in list(objects.values()):
         if o["class"] == "GameObject" and o["fields"]["m_Name"] in SCENERY_ROOTS:
             drop(o)
-    gone |= {o["id"] for o in objects.values()
-             if o["class"] == "MonoBehaviour" and o["fields"].get("m_Script", {}).get("id") in scripts}
+    gone |= scenery_scripts(source, level)
     level["objects"] = [o for o in level["objects"] if o["id"] not in gone]
     for o in level["objects"]:
         fields = o.get("fields", {})
