@@ -40,6 +40,11 @@ public:
 
     /// 1 once a GLSL program has taken the record.
     int m_Kind = 0;
+    /// The fog mode the program's first draw uses: a GLSL program builds
+    /// that mode's variant first and its main program only when needed.
+    int m_FirstFogMode = 0;
+    /// The fog mode whose parameter list GetParameters is (set by a GLSL program).
+    int m_ParametersFogMode = 0;
 
 private:
     std::unique_ptr<GpuProgramParameters> m_Parameters;

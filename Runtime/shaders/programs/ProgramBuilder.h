@@ -1,11 +1,12 @@
 #pragma once
-// Turns a parsed program block into a Program. The first keyword set's
-// sub-programs the device accepts are compiled in the shader's order until
-// one builds (when none does, the failures are offered so the program shows
-// it cannot run). The other keyword sets whose texts the device can read the
-// channels of without building wait as deferred variants for their first
-// request; the rest are compiled the same way at once. Main thread, with the
-// device current.
+// Turns a parsed program block into a Program. Where the caller needs to know
+// at load whether the program can run, the first keyword set's sub-programs
+// the device accepts are compiled in the shader's order until one builds
+// (when none does, the failures are offered so the program shows it cannot
+// run). The other keyword sets (and there the first too) whose texts the
+// device can read the channels of without building wait as deferred variants
+// for their first request; the rest are compiled the same way at once. Main
+// thread, with the device current.
 
 class ChannelAssigns;
 struct ShaderPropertyNameSet;
@@ -21,9 +22,10 @@ struct ParserProgram;
 struct ParserSubProgram;
 
 /// A program with one reference (the caller's; release under kMemShader). slot 1..5; usedProperties
-/// (may be null) gathers the property IDs the variants read.
+/// (may be null) gathers the property IDs the variants read; firstSetAtLoad: the first keyword set
+/// is built now (a failure there makes the shader fall to another subshader or drop the pass).
 Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, ShaderErrors& errors,
-                      ShaderPropertyNameSet* usedProperties);
+                      ShaderPropertyNameSet* usedProperties, bool firstSetAtLoad = true);
 /// Compiles one sub-program; errors the device reports replace errors'
 /// content. Never null; without a GPU program when the device made none.
 SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,

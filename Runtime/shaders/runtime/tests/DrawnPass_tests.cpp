@@ -5,10 +5,13 @@
 // background, against Python's blend; the variant a keyword chooses.
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/gfxdevice/programs/GpuProgram.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
 #include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
+#include "Runtime/shaders/passes/PassRenderHooks.h"
 #include "Runtime/shaders/passes/RuntimePass.h"
 #include "Runtime/shaders/programs/Program.h"
+#include "Runtime/shaders/programs/SubProgram.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/shaders/properties/PropertySheet.h"
 #include "Runtime/shaders/runtime/RuntimeShader.h"
@@ -243,6 +246,56 @@ void main() { _glesFragColor = vec4()" + colour + R"(); }
     EXPECT_EQ(pixels[centre + 0], 0);
     EXPECT_EQ(pixels[centre + 2], 255);
     DisableGlobalShaderKeyword("DRAWN_BLUE");
+}
+
+TEST_P(DrawnPass, APassFirstDrawnUnderFogLinksOnlyItsFogVariantAndDrawsAsOneBuiltAtLoad)
+{
+    static int s_FogMode = ::kFogLinear;
+    PassRenderHooks hooks;
+    hooks.currentFogMode = [] { return s_FogMode; };
+    SetPassRenderHooks(&hooks);
+    const size_t centre = (static_cast<size_t>(kSize / 2) * kSize + kSize / 2) * 4;
+    const auto drawnProgram = [this]() -> const GpuProgramGL* {
+        const Program* program = m_Shader->GetSubShader(0).passes[0]->GetState().GetProgram(1);
+        return program->GetSubProgramCount() > 0
+                   ? static_cast<const GpuProgramGL*>(program->GetSubProgram(0).GetGpuProgram())
+                   : nullptr;
+    };
+    const auto drawColour = [this]() {
+        m_Sheet->SetVectorComponents(GetPropertyID("_Color"), 1.0f, 0.5f, 0.25f, 1.0f);
+        DrawQuadWith(*m_Shader->GetSubShader(0).passes[0]);
+        return ReadBack();
+    };
+
+    // With a second subshader to fall to, the program is built at load, without fog.
+    std::string withAlternative = kColorShader;
+    withAlternative.insert(withAlternative.rfind('}'), " SubShader { Pass { Color (1, 1, 1, 1) } } ");
+    ASSERT_NE(Build(withAlternative.c_str()), nullptr) << Messages();
+    ASSERT_NE(drawnProgram(), nullptr);
+    EXPECT_NE(drawnProgram()->GetGLProgram(::kFogDisabled), 0u);
+    const GfxDeviceTests::Pixels builtAtLoad = drawColour();
+    EXPECT_NE(drawnProgram()->GetGLProgram(::kFogLinear), 0u);
+    m_Sheet->Release(kMemShader);
+    VELTO_DELETE(m_Shader, kMemShader);
+    m_Sheet = nullptr;
+    m_Shader = nullptr;
+
+    // Alone, it waits for its first draw and links only what that draw uses.
+    ASSERT_NE(Build(kColorShader), nullptr) << Messages();
+    EXPECT_EQ(m_Shader->GetSubShader(0).passes[0]->GetState().GetProgram(1)->GetDeferredCount(), 1);
+    EXPECT_TRUE(drawColour() == builtAtLoad) << "the same pixels";
+    ASSERT_NE(drawnProgram(), nullptr);
+    EXPECT_NE(drawnProgram()->GetGLProgram(::kFogLinear), 0u);
+    EXPECT_EQ(drawnProgram()->GetGLProgram(::kFogDisabled), 0u) << "no draw without fog yet";
+
+    s_FogMode = ::kFogDisabled;
+    const GfxDeviceTests::Pixels unfogged = drawColour();
+    EXPECT_NE(drawnProgram()->GetGLProgram(::kFogDisabled), 0u);
+    EXPECT_EQ(unfogged[centre + 0], 255);
+    EXPECT_NEAR(unfogged[centre + 1], 128, 1);
+    EXPECT_NEAR(unfogged[centre + 2], 64, 1);
+    s_FogMode = ::kFogLinear;
+    SetPassRenderHooks(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawnPass, ::testing::Values(2, 3),
