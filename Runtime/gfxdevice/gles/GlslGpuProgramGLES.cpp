@@ -54,6 +54,19 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramCrea
     m_NotSupported = true;
     SplitStages(source, m_VertexSource, m_Source);
     ReadAttributeChannels(m_VertexSource, info.CreateChannelAssigns());
+    if (info.m_FirstFogMode == GpuProgramCreateInfo::kCheckOnly)
+    {
+        info.m_ParametersFogMode = -1;
+        if (StagesCompile())
+        {
+            m_NotSupported = false;
+            return;
+        }
+        ErrorString(FormatString("Warning: Creation of shader '%s' failed.", GetCurrentLoadingShaderName()));
+        m_VertexSource.clear();
+        m_Source.clear();
+        return;
+    }
     // Only the program the first draw uses is linked: under fog that is the
     // fog mode's variant, and the main program waits for a draw without fog.
     const int fogMode = info.m_FirstFogMode > kFogDisabled && info.m_FirstFogMode < kFogModeCount
@@ -128,20 +141,19 @@ bool GlslGpuProgramGLES::LinkMainProgram()
     return true;
 }
 
-bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSource,
-                                        const std::string& fragmentSource)
+bool GlslGpuProgramGLES::StagesCompile()
+{
+    std::string fragment = InsertFragmentPrecision(m_Source, GetGraphicsCaps().gles.useHighpFragmentPrecision);
+    const bool compiled = CompileStages(kFogDisabled, m_VertexSource, fragment);
+    // The compiled stages would hold the driver's memory until the first
+    // draw, which compiles them again for its link.
+    DeleteVariant(kFogDisabled);
+    return compiled;
+}
+
+bool GlslGpuProgramGLES::CompileStages(int fogMode, const std::string& vertexSource, std::string& fragment)
 {
     const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
-    const GLuint program = m_Programs[fogMode];
-    std::string fragment = InsertFragmentPrecision(fragmentSource, caps.useHighpFragmentPrecision);
-
-    // Every variant binds the attributes its text names to their fixed
-    // locations, so each takes the same locations without another linked.
-    ChannelAssigns channels;
-    if (!GetProgramBinaryCacheFolder().empty() && BindAttributesAndChannels(vertexSource, channels, program) &&
-        LoadProgramBinaryFromCache(program, vertexSource, fragment))
-        return true;
-
     if (!caps.hasVertexTextures && SamplesTexturesInVertexStage(vertexSource))
     {
         PrintConsole("GLES20: %s:\n", GetCurrentLoadingShaderName());
@@ -150,8 +162,7 @@ bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSo
     }
 
     m_VertexShaders[fogMode] = glCreateShader(GL_VERTEX_SHADER);
-    if (!BindAttributesAndChannels(vertexSource, channels, program) ||
-        !CompileShader(m_VertexShaders[fogMode], GL_VERTEX_SHADER, vertexSource))
+    if (!CompileShader(m_VertexShaders[fogMode], GL_VERTEX_SHADER, vertexSource))
         return false;
 
     m_FragmentShaders[fogMode] = glCreateShader(GL_FRAGMENT_SHADER);
@@ -165,7 +176,23 @@ bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSo
         ReplaceCubeLodExtension(fragment);
         compiled = CompileShader(m_FragmentShaders[fogMode], GL_FRAGMENT_SHADER, fragment);
     }
-    if (!compiled)
+    return compiled;
+}
+
+bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSource,
+                                        const std::string& fragmentSource)
+{
+    const GLuint program = m_Programs[fogMode];
+    std::string fragment = InsertFragmentPrecision(fragmentSource, GetGraphicsCaps().gles.useHighpFragmentPrecision);
+
+    // Every variant binds the attributes its text names to their fixed
+    // locations, so each takes the same locations without another linked.
+    ChannelAssigns channels;
+    if (!BindAttributesAndChannels(vertexSource, channels, program))
+        return false;
+    if (!GetProgramBinaryCacheFolder().empty() && LoadProgramBinaryFromCache(program, vertexSource, fragment))
+        return true;
+    if (!CompileStages(fogMode, vertexSource, fragment))
         return false;
 
     glAttachShader(program, m_VertexShaders[fogMode]);

@@ -63,6 +63,10 @@ private:
     bool LinkMainProgram();
     /// The variant of fogMode (above 0) made when missing; 0 when it failed.
     int MakeFogVariant(int fogMode);
+    /// Whether the main program's stages compile (nothing is kept).
+    bool StagesCompile();
+    /// Compiles the mode's stages into its shader objects; fragment may take the cube-lod workaround.
+    bool CompileStages(int fogMode, const std::string& vertexSource, std::string& fragment);
     bool CompileAndLink(int fogMode, const std::string& vertexSource, const std::string& fragmentSource);
     /// Reads the variant's uniforms into params and makes its uniform cache.
     void ReadUniforms(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info);

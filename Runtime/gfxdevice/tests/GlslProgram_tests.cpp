@@ -300,7 +300,8 @@ TEST_P(GlslProgram, OnlyTheProgramOfTheFirstDrawsFogModeIsLinkedAndTheOthersTake
     GpuProgramCreateInfo reference;
     auto built = Make(Textured(), reference);
     ASSERT_TRUE(built && built->IsSupported());
-    for (int first : {kFogDisabled, kFogLinear, kFogExp2})
+    // Checked only: compiled to know it can run, nothing linked or read.
+    for (int first : {int(kFogDisabled), int(kFogLinear), int(kFogExp2), GpuProgramCreateInfo::kCheckOnly})
     {
         GpuProgramCreateInfo info;
         info.m_FirstFogMode = first;
@@ -310,8 +311,11 @@ TEST_P(GlslProgram, OnlyTheProgramOfTheFirstDrawsFogModeIsLinkedAndTheOthersTake
             EXPECT_EQ(program->GetGLProgram(mode) != 0, mode == first) << first << " " << mode;
         EXPECT_EQ(info.m_ParametersFogMode, first);
         EXPECT_EQ(*info.GetChannelAssigns(), *reference.GetChannelAssigns()) << "what the meshes feed: " << first;
-        info.GetParameters()->MakeReady();
-        EXPECT_NE(info.GetParameters()->FindParam(GetShaderPropertyID("_Tint")), nullptr) << first;
+        if (first != GpuProgramCreateInfo::kCheckOnly)
+        {
+            info.GetParameters()->MakeReady();
+            EXPECT_NE(info.GetParameters()->FindParam(GetShaderPropertyID("_Tint")), nullptr) << first;
+        }
 
         // Any other mode drawn later links then, with the same locations.
         const int later = first == kFogDisabled ? kFogExp : kFogDisabled;
@@ -425,6 +429,21 @@ TEST_P(GlslProgram, ACompileErrorPrintsTheSourceAndLogAndLeavesItUnsupported)
     EXPECT_TRUE(printed("precision mediump float;\n")) << "the source as compiled, line by line";
     EXPECT_TRUE(std::any_of(Printed().begin(), Printed().end(),
                             [](const std::string& line) { return line.rfind("-------- GLSL error: ", 0) == 0; }));
+}
+
+TEST_P(GlslProgram, TheLoadChecksCompileErrorLeavesItUnsupportedWithNothingLinked)
+{
+    testsupport::LogCapture log;
+    GpuProgramCreateInfo info;
+    info.m_FirstFogMode = GpuProgramCreateInfo::kCheckOnly;
+    auto program = Make(Program("void main() { gl_Position = _glesVertex; }\n",
+                                std::string("void main() { ") + FragColor() + " = vec4(1.0) + ; }\n"),
+                        info);
+    ASSERT_NE(program, nullptr);
+    EXPECT_FALSE(program->IsSupported());
+    EXPECT_TRUE(log.Contains("Warning: Creation of shader"));
+    EXPECT_EQ(program->GetGLProgram(kFogDisabled), 0u);
+    EXPECT_EQ(program->GetFragmentSource(), "") << "nothing kept of a program that failed";
 }
 
 TEST_P(GlslProgram, TheCubeLodRenameIsTriedOnceWhereTheDriverNeedsIt)

@@ -125,15 +125,17 @@ RuntimePass* BuildPass(const ParserPass& parsed, ShaderErrors& errors, std::vect
     pass->m_Tags = parsed.state.tags;
     pass->m_Name = parsed.state.name;
 
-    // A shadow pass that cannot run is kept aside, and the material's shadow
-    // hashes read the properties its programs use: both known at load.
-    const bool firstSetAtLoad = programsAtLoad || IsShadowPass(*pass);
+    // The material's shadow hashes read the properties a shadow pass's
+    // programs use, from load on.
+    const FirstSetBuild firstSet = IsShadowPass(*pass) ? FirstSetBuild::kLinkedAtLoad
+                                   : programsAtLoad    ? FirstSetBuild::kCheckedAtLoad
+                                                       : FirstSetBuild::kOnFirstRequest;
     for (int slot = 0; slot < PassState::kProgramSlots; ++slot)
     {
         if (parsed.programs[slot] == nullptr)
             continue;
         Program* program = BuildProgram(*parsed.programs[slot], slot, parsed.state.gpuProgramID, errors,
-                                        &pass->m_UsedProperties, firstSetAtLoad);
+                                        &pass->m_UsedProperties, firstSet);
         pass->m_State.SetProgram(slot, program);
         if (program->IsUsable())
             pass->m_ProgramChannels |= program->GetChannelMask();

@@ -111,7 +111,8 @@ private:
 /// A normal pass with one reference. stateProperties (the subshader's) gains
 /// every plain property ID the pass reads that it does not hold yet.
 /// programsAtLoad: whether its programs can run must be known now, as the
-/// shader has another subshader to fall to; shadow passes always know.
+/// shader has another subshader to fall to (they are compiled now and linked
+/// on their first draw); a shadow pass's programs are linked now.
 RuntimePass* BuildPass(const ParserPass& parsed, ShaderErrors& errors, std::vector<ShaderPropertyID>& stateProperties,
                        bool programsAtLoad = true);
 /// The state's programs are usable and its blending is the device's.

@@ -61,7 +61,8 @@ void AddParsedParameters(const ParserSubProgram& parsed, GpuProgramParameters& p
 
 namespace
 {
-/// Compiles one text for a first draw under fogMode; parsed (may be null)
+/// Compiles one text for a first draw under fogMode (or only checks it, as
+/// GpuProgramCreateInfo::m_FirstFogMode says); parsed (may be null)
 /// gives the parameters of a program that reads none from the device, errors
 /// (may be null) the device's errors.
 SubProgram* BuildFromText(const std::string& text, const ChannelAssigns& parsedChannels,
@@ -97,6 +98,9 @@ SubProgram* BuildFromText(const std::string& text, const ChannelAssigns& parsedC
         channels = parsedChannels;
     if (channels.IsEmpty())
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    // A program that linked nothing yet reads each list when it is drawn.
+    if (info.m_ParametersFogMode < 0)
+        return subProgram;
 
     GpuProgramParameters& params = subProgram->GetParameters(info.m_ParametersFogMode);
     // A program that read its parameters from the linked program keeps them
@@ -152,10 +156,9 @@ SubProgram* DeferKeywordSet(const std::vector<const ParserSubProgram*>& candidat
 } // namespace
 
 SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
-                            ShaderPropertyNameSet* usedProperties)
+                            ShaderPropertyNameSet* usedProperties, int fogMode)
 {
-    return BuildFromText(parsed.programText, ParsedChannelsOf(parsed), &parsed, &errors, usedProperties,
-                         kFogDisabled);
+    return BuildFromText(parsed.programText, ParsedChannelsOf(parsed), &parsed, &errors, usedProperties, fogMode);
 }
 
 SubProgram* BuildDeferredSubProgram(const DeferredVariant& deferred)
@@ -183,7 +186,7 @@ void CopyParsedChannels(const ChannelBindings& parsed, ChannelAssigns& channels)
 }
 
 Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, ShaderErrors& errors,
-                      ShaderPropertyNameSet* usedProperties, bool firstSetAtLoad)
+                      ShaderPropertyNameSet* usedProperties, FirstSetBuild firstSet)
 {
     static const int nativeShadowKeyword = ShaderKeywords::GetOrCreate("SHADOWS_NATIVE");
     const int renderer = GetGfxDevice().GetRenderer();
@@ -224,7 +227,7 @@ Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, S
         const KeywordSetTexts& set = sets[index];
         // The first set is built at once where whether the program can run
         // decides what the shader draws with; elsewhere it waits too.
-        if (index > 0 || !firstSetAtLoad)
+        if (index > 0 || firstSet == FirstSetBuild::kOnFirstRequest)
         {
             if (SubProgram* shell = DeferKeywordSet(set.candidates, usedProperties))
             {
@@ -233,12 +236,15 @@ Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, S
             }
         }
         // Only the first variant that builds is ever matched: the rest of the
-        // set are not compiled.
+        // set are not compiled. A first set checked at load links on its
+        // first draw.
+        const int fogMode = index == 0 && firstSet == FirstSetBuild::kCheckedAtLoad ? GpuProgramCreateInfo::kCheckOnly
+                                                                                    : ::kFogDisabled;
         std::vector<SubProgram*> unsupported;
         SubProgram* supported = nullptr;
         for (const ParserSubProgram* candidate : set.candidates)
         {
-            SubProgram* built = BuildSubProgram(*candidate, errors, usedProperties);
+            SubProgram* built = BuildSubProgram(*candidate, errors, usedProperties, fogMode);
             if (built->IsSupported())
             {
                 supported = built;

@@ -21,15 +21,29 @@ struct DeferredVariant;
 struct ParserProgram;
 struct ParserSubProgram;
 
+/// When a program's first keyword set is built.
+enum class FirstSetBuild
+{
+    /// Built and linked at load, its parameters read then (what reads the
+    /// properties its programs use at load needs them).
+    kLinkedAtLoad,
+    /// Compiled at load to know whether it can run (a failure makes the
+    /// shader fall to another subshader or drop the pass), linked on its
+    /// first draw.
+    kCheckedAtLoad,
+    /// Built on its first request: nothing at load depends on it.
+    kOnFirstRequest,
+};
+
 /// A program with one reference (the caller's; release under kMemShader). slot 1..5; usedProperties
-/// (may be null) gathers the property IDs the variants read; firstSetAtLoad: the first keyword set
-/// is built now (a failure there makes the shader fall to another subshader or drop the pass).
+/// (may be null) gathers the property IDs the variants read.
 Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, ShaderErrors& errors,
-                      ShaderPropertyNameSet* usedProperties, bool firstSetAtLoad = true);
+                      ShaderPropertyNameSet* usedProperties, FirstSetBuild firstSet = FirstSetBuild::kLinkedAtLoad);
 /// Compiles one sub-program; errors the device reports replace errors'
 /// content. Never null; without a GPU program when the device made none.
+/// fogMode: the device's GpuProgramCreateInfo::m_FirstFogMode.
 SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
-                            ShaderPropertyNameSet* usedProperties);
+                            ShaderPropertyNameSet* usedProperties, int fogMode = 0);
 /// The first of the texts that builds into a supported program, each
 /// failure and error reported; null when none does.
 SubProgram* BuildDeferredSubProgram(const DeferredVariant& deferred);

@@ -28,8 +28,8 @@ RuntimeShader* ParseShaderAndBuild(const char* text, size_t length, ShaderDepend
 /// Owned by the caller (VELTO_DELETE under the shader label).
 RuntimeShader* BuildRuntimeShader(const ParserShader& parsed, ShaderDependencies* dependencies, ShaderErrors& errors);
 /// Null when a UsePass in it finds no pass. hasAlternative: a later subshader
-/// or a fallback would draw if this one could not, so its programs' support
-/// is decided now; without one they are built on their first draw.
+/// or a fallback would draw if this one could not, so its programs are
+/// compiled now to know; without one they are built on their first draw.
 RuntimeSubShader* BuildSubShader(const ParserSubShader& parsed, ShaderDependencies* dependencies,
                                  ShaderErrors& errors, bool hasAlternative = true);
 /// Appends the passes the reference names (shared); the number appended.

@@ -239,7 +239,7 @@ TEST_F(ProgramTest, WithoutAChoiceAtLoadTheFirstSetWaitsForItsFirstRequestAndIsB
     ParserProgram parsed;
     parsed.subPrograms.push_back(Sub("!!GLES plain unsupported _glesMultiTexCoord1"));
     parsed.subPrograms.push_back(Sub("!!GLES plain _glesMultiTexCoord1"));
-    ProgramRef program(BuildProgram(parsed, kProgramVertex, -1, errors, &used, false));
+    ProgramRef program(BuildProgram(parsed, kProgramVertex, -1, errors, &used, FirstSetBuild::kOnFirstRequest));
     EXPECT_TRUE(device.created.empty()) << "nothing built at load";
     EXPECT_EQ(program->GetDeferredCount(), 1);
     EXPECT_TRUE(program->IsUsable());
@@ -253,12 +253,16 @@ TEST_F(ProgramTest, WithoutAChoiceAtLoadTheFirstSetWaitsForItsFirstRequestAndIsB
                                                         "!!GLES plain _glesMultiTexCoord1"}));
     EXPECT_EQ(device.createdFogModes, (std::vector<int>{::kFogExp, ::kFogExp})) << "built for the draw that asked";
 
-    // With the choice at load the first set is built then, without fog.
-    device.created.clear();
-    device.createdFogModes.clear();
-    ProgramRef atLoad = Build(parsed);
-    EXPECT_EQ(atLoad->GetDeferredCount(), 0);
-    EXPECT_EQ(device.createdFogModes, (std::vector<int>{::kFogDisabled, ::kFogDisabled}));
+    // Where a choice needs it the first set is built at load: only checked,
+    // or linked without fog.
+    for (const auto& [when, fogMode] : {std::pair{FirstSetBuild::kCheckedAtLoad, GpuProgramCreateInfo::kCheckOnly},
+                                        std::pair{FirstSetBuild::kLinkedAtLoad, int(::kFogDisabled)}})
+    {
+        device.createdFogModes.clear();
+        ProgramRef atLoad(BuildProgram(parsed, kProgramVertex, -1, errors, &used, when));
+        EXPECT_EQ(atLoad->GetDeferredCount(), 0);
+        EXPECT_EQ(device.createdFogModes, (std::vector<int>{fogMode, fogMode}));
+    }
 }
 
 TEST_F(ProgramTest, SubProgramBuildsBindChannelsAndTakeTheDevicesErrors)

@@ -248,7 +248,7 @@ void main() { _glesFragColor = vec4()" + colour + R"(); }
     DisableGlobalShaderKeyword("DRAWN_BLUE");
 }
 
-TEST_P(DrawnPass, APassFirstDrawnUnderFogLinksOnlyItsFogVariantAndDrawsAsOneBuiltAtLoad)
+TEST_P(DrawnPass, APassFirstDrawnUnderFogLinksOnlyItsFogVariantAndDrawsAsOneLinkedAtLoad)
 {
     static int s_FogMode = ::kFogLinear;
     PassRenderHooks hooks;
@@ -257,7 +257,7 @@ TEST_P(DrawnPass, APassFirstDrawnUnderFogLinksOnlyItsFogVariantAndDrawsAsOneBuil
     const size_t centre = (static_cast<size_t>(kSize / 2) * kSize + kSize / 2) * 4;
     const auto drawnProgram = [this]() -> const GpuProgramGL* {
         const Program* program = m_Shader->GetSubShader(0).passes[0]->GetState().GetProgram(1);
-        return program->GetSubProgramCount() > 0
+        return program->GetSubProgramCount() > 0 && program->GetDeferredCount() == 0
                    ? static_cast<const GpuProgramGL*>(program->GetSubProgram(0).GetGpuProgram())
                    : nullptr;
     };
@@ -266,34 +266,51 @@ TEST_P(DrawnPass, APassFirstDrawnUnderFogLinksOnlyItsFogVariantAndDrawsAsOneBuil
         DrawQuadWith(*m_Shader->GetSubShader(0).passes[0]);
         return ReadBack();
     };
-
-    // With a second subshader to fall to, the program is built at load, without fog.
+    std::string shadowPass = kColorShader;
+    shadowPass.insert(shadowPass.find("Cull Off"), "Tags { \"LightMode\"=\"ShadowCaster\" } ");
     std::string withAlternative = kColorShader;
     withAlternative.insert(withAlternative.rfind('}'), " SubShader { Pass { Color (1, 1, 1, 1) } } ");
-    ASSERT_NE(Build(withAlternative.c_str()), nullptr) << Messages();
-    ASSERT_NE(drawnProgram(), nullptr);
-    EXPECT_NE(drawnProgram()->GetGLProgram(::kFogDisabled), 0u);
-    const GfxDeviceTests::Pixels builtAtLoad = drawColour();
-    EXPECT_NE(drawnProgram()->GetGLProgram(::kFogLinear), 0u);
-    m_Sheet->Release(kMemShader);
-    VELTO_DELETE(m_Shader, kMemShader);
-    m_Sheet = nullptr;
-    m_Shader = nullptr;
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool linkedAtLoad, builtAtLoad;
+    };
+    // The first row draws as every program drew before any waited.
+    const Case cases[] = {
+        {"a shadow pass: linked at load", shadowPass, true, true},
+        {"another subshader to fall to: compiled at load", withAlternative, false, true},
+        {"alone: built on its first draw", kColorShader, false, false},
+    };
+    GfxDeviceTests::Pixels linkedAtLoad;
+    for (const Case& c : cases)
+    {
+        s_FogMode = ::kFogLinear;
+        ASSERT_NE(Build(c.text.c_str()), nullptr) << c.what << Messages();
+        ASSERT_EQ(drawnProgram() != nullptr, c.builtAtLoad) << c.what;
+        if (c.builtAtLoad)
+        {
+            EXPECT_EQ(drawnProgram()->GetGLProgram(::kFogDisabled) != 0, c.linkedAtLoad) << c.what;
+        }
+        const GfxDeviceTests::Pixels fogged = drawColour();
+        if (linkedAtLoad.empty())
+            linkedAtLoad = fogged;
+        EXPECT_TRUE(fogged == linkedAtLoad) << c.what << ": the same pixels";
+        ASSERT_NE(drawnProgram(), nullptr) << c.what;
+        EXPECT_NE(drawnProgram()->GetGLProgram(::kFogLinear), 0u) << c.what;
+        EXPECT_EQ(drawnProgram()->GetGLProgram(::kFogDisabled) != 0, c.linkedAtLoad) << c.what << ": only fog so far";
 
-    // Alone, it waits for its first draw and links only what that draw uses.
-    ASSERT_NE(Build(kColorShader), nullptr) << Messages();
-    EXPECT_EQ(m_Shader->GetSubShader(0).passes[0]->GetState().GetProgram(1)->GetDeferredCount(), 1);
-    EXPECT_TRUE(drawColour() == builtAtLoad) << "the same pixels";
-    ASSERT_NE(drawnProgram(), nullptr);
-    EXPECT_NE(drawnProgram()->GetGLProgram(::kFogLinear), 0u);
-    EXPECT_EQ(drawnProgram()->GetGLProgram(::kFogDisabled), 0u) << "no draw without fog yet";
-
-    s_FogMode = ::kFogDisabled;
-    const GfxDeviceTests::Pixels unfogged = drawColour();
-    EXPECT_NE(drawnProgram()->GetGLProgram(::kFogDisabled), 0u);
-    EXPECT_EQ(unfogged[centre + 0], 255);
-    EXPECT_NEAR(unfogged[centre + 1], 128, 1);
-    EXPECT_NEAR(unfogged[centre + 2], 64, 1);
+        s_FogMode = ::kFogDisabled;
+        const GfxDeviceTests::Pixels unfogged = drawColour();
+        EXPECT_NE(drawnProgram()->GetGLProgram(::kFogDisabled), 0u) << c.what;
+        EXPECT_EQ(unfogged[centre + 0], 255) << c.what;
+        EXPECT_NEAR(unfogged[centre + 1], 128, 1) << c.what;
+        EXPECT_NEAR(unfogged[centre + 2], 64, 1) << c.what;
+        m_Sheet->Release(kMemShader);
+        VELTO_DELETE(m_Shader, kMemShader);
+        m_Sheet = nullptr;
+        m_Shader = nullptr;
+    }
     s_FogMode = ::kFogLinear;
     SetPassRenderHooks(nullptr);
 }
