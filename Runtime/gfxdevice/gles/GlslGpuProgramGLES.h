@@ -5,7 +5,9 @@
 // (or loaded from the program-binary cache), and its uniforms read into the
 // parameter list. A variant per fog mode is made on first use by patching fog
 // code into copies of the sources; the main program too is linked only for
-// the first draw without fog (or for a fog mode whose variant failed). Before
+// the first draw without fog (or for a fog mode whose variant failed); a
+// program only checked at load compiles its stages then and links nothing
+// before its first draw. Before
 // each draw the variant of the device's fog mode is made current and its
 // values uploaded through its own uniform cache. Main thread, with the
 // context current.
@@ -26,9 +28,10 @@ class GlslGpuProgramGLES : public GpuProgramGL
 {
 public:
     /// Builds the program of the info's first fog mode from the text without
-    /// its prefix (the main program when that variant fails); the info
-    /// receives that mode's parameter list and the channel assignments. An
-    /// empty text makes a program without GL objects.
+    /// its prefix (the main program when that variant fails), or only
+    /// compiles its stages for kCheckOnly; the info receives the channel
+    /// assignments and that mode's parameter list (none when checked only).
+    /// An empty text makes a program without GL objects.
     GlslGpuProgramGLES(const std::string& source, GpuProgramCreateInfo& info);
     ~GlslGpuProgramGLES() override;
 

@@ -2,8 +2,9 @@
 // Turns a parsed program block into a Program. Where the caller needs to know
 // at load whether the program can run, the first keyword set's sub-programs
 // the device accepts are compiled in the shader's order until one builds
-// (when none does, the failures are offered so the program shows it cannot
-// run). The other keyword sets (and there the first too) whose texts the
+// (linked then, or only checked and linked on their first draw, as the
+// caller asks; when none builds, the failures are offered so the program
+// shows it cannot run). The other keyword sets (and there the first too) whose texts the
 // device can read the channels of without building wait as deferred variants
 // for their first request; the rest are compiled the same way at once. Main
 // thread, with the device current.
