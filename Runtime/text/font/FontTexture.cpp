@@ -213,11 +213,15 @@ bool Font::AddCharacterToTexture(int ch, int size, int style)
         pixels = tight.data();
     }
 
-    const int padding = m_CharacterPadding;
+    // A font file's padding and spacing come unchecked: negative ones would
+    // lay cells over each other, huge ones overflow the sums below (a cell
+    // past the texture is left out then, as any that does not fit).
+    const int padding = std::clamp(m_CharacterPadding, 0, kFontTextureSizeLimit);
+    const int spacing = std::clamp(m_CharacterSpacing, 0, kFontTextureSizeLimit);
     const Rectf vert(glyph.rect.x - padding, glyph.rect.y + padding, glyph.rect.width + 2 * padding,
                      glyph.rect.height - 2 * padding);
-    const int cellWidth = width + m_CharacterSpacing + 2 * padding;
-    const int cellHeight = rows + m_CharacterSpacing + 2 * padding;
+    const int cellWidth = width + spacing + 2 * padding;
+    const int cellHeight = rows + spacing + 2 * padding;
     Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve());
     if (texture == nullptr)
         return false;
