@@ -214,10 +214,12 @@ bool Font::AddCharacterToTexture(int ch, int size, int style)
     }
 
     // A font file's padding and spacing come unchecked: negative ones would
-    // lay cells over each other, huge ones overflow the sums below (a cell
-    // past the texture is left out then, as any that does not fit).
-    const int padding = std::clamp(m_CharacterPadding, 0, kFontTextureSizeLimit);
-    const int spacing = std::clamp(m_CharacterSpacing, 0, kFontTextureSizeLimit);
+    // lay cells over each other, huge ones overflowed the sums below, and
+    // ones past the font's size made cells no page of that size holds, so
+    // the texture grew to its limit for nothing. Neither goes past the size.
+    const int margin = std::clamp(m_FontSize, 1, kFontTextureSizeLimit);
+    const int padding = std::clamp(m_CharacterPadding, 0, margin);
+    const int spacing = std::clamp(m_CharacterSpacing, 0, margin);
     const Rectf vert(glyph.rect.x - padding, glyph.rect.y + padding, glyph.rect.width + 2 * padding,
                      glyph.rect.height - 2 * padding);
     const int cellWidth = width + spacing + 2 * padding;

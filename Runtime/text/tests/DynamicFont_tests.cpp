@@ -316,17 +316,16 @@ TEST(DynamicFont, OutlinesLargerThanAnyTextureAreEnteredEmptyWithoutARebuild)
 
 TEST(DynamicFont, PaddingAndSpacingOutOfRangeNeitherOverflowNorLayCellsOverEachOther)
 {
-    // A font file's padding and spacing, as read: past the texture the
-    // characters are left out with the one report; below zero they count
-    // as zero, so no cell covers another.
+    // A font file's padding and spacing, as read: below zero they count as
+    // zero, so no cell covers another; past the font's size as its size, so
+    // the sums stay in range and the texture holds the characters without
+    // growing to its limit.
     struct Case
     {
         int padding, spacing;
-        bool held;
     };
     const Case cases[] = {
-        {1174405120, 1, false}, {1, std::numeric_limits<int>::max(), false},
-        {std::numeric_limits<int>::min(), 1, true}, {-40, -40, true}, {2, 3, true},
+        {1174405120, 1}, {1, std::numeric_limits<int>::max()}, {std::numeric_limits<int>::min(), 1}, {-40, -40}, {2, 3},
     };
     for (const Case& c : cases)
     {
@@ -337,14 +336,12 @@ TEST(DynamicFont, PaddingAndSpacingOutOfRangeNeitherOverflowNorLayCellsOverEachO
         font->SetCharacterPadding(c.padding);
         font->SetCharacterSpacing(c.spacing);
         const std::string text = "ABCDEFGHijkl";
-        EXPECT_EQ(Request(*font, text), c.held);
+        EXPECT_TRUE(Request(*font, text));
         std::vector<Rectf> cells;
         for (char ch : text)
         {
             const CharacterInfo* info = Entry(*font, ch);
-            EXPECT_EQ(info != nullptr, c.held) << ch;
-            if (info == nullptr)
-                continue;
+            ASSERT_NE(info, nullptr) << ch;
             const float w = static_cast<float>(font->GetTextureWidth()), h = static_cast<float>(font->GetTextureHeight());
             cells.emplace_back(info->uv.x * w, (info->uv.y + info->uv.height) * h, info->uv.width * w, -info->uv.height * h);
             EXPECT_GT(cells.back().width, 0.0f) << ch;
@@ -353,7 +350,8 @@ TEST(DynamicFont, PaddingAndSpacingOutOfRangeNeitherOverflowNorLayCellsOverEachO
         int reports = 0;
         for (const testsupport::LoggedEntry& entry : log.Entries())
             reports += entry.message.find("Failed to generate dynamic font texture") != std::string::npos;
-        EXPECT_EQ(reports, c.held ? 0 : 1);
+        EXPECT_EQ(reports, 0);
+        EXPECT_LT(font->GetTextureWidth(), Font::GetTextureSizeLimit());
         for (size_t i = 0; i < cells.size(); ++i)
         {
             for (size_t j = i + 1; j < cells.size(); ++j)
