@@ -140,6 +140,9 @@ private:
     /// Seeded from each sample's place while a patch mesh is built.
     XorShift128 m_Random{};
     Texture2D* m_Atlas = nullptr;
+    /// The atlas's instance ID once registered (0 before): the end of the
+    /// engine may have freed it by then, and a freed atlas cannot say.
+    int m_AtlasInstanceID = 0;
     ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;
