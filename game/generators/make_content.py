@@ -335,10 +335,7 @@ class Content:
                                         layer=layers[self.names["Layers"]["Ground"]])
             res.component(ground, "EdgeCollider2D", {"m_Enabled": True,
                                                      "m_Points": [{"x": x, "y": y} for x, y in piece]})
-            res.component(ground, "MeshFilter")
-            res.component(ground, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                   "m_ReceiveShadows": False,
-                                                   "m_Materials": [ref(look["fill"]), ref(look["edge"])]})
+            res.drawn(ground, materials=[ref(look["fill"]), ref(look["edge"])])
             res.script(ground, self.script("Ridge2D_Path"), {"pathVerts": [{"x": x, "y": y} for x, y in piece],
                                                               "closed": False})
             res.script(ground, self.script("Ridge2DT_PathTerrain"),
@@ -500,9 +497,7 @@ class Content:
     # `source`) in place of a library each. Answers the animator.
     def animated_sprite(self, source, go, clips, auto, stub=None, shown=True, library=None):
         stub = ref(self.course_sprites() if stub is None else stub)
-        source.component(go, "MeshFilter")
-        source.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                              "m_Materials": []})
+        source.drawn(go, shown)
         source.script(go, self.script("Pix2dSprite"), {"collection": stub, "_spriteId": clips[0][3][0]})
         return self.sprite_animator(source, go, clips, auto, stub, library)
 
@@ -806,9 +801,7 @@ class Content:
                 parent=objects[group][1] if group is not None else parent, layer=layer,
                 scale=(width / COVER_SIZE[0], height / COVER_SIZE[1], 1.0) if cover else None)
             objects[widget["name"]] = go
-            level.component(go, "MeshFilter")
-            level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                 "m_ReceiveShadows": False, "m_Materials": []})
+            level.drawn(go)
             # The variants list the sprites in the screen's order: the index is
             # the place. Panels do not overlap: one sorting order, and labels
             # show over them by being nearer the camera.
@@ -840,9 +833,7 @@ class Content:
         for label in screen.get("labels", []):
             go, _ = level.game_object(label["widget"] + "-label", position=(0, 0, -1),
                                       parent=places[label["widget"]], layer=layer)
-            level.component(go, "MeshFilter")
-            level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                 "m_ReceiveShadows": False, "m_Materials": []})
+            level.drawn(go)
             tint = colour(label["colour"])
             texts[label["widget"]] = level.script(go, self.script("Pix2dTextMesh"), {"data": {
                 "font": ref(font_stubs[label["font"]]), "dataVersion": 1, "text": label["text"],
@@ -892,9 +883,7 @@ class Content:
             "platformAssetIds": ["%s-%s" % (HUD_FONT, platform) for platform, _ in self.platforms()]})
         # The HUD rides with the camera, its time at the view's top left.
         hud, _ = level.game_object("Hud", position=HUD_PLACE, parent=hud_transform, layer=HUD_LAYER)
-        level.component(hud, "MeshFilter")
-        level.component(hud, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                              "m_Materials": []})
+        level.drawn(hud)
         level.script(hud, self.script("Pix2dTextMesh"), {"data": {
             "font": ref(font), "dataVersion": 1, "text": "0:00.00", "color": colour((255, 255, 255)),
             "bottomColor": colour((255, 255, 255)), "anchor": 0, "maxCharacters": 16,
@@ -970,9 +959,7 @@ class Content:
     # A HUD sprite of the collection `stub` under `parent`, on the HUD layer.
     def hud_sprite(self, level, name, position, parent, stub, sprite, shown=True, scale=None):
         go, transform = level.game_object(name, position=position, parent=parent, layer=HUD_LAYER, scale=scale)
-        level.component(go, "MeshFilter")
-        level.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                              "m_Materials": []})
+        level.drawn(go, shown)
         return go, transform, level.script(go, self.script("Pix2dSprite"), {"collection": ref(stub),
                                                                           "_spriteId": sprite})
 
@@ -1001,9 +988,7 @@ class Content:
             PROGRESS_ORIGIN_DEPTH), parent=hud_transform, layer=HUD_LAYER)
         text, _ = level.game_object("ProgressPlace", position=PROGRESS_TEXT_PLACE, parent=hud_transform,
                                     layer=HUD_LAYER)
-        level.component(text, "MeshFilter")
-        level.component(text, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                               "m_Materials": []})
+        level.drawn(text)
         place_text = level.script(text, self.script("Pix2dTextMesh"), {"data": {
             "font": ref(font), "dataVersion": 1, "text": "1/1", "color": colour(PLACE_COLOUR),
             "bottomColor": colour(PLACE_COLOUR), "anchor": CENTRED, "maxCharacters": 16,
@@ -1065,9 +1050,7 @@ class Content:
         frames = [sprite for sprite in range(len(COUNTS) - 1) for _ in range(FRAMES_PER_COUNT)]
         frames += [len(COUNTS) - 1] * GO_FRAMES
         sign, _ = level.game_object("CountdownSign", position=SIGN_PLACE, parent=hud_transform, layer=HUD_LAYER)
-        level.component(sign, "MeshFilter")
-        level.component(sign, "MeshRenderer", {"m_Enabled": False, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                               "m_Materials": []})
+        level.drawn(sign, False)
         level.script(sign, self.script("Pix2dSprite"), {"collection": ref(collection), "_spriteId": 0})
         library = level.script(sign, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
             "name": COUNTDOWN, "framesPerSecond": COUNTDOWN_FPS, "loopStartFrame": 0, "playMode": ONCE,

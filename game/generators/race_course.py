@@ -122,9 +122,7 @@ class CoursePieces:
 
     def sprite(self, source, go, look):
         """A still sprite of the pieces' collection on `go`."""
-        source.component(go, "MeshFilter")
-        source.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                              "m_Materials": []})
+        source.drawn(go)
         source.script(go, self.content.script("Pix2dSprite"), {"collection": ref(self.stub(source)),
                                                                "_spriteId": SPRITE[look]})
 

@@ -196,14 +196,9 @@ class Hud:
         """A piece drawing `look` of the collection; answers (object, transform, sprite)."""
         go, transform = self.level.game_object(name, position=position, parent=parent, layer=layer, scale=scale,
                                                active=active)
-        self.renderer(go, shown)
+        self.level.drawn(go, shown)
         return go, transform, self.script(go, "Pix2dSprite", {"collection": ref(self.stub),
                                                               "_spriteId": self.ids[look]})
-
-    def renderer(self, go, shown=True):
-        self.level.component(go, "MeshFilter")
-        self.level.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False,
-                                                   "m_ReceiveShadows": False, "m_Materials": []})
 
     def animated(self, name, looks, position, parent, mode, fps, clip="play"):
         """A hidden piece that plays `looks` as its default clip; answers (object, animator)."""
@@ -215,7 +210,7 @@ class Hud:
     def label(self, name, text, parent, position=(0.0, 0.0, -0.5), tint=LABEL_COLOUR, layer=HUD_LAYER,
               characters=16, anchor=CENTRED):
         go, _ = self.level.game_object(name, position=position, parent=parent, layer=layer)
-        self.renderer(go)
+        self.level.drawn(go)
         return go, self.script(go, "Pix2dTextMesh", {"data": {
             "font": ref(self.font), "dataVersion": 1, "text": text, "color": colour(tint),
             "bottomColor": colour(tint), "anchor": anchor, "maxCharacters": characters,
@@ -304,7 +299,7 @@ class Hud:
         icon = self.named("BoostIcon")
         go, _ = self.level.game_object("BoostFill", position=FILL_PLACE, parent=self.transform_of(icon),
                                        layer=HUD_LAYER)
-        self.renderer(go)
+        self.level.drawn(go)
         fill = self.script(go, "Pix2dClippedSprite", {"collection": ref(self.stub), "_spriteId": self.ids["boost-fill"]})
         self.level.find(self.script_of("BoostMeter"))["fields"]["fillSprite"] = ref(fill)
 

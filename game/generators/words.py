@@ -122,9 +122,7 @@ def build(content, scripts_dir):
 def figure(content, level, go, data):
     """The word burst's skeleton drawn on `go` of `level`, hidden until a
     word; answers the skeleton's animation component."""
-    level.component(go, "MeshFilter")
-    level.component(go, "MeshRenderer", {"m_Enabled": False, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                          "m_Materials": []})
+    level.drawn(go, False)
     return level.script(go, content.rider.script("SkeletonAnimation"), {
         "dataAsset": ref(data, rider.SHARED), "startSkinName": "", "animationName": "",
         "loop": False, "timeScale": 1, "zStep": rider.Z_STEP})
