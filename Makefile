@@ -60,10 +60,14 @@ endif
 # taken from its __tls_get_addr hook, reads as garbage ranges with this
 # system's C library once the GL driver's libraries are loaded, and its
 # tracer then dies at exit ("Tracer caught signal 11"); the hook is off.
+#
+# The software GL driver rasterizes on the calling thread in tests: its worker
+# threads only add hand-overs while ctest already keeps every processor busy
+# (a game check takes a third less processor time), and the frames are the same.
 ifeq ($(SANITIZE),)
-TEST_ENV =
+TEST_ENV = LP_NUM_THREADS=0
 else
-TEST_ENV = ASAN_OPTIONS="$${ASAN_OPTIONS:+$$ASAN_OPTIONS:}intercept_tls_get_addr=0"
+TEST_ENV = LP_NUM_THREADS=0 ASAN_OPTIONS="$${ASAN_OPTIONS:+$$ASAN_OPTIONS:}intercept_tls_get_addr=0"
 endif
 
 test: build

@@ -8,13 +8,15 @@ degrees about its vertical axis (the default sprite material: flat white),
 the demo's own cameras and fog turned off and the new camera seeing only the
 cube's layer,
 runs the player headless on each device with -screenshot, and decodes the
-PNG with zlib and numpy here. Each pixel well inside the cube's projected outline
+PNG with libpng here. Each pixel well inside the cube's projected outline
 (worked out here from the camera's field of view and aspect) must be white,
 each well outside it the camera's background colour. A turn about the
 vertical axis draws the same outline whichever way it turns, so no
 convention of the engine's rotations is assumed.
 """
 
+import ctypes
+import ctypes.util
 import json
 import math
 import os
@@ -22,7 +24,6 @@ import shutil
 import struct
 import subprocess
 import sys
-import zlib
 
 import numpy
 
@@ -72,62 +73,63 @@ def add_scene(main_data):
         json.dump(data, out, indent=1)
 
 
-def read_png(path):
-    """(width, height, channels, rows) of an 8-bit RGB or RGBA PNG, each row
-    a bytearray of its pixels, unfiltered here after zlib. The rows the
-    encoder filtered by "none", "sub" or "up" are undone a row at a time by
-    numpy; "average" and "Paeth" depend on the pixel just undone to their
-    left, so they are undone byte by byte (a screenshot read by the checks
-    costs a third of what a byte-by-byte pass over every row did)."""
+class _PngImage(ctypes.Structure):
+    """libpng's simplified reading record (png.h's png_image)."""
+    _fields_ = [("opaque", ctypes.c_void_p), ("version", ctypes.c_uint32), ("width", ctypes.c_uint32),
+                ("height", ctypes.c_uint32), ("format", ctypes.c_uint32), ("flags", ctypes.c_uint32),
+                ("colormap_entries", ctypes.c_uint32), ("warning_or_error", ctypes.c_uint32),
+                ("message", ctypes.c_char * 64)]
+
+
+_PNG_IMAGE_VERSION = 1
+_PNG_FORMAT = {3: 2, 4: 3}  # channels -> libpng's PNG_FORMAT_RGB, PNG_FORMAT_RGBA
+_libpng = None
+
+
+def _png_library():
+    global _libpng
+    if _libpng is None:
+        _libpng = ctypes.CDLL(ctypes.util.find_library("png16") or "libpng16.so.16")
+        _libpng.png_image_begin_read_from_memory.argtypes = [ctypes.POINTER(_PngImage), ctypes.c_void_p,
+                                                              ctypes.c_size_t]
+        _libpng.png_image_finish_read.argtypes = [ctypes.POINTER(_PngImage), ctypes.c_void_p, ctypes.c_void_p,
+                                                  ctypes.c_int32, ctypes.c_void_p]
+        _libpng.png_image_free.argtypes = [ctypes.POINTER(_PngImage)]
+    return _libpng
+
+
+def read_png_pixels(path):
+    """The pixels of an 8-bit RGB or RGBA PNG as a numpy array (height, width,
+    channels), top row first, decoded by libpng's own reader (the checks read
+    thousands of screenshots: a decoder in Python spent most of their time
+    undoing the encoder's row filters byte by byte)."""
     with open(path, "rb") as source:
         blob = source.read()
     assert blob[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, header = 8, b"", None
-    while pos < len(blob):
-        length, kind = struct.unpack(">I4s", blob[pos:pos + 8])
-        body = blob[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour = header[:4]
+    length, kind = struct.unpack(">I4s", blob[8:16])
+    assert kind == b"IHDR", "%s: the first chunk is %r, not the header" % (path, kind)
+    width, height, depth, colour = struct.unpack(">IIBB", blob[16:26])
     assert depth == 8 and colour in (2, 6), "8-bit RGB or RGBA expected, got %d/%d" % (depth, colour)
     channels = 3 if colour == 2 else 4
-    stride = width * channels
-    raw = numpy.frombuffer(zlib.decompress(idat), dtype=numpy.uint8)
-    assert raw.size == height * (stride + 1), "the image data is %d bytes, not %d" % (raw.size, height * (stride + 1))
-    raw = raw.reshape(height, stride + 1)
-    rows, previous = [], numpy.zeros(stride, dtype=numpy.uint8)
-    for y in range(height):
-        kind, line = raw[y, 0], raw[y, 1:]
-        if kind == 0:
-            undone = line.copy()
-        elif kind == 1:
-            # Each byte plus the undone one a pixel to its left: a running sum per channel, modulo 256.
-            undone = line.reshape(width, channels).cumsum(axis=0, dtype=numpy.uint8).reshape(stride)
-        elif kind == 2:
-            undone = line + previous
-        elif kind in (3, 4):
-            undone, up = bytearray(line.tobytes()), previous.tolist()
-            for i in range(channels):
-                # The first pixel has zeros to its left: both filters take the byte above (halved for average).
-                undone[i] = (undone[i] + (up[i] // 2 if kind == 3 else up[i])) & 255
-            if kind == 3:
-                for i in range(channels, stride):
-                    undone[i] = (undone[i] + (undone[i - channels] + up[i]) // 2) & 255
-            else:
-                for i in range(channels, stride):
-                    a, b, c = undone[i - channels], up[i], up[i - channels]
-                    # The distances of a + b - c from a, b and c.
-                    pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                    undone[i] = (undone[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-            undone = numpy.frombuffer(bytes(undone), dtype=numpy.uint8)
-        else:
-            raise AssertionError("%s: row %d has the unknown filter type %d" % (path, y, kind))
-        rows.append(bytearray(undone.tobytes()))
-        previous = undone
-    return width, height, channels, rows
+    library = _png_library()
+    image = _PngImage(version=_PNG_IMAGE_VERSION)
+    if not library.png_image_begin_read_from_memory(ctypes.byref(image), blob, len(blob)):
+        raise AssertionError("%s: %s" % (path, image.message.decode(errors="replace")))
+    image.format = _PNG_FORMAT[channels]
+    pixels = numpy.empty((height, width, channels), dtype=numpy.uint8)
+    if not library.png_image_finish_read(ctypes.byref(image), None, pixels.ctypes.data, 0, None):
+        message = image.message.decode(errors="replace")
+        library.png_image_free(ctypes.byref(image))
+        raise AssertionError("%s: %s" % (path, message))
+    return pixels
+
+
+def read_png(path):
+    """(width, height, channels, rows) of an 8-bit RGB or RGBA PNG, each row
+    a bytearray of its pixels (read_png_pixels' array, row by row)."""
+    pixels = read_png_pixels(path)
+    height, width, channels = pixels.shape
+    return width, height, channels, [bytearray(row.tobytes()) for row in pixels.reshape(height, -1)]
 
 
 def outline(width, height):

@@ -25,13 +25,15 @@ import os
 import re
 import sys
 
+import numpy
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import saved_players  # noqa: E402
 import wav_tones  # noqa: E402
-from first_frame_check import read_png  # noqa: E402
+from first_frame_check import read_png_pixels  # noqa: E402
 from lzma_check import time_text  # noqa: E402  (the one time format)
 from play_check import run_shipped, shipped_arguments, stored_best_times  # noqa: E402
 
@@ -77,15 +79,10 @@ def marker_colours(source):
 
 def count(path, colour, box=None):
     """The pixels of `colour` in the screenshot, or in its `box` (x0, y0, x1, y1) of pixels."""
-    width, height, channels, rows = read_png(path)
-    x0, y0, x1, y1 = box or (0, 0, width, height)
-    found = 0
-    for row in rows[y0:y1]:
-        for px in range(x0, x1):
-            got = row[px * channels:px * channels + 3]
-            if all(abs(g - c) <= TOLERANCE for g, c in zip(got, colour)):
-                found += 1
-    return found
+    pixels = read_png_pixels(path)
+    x0, y0, x1, y1 = box or (0, 0, pixels.shape[1], pixels.shape[0])
+    near = numpy.abs(pixels[y0:y1, x0:x1, :3].astype(numpy.int16) - numpy.array(colour, dtype=numpy.int16))
+    return int(numpy.count_nonzero((near <= TOLERANCE).all(axis=2)))
 
 
 def shot_failures(folder, colours):
