@@ -6,6 +6,9 @@
 BUILD_TYPE ?= RelWithDebInfo
 SANITIZE   ?=
 JOBS       ?= $(shell nproc)
+# Tests wait now and then (a process starting, a file written, a loopback
+# answer): one more test than processors keeps every processor busy.
+TEST_JOBS  ?= $(shell echo $$(( $$(nproc) + 1 )))
 ifeq ($(SANITIZE),)
 BUILD_DIR  ?= build
 else
@@ -71,7 +74,7 @@ TEST_ENV = LP_NUM_THREADS=0 ASAN_OPTIONS="$${ASAN_OPTIONS:+$$ASAN_OPTIONS:}inter
 endif
 
 test: build
-	@cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(TEST_JOBS) --timeout 600
 
 bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
