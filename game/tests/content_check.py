@@ -7,7 +7,8 @@
   world_check) on their courses' ground;
 - the names audit reads the Data folder with tools/read-serialized-files
   (not the generators' lists) and finds every name the scripts look up
-  (names.json, the enumerations, the slot table) once, and no test-only
+  (names.json, the enumerations, the slot table, every layer name the
+  scripts' sources ask the engine for) once, and no test-only
   script; every text a player reads (shown_texts.py) has its glyphs in
   the baked fonts, and every product key names the cart's row and the
   item;
@@ -49,7 +50,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
+import asked_layers  # noqa: E402
 import data_budget  # noqa: E402
+from race_rider import RIDE_HEIGHT, SUSPENSION_TRAVEL  # noqa: E402  (the board's centre over the ground)
 import game_run  # noqa: E402
 import rider_content  # noqa: E402
 import shown_texts  # noqa: E402
@@ -131,6 +135,7 @@ def check_names(files, names, source):
         numbers = [n for n, layer in layers.items() if layer == text]
         if len(numbers) != 1 or int(numbers[0]) < 8:
             failures.append("TagManager: layer Layers.%s %r is user layer(s) %s" % (member, text, numbers))
+    failures += asked_layers.check(os.path.join(ROOT, "game", "scripts"), names, layers)
     levels = [os.path.splitext(os.path.basename(level))[0] for level in managers["BuildSettings"]["levels"]]
     for member, text in [("Bootstrap.FirstLevel", names["Bootstrap"]["FirstLevel"]),
                          ("Levels.Start", names["Levels"]["Start"]), ("Levels.Play", names["Levels"]["Play"])]:
@@ -334,7 +339,8 @@ def surface_at(path, x):
 
 
 def check_ghosts(source, course_list):
-    """Each ghost arrives inside its medal's band and rides on its course's ground."""
+    """Each ghost arrives inside its medal's band and rides at the rider's
+    ride height over its course's ground."""
     failures = []
     paths = {c["mountain"]: c["path"] for c in course_list["courses"]}
     for name in ghost_names():
@@ -347,7 +353,7 @@ def check_ghosts(source, course_list):
         for sample in array:
             steps.append(sample["s"])
             x, y = sample.get("x", x), sample.get("y", y)
-            far = max(far, abs(y - surface_at(paths[mountain], x)))
+            far = max(far, abs(y - RIDE_HEIGHT - surface_at(paths[mountain], x)))
             # The format keeps two decimals and leaves out what the sample before said.
             for key, value in sample.items():
                 if key != "s" and isinstance(value, float) and round(value, 2) != value:
@@ -365,7 +371,7 @@ def check_ghosts(source, course_list):
         if not (better < time <= own if medal < 3 else better <= time <= own):
             failures.append("%s: arrives at %.2f s, outside (%.4f, %.4f]" % (name, time, better, own))
         if far > SURFACE_TOLERANCE:
-            failures.append("%s: a sample lies %.3f off the ground" % (name, far))
+            failures.append("%s: a sample lies %.3f off the ride height over the ground" % (name, far))
     return failures
 
 
@@ -699,9 +705,10 @@ def check_countdowns(output):
 # here from the course: over the stretch from JUMP_FROM to JUMP_UNTIL
 # metres before each mine it presses the jump zone at every moment the
 # rider is on the ground and not jumping (bumps throw it far: a single
-# jump could land before the mine). The tutorial's last frame is read
-# against its ground.
-JUMP_FROM, JUMP_UNTIL = 150.0, 10.0
+# jump could land before the mine). A jump flies about 130 m at the least
+# ground speed, so one from the stretch's start lands past the mine. The
+# tutorial's last frame is read against its ground.
+JUMP_FROM, JUMP_UNTIL = 100.0, 10.0
 # Rides other than the tutorial's and the heard one cover five fixed steps a
 # refresh (the probe's capture frame rate): the same steps in a sixth of the
 # refreshes, which cost the same whatever their steps. Each ride may take
@@ -793,7 +800,8 @@ def check_ground_pieces(split, whole):
 
 def check_ride(course, output):
     """The level builder built the course, the run started (at once on the
-    tutorial, after the start sign's count elsewhere), the rider rode over
+    tutorial, after the start sign's count elsewhere; the board standing at
+    its ride height through the count), the rider rode over
     the finish line without dying, and the medal the game's rule gives the
     run's time is the one Python's rule gives its float32 bits."""
     mountain = course["mountain"]
@@ -808,6 +816,13 @@ def check_ride(course, output):
     if "started" not in kinds or "built" not in kinds or not finished or \
             any(k.startswith("died") for k in kinds):
         return failures + ["%s: the run went %s" % (label, kinds)]
+    counting = [e for e in events if e[0] == "counting"]
+    if counting and mountain != TUTORIAL:
+        # The rider stands on the flat lead-in through the count: the board at its ride height.
+        height = float(re.search(r"ContentRun counting frame=\d+ x=\S+ y=(\S+)", output).group(1))
+        if abs(height - RIDE_HEIGHT) > SUSPENSION_TRAVEL:
+            failures.append("%s: the board stands %.2f over the start, not %.2f within %.2f" % (
+                label, height, RIDE_HEIGHT, SUSPENSION_TRAVEL))
     finish = next(item for item in course["items"] if item["kind"] == "finish")
     if finished[0][2] < finish["x"] - 1.5:
         failures.append("%s: finished at x = %.2f, the finish line is at %.2f" % (label, finished[0][2], finish["x"]))
