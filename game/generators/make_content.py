@@ -279,6 +279,7 @@ class Content:
         self.effects_stub = None
         self.follower = None
         self.dummies = None
+        self.clip_ids = {}            # every clip's resource by name
         self.rider = rider.Rider(self)
         self.font_ids = {}
         self.font_textures = {}
@@ -309,6 +310,7 @@ class Content:
         for clip in listing["clips"]:
             number = self.resources.add("AudioClip", {"m_Name": clip["name"], "m_3D": False},
                                         audio={"file": "Audio/" + clip["file"]})
+            self.clip_ids[clip["name"]] = number
             self.container.append({"first": (folders[clip["folder"]] + "/" + clip["name"]).lower(),
                                    "second": ref(number, RESOURCES)})
         write_json(os.path.join(self.out_dir, "lists", "sounds.json"), listing)
@@ -847,6 +849,7 @@ class Content:
             "rider": user_tag(self.names, self.names["Tags"]["Rider"]),
             "music": user_tag(self.names, self.names["Tags"]["MusicZone"])})
         rider, rider_transform, body, motion = (built[k] for k in ("rider", "rider_transform", "body", "motion"))
+        race_rider.character_sounds(self, level, rider, RESOURCES)
         spray, _ = level.game_object("SnowSpray", rotation=SPRAY_TILT)
         _, snow = self.textured_material(self.shared, "Snow", particles.soft_dot((255, 255, 255)), filtering=1)
         snow_system = self.particle_system(level, spray, particles.snow_spray(), ref(snow, SHARED))

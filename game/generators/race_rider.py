@@ -157,3 +157,25 @@ def restart_height(surface, x):
 def start_checkpoint():
     """The game controller's checkpoint before the first: a restart stands at the start."""
     return (RESTART_BEHIND, RIDE_HEIGHT + START_LIFT, 0.0)
+
+
+def character_sounds(content, level, rider, resources_file):
+    """The rider's sound player on its object: six sources (one-shot,
+    random, loops A, B and C, ambient; B and C start by themselves,
+    looped) and the clips of names.json's RiderSounds, made by
+    make_sounds.py."""
+    fields = content.names["RiderSounds"]
+
+    def clip(field):
+        return ref(content.clip_ids[fields[field]], resources_file)
+
+    def source(field=None, awake=False):
+        return ref(level.component(rider, "AudioSource", dict({
+            "m_Enabled": True, "m_PlayOnAwake": awake, "m_Volume": 1, "m_Pitch": 1, "Loop": field is not None},
+            **({"m_audioClip": clip(field)} if field else {}))))
+    sources = {"oneShotSource": source(), "randomSource": source(), "loopA": source("loopA"),
+               "loopB": source("loopB", awake=True), "ambientSource": source("ambientSource"),
+               "loopC": source("loopC", awake=True)}
+    clips = {field: clip(field) for field in fields if field.endswith("Clip")}
+    pool = [clip(field) for field in fields if field.startswith("randomClip")]
+    return level.script(rider, content.script("CharacterSounds"), dict(sources, randomClips=pool, **clips))
