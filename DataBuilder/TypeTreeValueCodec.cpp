@@ -183,21 +183,10 @@ bool InfiniteFloat(const json& value, float& out)
 
 bool DecodeNode(const TypeTree& node, ByteReader& reader, const std::string& path, json& out, std::string& error);
 
-bool DecodeBasic(const TypeTree& node, ByteReader& reader, const std::string& path, json& out, std::string& error)
+/// A basic type's value from its raw bytes.
+void BasicValue(const BasicType& type, const UInt8* raw, json& out)
 {
-    const BasicType* type = FindBasicType(node);
-    if (type == nullptr)
-    {
-        error = Where(path) + " has the type '" + std::string(node.m_Type.c_str()) + "', which has no known layout";
-        return false;
-    }
-    UInt8 raw[8] = {};
-    if (!reader.Read(raw, type->size))
-    {
-        error = Where(path) + " runs past the end of the data";
-        return false;
-    }
-    switch (type->kind)
+    switch (type.kind)
     {
     case BasicKind::Bool:
         out = raw[0] != 0;
@@ -205,15 +194,15 @@ bool DecodeBasic(const TypeTree& node, ByteReader& reader, const std::string& pa
     case BasicKind::Signed:
     {
         SInt64 value = 0;
-        if (type->size == 1)
+        if (type.size == 1)
             value = static_cast<SInt8>(raw[0]);
-        else if (type->size == 2)
+        else if (type.size == 2)
         {
             SInt16 v;
             std::memcpy(&v, raw, 2);
             value = v;
         }
-        else if (type->size == 4)
+        else if (type.size == 4)
         {
             SInt32 v;
             std::memcpy(&v, raw, 4);
@@ -227,7 +216,7 @@ bool DecodeBasic(const TypeTree& node, ByteReader& reader, const std::string& pa
     case BasicKind::Unsigned:
     {
         UInt64 value = 0;
-        std::memcpy(&value, raw, type->size);
+        std::memcpy(&value, raw, type.size);
         out = value;
         break;
     }
@@ -250,6 +239,23 @@ bool DecodeBasic(const TypeTree& node, ByteReader& reader, const std::string& pa
         break;
     }
     }
+}
+
+bool DecodeBasic(const TypeTree& node, ByteReader& reader, const std::string& path, json& out, std::string& error)
+{
+    const BasicType* type = FindBasicType(node);
+    if (type == nullptr)
+    {
+        error = Where(path) + " has the type '" + std::string(node.m_Type.c_str()) + "', which has no known layout";
+        return false;
+    }
+    UInt8 raw[8] = {};
+    if (!reader.Read(raw, type->size))
+    {
+        error = Where(path) + " runs past the end of the data";
+        return false;
+    }
+    BasicValue(*type, raw, out);
     return true;
 }
 
@@ -280,6 +286,28 @@ bool DecodeArray(const TypeTree& array, ByteReader& reader, const std::string& p
     if (!ReadCount(reader, path, count, error))
         return false;
     out = json::array();
+    // Arrays of plain values (an image's bytes, a mesh's indices) are most of
+    // a large object's bytes: they are read in one loop, the element's type
+    // looked up once and its path spelt only for an error. Through DecodeNode,
+    // spelling the path of every byte was a third of a texture's build.
+    const BasicType* basic = Classify(*element) == NodeKind::Basic && !Aligns(*element) ? FindBasicType(*element) : nullptr;
+    if (basic != nullptr)
+    {
+        json::array_t& values = out.get_ref<json::array_t&>();
+        values.reserve(static_cast<size_t>(count));
+        for (SInt32 i = 0; i < count; ++i)
+        {
+            UInt8 raw[8] = {};
+            if (!reader.Read(raw, basic->size))
+            {
+                error = Where(ElementPath(path, static_cast<size_t>(i))) + " runs past the end of the data";
+                return false;
+            }
+            values.emplace_back();
+            BasicValue(*basic, raw, values.back());
+        }
+        return true;
+    }
     for (SInt32 i = 0; i < count; ++i)
     {
         json value;

@@ -4,6 +4,10 @@
 // method invoked; against a bare mono_runtime_invoke of the same method with
 // the same arguments. The call comes from a client on loopback in this
 // process, so its sender is a player.
+// A script's networkView.RPC of the same call to the others (the client,
+// which holds a copy of the view and runs it there, outside the timing),
+// against the script calling the method directly; both loops in managed
+// code, a call at a time.
 
 #include "bench/BenchRatios.h"
 
@@ -12,6 +16,7 @@
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/bindings/network/RegisterNetworkBindings.h"
 #include "Runtime/network/RegisterNetwork.h"
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/rpc/ScriptRPC.h"
@@ -45,6 +50,20 @@ namespace VeltoBench
         [RPC]
         [MethodImpl(MethodImplOptions.NoInlining)]
         void Hit(int number, float real, Vector3 place) { total += number; }
+
+        public void Send(int count)
+        {
+            Vector3 place = new Vector3(1f, -2f, 0.5f);
+            for (int i = 0; i < count; ++i)
+                networkView.RPC("Hit", RPCMode.Others, 7, 2.5f, place);
+        }
+
+        public void Direct(int count)
+        {
+            Vector3 place = new Vector3(1f, -2f, 0.5f);
+            for (int i = 0; i < count; ++i)
+                Hit(7, 2.5f, place);
+        }
     }
 }
 )";
@@ -52,7 +71,11 @@ namespace VeltoBench
 NetworkManager* g_Server = nullptr;
 NetworkManager* g_Client = nullptr;
 MonoBehaviour* g_Receiver = nullptr;
+MonoBehaviour* g_ClientReceiver = nullptr;
 MonoMethod* g_Hit = nullptr;
+MonoMethod* g_Send = nullptr;
+MonoMethod* g_Direct = nullptr;
+constexpr int kCallsPerRun = 100;
 std::vector<unsigned char> g_Packet;
 TransportKit::SystemAddress g_Sender;
 
@@ -89,9 +112,9 @@ std::vector<unsigned char> CallPacket(const NetworkViewID& viewID)
     return std::vector<unsigned char>(packet.GetData(), packet.GetData() + packet.GetNumberOfBytesUsed());
 }
 
-int Total()
+int Total(MonoBehaviour* receiver = g_Receiver)
 {
-    MonoObject* instance = g_Receiver->GetInstance();
+    MonoObject* instance = receiver->GetInstance();
     int total = 0;
     mono_field_get_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "total"), &total);
     return total;
@@ -126,12 +149,54 @@ void BM_ReceivedCall(benchmark::State& state)
         state.SkipWithError("the script did not run once a call");
 }
 BENCHMARK(BM_ReceivedCall);
+
+void RunManaged(MonoMethod* method)
+{
+    int count = kCallsPerRun;
+    void* arguments[1] = {&count};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(method, g_Receiver->GetInstance(), arguments, &exception);
+}
+
+void BM_DirectManagedCalls(benchmark::State& state)
+{
+    for (auto _ : state)
+        RunManaged(g_Direct);
+    state.SetItemsProcessed(state.iterations() * kCallsPerRun);
+}
+BENCHMARK(BM_DirectManagedCalls);
+
+void BM_ViewRPCs(benchmark::State& state)
+{
+    const int before = Total(g_ClientReceiver);
+    for (auto _ : state)
+    {
+        RunManaged(g_Send);
+        // The client takes them in, outside the timing, so that no queue grows.
+        state.PauseTiming();
+        const int wanted = Total(g_ClientReceiver) + 7 * kCallsPerRun;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Total(g_ClientReceiver) < wanted && std::chrono::steady_clock::now() < end)
+            g_Client->NetworkUpdate();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCallsPerRun);
+    if (Total(g_ClientReceiver) - before != 7 * kCallsPerRun * static_cast<int>(state.iterations()))
+        state.SkipWithError("the client's copy did not run once a call");
+}
+BENCHMARK(BM_ViewRPCs);
 } // namespace
+
+void RegisterNetworkAndItsBindings()
+{
+    InitializeNetwork();
+    InitializeNetworkBindings();
+}
 
 int main(int argc, char** argv)
 {
     ScriptingTestSetup setup;
-    setup.registerClasses = &InitializeNetwork;
+    setup.registerClasses = &RegisterNetworkAndItsBindings;
     if (!StartScriptingTestEngine(setup))
         return 1;
     if (!CompileTestAssembly("BenchReceiver.dll", {{"Receiver.cs", kReceiverSource}}))
@@ -139,7 +204,9 @@ int main(int argc, char** argv)
     MonoManager* manager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"BenchReceiver.dll"}));
     MonoClass* klass = FindTestClass("VeltoBench", "Receiver");
     g_Hit = klass != nullptr ? mono_class_get_method_from_name(klass, "Hit", 3) : nullptr;
-    if (g_Hit == nullptr)
+    g_Send = klass != nullptr ? mono_class_get_method_from_name(klass, "Send", 1) : nullptr;
+    g_Direct = klass != nullptr ? mono_class_get_method_from_name(klass, "Direct", 1) : nullptr;
+    if (g_Hit == nullptr || g_Send == nullptr || g_Direct == nullptr)
         return 1;
     PlayerComponentServices services;
     SetComponentServices(&services);
@@ -159,13 +226,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the receiver was not added: %s\n", error.c_str());
         return 1;
     }
-    target->Activate();
+    // Calls alone: the views send no state.
     NetworkView* view = target->QueryComponent<NetworkView>();
+    view->SetStateSynchronization(kNetworkStateSyncOff);
+    target->Activate();
     view->SetViewID(NetworkViewID::AllocatedID(5));
     g_Client = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
     if (g_Client->Connect("127.0.0.1", g_Server->GetPort(), 0, "") != 0 || !PumpUntilJoined())
         return 1;
     g_Sender = g_Client->GetPeer().GetExternalID(g_Client->GetServerAddress());
+    // The client's copy of the view: made while the client is the manager its views join.
+    SetManagerInSlot(kNetworkManagerSlot, g_Client);
+    GameObject* copy = CreateGameObjectWithTransform("Copy");
+    AddComponent(*copy, ClassID(NetworkView), nullptr, &error);
+    g_ClientReceiver = static_cast<MonoBehaviour*>(AddComponent(*copy, ClassID(MonoBehaviour), klass, &error));
+    copy->QueryComponent<NetworkView>()->SetStateSynchronization(kNetworkStateSyncOff);
+    copy->Activate();
+    copy->QueryComponent<NetworkView>()->SetViewID(NetworkViewID::AllocatedID(5));
+    SetManagerInSlot(kNetworkManagerSlot, g_Server);
+    if (g_ClientReceiver == nullptr || !g_ClientReceiver->HasInstance())
+        return 1;
     g_Packet = CallPacket(view->GetViewID());
 
     if (!InitializeBenchmarks(argc, argv))
@@ -174,8 +254,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio("network_received_call_vs_runtime_invoke", reporter.Time("BM_ReceivedCall"),
                reporter.Time("BM_BareRuntimeInvoke"), "ns", "<= 2.5");
+    PrintRatio("network_view_rpc_vs_direct_managed_call", reporter.Time("BM_ViewRPCs"),
+               reporter.Time("BM_DirectManagedCalls"), "ns per 100 calls", "<= 4");
     benchmark::Shutdown();
 
+    SetManagerInSlot(kNetworkManagerSlot, g_Client);
+    ::DestroyObjectImmediately(copy, true);
+    SetManagerInSlot(kNetworkManagerSlot, g_Server);
     g_Client->DisconnectWithTimeout(100, true);
     DestroyObjectAndFree(g_Client);
     ::DestroyObjectImmediately(target, true);

@@ -36,6 +36,9 @@ struct KitDriverFuzz
     // native blocks only a finalizer frees (a full collection costs about a
     // millisecond, so the other drivers do without).
     bool collectsAfterEachInput = false;
+    // What a frame would do after each input for the engine parts the
+    // driver reaches (the harness runs no frames), or nothing.
+    void (*afterEachInput)() = nullptr;
 };
 
 namespace kit_driver_fuzz
@@ -50,6 +53,7 @@ struct State
     const uint8_t* input = nullptr;
     size_t inputSize = 0;
     bool collectsAfterEachInput = false;
+    void (*afterEachInput)() = nullptr;
 };
 
 inline State& Current()
@@ -108,6 +112,7 @@ inline int StartKitDriverFuzz(const KitDriverFuzz& fuzz, int* argc, char*** argv
     State& state = Current();
     state.harness = fuzz.harness;
     state.collectsAfterEachInput = fuzz.collectsAfterEachInput;
+    state.afterEachInput = fuzz.afterEachInput;
     const std::string option = "-artifact_prefix=";
     for (int i = 1; argc != nullptr && i < *argc; ++i)
     {
@@ -169,8 +174,15 @@ inline int RunKitDriverFuzz(const uint8_t* data, size_t size)
     // leaks after each one.
     if (state.collectsAfterEachInput)
     {
-        CollectManagedGarbageAndFinalize();
+        // Mostly the young generation alone, where an input's own objects
+        // are: a full collection each time took half of an input's time. Now
+        // and then all of it, for what a collection inside an input moved to
+        // the old generation.
+        static unsigned inputs = 0;
+        CollectManagedGarbageAndFinalize(++inputs % 64 != 0);
         RunQueuedMainThreadReleases();
     }
+    if (state.afterEachInput != nullptr)
+        state.afterEachInput();
     return 0;
 }

@@ -5,11 +5,14 @@
 // GUI's internal calls are registered for the editor's style.
 
 #include "KitDriverFuzz.h"
+#include "fuzz/FuzzTextFrame.h"
 #include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
 
 namespace
 {
-const KitDriverFuzz kTextEditorFuzz = {"text_editor", nullptr, VELTO_TEXT_EDITOR_FUZZ_DRIVER, "TextEditorFuzz.dll"};
+// The editor measures its text through the style's text meshes.
+const KitDriverFuzz kTextEditorFuzz = {"text_editor", nullptr, VELTO_TEXT_EDITOR_FUZZ_DRIVER, "TextEditorFuzz.dll",
+                                       nullptr, false, &EndFuzzTextFrame};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

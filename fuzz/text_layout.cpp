@@ -6,6 +6,7 @@
 // a write outside).
 
 #include "fuzz/FuzzEngineStart.h"
+#include "fuzz/FuzzTextFrame.h"
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -143,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(output.vertexCount >= 0 && static_cast<size_t>(output.vertexCount) <= output.vertices.size());
     if ((s.flags & 8) != 0)
         TextMeshGenerator::FlushAll();
+    EndFuzzTextFrame();
     return 0;
 }

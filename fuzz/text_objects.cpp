@@ -6,6 +6,7 @@
 // out) and written back.
 
 #include "fuzz/FuzzEngineStart.h"
+#include "fuzz/FuzzTextFrame.h"
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/gui/RegisterGUI.h"
 #include "Runtime/gui/elements/GUILayer.h"
@@ -145,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     }
+    EndFuzzTextFrame();
     return 0;
 }

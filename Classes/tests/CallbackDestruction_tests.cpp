@@ -58,7 +58,9 @@ const std::vector<CallbackRow>& Callbacks()
     // mouse: the scenario's finger pressed on the subject's box, held a
     // frame and lifted in each row, then the subject moved from under it;
     // network: a server started, the subject's view called to all (the
-    // call runs here first) and the server stopped, all by the director.
+    // call runs here first), or a listed prefab network-instantiated, and
+    // the server stopped, all by the director; terrain: heights written into
+    // a terrain asset the subject uses.
     static const std::vector<CallbackRow> rows = {
         // First: the scenario's finger presses in the rows' frames from the start on.
         {"OnMouseEnter", "MouseReceiver", {"mouse"}, false},
@@ -95,6 +97,8 @@ const std::vector<CallbackRow>& Callbacks()
         {"OnServerInitialized", "NetworkReceiver", {"network"}, false},
         {"RPC", "NetworkReceiver", {"network"}, false},
         {"OnDisconnectedFromServer", "NetworkReceiver", {"network"}, false},
+        {"OnNetworkInstantiate", "NetworkReceiver", {"network"}, false},
+        {"OnTerrainChanged", "TerrainReceiver", {"terrain"}, false},
     };
     return rows;
 }

@@ -333,8 +333,7 @@ void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
                     " that came before its connection was accepted");
         return;
     }
-    CapturePacket(CaptureDirection::Received, connection.address, -1, channel, data, length);
-    Queue(data, length, connection.address, connection.guid);
+    Queue(data, length, connection.address, connection.guid, static_cast<int>(channel));
     OwnedPacket* queued = static_cast<OwnedPacket*>(m_Incoming.back());
     // Time stamps arrive in the local clock, rewritten while the connection
     // is known: a call handled after its sender left keeps a local time.
@@ -515,8 +514,10 @@ void KitPeer::Queue(uint8_t identifier, const Connection& connection)
     Queue(&identifier, 1, connection.address, connection.guid);
 }
 
-void KitPeer::Queue(const unsigned char* data, size_t length, const SystemAddress& from, const KitGUID& guid)
+void KitPeer::Queue(const unsigned char* data, size_t length, const SystemAddress& from, const KitGUID& guid,
+                    int channel)
 {
+    CapturePacket(CaptureDirection::Received, from, -1, channel, data, length);
     auto* packet = new OwnedPacket();
     packet->bytes.assign(data, data + length);
     packet->data = packet->bytes.data();

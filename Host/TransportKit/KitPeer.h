@@ -113,7 +113,9 @@ private:
     void Refuse(ENetPeer* peer, Connection& connection, uint8_t reason);
     void SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes);
     void Queue(uint8_t identifier, const Connection& connection);
-    void Queue(const unsigned char* data, size_t length, const SystemAddress& from, const KitGUID& guid);
+    /// Every packet handed out passes here and is captured; channel -1: the kit's own event.
+    void Queue(const unsigned char* data, size_t length, const SystemAddress& from, const KitGUID& guid,
+               int channel = -1);
     Connection& ConnectionOf(ENetPeer* peer);
     ENetPeer* FindPeer(const SystemAddress& address, bool connectedOnly) const;
     unsigned IncomingConnected() const;

@@ -59,6 +59,10 @@
 #include "Runtime/bindings/navigation/NavigationBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
+#include "Runtime/bindings/terrain/VeltoEngineTerrain.h"
+#include "Runtime/bindings/terrain/VeltoEngineTerrainData.h"
+#include "Runtime/bindings/terrain/VeltoEngineTree.h"
+#include "Runtime/bindings/terrain/VeltoEngineWindZone.h"
 #include "Runtime/bindings/physics/PhysicsBindings.h"
 #include "Runtime/bindings/physics/PhysicsPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
@@ -137,6 +141,10 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAudioSourceInternalCalls(registrar);
     RegisterPhysicsInternalCalls(registrar);
     RegisterNavigationInternalCalls(registrar);
+    RegisterTerrainInternalCalls(registrar);
+    RegisterTerrainDataInternalCalls(registrar);
+    RegisterTreeInternalCalls(registrar);
+    RegisterWindZoneInternalCalls(registrar);
 }
 
 void InitializeBindings()
@@ -150,6 +158,7 @@ void InitializeBindings()
 
 void CleanupBindings()
 {
+    CleanupScriptTerrains();
     RemovePhysicsPlayerModule();
     RemovePhysics2DPlayerModule();
 }

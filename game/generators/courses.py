@@ -13,7 +13,16 @@ import math
 STEP = 1.0          # metres between path points
 LEAD_IN = 20.0      # flat ground before the start
 RUN_OUT = 40.0      # flat ground after the finish
-ITEM_HEIGHT = 1.5   # coins and mines above the surface
+ITEM_HEIGHT = 1.5   # coins, items, pickups and mines above the surface
+BREAKABLE_SIZE = (1.6, 2.6)   # a breakable obstacle standing on the ground
+FENCE_SIZE = (0.4, 2.6)       # a fence standing on the ground
+PIT_WIDTH = 50.0              # metres of ground left out over the death zone
+SIGNPOST_X, SIGNPOST_SIZE = -6.0, (0.8, 1.6)   # the scenery prop on the lead-in, before the start
+# The pieces placed at fractions of the length, by worlds.json's key:
+# (kind, height of their centre above the surface).
+PLACED = [("coin", "coins", ITEM_HEIGHT), ("item", "items", ITEM_HEIGHT), ("pickupA", "pickupsA", ITEM_HEIGHT),
+          ("pickupB", "pickupsB", ITEM_HEIGHT), ("powerUp", "powerUps", ITEM_HEIGHT), ("mine", "mines", ITEM_HEIGHT),
+          ("breakable", "breakables", BREAKABLE_SIZE[1] / 2.0), ("fence", "fences", FENCE_SIZE[1] / 2.0)]
 # The music zones: the world's zone piece (music kind 2) from a point of the
 # course's first third that the course's seed picks, for ZONE_SPAN of the
 # length, then the ride piece (kind 0) again; the finale (kind 1, played
@@ -59,22 +68,56 @@ def path(course):
     return points
 
 
+def fraction(entry):
+    """A placed piece's fraction of the length (an item is [fraction, kind])."""
+    return entry[0] if isinstance(entry, list) else entry
+
+
 def items(course):
-    """The course's pieces: (kind, number, x, y), in course order per kind."""
+    """The course's pieces: (kind, number, x, y), in course order per kind;
+    a pit's x and y are those of its near edge."""
     total = length(course)
     found = []
-    for number, fraction in enumerate(course["checkpoints"], start=1):
-        x = round(total * fraction, 3)
+    for number, at in enumerate(course["checkpoints"], start=1):
+        x = round(total * at, 3)
         found.append(("checkpoint", number, x, round(surface(course, x), 3)))
-    coins = course["coins"]
-    for number in range(1, coins + 1):
-        x = round(total * number / (coins + 1.0), 3)
-        found.append(("coin", number, x, round(surface(course, x) + ITEM_HEIGHT, 3)))
-    for number, fraction in enumerate(course["mines"], start=1):
-        x = round(total * fraction, 3)
-        found.append(("mine", number, x, round(surface(course, x) + ITEM_HEIGHT, 3)))
+    for kind, key, height in PLACED:
+        for number, entry in enumerate(course[key], start=1):
+            x = round(total * fraction(entry), 3)
+            found.append((kind, number, x, round(surface(course, x) + height, 3)))
+    for number, (x, _) in enumerate(pits(course), start=1):
+        found.append(("pit", number, x, round(surface(course, x), 3)))
     found.append(("finish", 1, total, round(surface(course, total), 3)))
+    found.append(("signpost", 1, SIGNPOST_X, round(surface(course, SIGNPOST_X) + SIGNPOST_SIZE[1] / 2.0, 3)))
     return found
+
+
+def item_kind(course, number):
+    """The item kind (0-3) of the course's item `number` (from 1)."""
+    return course["items"][number - 1][1]
+
+
+def pits(course):
+    """The pits' spans (near edge, far edge): PIT_WIDTH of ground from a
+    whole metre (a point of the path) at its fraction of the length."""
+    total = length(course)
+    return [(float(round(total * at)), float(round(total * at)) + PIT_WIDTH) for at in course["pits"]]
+
+
+def ground_pieces(course):
+    """The path cut at the pits: the runs of its points between them, each
+    from the point at a far edge to the point at the next near edge."""
+    pieces, current = [], []
+    spans = pits(course)
+    for x, y in path(course):
+        if any(x0 < x < x1 for x0, x1 in spans):
+            if current:
+                pieces.append(current)
+            current = []
+            continue
+        current.append((x, y))
+    pieces.append(current)
+    return [piece for piece in pieces if len(piece) > 1]
 
 
 def music_zones(course):

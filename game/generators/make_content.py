@@ -30,6 +30,8 @@ import make_sounds  # noqa: E402
 import particles  # noqa: E402
 import persistent  # noqa: E402
 import png  # noqa: E402
+import race_course  # noqa: E402
+import race_hud  # noqa: E402
 import race_rider  # noqa: E402
 import rider  # noqa: E402
 from rider import figure as rider_figure  # noqa: E402
@@ -72,9 +74,10 @@ FILL_INSET = 12                      # a panel's marker point: this far in from 
 COVER_SIZE = (16, 16)                # a cover widget's sprite in design pixels, before its stretch
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
 HUD_FONT = "dejavu-36"               # the HUD's time shows in the menus' label font
-HUD_PLACE = (-4.6, 3.0, 5.0)         # the HUD under the HUD camera: the view's top left, in front
+HUD_PLACE = (-3.8, 3.0, 5.0)         # the HUD under the HUD camera: the view's top left past the pause, in front
 HUD_CAMERA_PLACE = (0.0, -1000.0, -10.0)   # the HUD camera, far from every course
-ZONE_WIDTH, ZONE_HEIGHT = 20.0, 8.0   # each touch zone: half of any view of the HUD camera, and more
+ZONE_WIDTH, ZONE_HEIGHT = 20.0, 6.2   # each touch zone: half of any view of the HUD camera, and more
+ZONE_Y = -0.9                        # the zones' centre: their top 1 unit under the view's, the pause's band
 HUD_LAYER = 5                        # the engine's own layer "UI": the HUD camera's only one
 ALL_LAYERS = 4294967295
 SOLID_COLOUR, DEPTH_ONLY = 2, 3      # camera clear flags
@@ -115,7 +118,6 @@ FLAG_POLE, FLAG_CLOTH = (88, 72, 64), (232, 56, 120)
 COIN_SPIN = (100, 76, 40, 76)        # the coin's width in design pixels, frame by frame
 COIN_SIZE, CHECKPOINT_SIZE = 100, (100, 300)
 FLAG_STEPS = 8                       # the checkpoint's flag rises in this many frames
-LOOP = 0
 EFFECTS, HUD_SPRITES = "effects", "hud"     # the puff's collection (a texel a unit) and the HUD's
 PUFF_SIZE, PUFF_FRAMES, PUFF_COLOUR = 100, 6, (236, 236, 228)
 BOOST_ICON = 64                              # design pixels
@@ -193,7 +195,7 @@ SCRIPTS = [
     ("GhostRace", "Ghosts", GAME_ASSEMBLY),
     ("GhostRecorder", "Ghosts", GAME_ASSEMBLY),
     ("GhostFollower", "Ghosts", GAME_ASSEMBLY),
-] + screen_scripts.SCRIPTS + persistent.SCRIPTS + race_rider.SCRIPTS
+] + screen_scripts.SCRIPTS + persistent.SCRIPTS + race_course.SCRIPTS + race_hud.SCRIPTS + race_rider.SCRIPTS
 
 
 def unique(texts):
@@ -287,6 +289,9 @@ class Content:
         self.screen_density, self.once_mode, self.screen_atlas_rows = SCREEN_DENSITY, ONCE, SCREEN_ATLAS_ROWS
         self.wheel = rider.Wheel(self)
         self.fill_inset = FILL_INSET
+        self.coin_frames = len(COIN_SPIN)
+        self.clip_ids = {}
+        self.pieces = race_course.CoursePieces(self, lambda text: user_tag(self.names, text))
         for class_name, namespace, assembly in SCRIPTS:
             if class_name in self.script_ids:
                 continue        # two lists may name one class
@@ -308,9 +313,8 @@ class Content:
         os.remove(os.path.join(self.out_dir, "Audio", "sounds.json"))
         folders = self.names["AudioFolders"]
         for clip in listing["clips"]:
-            number = self.resources.add("AudioClip", {"m_Name": clip["name"], "m_3D": False},
-                                        audio={"file": "Audio/" + clip["file"]})
-            self.clip_ids[clip["name"]] = number
+            number = self.clip_ids[clip["name"]] = self.resources.add(
+                "AudioClip", {"m_Name": clip["name"], "m_3D": False}, audio={"file": "Audio/" + clip["file"]})
             self.container.append({"first": (folders[clip["folder"]] + "/" + clip["name"]).lower(),
                                    "second": ref(number, RESOURCES)})
         write_json(os.path.join(self.out_dir, "lists", "sounds.json"), listing)
@@ -318,28 +322,32 @@ class Content:
     def resource(self, name, number):
         self.container.append({"first": name.lower(), "second": ref(number, RESOURCES)})
 
-    # A course: its ground path on the ground layer, the checkpoints, the
-    # numbered coins, the mines, a death zone below it all and the finish.
+    # A course: its ground path on the ground layer (in pieces between its
+    # pits), the checkpoints, the mines, the pieces of race_course, a death
+    # zone below it all and the finish.
     def course(self, course, layers):
         res, label = self.resources, self.names["Courses"]
         name = courses.resource_name(course, label["Tutorial"], label["Separator"])
         root, root_transform = res.game_object(name)
-        ground, _ = res.game_object("Ground", parent=root_transform, layer=layers[self.names["Layers"]["Ground"]])
         points = courses.path(course)
-        res.component(ground, "EdgeCollider2D", {"m_Enabled": True,
-                                                 "m_Points": [{"x": x, "y": y} for x, y in points]})
         look = self.terrain_looks[course["world"]]
-        res.component(ground, "MeshFilter")
-        res.component(ground, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                               "m_Materials": [ref(look["fill"]), ref(look["edge"])]})
-        res.script(ground, self.script("Ridge2D_Path"), {"pathVerts": [{"x": x, "y": y} for x, y in points],
-                                                          "closed": False})
-        res.script(ground, self.script("Ridge2DT_PathTerrain"),
-                   dict(terrain.settings(points), terrainMaterial=ref(look["material"])))
-        res.script(ground, self.script("CourseGround"))
+        for number, piece in enumerate(courses.ground_pieces(course), start=1):
+            ground, _ = res.game_object("Ground" if number == 1 else "Ground%d" % number, parent=root_transform,
+                                        layer=layers[self.names["Layers"]["Ground"]])
+            res.component(ground, "EdgeCollider2D", {"m_Enabled": True,
+                                                     "m_Points": [{"x": x, "y": y} for x, y in piece]})
+            res.drawn(ground, materials=[ref(look["fill"]), ref(look["edge"])])
+            res.script(ground, self.script("Ridge2D_Path"), {"pathVerts": [{"x": x, "y": y} for x, y in piece],
+                                                              "closed": False})
+            res.script(ground, self.script("Ridge2DT_PathTerrain"),
+                       dict(terrain.settings(piece), terrainMaterial=ref(look["material"])))
+            res.script(ground, self.script("CourseGround"))
         placed = []
         for kind, number, x, y in courses.items(course):
-            piece = {"checkpoint": "Checkpoint", "coin": "Coin", "mine": "Mine", "finish": "Finish"}[kind]
+            if kind in race_course.KINDS:
+                placed.append(self.pieces.place(res, root_transform, course, kind, number, x, y))
+                continue
+            piece = {"checkpoint": "Checkpoint", "mine": "Mine", "finish": "Finish"}[kind]
             piece_name = piece if kind == "finish" else "%s%d" % (piece, number)
             layer = layers[self.names["Layers"]["Mine"]] if kind == "mine" else 0
             # A checkpoint stands where a restart behind it puts the rider, its flag on the ground.
@@ -362,16 +370,15 @@ class Content:
                     burst, _ = res.game_object("Celebration", position=CELEBRATION_PLACE, parent=go_transform)
                     fields["particles"] = [ref(self.particle_system(res, burst, particles.celebration(),
                                                                     ref(self.confetti_material())))]
+                    res.component(go, "AudioSource", {"m_Enabled": True, "m_PlayOnAwake": False, "m_Volume": 1,
+                                                      "m_Pitch": 1, "Loop": False})
+                    fields["effectClip"] = ref(self.clip_ids[make_sounds.FANFARE])
                 res.script(go, self.script("Checkpoint" if kind == "checkpoint" else "FinishLine"), fields)
-            elif kind == "coin":
-                res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
-                                                    "m_Size": {"x": 1, "y": 1}})
-                self.animated_sprite(res, go, [("spin", LOOP, 8.0, list(range(len(COIN_SPIN))))], True)
-                res.script(go, self.script("Collectible"), {"kind": 0})
             else:
                 res.component(go, "Rigidbody2D", {"m_GravityScale": 0, "m_IsKinematic": True})
                 res.component(go, "CircleCollider2D", {"m_Enabled": True, "m_Radius": 1.0, "m_IsTrigger": True})
-                res.script(go, self.script("Mine"), {"radius": MINE_RADIUS})
+                res.script(go, self.script("Mine"), {"radius": MINE_RADIUS,
+                                                     "effectPrefab": ref(self.pieces.mine_blast())})
             placed.append({"kind": kind, "name": piece_name, "x": x, "y": y})
         zones = self.music_zones(res, root_transform, course)
         lowest = min(y for _, y in points)
@@ -490,25 +497,28 @@ class Content:
     # A sprite on `go` animated by its own clips, (name, play mode, fps,
     # sprite ids) each, of the collection `stub` (the course collection's
     # by default); the first clip is the default, played at start when
-    # `auto`. Answers the animator.
-    def animated_sprite(self, source, go, clips, auto, stub=None, shown=True):
+    # `auto`. Many alike share one `library` of the clips (an id of
+    # `source`) in place of a library each. Answers the animator.
+    def animated_sprite(self, source, go, clips, auto, stub=None, shown=True, library=None):
         stub = ref(self.course_sprites() if stub is None else stub)
-        source.component(go, "MeshFilter")
-        source.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                              "m_Materials": []})
+        source.drawn(go, shown)
         source.script(go, self.script("Pix2dSprite"), {"collection": stub, "_spriteId": clips[0][3][0]})
-        return self.sprite_animator(source, go, clips, auto, stub)
+        return self.sprite_animator(source, go, clips, auto, stub, library)
 
-    # The animation library of the clips and its animator on `go`, whose
-    # sprite already shows the collection `stub` (a reference).
-    def sprite_animator(self, source, go, clips, auto, stub):
-        library = source.script(go, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
+    # The animator of the clips on `go`, whose sprite already shows the
+    # collection `stub` (a reference), over `library` or a library of its own.
+    def sprite_animator(self, source, go, clips, auto, stub, library=None):
+        if library is None:
+            library = self.animation_library(source, go, clips, stub)
+        return source.script(go, self.script("Pix2dSpriteAnimator"), {"library": ref(library), "defaultClipId": 0,
+                                                                       "autoPlay": auto})
+
+    def animation_library(self, source, go, clips, stub):
+        return source.script(go, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
             "name": name, "framesPerSecond": fps, "loopStartFrame": 0, "playMode": mode,
             "frames": [{"collection": stub, "spriteId": sprite, "eventText": "", "hasEvent": False,
                         "eventInteger": 0, "eventValue": 0.0} for sprite in sprites]}
             for name, mode, fps, sprites in clips]})
-        return source.script(go, self.script("Pix2dSpriteAnimator"), {"library": ref(library), "defaultClipId": 0,
-                                                                       "autoPlay": auto})
 
     def confetti_material(self):
         if self.confetti is None:
@@ -795,9 +805,7 @@ class Content:
                 parent=objects[group][1] if group is not None else parent, layer=layer,
                 scale=(width / COVER_SIZE[0], height / COVER_SIZE[1], 1.0) if cover else None)
             objects[widget["name"]] = go
-            level.component(go, "MeshFilter")
-            level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                 "m_ReceiveShadows": False, "m_Materials": []})
+            level.drawn(go)
             # The variants list the sprites in the screen's order: the index is
             # the place. Panels do not overlap: one sorting order, and labels
             # show over them by being nearer the camera.
@@ -829,9 +837,7 @@ class Content:
         for label in screen.get("labels", []):
             go, _ = level.game_object(label["widget"] + "-label", position=(0, 0, -1),
                                       parent=places[label["widget"]], layer=layer)
-            level.component(go, "MeshFilter")
-            level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                 "m_ReceiveShadows": False, "m_Materials": []})
+            level.drawn(go)
             tint = colour(label["colour"])
             texts[label["widget"]] = level.script(go, self.script("Pix2dTextMesh"), {"data": {
                 "font": ref(font_stubs[label["font"]]), "dataVersion": 1, "text": label["text"],
@@ -858,6 +864,7 @@ class Content:
             "motion": ref(motion), "snowParticles": ref(snow_system), "puffEffect": ref(self.puff(level)),
             "animator": ref(figure["animator"]), "skinApplier": ref(figure["skinApplier"]),
             "crashSpawner": ref(race_rider.crash_spawner(self, level, built, rider_figure, SHARED))})
+        self.pieces.debris_point(level, rider_transform)
         # The follow camera expects the view centred on the camera, and its
         # zoom factors (14 to 24) to show about 20 m of height at rest.
         camera, camera_transform, _ = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {
@@ -872,9 +879,7 @@ class Content:
             "platformAssetIds": ["%s-%s" % (HUD_FONT, platform) for platform, _ in self.platforms()]})
         # The HUD rides with the camera, its time at the view's top left.
         hud, _ = level.game_object("Hud", position=HUD_PLACE, parent=hud_transform, layer=HUD_LAYER)
-        level.component(hud, "MeshFilter")
-        level.component(hud, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                              "m_Materials": []})
+        level.drawn(hud)
         level.script(hud, self.script("Pix2dTextMesh"), {"data": {
             "font": ref(font), "dataVersion": 1, "text": "0:00.00", "color": colour((255, 255, 255)),
             "bottomColor": colour((255, 255, 255)), "anchor": 0, "maxCharacters": 16,
@@ -899,6 +904,7 @@ class Content:
         level.script(holder, self.script("LevelBuilder"))
         # After the level builder: the bar's start reads the course's finish line.
         self.progress_bar(level, hud_transform, font)
+        race_hud.build(self, level, hud_transform, hud_view, font, ART_DENSITY)
         level.write(self.out_dir)
 
     # The ghosts' figure, a prefab in sharedassets0 that no scene holds (the
@@ -951,9 +957,7 @@ class Content:
     # A HUD sprite of the collection `stub` under `parent`, on the HUD layer.
     def hud_sprite(self, level, name, position, parent, stub, sprite, shown=True, scale=None):
         go, transform = level.game_object(name, position=position, parent=parent, layer=HUD_LAYER, scale=scale)
-        level.component(go, "MeshFilter")
-        level.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                              "m_Materials": []})
+        level.drawn(go, shown)
         return go, transform, level.script(go, self.script("Pix2dSprite"), {"collection": ref(stub),
                                                                           "_spriteId": sprite})
 
@@ -982,9 +986,7 @@ class Content:
             PROGRESS_ORIGIN_DEPTH), parent=hud_transform, layer=HUD_LAYER)
         text, _ = level.game_object("ProgressPlace", position=PROGRESS_TEXT_PLACE, parent=hud_transform,
                                     layer=HUD_LAYER)
-        level.component(text, "MeshFilter")
-        level.component(text, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                               "m_Materials": []})
+        level.drawn(text)
         place_text = level.script(text, self.script("Pix2dTextMesh"), {"data": {
             "font": ref(font), "dataVersion": 1, "text": "1/1", "color": colour(PLACE_COLOUR),
             "bottomColor": colour(PLACE_COLOUR), "anchor": CENTRED, "maxCharacters": 16,
@@ -1010,7 +1012,7 @@ class Content:
         zones, _ = level.game_object("TouchZones", layer=HUD_LAYER)
         found = {}
         for name, x in (("ZoneA", -ZONE_WIDTH / 2.0), ("ZoneB", ZONE_WIDTH / 2.0)):
-            zone, _ = level.game_object(name, position=(x, 0, 0), parent=hud_transform, layer=HUD_LAYER)
+            zone, _ = level.game_object(name, position=(x, ZONE_Y, 0), parent=hud_transform, layer=HUD_LAYER)
             found[name] = level.component(zone, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False,
                                                                   "m_Size": {"x": ZONE_WIDTH, "y": ZONE_HEIGHT}})
         level.script(zones, self.script("TouchZones"), {"zoneA": ref(found["ZoneA"]), "zoneB": ref(found["ZoneB"])})
@@ -1046,9 +1048,7 @@ class Content:
         frames = [sprite for sprite in range(len(COUNTS) - 1) for _ in range(FRAMES_PER_COUNT)]
         frames += [len(COUNTS) - 1] * GO_FRAMES
         sign, _ = level.game_object("CountdownSign", position=SIGN_PLACE, parent=hud_transform, layer=HUD_LAYER)
-        level.component(sign, "MeshFilter")
-        level.component(sign, "MeshRenderer", {"m_Enabled": False, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                               "m_Materials": []})
+        level.drawn(sign, False)
         level.script(sign, self.script("Pix2dSprite"), {"collection": ref(collection), "_spriteId": 0})
         library = level.script(sign, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
             "name": COUNTDOWN, "framesPerSecond": COUNTDOWN_FPS, "loopStartFrame": 0, "playMode": ONCE,

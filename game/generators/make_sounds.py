@@ -34,6 +34,9 @@ WORLD_KINDS = (0, 1, 2)            # the kinds each world has music of its own f
 OGG_SERIAL, OGG_QUALITY = "1", "4"
 AMPLITUDE = 0.5
 SEPARATOR = "_"
+# The finish line's own clip, not the sound manager's: a longer tone
+# halfway between the last two effects' slots, so it is told from them.
+FANFARE, FANFARE_SLOT, FANFARE_SECONDS = "FinishFanfare", 39.5, 0.6
 
 MEMBER = re.compile(r"^\s*(\w+)\s*=\s*(\d+)\s*,", re.M)
 # The rider's own clips (names.json's RiderSounds, in its order): tones in
@@ -119,6 +122,10 @@ def write_clips(scripts, out_dir):
         write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(value)))
         listing.append({"name": name, "folder": "Effects", "file": file, "kind": "effect", "value": value,
                         "frequency": effect_frequency(value)})
+    file = "effect-%s.wav" % FANFARE.lower()
+    write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(FANFARE_SLOT), FANFARE_SECONDS))
+    listing.append({"name": FANFARE, "folder": "Effects", "file": file, "kind": "effect", "value": None,
+                    "frequency": effect_frequency(FANFARE_SLOT)})
     for field, name, frequency, seconds, amplitude in rider_clips(scripts):
         file = "rider-%s.wav" % name.lower()
         write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(frequency, seconds, amplitude))

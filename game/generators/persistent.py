@@ -92,9 +92,7 @@ def build(content, persistent, persistent_transform, painter, quarter_painter):
 
 def sprite(content, go, stub, sprite_id, shown=True):
     shared = content.shared
-    shared.component(go, "MeshFilter")
-    shared.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                          "m_Materials": []})
+    shared.drawn(go, shown)
     return shared.script(go, content.script("Pix2dSprite"), {"collection": ref(stub), "_spriteId": sprite_id})
 
 
@@ -120,9 +118,7 @@ def busy(content, parent, stub, platforms):
     spinner = content.sprite_animator(shared, spinner_go, [("spin", LOOP, SPINNER_FPS, frames)], False, ref(stub))
     message_go, _ = shared.game_object("BusyMessage", position=design_place(
         content, BUSY_MESSAGE["rect"], BUSY_DEPTH - 1.0), parent=transform, layer=layer)
-    shared.component(message_go, "MeshFilter")
-    shared.component(message_go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                  "m_ReceiveShadows": False, "m_Materials": []})
+    shared.drawn(message_go)
     font_holder, _ = shared.game_object(BUSY_MESSAGE["font"]["name"] + "-font", parent=transform)
     font = shared.script(font_holder, content.script("Pix2dFontData"), {
         "usesPlatformAssets": True, "platformNames": platforms,

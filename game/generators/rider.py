@@ -425,9 +425,7 @@ def figure(content, level, go, animation="ride-start", skin="", loop=True, anima
     component over the shared data asset and the skin applier; with
     `animator`, the ride's animator too. Answers the components by name."""
     rider = content.rider
-    level.component(go, "MeshFilter")
-    level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                          "m_Materials": []})
+    level.drawn(go)
     found = {"skeleton": level.script(go, rider.script("SkeletonAnimation"), {
         "dataAsset": ref(rider.data, SHARED), "startSkinName": skin, "animationName": animation, "loop": loop,
         "timeScale": 1, "zStep": Z_STEP})}
@@ -566,9 +564,7 @@ def wheel_figure(content, level, go):
     """The wheel's skeleton drawn on `go` of `level` with its skin applier;
     answers the components by name."""
     rider = content.rider
-    level.component(go, "MeshFilter")
-    level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                          "m_Materials": []})
+    level.drawn(go)
     found = {"skeleton": level.script(go, rider.script("SkeletonAnimation"), {
         "dataAsset": ref(content.wheel.data, SHARED), "startSkinName": "", "animationName": "", "loop": True,
         "timeScale": 1, "zStep": Z_STEP})}

@@ -821,9 +821,7 @@ class ScreenWiring:
         father = place.get("m_Father", {}).get("id")
         holder, _ = self.level.game_object(widget_name + "-placeholder", position=(at["x"], at["y"], at["z"]),
                                            parent=father, layer=self.layer)
-        self.level.component(holder, "MeshFilter")
-        self.level.component(holder, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                      "m_ReceiveShadows": False, "m_Materials": []})
+        self.level.drawn(holder)
         placeholder = self.level.script(holder, self.content.script("Pix2dTextMesh"), {"data": copy.deepcopy(shown)})
         go, _ = self.level.game_object(widget_name + "-input", layer=self.layer)
         caret, _ = self.level.game_object(widget_name + "-caret", parent=label_transform, layer=self.layer)
@@ -862,9 +860,7 @@ class ScreenWiring:
             suffix = "" if i == 0 else "-%d" % (i + 1)
             name, _ = self.level.game_object(self.screen["screen"] + "-row-name" + suffix, position=(x, 0.0, FLAG_DEPTH),
                                              parent=transform, layer=layer)
-            self.level.component(name, "MeshFilter")
-            self.level.component(name, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                        "m_ReceiveShadows": False, "m_Materials": []})
+            self.level.drawn(name)
             data = copy.deepcopy(self.level.find(self.texts[what["label"]])["fields"]["data"])
             data.update({"text": "", "maxCharacters": ROW_CHARACTERS})
             fields[field] = ref(self.level.script(name, self.content.script("Pix2dTextMesh"), {"data": data}))
@@ -935,9 +931,7 @@ class ScreenWiring:
 
     def collection_sprite(self, go, sprite_id, collection=None):
         """Sprite `sprite_id` of a collection (the screen's when not given) drawn on `go`."""
-        self.level.component(go, "MeshFilter")
-        self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                  "m_ReceiveShadows": False, "m_Materials": []})
+        self.level.drawn(go)
         return self.level.script(go, self.content.script("Pix2dSprite"), {
             "collection": ref(self.collection if collection is None else collection), "_spriteId": sprite_id})
 
@@ -1165,9 +1159,7 @@ class ScreenWiring:
         go, _ = self.level.game_object(self.screen["screen"] + "-country-label", position=(
             0.0, -(FLAG_SIZE[1] / 2.0 + COUNTRY_LABEL_GAP) / ppu, FLAG_DEPTH), parent=self.transform_of(cell),
             layer=self.layer)
-        self.level.component(go, "MeshFilter")
-        self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                  "m_ReceiveShadows": False, "m_Materials": []})
+        self.level.drawn(go)
         tint = {"r": what["colour"][0] / 255.0, "g": what["colour"][1] / 255.0, "b": what["colour"][2] / 255.0,
                 "a": 1.0}
         return self.level.script(go, self.content.script("Pix2dTextMesh"), {"data": {

@@ -76,6 +76,13 @@ class SourceFile:
         self.find(go)["fields"]["m_Component"].append({"first": CLASS_IDS[class_name], "second": ref(number)})
         return number
 
+    def drawn(self, go, shown=True, materials=()):
+        """The mesh filter and the renderer a sprite, text or path draws with,
+        casting and receiving no shadows; answers the renderer's id."""
+        self.component(go, "MeshFilter")
+        return self.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False,
+                                                    "m_ReceiveShadows": False, "m_Materials": list(materials)})
+
     def script(self, go, script_ref, fields=None, enabled=True):
         """A script component of the MonoScript `script_ref` on `go`."""
         return self.component(go, "MonoBehaviour", dict({"m_Enabled": enabled, "m_Script": script_ref},

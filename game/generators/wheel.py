@@ -91,9 +91,7 @@ def build(content, level, wiring, wheel, camera_go, camera_transform):
                                 "colour": list(fill), "position": position})
 
     def sprite(go, sprite_id, script="Pix2dSprite", shown=True):
-        level.component(go, "MeshFilter")
-        renderer = level.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False,
-                                                        "m_ReceiveShadows": False, "m_Materials": []})
+        renderer = level.drawn(go, shown)
         fields = {"collection": ref(stub), "_spriteId": sprite_id}
         if sprite_id in shrunk:
             fields["_scale"] = {"x": float(PIECE_SHRINK), "y": float(PIECE_SHRINK), "z": 1.0}

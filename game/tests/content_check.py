@@ -20,7 +20,8 @@
   where Python puts them from game/content/screens/*.json, twice alike;
 - the race scene, loaded in the first level's place with a probe that
   picks the mountain, is ridden on every mountain and the tutorial by the
-  probe's bot (jump plans made here from each course's mines): each run
+  probe's bot (jump plans made here from each course's mines, breakable
+  obstacles and pits): each run
   starts (elsewhere than on the tutorial only after the start sign's count,
   whose clip length is checked on every sign), finishes without a death,
   and the medal the game's rule gives its time equals Python's rule; the
@@ -677,13 +678,14 @@ def check_race_view(shot, output, course, world):
                     band, x, depth, px, py, got, colours[band]))
     if seen < len(VIEW_COLUMNS) * len(GROUND_BANDS):
         failures.append("race: only %d of the ground's checked points are in view" % seen)
-    # The boost icon, idle, under the HUD camera (half height HUD_HALF_HEIGHT
-    # metres, centred): its fill a little right of and below its centre.
+    # The boost icon's place under the HUD camera (half height HUD_HALF_HEIGHT
+    # metres, centred), a little right of and below its centre: the finish
+    # lifted the icon out of view, so its fill is gone from there.
     scale = height / (2.0 * HUD_HALF_HEIGHT)
     px, py = int(width / 2.0 + BOOST_ICON_AT[0] * scale) + 4, int(height / 2.0 - BOOST_ICON_AT[1] * scale) + 4
     got = tuple(rows[py][px * channels:px * channels + 3])
-    if any(abs(a - b) > TOLERANCE for a, b in zip(got, BOOST_READY)):
-        failures.append("race: the boost icon at pixel %d, %d is %s, not %s" % (px, py, got, BOOST_READY))
+    if all(abs(a - b) <= TOLERANCE for a, b in zip(got, BOOST_READY)):
+        failures.append("race: the boost icon still shows at pixel %d, %d after the finish" % (px, py))
     return failures
 
 
@@ -704,11 +706,12 @@ def check_countdowns(output):
 
 # The bot: each mountain's run is ridden by the probe's jump plan, made
 # here from the course: over the stretch from JUMP_FROM to JUMP_UNTIL
-# metres before each mine it presses the jump zone at every moment the
-# rider is on the ground and not jumping (bumps throw it far: a single
-# jump could land before the mine). A jump flies about 130 m at the least
-# ground speed, so one from the stretch's start lands past the mine. The
-# tutorial's last frame is read against its ground.
+# metres before each mine and each breakable obstacle, and from JUMP_FROM
+# before each pit to its far edge, it presses the jump zone at every
+# moment the rider is on the ground and not jumping (bumps throw it far: a
+# single jump could land before the hazard). A jump flies about 130 m at
+# the least ground speed, so one from the stretch's start lands past the
+# mine. The tutorial's last frame is read against its ground.
 JUMP_FROM, JUMP_UNTIL = 100.0, 10.0
 # Rides other than the tutorial's and the heard one cover five fixed steps a
 # refresh (the probe's capture frame rate): the same steps in a sixth of the
@@ -728,8 +731,10 @@ def ride_rate(mountain):
 
 
 def jump_plan(course):
-    return ",".join("%.3f:%.3f" % (item["x"] - JUMP_FROM, item["x"] - JUMP_UNTIL)
-                    for item in course["items"] if item["kind"] == "mine")
+    stretches = sorted((item["x"] - JUMP_FROM, item["x"] + item["width"] if item["kind"] == "pit" else
+                        item["x"] - JUMP_UNTIL)
+                       for item in course["items"] if item["kind"] in ("mine", "breakable", "pit"))
+    return ",".join("%.3f:%.3f" % stretch for stretch in stretches)
 
 
 def ride(args, data, work, course, screenshot, again=False, whole=False):

@@ -65,14 +65,26 @@ def sandbox_documents(sandbox):
     return folder
 
 
+def player_environment(sandbox, env):
+    """The environment a player starts with: this one's, the sandbox and
+    `env`. A sanitized player's leak checker ends its log with how many
+    blocks each suppression matched, which the runtime's threads make differ
+    from run to run by a few: not the game's log (checks compare two runs
+    line by line), so not printed."""
+    environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox)
+    environment.update(env or {})
+    environment["LSAN_OPTIONS"] = ":".join(
+        option for option in (environment.get("LSAN_OPTIONS", ""), "print_suppressions=0") if option)
+    return environment
+
+
 def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300, options=()):
     """The player headless on the virtual clock; stdout and stderr as one text.
     `options` are further player options ("-seed", "7")."""
     command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(options)
     if scenario is not None:
         command += ["-scenario", scenario]
-    environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox)
-    environment.update(env or {})
+    environment = player_environment(sandbox, env)
     run = subprocess.run(command, capture_output=True, timeout=timeout, env=environment)
     return run.returncode, (run.stdout + run.stderr).decode("utf-8", "replace")
 
@@ -117,8 +129,7 @@ def run_until_killed(args, data, sandbox, frames, trigger, options=(), delay=0.0
     cut short). killed is False when the player ended before such a line.
     `env` adds to its environment."""
     command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(options)
-    environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox)
-    environment.update(env or {})
+    environment = player_environment(sandbox, env)
     player = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment)
     lines, killed = [], False
     for raw in player.stdout:

@@ -84,12 +84,11 @@ def transport(data):
 
 
 def time_text(seconds):
-    s = f32(seconds)
-    minutes = int(np.floor(f32(s / f32(60))))
-    secs = int(np.floor(f32(np.fmod(float(s), 60.0))))
-    secs = 0 if secs == 60 else secs
-    hundredths = int(np.floor(f32(np.fmod(float(s) * 100.0, 100.0))))
-    hundredths = 0 if hundredths == 100 else hundredths
+    """The one time format: the float time's nearest hundredths (from its
+    double), as minutes, seconds and hundredths."""
+    total = int(np.floor(float(f32(seconds)) * 100.0 + 0.5))
+    whole, hundredths = divmod(total, 100)
+    minutes, secs = divmod(whole, 60)
     return "%d:%02d.%02d" % (minutes, secs, hundredths)
 
 
@@ -115,6 +114,15 @@ def helper_cases():
     for seconds in (0, 600, 75.5, 59.999, 12.345, 3599.99, 0.01):
         cases.append(("TimeToText %s" % bits(seconds), time_text(seconds)))
     cases.append(("TimeToText %s" % bits(75.5), "1:15.50"))
+    # The float nearest 50.82 lies below it: flooring would show 50.81.
+    for seconds, shown in ((50.82, "0:50.82"), (59.999, "1:00.00"), (12.345, "0:12.35")):
+        cases.append(("TimeToText %s" % bits(seconds), shown))
+    # A run's time, a float sum of fixed steps, reads back as it was shown.
+    for steps in (2541, 2500, 1, 3, 29999):
+        seconds = f32(0)
+        for _ in range(steps):
+            seconds = f32(seconds + f32(0.02))
+        cases.append(("TimeKept %s" % bits(seconds), time_text(seconds)))
     for args in ((5, 0, 10, 100, 200), (20, 0, 10, 100, 200), (0.1, 0, 0.3, 0, 1), (-3, 2, 7, 1, -1)):
         value, in_min, in_max, out_min, out_max = (float(f32(a)) for a in args)
         # In double from the float arguments, rounded once at the end.

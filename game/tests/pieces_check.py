@@ -23,8 +23,7 @@ import game_run  # noqa: E402
 EXPECTED = {
     "touch": "|pressed|",
     "lift": "1,702,700",
-    "status": "False,False,True,False|Uploading your run...,True|Your run is online,True|Your run is online|"
-              "You are offline",
+    "status": "False,False,True,False|Uploading...,True|Run online,True|Run online|Offline",
     "product": "red_big/plain//starts|blue,-5",
     # Items 1 (owned, worn, 0), 2 (300) and 3 (500) of one class, 600 coins.
     "shop": "1:False:Red|total:300:300:True:1|total:500:3:Helmet:|1,3|False:0.98;0.61;0.62|True:1.00;1.00;1.00|"

@@ -8,7 +8,8 @@ float32 sum of the fixed steps spent airborne), a coin and a checkpoint met
 through their triggers, four boosts empty the meter
 by float32 fifths and the fifth is refused, the restart puts the body at
 the checkpoint's x - 14 exactly, and the final time is the float32 sum of
-the fixed steps the run was timed for. A second run, with a follow camera
+the fixed steps the run was timed for, rounded once to hundredths, and
+both time labels show it in the one time format. A second run, with a follow camera
 and the run log, holds the camera's position and zoom to Python's float32
 recomputation from the logged body states; it runs twice with -seed 7 and
 the two run logs must be identical.
@@ -25,6 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 import camera_follow  # noqa: E402
+from lzma_check import time_text  # noqa: E402  (the one time format)
 
 STEP_LINE = re.compile(r"Rider (\S+) (.*?) ?step=(\d+)(.*)")
 
@@ -44,14 +46,10 @@ def float_sum(step, count):
     return total
 
 
-def time_text(seconds):
-    """Minutes, seconds and hundredths as the time labels show them: the
-    remainders taken in double precision from the float32 time, each back
-    to float32 before it is floored; 60 and 100 from rounding read as 0."""
-    minutes = math.floor(f32(seconds / f32(60.0)))
-    secs = math.floor(f32(math.fmod(seconds, 60.0)))
-    hundredths = math.floor(f32(math.fmod(seconds * 100.0, 100.0)))
-    return "%02d:%02d:%02d" % (minutes, 0 if secs == 60 else secs, 0 if hundredths == 100 else hundredths)
+def kept_time(seconds):
+    """The time the timer announces: the float32 sum's nearest hundredths
+    (from its double), as a float32."""
+    return f32(math.floor(float(seconds) * 100.0 + 0.5) / 100.0)
 
 
 def quadratic_out(t, b, c, d):
@@ -181,8 +179,8 @@ def main():
     final = next((from_bits(value) for kind, value, _, _ in events if kind == "time"), None)
     if started and finished is not None and final is not None:
         counts = [finished - int(started.group(1)) - extra for extra in (0, 1)]
-        if final not in [float_sum(fixed, n) for n in counts]:
-            failures.append("final time %r is no float sum of %s steps" % (final, counts))
+        if final not in [kept_time(float_sum(fixed, n)) for n in counts]:
+            failures.append("final time %r is no float sum of %s steps rounded to hundredths" % (final, counts))
     else:
         failures.append("no start, finish or final time")
     shown = re.search(r"Rider shown live=(\S*) final=(\S*)", output)

@@ -6,7 +6,7 @@ RunReset at the first frame whose float32 sum of 1/60 reaches 2.0 and
 RunResumed 0.4 s (summed alike) after the restart request, the speed limits, the body at the checkpoint's x - 14 after the restart, the
 three mines in one step while boosting, the statistics recounted from the
 grounded changes, the final time a float32 sum of the fixed steps timed
-and the timer's text, the camera recomputed from the run log, and a second
+(rounded once to hundredths) and the timer's text, the camera recomputed from the run log, and a second
 run with the same seed logging the same lines. The run plays the game's
 generated clips through the sound manager: the jump, landing, boost, coin
 and finish clips start in the first run's mix at the frames logged.
@@ -26,7 +26,7 @@ import camera_follow  # noqa: E402
 import wav_tones  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
 from first_frame_check import read_png  # noqa: E402
-from rider_run_check import f32, float_sum, from_bits, time_text  # noqa: E402
+from rider_run_check import f32, float_sum, from_bits, kept_time, time_text  # noqa: E402
 
 SCENARIO = os.path.join(HERE, "scenarios", "run.txt")
 SHOT_FRAMES = (600, 1800)
@@ -312,8 +312,9 @@ def check(output):
         failures.append("no start or final time")
     else:
         final = from_bits(timed[1])
-        if final not in [float_sum(fixed, timed[3] - started - extra) for extra in (0, 1)]:
-            failures.append("final time %r is no float sum of the %d steps timed" % (final, timed[3] - started))
+        if final not in [kept_time(float_sum(fixed, timed[3] - started - extra)) for extra in (0, 1)]:
+            failures.append("final time %r is no float sum of the %d steps timed, rounded to hundredths" % (
+                final, timed[3] - started))
         if not shown or shown[1] != "live=" + time_text(final):
             failures.append("the timer shows %s, expected %s" % (shown, time_text(final)))
 

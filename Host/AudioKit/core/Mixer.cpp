@@ -374,7 +374,13 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
         const double ratio = std::min(kMaxStepRatio, std::max(-kMaxStepRatio, frequency / rate));
         const int64_t step = std::llround(ratio * kFixedOne);
         const PanGains g = PanFor(sound.channels, pan, gain);
-        if (sound.IsStream())
+        if (step == 0)
+        {
+            // At frequency 0 a voice stands still and sounds nothing: holding
+            // its sample would mix a constant offset (a click as it stops and
+            // starts), as a paused game's music at pitch 0 did.
+        }
+        else if (sound.IsStream())
         {
             const bool loop = (v.mode & kModeLoopNormal) != 0;
             const int64_t first = v.position >> 32;

@@ -98,6 +98,34 @@ TEST(AudioKitMixer, ALoopingVoiceStepsAnyDistanceInsideItsSound)
     }
 }
 
+TEST(AudioKitMixer, AVoiceAtFrequencyZeroIsSilentAndResumesWhereItStood)
+{
+    TestSystem system(kRate, 256);
+    std::vector<float> samples(kRate, 0.5f);
+    Sound* sound = MakeFloatSound(system.Get(), samples, 1, kModeLoopNormal);
+    Channel channel;
+    ASSERT_EQ(system->PlaySound(sound, false, &channel), kResultOK);
+    system.Mix(2);
+    unsigned before = 0;
+    ASSERT_EQ(channel.GetPosition(&before, kTimeUnitPCM), kResultOK);
+    ASSERT_EQ(channel.SetFrequency(0.0f), kResultOK);
+    const std::vector<float> held = system.Mix(4);
+    int sounding = 0;
+    for (float value : held)
+        sounding += value != 0.0f;
+    EXPECT_EQ(sounding, 0);
+    unsigned after = 0;
+    EXPECT_EQ(channel.GetPosition(&after, kTimeUnitPCM), kResultOK);
+    EXPECT_EQ(after, before);
+    bool playing = false;
+    EXPECT_EQ(channel.IsPlaying(&playing), kResultOK);
+    EXPECT_TRUE(playing);
+    ASSERT_EQ(channel.SetFrequency(static_cast<float>(kRate)), kResultOK);
+    const std::vector<float> resumed = system.Mix(1);
+    EXPECT_NEAR(resumed[0], 0.5f * static_cast<float>(std::cos(M_PI / 4)), 1e-6f);
+    sound->Release();
+}
+
 TEST(AudioKitMixer, ALoopAtAnExtremePitchKeepsPlayingInsideItsSound)
 {
     for (const double pitch : {1e5, -1e5, 1e12, -1e30})

@@ -262,13 +262,13 @@ std::string FormatUnsupportedEnumMessage(MonoClassField* field)
     return message;
 }
 
-void CollectManagedGarbageAndFinalize()
+void CollectManagedGarbageAndFinalize(bool youngOnly)
 {
     if (mono_domain_get() == nullptr)
         return;
     MonoClass* gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
     MonoMethod* wait = gc != nullptr ? mono_class_get_method_from_name(gc, "WaitForPendingFinalizers", 0) : nullptr;
-    mono_gc_collect(mono_gc_max_generation());
+    mono_gc_collect(youngOnly ? 0 : mono_gc_max_generation());
     if (wait == nullptr)
         return;
     MonoObject* exception = nullptr;

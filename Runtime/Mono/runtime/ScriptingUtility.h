@@ -89,6 +89,8 @@ MonoObject* GetOrCreateFieldObject(MonoClassField* field, const ScriptingFieldCo
 std::string FormatUnsupportedEnumMessage(MonoClassField* field);
 
 /// A full managed collection that then waits for the finalizers it queued,
-/// so native records that only a finalizer frees are back when it returns.
-/// Does nothing without a runtime domain. Main thread.
-void CollectManagedGarbageAndFinalize();
+/// so native records that only a finalizer frees are back when it returns;
+/// youngOnly collects the young generation alone (what was made since the
+/// last collection), in a fraction of the time. Does nothing without a
+/// runtime domain. Main thread.
+void CollectManagedGarbageAndFinalize(bool youngOnly = false);

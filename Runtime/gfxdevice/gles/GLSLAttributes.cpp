@@ -83,23 +83,6 @@ bool BindAttributesAndChannels(const std::string& vertexSource, ChannelAssigns& 
     return true;
 }
 
-void CopyAttributeLocations(GLuint source, GLuint program)
-{
-    GLint count = 0;
-    glGetProgramiv(source, GL_ACTIVE_ATTRIBUTES, &count);
-    for (GLint i = 0; i < count; ++i)
-    {
-        char name[1024];
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveAttrib(source, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
-        const GLint location = glGetAttribLocation(source, name);
-        if (location >= 0)
-            glBindAttribLocation(program, static_cast<GLuint>(location), name);
-    }
-}
-
 void BindAllAttributes(GLuint program)
 {
     const int attributeLimit = GetGraphicsCaps().gles.maxVertexAttributes;

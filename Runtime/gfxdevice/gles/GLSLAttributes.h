@@ -36,9 +36,6 @@ void ReadAttributeChannels(const std::string& vertexSource, ChannelAssigns& chan
 /// tangent, bound as "_glesTANGENT". False (reported) when a location is
 /// beyond the driver's attribute count.
 bool BindAttributesAndChannels(const std::string& vertexSource, ChannelAssigns& channels, GLuint program);
-/// Binds every active attribute of the linked program source under its
-/// location in program (fog variants take the main program's locations).
-void CopyAttributeLocations(GLuint source, GLuint program);
 /// Binds every table attribute with a location below the driver's attribute
 /// count, whatever the sources use (the generated programs).
 void BindAllAttributes(GLuint program);

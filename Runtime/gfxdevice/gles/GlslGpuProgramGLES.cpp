@@ -34,6 +34,15 @@ bool SamplesTexturesInVertexStage(const std::string& vertexSource)
 {
     return vertexSource.find("texture2D") != std::string::npos || vertexSource.find("tex2D") != std::string::npos;
 }
+
+void SplitStages(const std::string& text, std::string& vertexSource, std::string& fragmentSource)
+{
+    std::string common = text;
+    const std::string vertexBlock = ExtractDefineBlock("VERTEX", common);
+    const std::string fragmentBlock = ExtractDefineBlock("FRAGMENT", common);
+    vertexSource = common + vertexBlock;
+    fragmentSource = common + fragmentBlock;
+}
 } // namespace
 
 GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramCreateInfo& info)
@@ -43,13 +52,36 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramCrea
     if (source.empty())
         return;
     m_NotSupported = true;
-    ChannelAssigns& channels = info.CreateChannelAssigns();
-    if (!CompileProgram(source, channels))
+    SplitStages(source, m_VertexSource, m_Source);
+    ReadAttributeChannels(m_VertexSource, info.CreateChannelAssigns());
+    if (info.m_FirstFogMode == GpuProgramCreateInfo::kCheckOnly)
     {
+        info.m_ParametersFogMode = -1;
+        if (StagesCompile())
+        {
+            m_NotSupported = false;
+            return;
+        }
         ErrorString(FormatString("Warning: Creation of shader '%s' failed.", GetCurrentLoadingShaderName()));
+        m_VertexSource.clear();
+        m_Source.clear();
         return;
     }
-    ReadUniforms(kFogDisabled, info.CreateParameters(), &info);
+    // Only the program the first draw uses is linked: under fog that is the
+    // fog mode's variant, and the main program waits for a draw without fog.
+    const int fogMode = info.m_FirstFogMode > kFogDisabled && info.m_FirstFogMode < kFogModeCount
+                            ? info.m_FirstFogMode
+                            : kFogDisabled;
+    const int drawn = fogMode != kFogDisabled ? MakeFogVariant(fogMode) : kFogDisabled;
+    if (drawn == kFogDisabled && !LinkMainProgram())
+    {
+        // Nothing of a program that cannot run is kept.
+        m_VertexSource.clear();
+        m_Source.clear();
+        return;
+    }
+    ReadUniforms(drawn, info.CreateParameters(), &info);
+    info.m_ParametersFogMode = fogMode;
     if (info.GetParameters()->GetTextureParamCount() > GetGraphicsCaps().gles.maxTextureImageUnits)
     {
         ErrorString(FormatString(
@@ -85,18 +117,6 @@ void GlslGpuProgramGLES::DeleteVariant(int fogMode)
     m_VertexShaders[fogMode] = m_FragmentShaders[fogMode] = m_Programs[fogMode] = 0;
 }
 
-namespace
-{
-void SplitStages(const std::string& text, std::string& vertexSource, std::string& fragmentSource)
-{
-    std::string common = text;
-    const std::string vertexBlock = ExtractDefineBlock("VERTEX", common);
-    const std::string fragmentBlock = ExtractDefineBlock("FRAGMENT", common);
-    vertexSource = common + vertexBlock;
-    fragmentSource = common + fragmentBlock;
-}
-} // namespace
-
 void GlslGpuProgramGLES::ReadChannels(const std::string& source, ChannelAssigns& channels)
 {
     std::string vertexSource, fragmentSource;
@@ -104,37 +124,36 @@ void GlslGpuProgramGLES::ReadChannels(const std::string& source, ChannelAssigns&
     ReadAttributeChannels(vertexSource, channels);
 }
 
-bool GlslGpuProgramGLES::CompileProgram(const std::string& text, ChannelAssigns& channels)
+bool GlslGpuProgramGLES::LinkMainProgram()
 {
-    m_Programs[kFogDisabled] = glCreateProgram();
-    std::string vertexSource, fragmentSource;
-    SplitStages(text, vertexSource, fragmentSource);
-    if (!CompileAndLink(kFogDisabled, vertexSource, fragmentSource, &channels))
+    if (m_Programs[kFogDisabled] != 0)
+        return true;
+    if (m_FogFailed[kFogDisabled] || m_Source.empty())
         return false;
-    m_VertexSource = vertexSource;
-    m_Source = fragmentSource;
+    m_Programs[kFogDisabled] = glCreateProgram();
+    if (!CompileAndLink(kFogDisabled, m_VertexSource, m_Source))
+    {
+        ErrorString(FormatString("Warning: Creation of shader '%s' failed.", GetCurrentLoadingShaderName()));
+        DeleteVariant(kFogDisabled);
+        m_FogFailed[kFogDisabled] = true;
+        return false;
+    }
     return true;
 }
 
-bool GlslGpuProgramGLES::BindAttributes(int fogMode, const std::string& vertexSource, ChannelAssigns* channels)
+bool GlslGpuProgramGLES::StagesCompile()
 {
-    if (fogMode == kFogDisabled && channels != nullptr)
-        return BindAttributesAndChannels(vertexSource, *channels, m_Programs[fogMode]);
-    CopyAttributeLocations(m_Programs[kFogDisabled], m_Programs[fogMode]);
-    return true;
+    std::string fragment = InsertFragmentPrecision(m_Source, GetGraphicsCaps().gles.useHighpFragmentPrecision);
+    const bool compiled = CompileStages(kFogDisabled, m_VertexSource, fragment);
+    // The compiled stages would hold the driver's memory until the first
+    // draw, which compiles them again for its link.
+    DeleteVariant(kFogDisabled);
+    return compiled;
 }
 
-bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSource,
-                                        const std::string& fragmentSource, ChannelAssigns* channels)
+bool GlslGpuProgramGLES::CompileStages(int fogMode, const std::string& vertexSource, std::string& fragment)
 {
     const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
-    const GLuint program = m_Programs[fogMode];
-    std::string fragment = InsertFragmentPrecision(fragmentSource, caps.useHighpFragmentPrecision);
-
-    if (!GetProgramBinaryCacheFolder().empty() && BindAttributes(fogMode, vertexSource, channels) &&
-        LoadProgramBinaryFromCache(program, vertexSource, fragment))
-        return true;
-
     if (!caps.hasVertexTextures && SamplesTexturesInVertexStage(vertexSource))
     {
         PrintConsole("GLES20: %s:\n", GetCurrentLoadingShaderName());
@@ -143,8 +162,7 @@ bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSo
     }
 
     m_VertexShaders[fogMode] = glCreateShader(GL_VERTEX_SHADER);
-    if (!BindAttributes(fogMode, vertexSource, channels) ||
-        !CompileShader(m_VertexShaders[fogMode], GL_VERTEX_SHADER, vertexSource))
+    if (!CompileShader(m_VertexShaders[fogMode], GL_VERTEX_SHADER, vertexSource))
         return false;
 
     m_FragmentShaders[fogMode] = glCreateShader(GL_FRAGMENT_SHADER);
@@ -158,7 +176,23 @@ bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSo
         ReplaceCubeLodExtension(fragment);
         compiled = CompileShader(m_FragmentShaders[fogMode], GL_FRAGMENT_SHADER, fragment);
     }
-    if (!compiled)
+    return compiled;
+}
+
+bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSource,
+                                        const std::string& fragmentSource)
+{
+    const GLuint program = m_Programs[fogMode];
+    std::string fragment = InsertFragmentPrecision(fragmentSource, GetGraphicsCaps().gles.useHighpFragmentPrecision);
+
+    // Every variant binds the attributes its text names to their fixed
+    // locations, so each takes the same locations without another linked.
+    ChannelAssigns channels;
+    if (!BindAttributesAndChannels(vertexSource, channels, program))
+        return false;
+    if (!GetProgramBinaryCacheFolder().empty() && LoadProgramBinaryFromCache(program, vertexSource, fragment))
+        return true;
+    if (!CompileStages(fogMode, vertexSource, fragment))
         return false;
 
     glAttachShader(program, m_VertexShaders[fogMode]);
@@ -202,12 +236,13 @@ void GlslGpuProgramGLES::ReadUniforms(int fogMode, GpuProgramParameters& params,
 
 int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info)
 {
-    if (fogMode <= kFogDisabled || fogMode >= kFogModeCount)
+    const bool fog = fogMode > kFogDisabled && fogMode < kFogModeCount;
+    const int drawn = fog ? MakeFogVariant(fogMode) : kFogDisabled;
+    if (drawn == kFogDisabled && !LinkMainProgram())
         return kFogDisabled;
-    const int drawn = MakeFogVariant(fogMode);
     // The mode's list must describe the program ApplyProgram makes current
     // for it, or that program draws with another's uniform locations.
-    if (params.GetStatus() != GpuProgramParameters::kStatusReady && m_Programs[drawn] != 0)
+    if (params.GetStatus() != GpuProgramParameters::kStatusReady)
     {
         ReadUniforms(drawn, params, info);
         params.MakeReady();
@@ -232,7 +267,7 @@ int GlslGpuProgramGLES::MakeFogVariant(int fogMode)
         return kFogDisabled;
     }
     m_Programs[fogMode] = glCreateProgram();
-    if (!CompileAndLink(fogMode, vertex, fragment, nullptr))
+    if (!CompileAndLink(fogMode, vertex, fragment))
     {
         DeleteVariant(fogMode);
         m_FogFailed[fogMode] = true;

@@ -4,9 +4,13 @@
 // precision, its attributes bound to the fixed locations, compiled and linked
 // (or loaded from the program-binary cache), and its uniforms read into the
 // parameter list. A variant per fog mode is made on first use by patching fog
-// code into copies of the sources; before each draw the variant of the
-// device's fog mode is made current and its values uploaded through its own
-// uniform cache. Main thread, with the context current.
+// code into copies of the sources; the main program too is linked only for
+// the first draw without fog (or for a fog mode whose variant failed); a
+// program only checked at load compiles its stages then and links nothing
+// before its first draw. Before
+// each draw the variant of the device's fog mode is made current and its
+// values uploaded through its own uniform cache. Main thread, with the
+// context current.
 
 #include "Runtime/gfxdevice/GfxDeviceTypes.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
@@ -23,9 +27,11 @@ class GpuProgramParameters;
 class GlslGpuProgramGLES : public GpuProgramGL
 {
 public:
-    /// Builds the main program from the text without its prefix; the info
-    /// receives the parameter list and the channel assignments. An empty
-    /// text makes a program without GL objects.
+    /// Builds the program of the info's first fog mode from the text without
+    /// its prefix (the main program when that variant fails), or only
+    /// compiles its stages for kCheckOnly; the info receives the channel
+    /// assignments and that mode's parameter list (none when checked only).
+    /// An empty text makes a program without GL objects.
     GlslGpuProgramGLES(const std::string& source, GpuProgramCreateInfo& info);
     ~GlslGpuProgramGLES() override;
 
@@ -37,10 +43,11 @@ public:
     void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
 
     /// The fog mode whose variant is there to use (0: the main program),
-    /// making it on first use. For a fog mode above 0, params (that mode's
-    /// list, when not ready yet) receives the uniforms of the program that
-    /// draws under it: the variant's, or the main program's when the variant
-    /// failed. A variant that failed once is never tried again.
+    /// making it on first use. params (that mode's list, when not ready yet)
+    /// receives the uniforms of the program that draws under it: the
+    /// variant's, or the main program's when the variant failed; it stays
+    /// unready when neither builds. A variant that failed once is never
+    /// tried again.
     int GetFogVariant(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info);
     /// Makes the variant of the device's fog mode current and uploads the
     /// values and textures of the buffer (params' layout), and the fog
@@ -55,14 +62,15 @@ public:
     const UniformCacheGLES& GetUniformCache(int fogMode) const { return m_UniformCaches[fogMode]; }
 
 private:
-    bool CompileProgram(const std::string& text, ChannelAssigns& channels);
+    /// The main program, linked when missing; false when it cannot be (said once).
+    bool LinkMainProgram();
     /// The variant of fogMode (above 0) made when missing; 0 when it failed.
     int MakeFogVariant(int fogMode);
-    /// channels: the main program's (fog mode 0); null for variants, which
-    /// take the main program's attribute locations.
-    bool CompileAndLink(int fogMode, const std::string& vertexSource, const std::string& fragmentSource,
-                        ChannelAssigns* channels);
-    bool BindAttributes(int fogMode, const std::string& vertexSource, ChannelAssigns* channels);
+    /// Whether the main program's stages compile (nothing is kept).
+    bool StagesCompile();
+    /// Compiles the mode's stages into its shader objects; fragment may take the cube-lod workaround.
+    bool CompileStages(int fogMode, const std::string& vertexSource, std::string& fragment);
+    bool CompileAndLink(int fogMode, const std::string& vertexSource, const std::string& fragmentSource);
     /// Reads the variant's uniforms into params and makes its uniform cache.
     void ReadUniforms(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info);
     void DeleteVariant(int fogMode);

@@ -40,6 +40,15 @@ public:
 
     /// 1 once a GLSL program has taken the record.
     int m_Kind = 0;
+    /// For m_FirstFogMode: only whether the program can run is wanted now; a
+    /// GLSL program compiles its stages and links on its first draw.
+    static constexpr int kCheckOnly = -1;
+    /// The fog mode the program's first draw uses: a GLSL program builds
+    /// that mode's variant first and its main program only when needed.
+    int m_FirstFogMode = 0;
+    /// The fog mode whose parameter list GetParameters is (set by a GLSL
+    /// program); -1 when none was read, every list waiting for its draw.
+    int m_ParametersFogMode = 0;
 
 private:
     std::unique_ptr<GpuProgramParameters> m_Parameters;

@@ -4,6 +4,7 @@
 
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/GLSLAttributes.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
 #include "Runtime/gfxdevice/gles/GLSLProgramText.h"
 #include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
@@ -294,6 +295,44 @@ TEST_P(GlslProgram, EachFogModeGetsAVariantWithItsUniforms)
     EXPECT_EQ(UniformValue(variant, "_velto_FogColor"), Vector4f(0.1f, 0.2f, 0.3f, 0.4f));
 }
 
+TEST_P(GlslProgram, OnlyTheProgramOfTheFirstDrawsFogModeIsLinkedAndTheOthersTakeItsAttributeLocations)
+{
+    GpuProgramCreateInfo reference;
+    auto built = Make(Textured(), reference);
+    ASSERT_TRUE(built && built->IsSupported());
+    // Checked only: compiled to know it can run, nothing linked or read.
+    for (int first : {int(kFogDisabled), int(kFogLinear), int(kFogExp2), GpuProgramCreateInfo::kCheckOnly})
+    {
+        GpuProgramCreateInfo info;
+        info.m_FirstFogMode = first;
+        auto program = Make(Textured(), info);
+        ASSERT_TRUE(program && program->IsSupported()) << first;
+        for (int mode = kFogDisabled; mode < kFogModeCount; ++mode)
+            EXPECT_EQ(program->GetGLProgram(mode) != 0, mode == first) << first << " " << mode;
+        EXPECT_EQ(info.m_ParametersFogMode, first);
+        EXPECT_EQ(*info.GetChannelAssigns(), *reference.GetChannelAssigns()) << "what the meshes feed: " << first;
+        if (first != GpuProgramCreateInfo::kCheckOnly)
+        {
+            info.GetParameters()->MakeReady();
+            EXPECT_NE(info.GetParameters()->FindParam(GetShaderPropertyID("_Tint")), nullptr) << first;
+        }
+
+        // Any other mode drawn later links then, with the same locations.
+        const int later = first == kFogDisabled ? kFogExp : kFogDisabled;
+        GpuProgramParameters params;
+        EXPECT_EQ(program->GetFogVariant(later, params, &info), later);
+        EXPECT_EQ(params.GetStatus(), GpuProgramParameters::kStatusReady);
+        EXPECT_NE(params.FindParam(GetShaderPropertyID("_Tint")), nullptr) << first;
+        for (int i = 0; i < kGLSLAttributeCount; ++i)
+        {
+            const char* name = GetGLSLAttributes()[i].name;
+            EXPECT_EQ(glGetAttribLocation(program->GetGLProgram(later), name),
+                      glGetAttribLocation(built->GetGLProgram(kFogDisabled), name))
+                << name << " first " << first;
+        }
+    }
+}
+
 TEST(FogParamsVector, LinearFogBetweenStartAndEnd)
 {
     GfxFogParams fog;
@@ -340,6 +379,21 @@ TEST_P(GlslProgramES3, AFogPatchThatFailsLeavesTheMainProgramForThatMode)
     EXPECT_EQ(static_cast<GLuint>(current), program->GetGLProgram(kFogDisabled));
 }
 
+TEST_P(GlslProgramES3, AFirstFogModeWhoseVariantFailsBuildsTheMainProgramForIt)
+{
+    testsupport::LogCapture log;
+    GpuProgramCreateInfo info;
+    info.m_FirstFogMode = kFogLinear;
+    auto program = Make("!!GLES3\n#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\n"
+                        "void main() { gl_Position = _glesVertex; }\n#endif\n#ifdef FRAGMENT\n"
+                        "out lowp vec4 myColor;\nvoid main() { myColor = vec4(1.0); }\n#endif\n",
+                        info);
+    ASSERT_TRUE(program && program->IsSupported());
+    EXPECT_TRUE(program->HasFogVariantFailed(kFogLinear));
+    EXPECT_NE(program->GetGLProgram(kFogDisabled), 0u);
+    EXPECT_EQ(info.m_ParametersFogMode, kFogLinear) << "the list of the mode it draws under";
+}
+
 std::vector<std::string>& Printed()
 {
     static std::vector<std::string> lines;
@@ -375,6 +429,21 @@ TEST_P(GlslProgram, ACompileErrorPrintsTheSourceAndLogAndLeavesItUnsupported)
     EXPECT_TRUE(printed("precision mediump float;\n")) << "the source as compiled, line by line";
     EXPECT_TRUE(std::any_of(Printed().begin(), Printed().end(),
                             [](const std::string& line) { return line.rfind("-------- GLSL error: ", 0) == 0; }));
+}
+
+TEST_P(GlslProgram, TheLoadChecksCompileErrorLeavesItUnsupportedWithNothingLinked)
+{
+    testsupport::LogCapture log;
+    GpuProgramCreateInfo info;
+    info.m_FirstFogMode = GpuProgramCreateInfo::kCheckOnly;
+    auto program = Make(Program("void main() { gl_Position = _glesVertex; }\n",
+                                std::string("void main() { ") + FragColor() + " = vec4(1.0) + ; }\n"),
+                        info);
+    ASSERT_NE(program, nullptr);
+    EXPECT_FALSE(program->IsSupported());
+    EXPECT_TRUE(log.Contains("Warning: Creation of shader"));
+    EXPECT_EQ(program->GetGLProgram(kFogDisabled), 0u);
+    EXPECT_EQ(program->GetFragmentSource(), "") << "nothing kept of a program that failed";
 }
 
 TEST_P(GlslProgram, TheCubeLodRenameIsTriedOnceWhereTheDriverNeedsIt)

@@ -59,8 +59,8 @@ void DrawStyleTextMesh(const Rectf& textRect, TextMeshGenerator& mesh)
     Material* material = GetGUITextMaterial();
     if (material == nullptr || !IsGfxDeviceCreated())
         return;
-    static const ShaderPropertyID color = Tintora::GetPropertyID("_Color");
-    static const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
+    const ShaderPropertyID color = Tintora::GetPropertyID("_Color");
+    const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
     material->SetColor(color, ColorRGBAf(1, 1, 1, 1));
     Texture* texture = nullptr;
     if (Font* font = mesh.GetFont())

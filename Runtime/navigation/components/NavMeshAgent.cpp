@@ -639,8 +639,10 @@ void NavMeshAgent::UpdateAgentTransform(float dt)
     int changed = 0;
     if (GetUpdatePosition())
     {
-        const Vector3f at =
-            transform->PositionPlacingLocalPointAt(Vector3f(member.position), Vector3f(0.0f, -m_BaseOffset, 0.0f));
+        // Without a base offset the transform's origin stands on the member.
+        const Vector3f at = m_BaseOffset == 0.0f ? Vector3f(member.position)
+                                                 : transform->PositionPlacingLocalPointAt(
+                                                       Vector3f(member.position), Vector3f(0.0f, -m_BaseOffset, 0.0f));
         transform->SetPositionWithoutNotification(at);
         changed |= kPositionChanged;
     }

@@ -5,6 +5,7 @@
 
 #include "Runtime/camera/lod/LocalBounds.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/navigation/carving/NavMeshCarving.h"
 #include "Runtime/navigation/components/NavComponentSupport.h"
 #include "Runtime/navigation/crowd/CrowdSimulation.h"
 #include "Runtime/navigation/manager/NavMeshManager.h"
@@ -102,9 +103,12 @@ void NavMeshObstacle::JoinUpdateManager()
 void NavMeshObstacle::LeaveUpdateManager()
 {
     LeaveObstacleCrowd();
-    if (NavMeshManager* manager = GetNavMeshManager())
+    NavMeshManager* manager = GetNavMeshManager();
+    if (manager != nullptr)
         manager->UnregisterObstacle(*this);
     m_ManagerIndex = -1;
+    if (manager != nullptr && manager->GetCarving() != nullptr && m_CarvingIndex >= 0)
+        manager->GetCarving()->RemoveObstacle(m_CarvingIndex);
     m_CarvingIndex = -1;
 }
 
@@ -132,7 +136,7 @@ void NavMeshObstacle::JoinObstacleCrowd()
     NavMeshManager* manager = GetNavMeshManager();
     CrowdSimulation* crowd = Crowd();
     if (!IsGameRunning() || manager == nullptr || crowd == nullptr || manager->GetNavMeshQuery() == nullptr ||
-        m_CrowdHandle >= 0)
+        m_CrowdHandle >= 0 || m_CarvingIndex >= 0)
         return;
     if (crowd->addObstacle(&m_CrowdHandle))
         WriteShape();
@@ -149,13 +153,29 @@ void NavMeshObstacle::LeaveObstacleCrowd()
 
 void NavMeshObstacle::UpdateCarvingRegistration()
 {
-    // The carving list comes with carving; until then a carving obstacle
-    // stays a crowd obstacle and only asks to be cut again.
+    NavMeshManager* manager = GetNavMeshManager();
+    NavMeshCarving* carving = manager != nullptr ? manager->GetCarving() : nullptr;
+    if (carving == nullptr)
+        return;
+    // A carving obstacle is cut out, not steered around as well.
+    if (m_Carve && m_CarvingIndex < 0)
+    {
+        carving->AddObstacle(*this, m_CarvingIndex);
+        LeaveObstacleCrowd();
+    }
+    else if (!m_Carve && m_CarvingIndex >= 0)
+    {
+        carving->RemoveObstacle(m_CarvingIndex);
+        JoinObstacleCrowd();
+    }
     m_CarveChangeFlags |= kCarveForced;
 }
 
 void NavMeshObstacle::ValidateObstacle()
 {
+    // The first mesh brings the carving list: a carving obstacle enabled
+    // before it joins the list now.
+    UpdateCarvingRegistration();
     JoinObstacleCrowd();
     m_CarveChangeFlags |= kCarveForced;
 }

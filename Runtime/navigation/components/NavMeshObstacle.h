@@ -61,6 +61,7 @@ class NavMeshObstacle : public Behaviour
 
     int GetCrowdHandle() const { return m_CrowdHandle; }
     int& ManagerIndex() { return m_ManagerIndex; }
+    int& CarvingIndex() { return m_CarvingIndex; }
 
 private:
     // The kinds of script value, each refused and reported once.

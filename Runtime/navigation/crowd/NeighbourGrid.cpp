@@ -131,11 +131,64 @@ int NeighbourGrid::query(float minX, float minZ, float maxX, float maxZ, uint16_
     if (y1 < y0 || x1 < x0)
         return 0;
     const bool reverseX = (directions & kReverseX) != 0, reverseY = (directions & kReverseZ) != 0;
+    if ((int64_t(x1) - x0 + 1) * (int64_t(y1) - y0 + 1) > int64_t(m_ItemCount))
+        return QueryByItems(x0, y0, x1, y1, reverseX, reverseY, ids, capacity);
     for (int64_t r = 0; r <= int64_t(y1) - y0 && count < capacity; ++r)
     {
         const int y = reverseY ? int(y1 - r) : int(y0 + r);
         for (int64_t c = 0; c <= int64_t(x1) - x0 && count < capacity; ++c)
             walk(reverseX ? int(x1 - c) : int(x0 + c), y, true);
+    }
+    return count;
+}
+
+// A box of more cells than the grid holds items (a huge member) is answered
+// from the items, in the order the cell walk would give: row by row, cell by
+// cell, and within a cell the later item first, each id once.
+int NeighbourGrid::QueryByItems(int x0, int y0, int x1, int y1, bool reverseX, bool reverseY, uint16_t* ids,
+                                int capacity) const
+{
+    struct Key
+    {
+        int64_t row, column;
+        int item;
+        bool After(const Key& other) const
+        {
+            if (row != other.row)
+                return row > other.row;
+            if (column != other.column)
+                return column > other.column;
+            return item < other.item;
+        }
+    };
+    int count = 0;
+    Key last{-1, 0, 0};
+    while (count < capacity)
+    {
+        bool found = false;
+        Key best{0, 0, 0};
+        for (int i = 0; i < m_ItemCount; ++i)
+        {
+            const Item& item = m_Items[i];
+            if (item.x < x0 || item.x > x1 || item.y < y0 || item.y > y1)
+                continue;
+            const Key key{reverseY ? int64_t(y1) - item.y : int64_t(item.y) - y0,
+                          reverseX ? int64_t(x1) - item.x : int64_t(item.x) - x0, i};
+            if (key.After(last) && (!found || best.After(key)))
+            {
+                best = key;
+                found = true;
+            }
+        }
+        if (!found)
+            break;
+        last = best;
+        const uint16_t id = m_Items[best.item].id;
+        bool seen = false;
+        for (int k = 0; k < count && !seen; ++k)
+            seen = ids[k] == id;
+        if (!seen)
+            ids[count++] = id;
     }
     return count;
 }

@@ -31,6 +31,8 @@ private:
     };
 
     int BucketOf(int x, int y) const;
+    int QueryByItems(int x0, int y0, int x1, int y1, bool reverseX, bool reverseY, uint16_t* ids,
+                     int capacity) const;
     int CellX(float x) const;
     int CellY(float z) const;
 

@@ -1,7 +1,10 @@
 #include "Runtime/navigation/manager/NavMeshManager.h"
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/navigation/asset/NavMesh.h"
 #include "Runtime/navigation/asset/NavMeshManagerHooks.h"
+#include "Runtime/navigation/asset/NavMeshSettings.h"
+#include "Runtime/navigation/carving/NavMeshCarving.h"
 #include "Runtime/navigation/components/NavMeshAgent.h"
 #include "Runtime/navigation/components/NavMeshObstacle.h"
 #include "Runtime/navigation/components/OffMeshLink.h"
@@ -86,13 +89,16 @@ void InstallAvoidancePresets(CrowdSimulation& crowd)
 } // namespace
 
 NavMeshManager::NavMeshManager()
-    : m_Agents(kMemDynamicArray), m_Obstacles(kMemDynamicArray), m_OffMeshLinks(kMemDynamicArray), m_Crowd(nullptr), m_Profiler(VELTO_NEW(CrowdProfiler, kMemNavigation)) {}
+    : m_Agents(kMemDynamicArray), m_Obstacles(kMemDynamicArray), m_OffMeshLinks(kMemDynamicArray), m_Crowd(nullptr), m_Profiler(VELTO_NEW(CrowdProfiler, kMemNavigation)),
+      m_Carving(nullptr) {}
 
 NavMeshManager::~NavMeshManager()
 {
     if (m_Crowd != nullptr)
         VELTO_DELETE(m_Crowd, kMemNavigation);
     VELTO_DELETE(m_Profiler, kMemNavigation);
+    if (m_Carving != nullptr)
+        VELTO_DELETE(m_Carving, kMemNavigation);
 }
 
 void NavMeshManager::LoadNavMesh(const nmNavMesh* mesh, const nmHeightQuery* heightQuery)
@@ -102,6 +108,8 @@ void NavMeshManager::LoadNavMesh(const nmNavMesh* mesh, const nmHeightQuery* hei
         CleanupNavMesh();
         return;
     }
+    if (m_Carving == nullptr)
+        m_Carving = VELTO_NEW(NavMeshCarving, kMemNavigation)();
     if (m_Crowd == nullptr)
     {
         m_Crowd = VELTO_NEW(CrowdSimulation, kMemNavigation)();
@@ -174,6 +182,19 @@ void NavMeshManager::Step(float dt)
     // Agents on a link find it again once the links are rebuilt.
     dynamic_array<AgentLinkRecord> onLinks(kMemTempAlloc);
     RecordAgentsOnOffMeshLinks(m_Agents, onLinks);
+    // Cut tiles take the runtime links with them: every link is made again
+    // and every agent finds its polygon again before the crowd steps.
+    if (m_Carving != nullptr && m_Carving->Update())
+    {
+        NavMeshSettings* settings = GetNavMeshSettings();
+        if (NavMesh* asset = settings != nullptr ? settings->GetNavMesh() : nullptr)
+            if (nmNavMesh* mesh = asset->GetTiledMesh())
+                mesh->ResetRuntimeLinks();
+        for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+            m_OffMeshLinks[i]->MarkForRebuild();
+        for (size_t i = 0; i < m_Agents.size(); ++i)
+            m_Agents[i]->ValidateAgent();
+    }
     const bool running = IsGameRunning();
     for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
     {

@@ -9,6 +9,7 @@
 class CrowdSimulation;
 class CrowdProfiler;
 class NavMeshAgent;
+class NavMeshCarving;
 class NavMeshObstacle;
 class OffMeshLink;
 class nmNavMesh;
@@ -49,6 +50,8 @@ public:
     const dynamic_array<OffMeshLink*>& GetOffMeshLinks() const { return m_OffMeshLinks; }
 
     CrowdSimulation* GetCrowd() const { return m_Crowd; }
+    /// Made with the first mesh, kept for the manager's life.
+    NavMeshCarving* GetCarving() const { return m_Carving; }
     /// The step with a delta time of its own (the loop's step reads the
     /// clock): the links' upkeep, then, unless dt is 0, the crowd and the
     /// agents' state and transforms.
@@ -60,6 +63,7 @@ private:
     dynamic_array<OffMeshLink*> m_OffMeshLinks;
     CrowdSimulation* m_Crowd;
     CrowdProfiler* m_Profiler;
+    NavMeshCarving* m_Carving;
 };
 
 /// The class callbacks of NavMeshSettings: made and installed into the loop's

@@ -14,6 +14,7 @@
 #include "Runtime/navigation/components/NavMeshAgent.h"
 #include "Runtime/navigation/asset/NavMesh.h"
 #include "Runtime/navigation/asset/NavMeshSettings.h"
+#include "Runtime/navigation/carving/NavMeshCarving.h"
 #include "Runtime/navigation/components/NavMeshObstacle.h"
 #include "Runtime/navigation/components/OffMeshLink.h"
 #include "Runtime/navigation/core/NavGeometry.h"
@@ -292,8 +293,6 @@ TEST_F(NavAgentScene, ObstaclesTakeTheirScaledShapeIntoTheCrowdAndAskToBeCutPast
     transform.SetPosition(Vector3f(9.6f, 0.0f, 1.0f));
     EXPECT_TRUE(obstacle.HasCarveShapeChanged());
     obstacle.TakeCarveShape(&extent);
-    obstacle.SetCarving(true);
-    EXPECT_TRUE(obstacle.HasCarveShapeChanged()) << "switching carving asks for a cut";
 
     // A moving obstacle's velocity reaches its slot; values that are not finite do not.
     obstacle.SetVelocity(Vector3f(1.0f, 0.0f, 0.5f));
@@ -304,6 +303,15 @@ TEST_F(NavAgentScene, ObstaclesTakeTheirScaledShapeIntoTheCrowdAndAskToBeCutPast
     EXPECT_FLOAT_EQ(slot.velocity[2], 0.5f);
     EXPECT_EQ(obstacle.GetRadius(), 0.5f);
     EXPECT_EQ(log.Count(), 2u);
+
+    // Carving, it is cut out instead of steered around; back, it is steered around again.
+    obstacle.SetCarving(true);
+    EXPECT_TRUE(obstacle.HasCarveShapeChanged()) << "switching carving asks for a cut";
+    EXPECT_LT(obstacle.GetCrowdHandle(), 0);
+    EXPECT_EQ(GetNavMeshManager()->GetCarving()->ObstacleCount(), 1u);
+    obstacle.SetCarving(false);
+    EXPECT_GE(obstacle.GetCrowdHandle(), 0);
+    EXPECT_EQ(GetNavMeshManager()->GetCarving()->ObstacleCount(), 0u);
 }
 
 class NavObstacleField : public NavAgentScene
@@ -583,5 +591,77 @@ TEST_F(NavAgentScene, TheLayersCostsReachEveryAgent)
     EXPECT_EQ(second.GetLayerCost(3), 7.5f);
     EXPECT_EQ(first.GetLayerCost(2), 1.0f);
     DestroyObjectAndFree(layers);
+}
+
+// Carving over the doorway's own asset (two rooms, a 2 m door where the
+// four tiles meet): an obstacle whose box grown by the agent's radius fills
+// the door cuts the four tiles and parts the rooms; one in a room cuts its
+// tile alone; once moved past its threshold its old tiles come back, and
+// with carving off every tile is as stored, polygon for polygon.
+class NavCarvingScene : public NavAgentScene
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(GetNavMeshManager(), nullptr);
+        m_Asset = ProduceObject<NavMesh>();
+        const std::vector<unsigned char> set = navtest::ReadScene("doorway.navtiles");
+        m_Asset->SetMeshData(set.data(), set.size());
+        m_Asset->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        ASSERT_NE(m_Asset->GetTiledMesh(), nullptr);
+        GetNavMeshManager()->LoadNavMesh(m_Asset->GetTiledMesh(), nullptr);
+        ASSERT_NE(GetNavMeshManager()->GetCarving(), nullptr) << "the first mesh brings the carving list";
+    }
+    void TearDown() override
+    {
+        NavAgentScene::TearDown();
+        DestroyObjectAndFree(m_Asset);
+    }
+
+    /// Whether a search from one room's middle reaches the other's.
+    bool RoomsJoined() const
+    {
+        const float a[3] = {8.0f, 0.0f, 17.0f}, b[3] = {26.0f, 0.0f, 17.0f};
+        return navtest::Reaches(*m_Asset->GetTiledMesh(), a, b);
+    }
+
+    NavMesh* m_Asset = nullptr;
+};
+
+TEST_F(NavCarvingScene, ABoxInTheDoorPartsTheRoomsAndItsTilesComeBackAsStored)
+{
+    const std::vector<std::vector<float>> stored = navtest::Triangulation(*m_Asset->GetTiledMesh());
+    NavMeshCarving& carving = *GetNavMeshManager()->GetCarving();
+    ASSERT_TRUE(RoomsJoined());
+    EXPECT_FALSE(carving.Update(*m_Asset)) << "nothing carves yet";
+
+    NavMeshObstacle& door = Make<NavMeshObstacle>(Vector3f(17.0f, 0.0f, 17.0f));
+    door.SetCarving(true);
+    door.SetCarvingMoveThreshold(0.5f);
+    NavMeshObstacle& room = Make<NavMeshObstacle>(Vector3f(8.0f, 0.0f, 21.0f));
+    room.SetCarving(true);
+    EXPECT_TRUE(carving.Update(*m_Asset));
+    EXPECT_EQ(carving.RebuiltTiles(), 4);
+    EXPECT_FALSE(RoomsJoined()) << "the grown box fills the door";
+    EXPECT_NE(navtest::Triangulation(*m_Asset->GetTiledMesh()), stored);
+    EXPECT_FALSE(carving.Update(*m_Asset)) << "unmoved, nothing is cut again";
+
+    // Within its threshold nothing changes; past it the door's tiles come
+    // back and the room's tile alone is cut again (the room's obstacle is
+    // in it too).
+    Transform& transform = *door.GetGameObject().GetTransformPtr();
+    transform.SetPosition(Vector3f(17.0f, 0.0f, 17.5f));
+    EXPECT_FALSE(carving.Update(*m_Asset));
+    transform.SetPosition(Vector3f(8.0f, 0.0f, 28.0f));
+    EXPECT_TRUE(carving.Update(*m_Asset));
+    EXPECT_EQ(carving.RebuiltTiles(), 4) << "the door's four tiles restored, the room's cut";
+    EXPECT_TRUE(RoomsJoined());
+
+    door.SetCarving(false);
+    room.SetCarving(false);
+    EXPECT_TRUE(carving.Update(*m_Asset));
+    EXPECT_EQ(carving.RebuiltTiles(), 1) << "only the room's tile held both boxes";
+    EXPECT_EQ(navtest::Triangulation(*m_Asset->GetTiledMesh()), stored);
+    EXPECT_GE(door.GetCrowdHandle(), 0) << "back in the crowd";
 }
 } // namespace

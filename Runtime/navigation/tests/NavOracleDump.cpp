@@ -57,13 +57,20 @@ json DumpMesh(const nmNavMesh& mesh)
 
 void CheckAgainstOracle(const std::string& scene, const json& dump)
 {
-    const std::string dumpPath = ::testing::TempDir() + "navigation_" + scene + "_dump.json";
+    CheckWithPython(VELTO_NAVIGATION_ORACLE, std::string(VELTO_NAVIGATION_SCENES) + "/" + scene + ".polygons.json",
+                    dump, scene);
+}
+
+void CheckWithPython(const std::string& oracle, const std::string& arguments, const json& dump,
+                     const std::string& name)
+{
+    const std::string dumpPath = ::testing::TempDir() + "navigation_" + name + "_dump.json";
     {
         std::ofstream out(dumpPath);
         out << dump.dump();
     }
-    const std::string command = std::string(VELTO_PYTHON) + " " + VELTO_NAVIGATION_ORACLE + " " +
-                                VELTO_NAVIGATION_SCENES + "/" + scene + ".polygons.json " + dumpPath + " 2>&1";
+    const std::string command =
+        std::string(VELTO_PYTHON) + " " + oracle + " " + arguments + " " + dumpPath + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string report;

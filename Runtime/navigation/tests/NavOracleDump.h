@@ -16,4 +16,7 @@ nlohmann::json PolygonId(const nmNavMesh& mesh, NavPolyRef reference);
 nlohmann::json DumpMesh(const nmNavMesh& mesh);
 /// Runs the oracle over the scene's polygon listing and the dump; its report is the test's message.
 void CheckAgainstOracle(const std::string& scene, const nlohmann::json& dump);
+/// Runs a Python oracle with the arguments and then the dump's path; its report is the test's message.
+void CheckWithPython(const std::string& oracle, const std::string& arguments, const nlohmann::json& dump,
+                     const std::string& name);
 } // namespace navtest

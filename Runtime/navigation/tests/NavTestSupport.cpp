@@ -93,20 +93,40 @@ NavPolyRef RandomPoint(const nmNavMesh& mesh, std::mt19937& random, float* point
     }
 }
 
+namespace
+{
+/// The corridor between the polygons nearest a and b, with the snapped points.
+struct Corridor
+{
+    NavPolyRef path[256];
+    int count = 0;
+    NavPolyRef to = 0;
+    float from[3], end[3];
+    NavStatus status = 0;
+};
+
+void SearchCorridor(nmNavMeshQuery& query, const float* a, const float* b, Corridor& corridor)
+{
+    const nmQueryFilter filter = DefaultFilter();
+    const float box[3] = {0.5f, 1.0f, 0.5f};
+    NavPolyRef start = 0;
+    query.findNearestPoly(a, box, &filter, &start, corridor.from);
+    query.findNearestPoly(b, box, &filter, &corridor.to, corridor.end);
+    query.beginPathSearch(start, corridor.to, corridor.from, corridor.end, &filter);
+    query.advancePathSearch(65535, nullptr);
+    corridor.status = query.endPathSearch(corridor.path, &corridor.count, 256);
+}
+} // namespace
+
 float WayLength(const nmNavMesh& mesh, const float* a, const float* b)
 {
     nmNavMeshQuery* query = nmNavMeshQuery::create(&mesh, 4096);
-    const nmQueryFilter filter = DefaultFilter();
-    const float box[3] = {0.5f, 1.0f, 0.5f};
-    NavPolyRef from = 0, to = 0, path[256];
-    float pa[3], pb[3], corners[3 * 258];
-    int count = 0, cornerCount = 0;
-    query->findNearestPoly(a, box, &filter, &from, pa);
-    query->findNearestPoly(b, box, &filter, &to, pb);
-    query->beginPathSearch(from, to, pa, pb, &filter);
-    query->advancePathSearch(65535, nullptr);
-    query->endPathSearch(path, &count, 256);
-    query->makeStraightPath(pa, pb, path, count, corners, nullptr, nullptr, &cornerCount, 258);
+    Corridor corridor;
+    SearchCorridor(*query, a, b, corridor);
+    float corners[3 * 258];
+    int cornerCount = 0;
+    query->makeStraightPath(corridor.from, corridor.end, corridor.path, corridor.count, corners, nullptr, nullptr,
+                            &cornerCount, 258);
     float length = 0.0f;
     for (int i = 1; i < cornerCount; ++i)
     {
@@ -116,5 +136,15 @@ float WayLength(const nmNavMesh& mesh, const float* a, const float* b)
     }
     nmNavMeshQuery::destroy(query);
     return length;
+}
+
+bool Reaches(const nmNavMesh& mesh, const float* a, const float* b)
+{
+    nmNavMeshQuery* query = nmNavMeshQuery::create(&mesh, 4096);
+    Corridor corridor;
+    SearchCorridor(*query, a, b, corridor);
+    nmNavMeshQuery::destroy(query);
+    return NavStatusSucceeded(corridor.status) && !NavStatusDetail(corridor.status, kNavPartialResult) &&
+           corridor.count > 0 && corridor.path[corridor.count - 1] == corridor.to;
 }
 } // namespace navtest

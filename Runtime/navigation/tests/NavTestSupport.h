@@ -39,6 +39,8 @@ NavPolyRef RandomPoint(const nmNavMesh& mesh, std::mt19937& random, float* point
 /// The length of the mesh's own way from a to b (its corners, through any
 /// links it holds), between the polygons nearest the two points.
 float WayLength(const nmNavMesh& mesh, const float* a, const float* b);
+/// Whether the search from a's polygon ends in b's, not short of it (a partial corridor).
+bool Reaches(const nmNavMesh& mesh, const float* a, const float* b);
 
 /// Writes the tile-set header fields at their offsets.
 void PutU32(std::vector<unsigned char>& bytes, size_t offset, uint32_t value);

@@ -49,6 +49,11 @@ void NetworkLogFull(const Object* context, const char* format, ...)
     VELTO_NETWORK_LOG(kLogModeLog, DebugLevel() >= 2);
 }
 
+bool NetworkLogsFull()
+{
+    return DebugLevel() >= 2;
+}
+
 void NetworkLog(const Object* context, const char* format, ...)
 {
     VELTO_NETWORK_LOG(kLogModeLog, true);

@@ -133,6 +133,16 @@ class NetworkManager : public GlobalGameManager
     size_t GetScopeIndexCount() const { return m_UsedScopeIndices.size(); }
     /// The copy of the player list a send tick works from.
     const std::vector<PlayerEntry>& GetSendTickPlayers() const { return m_SendTickPlayers; }
+    /// What a view's state send works in: kept from send to send, so that a
+    /// tick allocates nothing once the sizes have been reached.
+    struct StateSendScratch
+    {
+        std::vector<const PlayerEntry*> updates;
+        std::vector<const PlayerEntry*> initials;
+        std::vector<uint8_t> record;
+        TransportKit::BitStream stream;
+    };
+    StateSendScratch& GetStateSendScratch() { return m_StateSendScratch; }
 
     // Remote calls. Mode bits 0-1: 0 server, 1 others, 2 all, 3 one player;
     // bit 2: buffered.
@@ -140,6 +150,8 @@ class NetworkManager : public GlobalGameManager
                     const NetworkViewID& viewID, int group);
     void PerformRPCSpecificTarget(const std::string& name, const PlayerEntry& target,
                                   const TransportKit::BitStream& payload, int group);
+    /// Whether a server passes a call of this mode on (to others or all) or keeps it (buffered).
+    static bool RelaysRPCMode(int mode) { return (mode & 3) == 1 || (mode & 3) == 2 || (mode & 4) != 0; }
     /// Run for every arriving call: the server passes it on by its mode and
     /// keeps a buffered one.
     void RelayRPC(const std::string& name, int mode, const NetworkViewID& viewID, int group, TransportKit::Time time,
@@ -227,6 +239,8 @@ private:
     std::vector<NetworkView*> m_UnsyncedViews;
     std::vector<NetworkView*> m_AllNetworkViews;
     std::vector<PlayerEntry> m_SendTickPlayers;
+    std::vector<int> m_SendTickViews;
+    StateSendScratch m_StateSendScratch;
     int m_MaxConnections = 0;
     std::map<PrefabGUID, PPtr<GameObject>> m_AssetToPrefab;
     std::map<int, PrefabGUID> m_PrefabToAsset;

@@ -87,9 +87,10 @@ void NetworkManager::BufferRPC(const std::string& name, int player, const Networ
 void NetworkManager::RelayRPC(const std::string& name, int mode, const NetworkViewID& viewID, int group,
                               TransportKit::Time time, const SystemAddress& sender, const BitStream& payload)
 {
-    NetworkLogFull(this, "Relay RPC - name: %s - mode %d - sender %s", name.c_str(), mode & kRPCTargetMask,
-                   sender.ToString().c_str());
-    if (!IsServer())
+    if (NetworkLogsFull())
+        NetworkLogFull(this, "Relay RPC - name: %s - mode %d - sender %s", name.c_str(), mode & kRPCTargetMask,
+                       sender.ToString().c_str());
+    if (!IsServer() || !RelaysRPCMode(mode))
         return;
     const int target = mode & kRPCTargetMask;
     if (target == kRPCOthers || target == kRPCAll)

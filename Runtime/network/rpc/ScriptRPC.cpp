@@ -182,7 +182,6 @@ bool InvokeRPC(GameObject& gameObject, const char* name, BitStream& stream, int 
 {
     const int gameObjectID = gameObject.GetInstanceID();
     const int viewInstanceID = view.GetInstanceID();
-    const std::string objectName = gameObject.GetName();
     const uint32_t start = stream.GetReadOffset();
     NetworkMessageInfo info;
     info.timestamp = timestamp;
@@ -209,9 +208,10 @@ bool InvokeRPC(GameObject& gameObject, const char* name, BitStream& stream, int 
     }
     if (!found)
     {
+        // No script ran: the game object is still there.
         auto* liveView = static_cast<NetworkView*>(Object::FindObjectByInstanceID(viewInstanceID));
         NetworkError(liveView, "RPC call failed because the function '%s' does not exist in any script attached to'%s'",
-                     name, objectName.c_str());
+                     name, gameObject.GetName());
     }
     return found;
 }
@@ -231,8 +231,9 @@ void ScriptRPCReceived(TransportKit::RPCParameters* parameters)
         return;
     }
     const int mode = modeBits & 7;
-    NetworkLogFull(&manager, "Received RPC '%s'- mode %d - sender %s", name, mode & 3,
-                   parameters->sender.ToString().c_str());
+    if (NetworkLogsFull())
+        NetworkLogFull(&manager, "Received RPC '%s'- mode %d - sender %s", name, mode & 3,
+                       parameters->sender.ToString().c_str());
 
     bool relay = false;
     if ((mode & 3) == kRPCSpecificTarget && !stream.ReadBit(relay))
@@ -269,8 +270,10 @@ void ScriptRPCReceived(TransportKit::RPCParameters* parameters)
         NetworkLogInfo(&manager, "RPC %s is ignored since the group of the network view is disabled.", name);
         return;
     }
+    // The whole call is copied only for a server that passes it on or keeps it.
     BitStream whole;
-    whole.WriteBits(parameters->input, parameters->numberOfBitsOfData, false);
+    if (manager.IsServer() && NetworkManager::RelaysRPCMode(mode))
+        whole.WriteBits(parameters->input, parameters->numberOfBitsOfData, false);
     const int viewInstanceID = view->GetInstanceID();
     manager.RelayRPC(name, mode, viewID, view->GetGroup(), parameters->remoteTimestamp, parameters->sender, whole);
     // Relaying sends and may run no script, but check the view again all the same.

@@ -4,6 +4,7 @@
 #include "Runtime/network/tests/NetworkTestSupport.h"
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/memory/tests/HeapCallHook.h"
 
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
@@ -58,6 +59,35 @@ TEST_F(NetworkLoopback, TheTransportsMemoryIsTheNetworkLabels)
     NetworkManager& server = MakeManager();
     ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
     EXPECT_GT(ThreadAllocationCounts::Get(kMemNetwork), before);
+}
+
+// Once a still view's full state went out, its send tick finds nothing
+// changed and sends nothing, and makes no heap call doing so.
+TEST_F(NetworkLoopback, AStillTickMakesNoHeapCall)
+{
+    if (!heapcalls::kHooked)
+        GTEST_SKIP() << "the address sanitizer owns the heap functions";
+    NetworkManager& server = MakeManager();
+    SetManagerInSlot(kNetworkManagerSlot, &server);
+    NetworkManager& client = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    for (int i = 0; i < 8; ++i)
+    {
+        GameObject& cube = MakeTestGameObject(("Cube " + std::to_string(i)).c_str());
+        NetworkView& view = AddTestComponent<NetworkView>(cube);
+        view.SetObserved(cube.GetTransformPtr());
+        view.SetStateSynchronization(1);
+        cube.Activate();
+        view.SetViewID(NetworkViewID::SceneID(static_cast<uint32_t>(i + 1)));
+        // The client finds the same objects under the same IDs.
+        client.AddNetworkView(view);
+    }
+    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    // The full states, then a tick that finds the views still.
+    server.SendStateTick();
+    server.SendStateTick();
+    EXPECT_EQ(heapcalls::ProgramCallsDuring([&] { server.SendStateTick(); }), 0);
 }
 
 TEST_F(NetworkLoopback, ClientsJoinWithIndicesAndBatchesInOrder)

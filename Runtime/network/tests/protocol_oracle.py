@@ -114,7 +114,8 @@ def main():
 
     failures = check_handshake(packets, clients=3)
     sent = [p for p in packets if p["direction"] == "sent"]
-    received = [p for p in packets if p["direction"] == "received"]
+    # The kit's own events and pongs (channel -1) are handed out but never sent.
+    received = [p for p in packets if p["direction"] == "received" and p["channel"] >= 0]
     if sorted(p["bytes"] for p in received) != sorted(p["bytes"] for p in sent):
         failures.append("what was handed out differs from what was sent")
     for failure in failures:

@@ -9,8 +9,8 @@ held against what the protocol promises.
 session: a server player and a client player. Every pose the client logs
 for a cube equals a pose the server logged for it, in the server's order,
 and no older than one send interval, the frames around it and the round
-trip (both processes log the same monotonic clock); the script's states
-likewise. The server's capture, decoded by protocol_oracle.py: the client's
+trip (both processes log the same monotonic clock); the script's states,
+a body's pose and a two-state animation's states likewise. The server's capture, decoded by protocol_oracle.py: the client's
 request and the server's answer, each view's full state before its deltas,
 the still cube's one full state and no delta, and every state's values
 among the poses the server logged.
@@ -23,6 +23,33 @@ unreliable cube's an increasing subsequence of them (no lag bound there).
 calls: a server player and net_reference, which sends one call laid out by
 hand; the server's script logs its arguments, its sender and a time stamp
 between the send and the receipt.
+
+callbacks: a server and four clients, each running a plan of steps, log
+every connection message they receive. The messages equal, in order, those
+the connection-events table derives from the kit's events in each player's
+capture (and the plan's own disconnect, the unanswered pings of two dead
+addresses), and each event is the one its situation gives: a taken port
+-2, a wrong password 23, a full server 18, a closed port 15 after about 6 s,
+two dead addresses -5 once after 5 s, Disconnect 19, a killed server 20.
+No password is ever logged.
+
+calls (without a reference): a server player and a client player. The
+client's calls that the declarations refuse are refused with their reports
+and never reach the server; then each row of a table of every argument
+kind (NaN bits, -0.0, denormals, integer extremes, empty arrays, a 4,095-byte
+string of multibyte characters, a longer one cut at a character boundary)
+reaches the server byte for byte, from player 1, and comes back to the
+client from the server the same.
+
+objects: a server and clients A and B, B joining once A has instantiated
+and buffered its calls. Every peer logs each piece of a network-instantiated
+Trio it holds with the view ID, pose and owner that the allocation rules
+give (the server's IDs from 1, A's from its first batch; a client sees
+another client's view as the server's); B and A receive the buffer left
+after the removals by group, view and player, in order, before the server's
+welcome; A's destroy reaches the server and B and is never sent back to A;
+once A left, the server's destruction of A's objects leaves the server's
+Trio alone on the server and on B; the unlisted Stray is refused.
 """
 
 import argparse
@@ -31,13 +58,16 @@ import os
 import re
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import threading
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "scenes")
 sys.path.insert(0, HERE)
+import bitstream_oracle  # noqa: E402
 import protocol_oracle  # noqa: E402
 
 SEND_RATE = 20
@@ -101,6 +131,17 @@ class Process:
                 return int(found.group(1))
         return None
 
+    def wait_for(self, words, timeout=60, count=1):
+        """Whether count "net:" lines with these words come before the program ends or the timeout."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if sum(w == words for _, w in entries(self.lines, 1)[0]) >= count:
+                return True
+            if self.program.poll() is not None:
+                return False
+            time.sleep(0.02)
+        return False
+
     def wait(self, timeout=60):
         try:
             code = self.program.wait(timeout)
@@ -112,10 +153,12 @@ class Process:
         return code
 
 
-def player(args, work, data, role, port, extra=None):
+def player(args, work, data, role, port, extra=None, name=None):
+    """name: the player's sandbox and capture (the role's by default)."""
+    name = name or role
     env = {"VELTO_NET_ROLE": role, "VELTO_NET_PORT": str(port), "VELTO_NET_MINIMUM": str(MINIMUM),
-           "VELTO_SANDBOX_ROOT": os.path.join(work, role),
-           "VELTO_TRANSPORT_CAPTURE": os.path.join(work, role + ".jsonl")}
+           "VELTO_SANDBOX_ROOT": os.path.join(work, name),
+           "VELTO_TRANSPORT_CAPTURE": os.path.join(work, name + ".jsonl")}
     env.update(extra or {})
     return Process([args.player, "-datafolder", data, "-headless", "-realclock", "-frames", "1500"], env)
 
@@ -242,6 +285,37 @@ def session(args):
         wanted = 1 if cube == "Cube_Still" else 5 if args.relay else 10
         if distinct is not None and distinct < wanted:
             failures.append("%s: the client saw %d of the server's poses, fewer than %d" % (cube, distinct, wanted))
+    # The body's pose and the animation's two states, as each side holds them after the network's pass.
+    # A delta leaves out a value that moved less than its tolerance, so each value is a series of its
+    # own: the body's position, the states' enabled flags, weights and times. A body's rotation comes
+    # back out of the physics engine's matrix on the client: each within 1e-5 of one the server held,
+    # or of its negation (the same rotation).
+    for kind, fields, wanted in (("body", [("position", 1, 0)], 10),
+                                 ("anim", [(n, 1 + s, f) for s, state in enumerate(("Up", "Side"))
+                                           for f, n in enumerate((state + ".enabled", state + ".weight",
+                                                                  state + ".time"))], 2)):
+        start = next((w for _, w in seen if w[0] == kind), None)
+        for name, column, part in fields:
+            held = [(t, w[column].split(",")[part] if kind == "anim" else w[column]) for t, w in served
+                    if w[0] == kind]
+            taken = [(t, w[column].split(",")[part] if kind == "anim" else w[column]) for t, w in seen
+                     if w[0] == kind and t > connected]
+            # The client holds its own start until the first state arrives.
+            first = start[column].split(",")[part] if kind == "anim" else start[column]
+            while taken and taken[0][1] == first and not any(v == first and t <= taken[0][0] for t, v in held):
+                taken.pop(0)
+            # A value the server moves by less than the tolerance stays on the client past the lag.
+            lag = round_trip if kind == "body" else None
+            distinct = check_samples("%s %s" % (kind, name), held, taken, server_frames, client_frames, lag, failures)
+            if distinct is not None and distinct < wanted:
+                failures.append("%s %s: the client took %d of the server's values, fewer than %d" % (
+                    kind, name, distinct, wanted))
+    turns = [(t, w[2]) for t, w in served if w[0] == "body"]
+    for time_, w in seen:
+        if w[0] == "body" and time_ > connected and not any(
+                within(w[2], turn, 1e-5) or within(w[2], negated(turn), 1e-5) for t, turn in turns if t <= time_):
+            failures.append("body: the client's rotation %s at %.3f s is none the server held" % (w[2], time_))
+            break
     wrote = [(t, w[2]) for t, w in served if w[:2] == ["state", "wrote"]]
     read = [(t, w[2]) for t, w in seen if w[:2] == ["state", "read"]]
     distinct = check_samples("EveryKind", wrote, read, server_frames, client_frames, round_trip, failures)
@@ -266,6 +340,78 @@ def session(args):
             if pose not in poses:
                 failures.append("view %d sent %s, which the server never logged for %s" % (view, pose, cube))
                 break
+    return failures
+
+
+EURO = "\u20ac"
+# A row: flag, int, float, string, int[], float[], byte[], Vector3[], Vector3, Quaternion.
+EVERY_ROWS = [
+    [True, 0x80000000, 0x7FC12345, EURO * 1365, [], [], b"", [], [0, 0x80000000, 1],
+     [0x3F800000, 0, 0, 0]],
+    [False, 0x7FFFFFFF, 0x80000000, "", [0, 0xFFFFFFFF, 0x80000000], [1, 0x807FFFFF, 0x7F800000, 0xFF800000],
+     b"\x00\x7f\x80\xff", [0x3F800000, 0xC0000000, 1, 0x7FC00000, 0x80000000, 0x00800000],
+     [0x7F7FFFFF, 0xFF7FFFFF, 0], [0, 0x80000000, 0x3F3504F3, 0x3F3504F3]],
+    [True, 1, 0x3F800000, "a" + EURO * 1365, [7], [0x40490FDB], b"\x01", [0, 0, 0], [1, 2, 3], [0, 0, 0, 0x3F800000]],
+]
+REFUSALS = [
+    "Sending RPC 'Every' failed because the number of supplied parameters doesn't match the rpc declaration. "
+    "Expected 13 but got 1 parameters.",
+    "Sending RPC failed because 'Logged' parameter 0 didn't match the RPC declaration. Expected 'System.Int32' but "
+    "got 'System.Single'",
+    "Sending RPC failed because 'Logged' parameter 2 was null",
+    "Sending RPC failed because 'Texts' parameter 0 (System.String[]) is not supported.",
+    # The sender's own lookup, in its own words.
+    "RPC call failed because the function 'Missing' does not exist in the any script attached to'Called'",
+    "Strings sent via RPC calls may not be larger than 4096 UTF8 characters",
+]
+
+
+def row_fields(row, cut=False):
+    """A row in the scripts' form; cut: its string as a receiver gets it."""
+    flag, number, real, text, numbers, reals, raw, places, place, turn = row
+    words = lambda values: ",".join("%08X" % v for v in values) or "-"  # noqa: E731
+    data = text.encode("utf-8")
+    if cut:
+        data = bitstream_oracle.cut_text(data)
+    return ["1" if flag else "0", "%08X" % number, "%08X" % real, data.hex().upper() or "-", words(numbers),
+            words(reals), ",".join("%02X" % b for b in raw) or "-", words(places), words(place), words(turn)]
+
+
+def every_argument(args):
+    work, data, server, port = start_server(args, "calls")
+    if port is None:
+        return ["the server printed no PORT line:\n" + server.tail()]
+    table = os.path.join(work, "every.txt")
+    with open(table, "w", encoding="utf-8") as handle:
+        handle.write("".join(" ".join(row_fields(row)) + "\n" for row in EVERY_ROWS))
+    client = player(args, work, data, "client", port, {"VELTO_NET_TABLE": table, "VELTO_NET_STAY": "60"})
+    failures = []
+    for process, role in ((client, "client"), (server, "server")):
+        if process.wait() != 0:
+            failures.append("the %s ended with %d:\n%s" % (role, process.program.returncode, process.tail()))
+    if failures:
+        return failures
+    frequency = entries(server.lines)[1]
+    logs = {role: [w for _, w in entries(process.lines, frequency)[0]]
+            for role, process in (("server", server), ("client", client))}
+    for role, sender in (("server", "1"), ("client", "0")):
+        got = [w[1:] for w in logs[role] if w[0] == "every"]
+        wanted = [(lambda f: f[:8] + ["1", "SceneID:1LevelPrefix:0"] + f[8:] + ["from", sender])(
+            row_fields(row, cut=True)) for row in EVERY_ROWS]
+        for index, (line, want) in enumerate(zip(got, wanted)):
+            if line != want:
+                failures.append("the %s's row %d: %s\n  the table gives %s" % (
+                    role, index, " ".join(line)[:600], " ".join(want)[:600]))
+        if len(got) != len(wanted):
+            failures.append("the %s logged %d rows of the table's %d" % (role, len(got), len(wanted)))
+    if ["done", str(len(EVERY_ROWS)), "from", "1"] not in logs["server"]:
+        failures.append("the server logged no done %d from 1" % len(EVERY_ROWS))
+    said = client.lines + client.errors
+    for refusal in REFUSALS:
+        if sum(refusal in line for line in said) != 1:
+            failures.append("the client reported %d times: %s" % (sum(refusal in line for line in said), refusal))
+    if any(w[0] == "texts" or w[:2] == ["call", "Logged"] for w in logs["server"]):
+        failures.append("a refused call reached the server")
     return failures
 
 
@@ -299,20 +445,368 @@ def calls(args):
     return failures
 
 
+def float_text(values):
+    """Session.Bits' form of floats."""
+    return ",".join("%08X" % struct.unpack(">I", struct.pack(">f", v))[0] for v in values)
+
+
+def within_an_ulp(held, asked):
+    """Two Session.Bits texts of floats of one sign, each pair at most one unit in the last place apart."""
+    pairs = zip(held.split(","), asked.split(","))
+    return all(abs(int(a, 16) - int(b, 16)) <= 1 for a, b in pairs)
+
+
+def within(held, other, tolerance):
+    """Two Session.Bits texts of floats, each pair at most tolerance apart."""
+    real = lambda text: struct.unpack(">f", struct.pack(">I", int(text, 16)))[0]  # noqa: E731
+    return all(abs(real(a) - real(b)) <= tolerance for a, b in zip(held.split(","), other.split(",")))
+
+
+def negated(bits):
+    """A Session.Bits text of floats with every sign flipped."""
+    return ",".join("%08X" % (int(b, 16) ^ 0x80000000) for b in bits.split(","))
+
+
+class Allocator:
+    """The server's view-ID batches: batch 0 from ID 1 its own; before each
+    allocation it takes whole batches until the minimum is free again; a
+    joining client gets enough batches for the minimum, in order."""
+
+    def __init__(self):
+        self.owners = [0]
+        self.free = {0: list(range(1, protocol_oracle.BATCH))}
+
+    def batches(self, player, count):
+        for _ in range(count):
+            batch = len(self.owners)
+            self.owners.append(player)
+            self.free.setdefault(player, []).extend(range(batch * protocol_oracle.BATCH,
+                                                          (batch + 1) * protocol_oracle.BATCH))
+
+    def join(self, player):
+        self.batches(player, protocol_oracle.batch_count(MINIMUM, protocol_oracle.BATCH))
+
+    def allocate(self, count, player=0):
+        ids = []
+        for _ in range(count):
+            free = self.free[player]
+            if player == 0 and len(free) < MINIMUM:
+                self.batches(0, (MINIMUM - 1 - len(free)) // protocol_oracle.BATCH + 1)
+            ids.append(free.pop(0))
+        return ids
+
+
+class Buffer:
+    """The server's buffer of calls by the buffering rules: entries in the
+    order they were buffered, removed by player (or -1), view (or 0) and
+    group mask; an instantiation is buffered under its first view ID when the
+    server makes it and under none when it relays a client's."""
+
+    def __init__(self):
+        self.entries = []
+
+    def instantiate(self, player, trio):
+        self.entries.append(("made", player, trio["ids"][0] if player == 0 else 0, 0, trio))
+
+    def call(self, player, view, group, text):
+        self.entries.append(("said", player, view, group, text))
+
+    def remove(self, player=-1, view=0, mask=0xFFFFFFFF):
+        self.entries = [e for e in self.entries
+                        if not (e[3] < 32 and mask >> e[3] & 1 and view in (0, e[2]) and player in (-1, e[1]))]
+
+
+def seen_as(viewer, player):
+    """The player a peer names as a view's owner or a call's sender: a client
+    knows only its own batches and the server as the sender of all it gets."""
+    return player if viewer in (0, player) else 0
+
+
+def pieces_of(trio, viewer):
+    """The "made" lines of a Trio at viewer: root, Left one up, Right one down."""
+    x, y, z = trio["at"]
+    owner = str(seen_as(viewer, trio["player"]))
+    return [["made", "AllocatedID:%d" % ident, name, float_text(place), trio["rotation"], owner, owner]
+            for ident, name, place in zip(trio["ids"], ("Trio(Clone)", "Left", "Right"),
+                                          ((x, y, z), (x, y + 1, z), (x, y - 1, z)))]
+
+
+def lines_of(entries_, viewer):
+    lines = []
+    for kind, player, view, _, what in entries_:
+        if kind == "made":
+            lines += pieces_of(what, viewer)
+        else:
+            lines.append(["said", "AllocatedID:%d" % view, what, str(seen_as(viewer, player))])
+    return lines
+
+
+def objects(args):
+    work, data, server, port = start_server(args, "objects", {"VELTO_NET_LEAVERS": "2"})
+    if port is None:
+        return ["the server printed no PORT line:\n" + server.tail()]
+    go = os.path.join(work, "a.go")
+    clients = {}
+    for name in ("a", "b"):
+        clients[name] = player(args, work, data, "client", port, {
+            "VELTO_NET_ACTOR": name, "VELTO_NET_GO": go, "VELTO_NET_STAY": "60"}, name)
+        if not clients[name].wait_for(["welcome", "1"]):
+            break
+    else:
+        open(go, "w").close()
+    failures = []
+    peers = [("server", server)] + list(clients.items())
+    for name, process in peers:
+        if process.wait() != 0:
+            failures.append("%s ended with %d:\n%s" % (name, process.program.returncode, process.tail()))
+    if failures or len(clients) < 2:
+        return failures or ["A logged no welcome:\n" + clients["a"].tail()]
+    frequency = entries(server.lines)[1]
+    logs = {name: [w for _, w in entries(process.lines, frequency)[0]] for name, process in peers}
+    made = {name: [w for w in log if w[0] == "instantiate"] for name, log in logs.items()}
+    if len(made["server"]) != 1 or len(made["a"]) != 2:
+        return ["the server logged %s and A %s, not one and two instantiations" % (made["server"], made["a"])]
+
+    # The allocation by the batch rules: the server tops itself up as it allocates, each client
+    # gets its batches as it joins.
+    allocator = Allocator()
+    ids_of = {0: allocator.allocate(3)}
+    allocator.join(1)
+    ids_of[1] = allocator.allocate(6, 1)
+    requested = [made["server"][0], made["a"][0], made["a"][1]]
+    trios = [{"player": 0, "at": (1, 2, 3), "ids": ids_of[0]},
+             {"player": 1, "at": (4, 5, 6), "ids": ids_of[1][:3]},
+             {"player": 1, "at": (7, 8, 9), "ids": ids_of[1][3:]}]
+    first_of_a = ids_of[1][0]
+    for trio, logged in zip(trios, requested):
+        # Each peer holds the rotation its clone's Transform took, the maker's own
+        # clone's: within a unit in the last place of the one asked for.
+        maker = logs["server" if trio["player"] == 0 else "a"]
+        own = next((w for w in maker if w[:2] == ["made", "AllocatedID:%d" % trio["ids"][0]]), None)
+        trio["rotation"] = own[4] if own else "none"
+        if logged[1] != float_text(trio["at"]) or own is None or not within_an_ulp(own[4], logged[2]):
+            failures.append("an instantiation asked for %s %s and holds %s; the scene's script gives %s" % (
+                logged[1], logged[2], own and own[3:5], trio["at"]))
+    buffer = Buffer()
+    buffer.instantiate(0, trios[0])
+    own = [("said", 0, 1, 0, "server-kept-1"), ("said", 0, 2, 1, "server-group-1"),
+           ("said", 0, 3, 0, "server-view-right"), ("said", 0, 1, 0, "server-kept-2")]
+    for entry in own:
+        buffer.call(*entry[1:])
+    buffer.remove(mask=1 << 1)
+    buffer.remove(view=3)
+    joined_a = list(buffer.entries)
+    buffer.instantiate(1, trios[1])
+    buffer.instantiate(1, trios[2])
+    calls_a = [("said", 1, first_of_a, 0, "a-kept"), ("said", 1, first_of_a + 1, 1, "a-group-1")]
+    for entry in calls_a:
+        buffer.call(*entry[1:])
+    buffer.remove(player=1, mask=1 << 1)
+    joined_b = list(buffer.entries)
+
+    mine_a = [("made", 1, 0, 0, trios[1]), ("made", 1, 0, 0, trios[2])] + calls_a
+    # A makes its objects in OnConnectedToServer, before the buffer reaches it.
+    wanted = {"server": lines_of([("made", 0, 0, 0, trios[0])] + own + mine_a, 0),
+              "a": lines_of(mine_a + joined_a, 1), "b": lines_of(joined_b, 2)}
+    for name, log in logs.items():
+        got = [w for w in log if w[0] in ("made", "said")]
+        if got != wanted[name]:
+            failures.append("%s logged the pieces and calls\n  %s\nthe rules give\n  %s" % (
+                name, "\n  ".join(map(" ".join, got)), "\n  ".join(map(" ".join, wanted[name]))))
+    # A late client gets the buffer after it connected and before any live call.
+    for name, index, joined in (("a", 1, mine_a + joined_a), ("b", 2, joined_b)):
+        log = logs[name]
+        connected = ["connected", "as", str(index)]
+        kept = lines_of(joined, index)
+        if connected not in log or ["welcome", "1"] not in log:
+            failures.append("%s logged no connection as %d or no welcome" % (name, index))
+            continue
+        between = log[log.index(connected):log.index(["welcome", "1"])]
+        if [w for w in between if w[0] in ("made", "said")] != kept:
+            failures.append("%s did not get the buffer between its connection and the welcome" % name)
+
+    # Destruction: A's second Trio everywhere, then all of A's on the server and B.
+    doomed = ["AllocatedID:%d" % i for i in trios[2]["ids"]]
+    everything_of_a = ["AllocatedID:%d" % i for i in trios[1]["ids"] + trios[2]["ids"]]
+    if ["destroy", doomed[0]] not in logs["a"]:
+        failures.append("A logged no destroy of %s" % doomed[0])
+    for name, gone in (("a", doomed), ("server", everything_of_a), ("b", everything_of_a)):
+        logged = sorted(w[1] for w in logs[name] if w[0] == "gone")
+        if logged != sorted(gone):
+            failures.append("%s logged %s gone, the destroys give %s" % (name, logged, sorted(gone)))
+    for name in ("server", "b"):
+        made_ids = [w[1] for w in logs[name] if w[0] == "made"]
+        left = [i for i in made_ids if i not in everything_of_a]
+        if left != ["AllocatedID:%d" % i for i in trios[0]["ids"]]:
+            failures.append("%s is left with %s, not the server's Trio" % (name, left))
+
+    # The captures: A's destroy went to the server only, and the server passed it to B alone.
+    name = b"__RPCNetworkDestroy"
+    captured = {n: protocol_oracle.load_capture(os.path.join(work, n + ".jsonl")) for n in ("server", "a")}
+    joined = [p["peer"] for p in captured["server"] if p["direction"] == "received" and p["bytes"].startswith("83")]
+    destroys = [p for p in captured["server"] if name in bytes.fromhex(p["bytes"])]
+    from_a = [p for p in destroys if p["direction"] == "received"]
+    to = set(p["peer"] for p in destroys if p["direction"] == "sent")
+    if len(joined) != 2 or len(from_a) != 1 or from_a[0]["peer"] != joined[0] or to != {joined[1]}:
+        failures.append("the server received %d destroys (from %s) and sent them to %s; A is %s, B %s" % (
+            len(from_a), [p["peer"] for p in from_a], sorted(to), joined[:1], joined[1:2]))
+    if any(name in bytes.fromhex(p["bytes"]) for p in captured["a"] if p["direction"] == "received"):
+        failures.append("a destroy came back to A")
+    if ["stray", "refused"] not in logs["server"] or not any(
+            "The object Stray must be a prefab in the project view." in line
+            for line in server.lines + server.errors):
+        failures.append("the server's Stray, left out of the table, was not refused:\n" + server.tail())
+    return failures
+
+
+# The kit's events a player's capture holds, to the message its scripts get:
+# on a client (a connection's message comes with the server's answer after it).
+CLIENT_EVENTS = {14: ["OnConnectedToServer"], 19: ["OnDisconnectedFromServer", "19"],
+                 20: ["OnDisconnectedFromServer", "20"],
+                 **{code: ["OnFailedToConnect", str(code)] for code in (15, 16, 18, 22, 23)}}
+PONG = 28
+# What each step of a plan gives, by its situation: a start's or connect's
+# result, or the message it ends with.
+SITUATIONS = {"take": ("result", "-2"), "connect:guess": ("event", ["OnFailedToConnect", "23"]),
+              "full": ("event", ["OnFailedToConnect", "18"]), "closed": ("event", ["OnFailedToConnect", "15"]),
+              "dead": ("event", ["OnFailedToConnect", "-5"]), "leave": ("event", ["OnDisconnectedFromServer", "19"]),
+              "killed": ("event", ["OnDisconnectedFromServer", "20"]),
+              "connect:secret": ("event", ["OnConnectedToServer"])}
+
+
+def kit_events(packets):
+    return [p for p in packets if p["direction"] == "received" and p["channel"] == -1]
+
+
+def client_table(plan, packets):
+    """The messages a client's capture and plan give, in order."""
+    events = [bytes.fromhex(p["bytes"])[0] for p in kit_events(packets)]
+    wanted = []
+    for step in plan:
+        name = step.split(":")[0]
+        if name in ("connect", "closed", "stay"):
+            wanted.append(CLIENT_EVENTS.get(events.pop(0), ["no event"]) if events else ["no event"])
+        elif name == "leave":
+            # Our own close: ENet's echo of it is dropped, the manager tells the scripts itself.
+            wanted.append(["OnDisconnectedFromServer", "19"])
+        elif name == "dead":
+            if PONG in events:
+                events.remove(PONG)
+                wanted.append(CLIENT_EVENTS.get(events.pop(0), ["no event"]) if events else ["no event"])
+            else:
+                wanted.append(["OnFailedToConnect", "-5"])
+    return wanted + [["left over", str(e)] for e in events]
+
+
+def server_table(packets):
+    """OnServerInitialized, then a player for each new connection (17) in
+    order of arrival, and its leaving (19 or 20) by its address."""
+    wanted = [["OnServerInitialized"]]
+    players = {}
+    for packet in kit_events(packets):
+        code = bytes.fromhex(packet["bytes"])[0]
+        if code == 17:
+            players[packet["peer"]] = str(len(players) + 1)
+            wanted.append(["OnPlayerConnected", players[packet["peer"]]])
+        elif code in (19, 20):
+            wanted.append(["OnPlayerDisconnected", players.get(packet["peer"], "unknown")])
+    return wanted
+
+
+def callbacks(args):
+    work, data = build(args, "callbacks")
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        closed = probe.getsockname()[1]
+    never = os.path.join(work, "never")
+    server = player(args, work, data, "server", 0, {"VELTO_NET_PLAN": "serve:1:secret,hold", "VELTO_NET_GO": never})
+    port = server.listening_port()
+    if port is None:
+        server.program.kill()
+        server.wait()
+        return ["the server printed no PORT line:\n" + server.tail()]
+    plans = {"closed": "closed", "dead": "dead",
+             "p": "take,connect:guess,connect:secret,hold,leave,connect:secret,stay", "q": "connect:secret"}
+    # Each plan's steps as the situations name them.
+    situations = {"closed": ["closed"], "dead": ["dead"], "q": ["full"],
+                  "p": ["take", "connect:guess", "connect:secret", "leave", "connect:secret", "killed"]}
+    go = os.path.join(work, "p.go")
+
+    def client(name):
+        return player(args, work, data, "client", port, {
+            "VELTO_NET_PLAN": plans[name], "VELTO_NET_CLOSED": str(closed), "VELTO_NET_GO": go,
+            "VELTO_TRANSPORT_TIMEOUT_MS": "1000"}, name)
+
+    clients = {name: client(name) for name in ("closed", "dead", "p")}
+    failures = []
+    if clients["p"].wait_for(["event", "OnConnectedToServer"]):
+        clients["q"] = client("q")
+        clients["q"].wait()
+        open(go, "w").close()
+        if not clients["p"].wait_for(["event", "OnConnectedToServer"], count=2):
+            failures.append("P did not connect again:\n" + clients["p"].tail())
+    else:
+        failures.append("P never connected:\n" + clients["p"].tail())
+    server.program.kill()
+    server.wait()
+    for name, process in clients.items():
+        if process.wait() != 0:
+            failures.append("%s ended with %d:\n%s" % (name, process.program.returncode, process.tail()))
+    if failures:
+        return failures
+
+    frequency = entries(server.lines)[1]
+    peers = [("server", server)] + list(clients.items())
+    for name, process in peers:
+        log = entries(process.lines, frequency)[0]
+        events = [w[1:] for _, w in log if w[0] == "event"]
+        # A player that handed out nothing wrote no capture.
+        capture = os.path.join(work, name + ".jsonl")
+        packets = protocol_oracle.load_capture(capture) if os.path.exists(capture) else []
+        table = server_table(packets) if name == "server" else client_table(plans[name].split(","), packets)
+        if events != table:
+            failures.append("%s's scripts got %s; its capture gives %s" % (name, events, table))
+        if name == "server":
+            continue
+        # Each step against its situation: the results and the messages, in order.
+        results = [w[2] for _, w in log if w[0] == "result" and w[1] == "take"]
+        wanted_events = [SITUATIONS[s][1] for s in situations[name] if SITUATIONS[s][0] == "event"]
+        wanted_results = [SITUATIONS[s][1] for s in situations[name] if SITUATIONS[s][0] == "result"]
+        if events != wanted_events or results != wanted_results:
+            failures.append("%s got %s and results %s; the situations give %s and %s" % (
+                name, events, results, wanted_events, wanted_results))
+        # The kit's timers: 12 tries 500 ms apart on a closed port, 5 s of unanswered pings.
+        started = next((t for t, w in log if w[:2] == ["step", name]), None)
+        ended = next((t for t, w in log if w[0] == "event"), None)
+        least = {"closed": 5.5, "dead": 5.0}.get(name)
+        if least is not None and (started is None or ended is None or not least <= ended - started <= 60):
+            failures.append("%s's failure came %s s after its attempt, not after %.1f s" % (
+                name, None if None in (started, ended) else round(ended - started, 2), least))
+    for name, process in peers:
+        for line in process.lines + process.errors:
+            if "secret" in line or "guess" in line:
+                failures.append("%s logged a password: %s" % (name, line))
+                break
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--player", required=True)
     parser.add_argument("--databuild", required=True)
     parser.add_argument("--managed", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--scene", required=True, choices=("session", "calls"))
+    parser.add_argument("--scene", required=True, choices=("session", "calls", "objects", "callbacks"))
     parser.add_argument("--reference")
     parser.add_argument("--relay", action="store_true")
     args = parser.parse_args()
-    if args.relay:
-        # A folder of its own, so that both sessions may run at once.
-        args.work = os.path.join(args.work, "relay")
-    failures = session(args) if args.scene == "session" else calls(args)
+    if args.relay or (args.scene == "calls" and not args.reference):
+        # A folder of its own, so that both runs of a scene may go at once.
+        args.work = os.path.join(args.work, "relay" if args.relay else "every")
+    if args.scene == "calls" and not args.reference:
+        failures = every_argument(args)
+    else:
+        failures = {"session": session, "calls": calls, "objects": objects, "callbacks": callbacks}[args.scene](args)
     for failure in failures:
         print(failure)
     print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))

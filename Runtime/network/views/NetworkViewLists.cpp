@@ -73,10 +73,10 @@ void NetworkManager::SendStateTick()
 {
     m_SendTickPlayers = m_Players;
     // Views hold by instance ID: a send may run code that destroys others.
-    std::vector<int> views;
+    m_SendTickViews.clear();
     for (NetworkView* view : m_SyncedViews)
-        views.push_back(view->GetInstanceID());
-    for (int instanceID : views)
+        m_SendTickViews.push_back(view->GetInstanceID());
+    for (int instanceID : m_SendTickViews)
     {
         auto* view = dynamic_cast<NetworkView*>(Object::FindObjectByInstanceID(instanceID));
         if (view == nullptr || !GetSendingEnabled(view->GetGroup()))

@@ -62,7 +62,7 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, uint
         DeltaBitStream serializer(stream, true);
         kept = SerializeObserved(serializer, true, info);
     }
-    if (kept)
+    if (kept && NetworkLogsFull())
         NetworkLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
 }
 
@@ -78,7 +78,12 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         m_ReportedUnencodable = true;
         return;
     }
-    std::vector<const PlayerEntry*> updates, initials;
+    // One send runs at a time: a script packing its state cannot start another.
+    NetworkManager::StateSendScratch& scratch = manager->GetStateSendScratch();
+    std::vector<const PlayerEntry*>& updates = scratch.updates;
+    std::vector<const PlayerEntry*>& initials = scratch.initials;
+    updates.clear();
+    initials.clear();
     for (const PlayerEntry& player : manager->GetSendTickPlayers())
     {
         const bool target = broadcast ? player.address != address : player.address == address;
@@ -99,10 +104,12 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     const bool delta = m_StateSynchronization == kNetworkStateSyncReliableDeltaCompressed;
     const TransportKit::PacketReliability reliability =
         delta ? TransportKit::RELIABLE_ORDERED : TransportKit::UNRELIABLE_SEQUENCED;
-    BitStream stream;
+    BitStream& stream = scratch.stream;
+    // The record swaps with the last sent state's: both keep their capacity.
+    std::vector<uint8_t>& recorded = scratch.record;
     if (!updates.empty())
     {
-        std::vector<uint8_t> recorded;
+        recorded.clear();
         if (Pack(stream, delta ? &recorded : nullptr, delta ? &m_LastSentState : nullptr, kStateUpdateMessage))
         {
             for (const PlayerEntry* player : updates)
@@ -110,15 +117,16 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
                 if (!peer.Send(&stream, TransportKit::HIGH_PRIORITY, reliability, 0, player->address, false))
                     NetworkError(this, "Failed to send state update");
             }
-            NetworkLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
-                           m_ViewID.ToString().c_str());
+            if (NetworkLogsFull())
+                NetworkLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n",
+                               broadcast ? "on" : "off", m_ViewID.ToString().c_str());
             if (delta)
                 m_LastSentState.swap(recorded);
         }
     }
     if (!initials.empty())
     {
-        std::vector<uint8_t> recorded;
+        recorded.clear();
         Pack(stream, delta ? &recorded : nullptr, nullptr, kInitialStateMessage);
         for (const PlayerEntry* player : initials)
         {
@@ -126,8 +134,9 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
                            false))
                 NetworkError(this, "Failed to send initial update");
         }
-        NetworkLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n",
-                       broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+        if (NetworkLogsFull())
+            NetworkLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                           broadcast ? "on" : "off", m_ViewID.ToString().c_str());
         if (delta)
             m_LastSentState.swap(recorded);
     }

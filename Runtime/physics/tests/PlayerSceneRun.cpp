@@ -36,9 +36,14 @@ RunResult RunSceneInPlayer(const std::string& work, const std::string& scene, co
     result = Stage("building the data", RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(scene) + " " + Quoted(data)));
     if (result.exitCode != 0)
         return result;
+    return RunBuiltScene(work, arguments);
+}
+
+RunResult RunBuiltScene(const std::string& work, const std::string& arguments)
+{
     return Stage("the player", RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(work + "/sandbox") + " " +
-                                          Quoted(VELTO_PLAYER) + " -headless -datafolder " + Quoted(data) + " " +
-                                          arguments));
+                                          Quoted(VELTO_PLAYER) + " -headless -datafolder " +
+                                          Quoted(work + "/Data") + " " + arguments));
 }
 
 RunResult RunPython(const std::string& script, const std::vector<std::string>& arguments)

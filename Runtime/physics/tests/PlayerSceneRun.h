@@ -17,6 +17,9 @@ namespace PhysicsSceneTests
 ShellTests::RunResult RunSceneInPlayer(const std::string& work, const std::string& scene, const std::string& assembly,
                                        const std::vector<std::string>& scripts, const std::string& arguments);
 
+/// Runs the player again over the Data folder RunSceneInPlayer built in work.
+ShellTests::RunResult RunBuiltScene(const std::string& work, const std::string& arguments);
+
 /// Runs a Python script of the scenes with its arguments.
 ShellTests::RunResult RunPython(const std::string& script, const std::vector<std::string>& arguments);
 } // namespace PhysicsSceneTests

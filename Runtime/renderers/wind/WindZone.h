@@ -34,7 +34,20 @@ class WindZone : public Behaviour
     /// Force x, y, z and turbulence on a box at time t (seconds).
     Vector4f ComputeWindForce(const AABB& bounds, float time) const;
 
-    // Script access writes these directly.
+    // The scripts' settings, stored as given.
+    int GetMode() const { return m_Mode; }
+    void SetMode(int mode) { m_Mode = mode; }
+    float GetRadius() const { return m_Radius; }
+    void SetRadius(float radius) { m_Radius = radius; }
+    float GetWindMain() const { return m_WindMain; }
+    void SetWindMain(float value) { m_WindMain = value; }
+    float GetWindTurbulence() const { return m_WindTurbulence; }
+    void SetWindTurbulence(float value) { m_WindTurbulence = value; }
+    float GetWindPulseMagnitude() const { return m_WindPulseMagnitude; }
+    void SetWindPulseMagnitude(float value) { m_WindPulseMagnitude = value; }
+    float GetWindPulseFrequency() const { return m_WindPulseFrequency; }
+    void SetWindPulseFrequency(float value) { m_WindPulseFrequency = value; }
+
     int m_Mode = kWindZoneDirectional;
     float m_Radius = 20.0f;
     float m_WindMain = 1.0f;

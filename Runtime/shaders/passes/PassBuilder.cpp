@@ -111,7 +111,8 @@ void ConvertParseState(const ParserState& parsed, PassState& state, PropertyRegi
 }
 } // namespace
 
-RuntimePass* BuildPass(const ParserPass& parsed, ShaderErrors& errors, std::vector<ShaderPropertyID>& stateProperties)
+RuntimePass* BuildPass(const ParserPass& parsed, ShaderErrors& errors, std::vector<ShaderPropertyID>& stateProperties,
+                       bool programsAtLoad)
 {
     RuntimePass* pass = VELTO_NEW(RuntimePass, kMemShader)(kPassNormal);
     PropertyRegistrar registrar(pass->m_UsedProperties, stateProperties);
@@ -124,12 +125,17 @@ RuntimePass* BuildPass(const ParserPass& parsed, ShaderErrors& errors, std::vect
     pass->m_Tags = parsed.state.tags;
     pass->m_Name = parsed.state.name;
 
+    // The material's shadow hashes read the properties a shadow pass's
+    // programs use, from load on.
+    const FirstSetBuild firstSet = IsShadowPass(*pass) ? FirstSetBuild::kLinkedAtLoad
+                                   : programsAtLoad    ? FirstSetBuild::kCheckedAtLoad
+                                                       : FirstSetBuild::kOnFirstRequest;
     for (int slot = 0; slot < PassState::kProgramSlots; ++slot)
     {
         if (parsed.programs[slot] == nullptr)
             continue;
         Program* program = BuildProgram(*parsed.programs[slot], slot, parsed.state.gpuProgramID, errors,
-                                        &pass->m_UsedProperties);
+                                        &pass->m_UsedProperties, firstSet);
         pass->m_State.SetProgram(slot, program);
         if (program->IsUsable())
             pass->m_ProgramChannels |= program->GetChannelMask();

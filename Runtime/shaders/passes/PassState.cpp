@@ -230,10 +230,7 @@ void PassState::BindPrograms(GfxDevice& device, SubProgram* const programs[kProg
         return;
     }
     auto& threadable = static_cast<GfxThreadableDevice&>(device);
-    const int renderer = device.GetRenderer();
-    int fogIndex = 0;
-    if (renderer == 0 || renderer == kGfxRendererOpenGLES20 || renderer == 10 || renderer == kGfxRendererOpenGLES30)
-        fogIndex = std::clamp(device.GetFogParams().mode, 0, kFogModeCount - 1);
+    const int fogIndex = GetDrawFogIndex(device);
 
     const GpuProgramParameters* params[kProgramSlots] = {};
     uint8_t* buffers[kProgramSlots] = {};
@@ -241,9 +238,7 @@ void PassState::BindPrograms(GfxDevice& device, SubProgram* const programs[kProg
     {
         if (programs[slot] == nullptr)
             continue;
-        GpuProgramParameters& list = programs[slot]->GetParameters(fogIndex);
-        if (list.GetStatus() != GpuProgramParameters::kStatusReady && gpuPrograms[slot] != nullptr)
-            threadable.CreateShaderParameters(gpuPrograms[slot], fogIndex, list);
+        GpuProgramParameters& list = programs[slot]->GetReadyParameters(fogIndex);
         params[slot] = &list;
         if (list.GetValuesSize() > 0)
         {

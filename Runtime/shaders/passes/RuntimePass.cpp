@@ -283,7 +283,7 @@ uint32_t RuntimePass::HashProgramValues(uint64_t keywords, const PropertySheet& 
         Program* program = m_State.GetProgram(slot);
         chosen[slot] = program != nullptr ? program->GetMatchingSubProgram(global) : nullptr;
         if (chosen[slot] != nullptr)
-            size += chosen[slot]->GetParameters(0).GetValuesSize();
+            size += chosen[slot]->GetReadyParameters(0).GetValuesSize();
     }
     uint8_t stackBuffer[kStackHashBytes];
     uint8_t* buffer = size <= kStackHashBytes ? stackBuffer

@@ -85,7 +85,7 @@ public:
     int GetUsedPropertyBytes() const { return m_UsedProperties.valueSize; }
 
 private:
-    friend RuntimePass* BuildPass(const ParserPass&, ShaderErrors&, std::vector<ShaderPropertyID>&);
+    friend RuntimePass* BuildPass(const ParserPass&, ShaderErrors&, std::vector<ShaderPropertyID>&, bool);
     friend RuntimePass* BuildGrabPass(const ParserGrabPass&);
     ~RuntimePass();
     template <class T>
@@ -110,7 +110,11 @@ private:
 
 /// A normal pass with one reference. stateProperties (the subshader's) gains
 /// every plain property ID the pass reads that it does not hold yet.
-RuntimePass* BuildPass(const ParserPass& parsed, ShaderErrors& errors, std::vector<ShaderPropertyID>& stateProperties);
+/// programsAtLoad: whether its programs can run must be known now, as the
+/// shader has another subshader to fall to (they are compiled now and linked
+/// on their first draw); a shadow pass's programs are linked now.
+RuntimePass* BuildPass(const ParserPass& parsed, ShaderErrors& errors, std::vector<ShaderPropertyID>& stateProperties,
+                       bool programsAtLoad = true);
 /// The state's programs are usable and its blending is the device's.
 bool IsPassStateSupported(const PassState& state, const PassDeviceSupport& support);
 /// The pass's LIGHTMODE tag is SHADOWCASTER or SHADOWCOLLECTOR.

@@ -61,18 +61,23 @@ void AddParsedParameters(const ParserSubProgram& parsed, GpuProgramParameters& p
 
 namespace
 {
-/// Compiles one text; parsed (may be null) gives the parameters of a program
-/// that reads none from the device, errors (may be null) the device's errors.
+/// Compiles one text for a first draw under fogMode (or only checks it, as
+/// GpuProgramCreateInfo::m_FirstFogMode says); parsed (may be null)
+/// gives the parameters of a program that reads none from the device, errors
+/// (may be null) the device's errors.
 SubProgram* BuildFromText(const std::string& text, const ChannelAssigns& parsedChannels,
-                          const ParserSubProgram* parsed, ShaderErrors* errors, ShaderPropertyNameSet* usedProperties)
+                          const ParserSubProgram* parsed, ShaderErrors* errors, ShaderPropertyNameSet* usedProperties,
+                          int fogMode)
 {
     SubProgram* subProgram = new SubProgram();
     GpuProgramCreateInfo info(usedProperties);
+    info.m_FirstFogMode = fogMode;
     subProgram->SetGpuProgram(GetGfxDevice().CreateGpuProgram(text, info));
-    // A program that takes the record makes fog variants on demand.
+    // A program that takes the record makes fog variants on demand; the
+    // lists of the modes it has not built yet are read when they are drawn.
     subProgram->MakeParameterLists(info.m_Kind != 0);
     if (info.GetParameters() != nullptr)
-        subProgram->GetParameters() = *info.GetParameters();
+        subProgram->GetParameters(info.m_ParametersFogMode) = *info.GetParameters();
     if (info.GetChannelAssigns() != nullptr)
         subProgram->GetChannels() = *info.GetChannelAssigns();
     if (!info.GetErrors().empty())
@@ -93,8 +98,11 @@ SubProgram* BuildFromText(const std::string& text, const ChannelAssigns& parsedC
         channels = parsedChannels;
     if (channels.IsEmpty())
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    // A program that linked nothing yet reads each list when it is drawn.
+    if (info.m_ParametersFogMode < 0)
+        return subProgram;
 
-    GpuProgramParameters& params = subProgram->GetParameters();
+    GpuProgramParameters& params = subProgram->GetParameters(info.m_ParametersFogMode);
     // A program that read its parameters from the linked program keeps them
     // as they are: the text's parameter lines give locations the driver never
     // chose, and added on top they would send values to other uniforms and
@@ -132,12 +140,12 @@ SubProgram* DeferKeywordSet(const std::vector<const ParserSubProgram*>& candidat
             return nullptr;
         if (deferred->candidates.empty())
             channels = read;
-        deferred->candidates.push_back({candidate->programText, ParsedChannelsOf(*candidate)});
+        deferred->candidates.push_back(*candidate);
     }
     if (deferred->candidates.empty())
         return nullptr;
     if (channels.IsEmpty())
-        channels = deferred->candidates.front().parsedChannels;
+        channels = ParsedChannelsOf(deferred->candidates.front());
     if (channels.IsEmpty())
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
     SubProgram* shell = new SubProgram();
@@ -148,17 +156,19 @@ SubProgram* DeferKeywordSet(const std::vector<const ParserSubProgram*>& candidat
 } // namespace
 
 SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
-                            ShaderPropertyNameSet* usedProperties)
+                            ShaderPropertyNameSet* usedProperties, int fogMode)
 {
-    return BuildFromText(parsed.programText, ParsedChannelsOf(parsed), &parsed, &errors, usedProperties);
+    return BuildFromText(parsed.programText, ParsedChannelsOf(parsed), &parsed, &errors, usedProperties, fogMode);
 }
 
 SubProgram* BuildDeferredSubProgram(const DeferredVariant& deferred)
 {
-    for (const DeferredVariant::Candidate& candidate : deferred.candidates)
+    // Built on its first request, for the draw that asked for it.
+    const int fogMode = GetDrawFogIndex(GetGfxDevice());
+    for (const ParserSubProgram& candidate : deferred.candidates)
     {
-        SubProgram* built =
-            BuildFromText(candidate.text, candidate.parsedChannels, nullptr, nullptr, deferred.usedProperties);
+        SubProgram* built = BuildFromText(candidate.programText, ParsedChannelsOf(candidate), &candidate, nullptr,
+                                          deferred.usedProperties, fogMode);
         if (built->IsSupported())
             return built;
         delete built;
@@ -176,7 +186,7 @@ void CopyParsedChannels(const ChannelBindings& parsed, ChannelAssigns& channels)
 }
 
 Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, ShaderErrors& errors,
-                      ShaderPropertyNameSet* usedProperties)
+                      ShaderPropertyNameSet* usedProperties, FirstSetBuild firstSet)
 {
     static const int nativeShadowKeyword = ShaderKeywords::GetOrCreate("SHADOWS_NATIVE");
     const int renderer = GetGfxDevice().GetRenderer();
@@ -215,9 +225,9 @@ Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, S
     for (size_t index = 0; index < sets.size(); ++index)
     {
         const KeywordSetTexts& set = sets[index];
-        // The first set is built at once: whether the program can run at all
-        // is known when its shader loads.
-        if (index > 0)
+        // The first set is built at once where whether the program can run
+        // decides what the shader draws with; elsewhere it waits too.
+        if (index > 0 || firstSet == FirstSetBuild::kOnFirstRequest)
         {
             if (SubProgram* shell = DeferKeywordSet(set.candidates, usedProperties))
             {
@@ -226,12 +236,15 @@ Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, S
             }
         }
         // Only the first variant that builds is ever matched: the rest of the
-        // set are not compiled.
+        // set are not compiled. A first set checked at load links on its
+        // first draw.
+        const int fogMode = index == 0 && firstSet == FirstSetBuild::kCheckedAtLoad ? GpuProgramCreateInfo::kCheckOnly
+                                                                                    : ::kFogDisabled;
         std::vector<SubProgram*> unsupported;
         SubProgram* supported = nullptr;
         for (const ParserSubProgram* candidate : set.candidates)
         {
-            SubProgram* built = BuildSubProgram(*candidate, errors, usedProperties);
+            SubProgram* built = BuildSubProgram(*candidate, errors, usedProperties, fogMode);
             if (built->IsSupported())
             {
                 supported = built;

@@ -4,6 +4,8 @@
 #include "Runtime/gfxdevice/programs/GpuProgram.h"
 #include "Runtime/gfxdevice/programs/GpuProgramParameters.h"
 
+#include <algorithm>
+
 namespace Tintora
 {
 SubProgram::SubProgram()
@@ -41,8 +43,28 @@ void SubProgram::MakeParameterLists(bool fogVariants)
     }
 }
 
+GpuProgramParameters& SubProgram::GetReadyParameters(int fogMode)
+{
+    GpuProgramParameters& list = GetParameters(fogMode);
+    if (list.GetStatus() == GpuProgramParameters::kStatusReady || m_GpuProgram == nullptr || !IsGfxDeviceCreated())
+        return list;
+    // Only the threadable devices' programs read lists per fog mode.
+    GfxDevice& device = GetGfxDevice();
+    if (device.IsThreadable())
+        static_cast<GfxThreadableDevice&>(device).CreateShaderParameters(m_GpuProgram, fogMode & 3, list);
+    return list;
+}
+
 bool SubProgram::IsSupported() const
 {
     return m_GpuProgram != nullptr && m_GpuProgram->IsSupported() && !m_MarkedUnsupported;
+}
+
+int GetDrawFogIndex(const GfxDevice& device)
+{
+    const int renderer = device.GetRenderer();
+    if (renderer == 0 || renderer == kGfxRendererOpenGLES20 || renderer == 10 || renderer == kGfxRendererOpenGLES30)
+        return std::clamp(device.GetFogParams().mode, 0, kFogModeCount - 1);
+    return 0;
 }
 } // namespace Tintora

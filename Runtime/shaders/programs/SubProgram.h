@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class GfxDevice;
 class GpuProgram;
 class GpuProgramParameters;
 
@@ -32,6 +33,9 @@ public:
     /// fogMode 0..3.
     GpuProgramParameters& GetParameters(int fogMode = 0) { return *m_Parameters[fogMode & 3]; }
     const GpuProgramParameters& GetParameters(int fogMode = 0) const { return *m_Parameters[fogMode & 3]; }
+    /// fogMode's list, read from the GPU program first when it is not ready
+    /// (a program reads a mode's uniforms when that mode is first drawn).
+    GpuProgramParameters& GetReadyParameters(int fogMode);
     ChannelAssigns& GetChannels() { return m_Channels; }
     const ChannelAssigns& GetChannels() const { return m_Channels; }
     GpuProgram* GetGpuProgram() const { return m_GpuProgram; }
@@ -53,4 +57,8 @@ private:
     bool m_MarkedUnsupported = false;
     std::unique_ptr<DeferredVariant> m_Deferred;
 };
+
+/// The fog mode whose parameter list a draw on the device reads: the
+/// device's fog mode on the renderers whose programs make fog variants, else 0.
+int GetDrawFogIndex(const GfxDevice& device);
 } // namespace Tintora

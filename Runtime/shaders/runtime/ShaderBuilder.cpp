@@ -84,7 +84,7 @@ void ValidateSubShaders(RuntimeShader& shader)
 } // namespace
 
 RuntimeSubShader* BuildSubShader(const ParserSubShader& parsed, ShaderDependencies* dependencies,
-                                 ShaderErrors& errors)
+                                 ShaderErrors& errors, bool hasAlternative)
 {
     RuntimeSubShader* subShader = VELTO_NEW(RuntimeSubShader, kMemShader)();
     subShader->passes.reserve(parsed.passes.size());
@@ -94,7 +94,7 @@ RuntimeSubShader* BuildSubShader(const ParserSubShader& parsed, ShaderDependenci
         {
         case kParserPass:
             subShader->AppendPass(
-                BuildPass(static_cast<const ParserPass&>(*base), errors, subShader->stateProperties));
+                BuildPass(static_cast<const ParserPass&>(*base), errors, subShader->stateProperties, hasAlternative));
             break;
         case kParserGrabPass:
             subShader->AppendPass(BuildGrabPass(static_cast<const ParserGrabPass&>(*base)));
@@ -131,9 +131,10 @@ RuntimeShader* BuildRuntimeShader(const ParserShader& parsed, ShaderDependencies
     BuildDefaultProperties(parsed, shader->GetDefaultProperties());
 
     shader->subShaders.reserve(parsed.subShaders.size());
-    for (const auto& parsedSubShader : parsed.subShaders)
+    for (size_t i = 0; i < parsed.subShaders.size(); ++i)
     {
-        RuntimeSubShader* subShader = BuildSubShader(*parsedSubShader, dependencies, errors);
+        const bool hasAlternative = i + 1 < parsed.subShaders.size() || !shader->fallbackName.empty();
+        RuntimeSubShader* subShader = BuildSubShader(*parsed.subShaders[i], dependencies, errors, hasAlternative);
         if (subShader != nullptr)
             shader->subShaders.push_back(OwnSubShader(subShader));
     }

@@ -27,9 +27,11 @@ RuntimeShader* ParseShaderAndBuild(const char* text, size_t length, ShaderDepend
                                    std::unique_ptr<ParserShader>& parseTree, ShaderErrors& errors, int renderer);
 /// Owned by the caller (VELTO_DELETE under the shader label).
 RuntimeShader* BuildRuntimeShader(const ParserShader& parsed, ShaderDependencies* dependencies, ShaderErrors& errors);
-/// Null when a UsePass in it finds no pass.
+/// Null when a UsePass in it finds no pass. hasAlternative: a later subshader
+/// or a fallback would draw if this one could not, so its programs are
+/// compiled now to know; without one they are built on their first draw.
 RuntimeSubShader* BuildSubShader(const ParserSubShader& parsed, ShaderDependencies* dependencies,
-                                 ShaderErrors& errors);
+                                 ShaderErrors& errors, bool hasAlternative = true);
 /// Appends the passes the reference names (shared); the number appended.
 int ResolveUsePass(const ParserUsePass& parsed, ShaderDependencies* dependencies, ShaderErrors& errors,
                    RuntimeSubShader& subShader);

@@ -27,6 +27,7 @@ class TerrainData : public NamedObject
 
     SplatDatabase& GetSplatDatabase() { return m_SplatDatabase; }
     DetailDatabase& GetDetailDatabase() { return m_DetailDatabase; }
+    const DetailDatabase& GetDetailDatabase() const { return m_DetailDatabase; }
     TreeStore& GetTreeStore() { return m_TreeStore; }
     Heightmap& GetHeightmap() { return m_Heightmap; }
     const Heightmap& GetHeightmap() const { return m_Heightmap; }

@@ -22,7 +22,10 @@ size_t PatchBytes(size_t count, size_t samples)
 
 DetailDatabase::~DetailDatabase()
 {
-    if (m_Atlas != nullptr)
+    // A registered atlas goes with every other object at the engine's end,
+    // which may come before its terrain's: only one still registered, or one
+    // packed off the main thread and never registered, is left to free here.
+    if (m_Atlas != nullptr && (m_AtlasInstanceID == 0 || Object::FindObjectByInstanceID(m_AtlasInstanceID) == m_Atlas))
         DestroyObjectAndFree(m_Atlas);
 }
 

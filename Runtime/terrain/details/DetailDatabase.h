@@ -8,6 +8,7 @@
 #include "Runtime/core/math/Rectf.h"
 #include "Runtime/core/math/ColorRGBAf.h"
 #include "Runtime/core/math/Vector3f.h"
+#include "Runtime/core/math/XorShift128.h"
 #include "Runtime/terrain/details/DetailPrototype.h"
 #include "Runtime/terrain/trees/TreeStore.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 class TerrainData;
+class Mesh;
 class Texture2D;
 
 class DetailDatabase
@@ -43,6 +45,11 @@ public:
     float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
     float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
     float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
+    // The scripts' waving-grass settings, stored as given.
+    void SetWavingGrassTint(const ColorRGBAf& tint) { m_WavingGrassTint = tint; }
+    void SetWavingGrassStrength(float value) { m_WavingGrassStrength = value; }
+    void SetWavingGrassAmount(float value) { m_WavingGrassAmount = value; }
+    void SetWavingGrassSpeed(float value) { m_WavingGrassSpeed = value; }
 
     /// resolution / perPatch patches a side (0..10000, fewer past the size
     /// cap) of perPatch samples (8..1000), all empty; tells no user.
@@ -70,6 +77,23 @@ public:
     /// At load, possibly off the main thread: the atlas packed from the
     /// stored textures, unregistered until RefreshPrototypes finishes it.
     void SetupPreloadTextureAtlas();
+    // A patch's mesh of one render kind (DetailPatchMesh.cpp).
+    /// Every object of the kind's layers on patch (x, y) at density 0..1, in
+    /// the terrain's local space; null when there would be none. The caller
+    /// owns the mesh. Reseeds the database's random state.
+    Mesh* BuildMesh(int patchX, int patchY, const Vector3f& terrainSize, int lightmapIndex, DetailRenderKind kind,
+                    float density);
+    /// The count pass of BuildMesh.
+    void ComputeVertexAndTriangleCount(const DetailPatch& patch, DetailRenderKind kind, float density,
+                                       int& vertexCount, int& indexCount) const;
+    void GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vector3f& terrainSize, DetailRenderKind kind,
+                      float density, int vertexCount, int indexCount);
+    /// out[first + j] = colours[j] modulated by the object's colour.
+    static void ModulateColors(const ColorRGBA32* colours, ColorRGBA32* out, ColorRGBA32 objectColour, int first,
+                               int count);
+    /// The most vertices a patch mesh holds (its indices are 16-bit).
+    static constexpr int kMaxPatchMeshVertices = 50000;
+
     /// After a read: a patch list that disagrees with its counts is
     /// reported and the details emptied, so no later call reads past them.
     void ValidateLoadedData();
@@ -113,7 +137,12 @@ private:
     int m_PatchCount = 0;
     int m_PatchSamples = 8;
     std::vector<Vector3f> m_RandomRotations;
+    /// Seeded from each sample's place while a patch mesh is built.
+    XorShift128 m_Random{};
     Texture2D* m_Atlas = nullptr;
+    /// The atlas's instance ID once registered (0 before): the end of the
+    /// engine may have freed it by then, and a freed atlas cannot say.
+    int m_AtlasInstanceID = 0;
     ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;

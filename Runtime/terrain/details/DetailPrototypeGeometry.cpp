@@ -58,7 +58,7 @@ bool BuildFromMesh(DetailPrototype& prototype, GameObject& gameObject, Texture2D
     if (!mesh->GetUV(0, prototype.uvs.data()) || triangles.empty())
         return false;
     prototype.triangles.assign(triangles.begin(), triangles.end());
-    static const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
+    const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
     Texture* main = material->GetTexture(mainTex);
     texture = main != nullptr && main->IsDerivedFromClassID(ClassID(Texture2D)) ? static_cast<Texture2D*>(main)
                                                                                   : nullptr;
@@ -128,6 +128,7 @@ void DetailDatabase::RefreshPrototypes()
     {
         // Packed at load off the main thread: registered and finished here.
         Object::AllocateInstanceID(m_Atlas);
+        m_AtlasInstanceID = m_Atlas->GetInstanceID();
         m_Atlas->SetHideFlags(kAtlasHideFlags);
         m_Atlas->SetWrapMode(kAtlasWrapMode);
         for (size_t i = 0; i < m_DetailPrototypes.size() && i < m_AtlasLayout.size(); ++i)
@@ -139,6 +140,7 @@ void DetailDatabase::RefreshPrototypes()
     if (m_Atlas == nullptr)
     {
         m_Atlas = ProduceObject<Texture2D>();
+        m_AtlasInstanceID = m_Atlas->GetInstanceID();
         m_Atlas->Reset();
         m_Atlas->SetHideFlags(kAtlasHideFlags);
         m_Atlas->InitTexture(2, 2, TextureFormat::ARGB32, kTextureCreateMipmaps, 1);
@@ -169,6 +171,7 @@ void DetailDatabase::SetupPreloadTextureAtlas()
     if (m_Atlas != nullptr)
         DestroyObjectAndFree(m_Atlas);
     m_Atlas = static_cast<Texture2D*>(ProduceObjectOfType<Texture2D>(kMemTerrain, kCreateObjectDefault));
+    m_AtlasInstanceID = 0;
     m_Atlas->Reset();
     m_Atlas->AwakeAfterLoadThreaded();
     m_AtlasLayout.assign(textures.size(), Rectf(0.0f, 0.0f, 0.0f, 0.0f));

@@ -95,8 +95,8 @@ Material* const* SplatMaterials::GetSplatMaterials(Material* materialTemplate, i
         m_WarnedPastPasses = true;
         WarningString(FormatString("The terrain has %d texture layers; only the first %d are drawn", layers, drawn));
     }
-    static const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
-    static const ShaderPropertyID control = Tintora::GetPropertyID("_Control");
+    const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
+    const ShaderPropertyID control = Tintora::GetPropertyID("_Control");
     for (int i = 0; i < drawn; ++i)
     {
         const int p = i / 4;
@@ -161,7 +161,7 @@ void SplatMaterials::SetupSplat(Material& material, int channel, int layer, Terr
 Material* SplatMaterials::GetSplatBaseMaterial(Material* materialTemplate)
 {
     LoadSplatShaders(materialTemplate);
-    static const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
+    const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
     TerrainData* data = m_TerrainData;
     Texture* baseMap = data != nullptr ? data->GetSplatDatabase().GetBasemap() : nullptr;
     if (m_BaseMap != nullptr && m_BaseMap->GetTexture(mainTex) != nullptr)

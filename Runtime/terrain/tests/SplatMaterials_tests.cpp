@@ -133,3 +133,41 @@ TEST_F(SplatMaterialsTest, AShaderThatDoesNotTakeFourLayersDrawsOnePass)
     for (const PPtr<Texture2D>& alpha : data->GetSplatDatabase().GetAlphaTextures())
         Keep(static_cast<Texture2D*>(alpha));
 }
+
+// The shader runtime may be cleaned up and set up again in one process (the
+// name tables rebuilt, so a name can come back with another ID): the pass
+// materials still take their alpha maps and base map under today's IDs.
+TEST_F(SplatMaterialsTest, AfterTheNameTablesAreBuiltAgainThePassesStillTakeTheirAlphaMapsAndBaseMap)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        if (round == 1)
+        {
+            TearDown();
+            // Names met first take the low IDs: these push the splat names up.
+            for (const char* name : {"_NamedBeforeA", "_NamedBeforeB", "_NamedBeforeC"})
+                Tintora::GetPropertyID(name);
+            SetUp();
+        }
+        Material* materialTemplate = Keep(Material::CreateMaterial(first, 0));
+        terraintest::TerrainDataHolder data;
+        SetLayers(*data, 5);
+        SplatDatabase& splats = data->GetSplatDatabase();
+        splats.RecalculateBasemap(false);
+        SplatMaterials materials(data.data);
+        int passCount = 0;
+        Material* const* passes = materials.GetSplatMaterials(materialTemplate, passCount);
+        ASSERT_EQ(passCount, 2);
+        for (int p = 0; p < passCount; ++p)
+        {
+            EXPECT_EQ(passes[p]->GetTexture(Tintora::GetPropertyID("_Control")), splats.GetAlphaTexture(p));
+            EXPECT_EQ(passes[p]->GetTexture(Tintora::GetPropertyID("_MainTex")), splats.GetBasemap());
+        }
+        Material* baseMap = materials.GetSplatBaseMaterial(materialTemplate);
+        ASSERT_NE(baseMap, nullptr);
+        EXPECT_EQ(baseMap->GetTexture(Tintora::GetPropertyID("_MainTex")), splats.GetBasemap());
+        for (const PPtr<Texture2D>& alpha : splats.GetAlphaTextures())
+            Keep(static_cast<Texture2D*>(alpha));
+    }
+}

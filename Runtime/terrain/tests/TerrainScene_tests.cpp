@@ -4,7 +4,13 @@
 // collider's terrainData, casts rays straight down onto it, takes the asset
 // away and gives it back. Each hit stands at the height the samples give on
 // their triangles (split from (x, z) to (x + 1, z + 1)), worked out here
-// from the generator's numbers alone, at the collider's position.
+// from the generator's numbers alone, at the collider's position. The same
+// run's script reads the scene's wind zone (against the scene's own
+// numbers), adds one (the component's starting settings), sets every setting
+// and reads it back as given, gives the tree data it does not keep, and reads
+// a destroyed zone. Last, it makes a terrain asset from nothing and writes
+// and reads its heights, held to the stored samples' rounding and the
+// triangles' interpolation worked out here.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -50,38 +56,63 @@ void Copy(const std::string& from, const std::string& to)
 }
 } // namespace
 
-TEST(TerrainScene, ScriptRaysHitTheBuiltHeightmapAndFollowTheCollidersTerrainData)
+class TerrainScene : public ::testing::Test
 {
-    std::ifstream in(std::string(VELTO_TERRAIN_SCENES) + "/small.json");
-    ASSERT_TRUE(in.good());
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    Samples samples;
-    samples.xMajor = scene["heights"].get<std::vector<std::vector<int>>>();
-    samples.cellX = scene["scale"][0];
-    samples.height = scene["scale"][1];
-    samples.cellZ = scene["scale"][2];
-    const size_t side = samples.xMajor.size();
-    ASSERT_EQ(samples.cellX * double(side - 1), 128.0) << "the scene's TerrainData size";
-    ASSERT_EQ(samples.cellZ * double(side - 1), 192.0);
+protected:
+    /// One player run for the scene's checks.
+    static void SetUpTestSuite()
+    {
+        std::ifstream in(std::string(VELTO_TERRAIN_SCENES) + "/small.json");
+        EXPECT_TRUE(in.good());
+        const nlohmann::json scene = nlohmann::json::parse(in);
+        samples.xMajor = scene["heights"].get<std::vector<std::vector<int>>>();
+        samples.cellX = scene["scale"][0];
+        samples.height = scene["scale"][1];
+        samples.cellZ = scene["scale"][2];
+        const size_t side = samples.xMajor.size();
+        EXPECT_EQ(samples.cellX * double(side - 1), 128.0) << "the scene's TerrainData size";
+        EXPECT_EQ(samples.cellZ * double(side - 1), 192.0);
 
-    testsupport::TempFolder folder;
-    const std::string sources = folder / "sources";
-    ASSERT_EQ(std::system(("mkdir -p '" + sources + "'").c_str()), 0);
-    for (const char* file : {"mainData.json", "sharedassets0.json", "TerrainProbe.cs"})
-        Copy(std::string(VELTO_TERRAIN_COLLIDER_SCENE) + "/" + file, sources + "/" + file);
-    // The builder's samples: rows along z, x fastest, little-endian.
-    std::ofstream heights(sources + "/small.r16", std::ios::binary);
-    for (size_t z = 0; z < side; ++z)
-        for (size_t x = 0; x < side; ++x)
-            heights.put(char(samples.xMajor[x][z] & 0xFF)).put(char(samples.xMajor[x][z] >> 8));
-    heights.close();
+        testsupport::TempFolder folder;
+        const std::string sources = folder / "sources";
+        EXPECT_EQ(std::system(("mkdir -p '" + sources + "'").c_str()), 0);
+        for (const char* file : {"mainData.json", "sharedassets0.json", "TerrainProbe.cs"})
+            Copy(std::string(VELTO_TERRAIN_COLLIDER_SCENE) + "/" + file, sources + "/" + file);
+        // The builder's samples: rows along z, x fastest, little-endian.
+        std::ofstream heights(sources + "/small.r16", std::ios::binary);
+        for (size_t z = 0; z < side; ++z)
+            for (size_t x = 0; x < side; ++x)
+                heights.put(char(samples.xMajor[x][z] & 0xFF)).put(char(samples.xMajor[x][z] >> 8));
+        heights.close();
 
-    const ShellTests::RunResult player = PhysicsSceneTests::RunSceneInPlayer(
-        folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 5");
-    ASSERT_EQ(player.exitCode, 0) << player.output;
-    ASSERT_NE(player.output.find("terrain probe done"), std::string::npos) << player.output;
+        player = PhysicsSceneTests::RunSceneInPlayer(
+            folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 5");
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(player.exitCode, 0) << player.output;
+        ASSERT_NE(player.output.find("terrain probe done"), std::string::npos) << player.output;
+    }
+    /// The rest of the first line that starts with prefix, or "none".
+    static std::string LineAfter(const std::string& prefix)
+    {
+        std::istringstream lines(player.output);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (line.rfind(prefix, 0) == 0)
+                return line.substr(prefix.size());
+        }
+        return "none";
+    }
+
+    static inline Samples samples;
+    static inline ShellTests::RunResult player;
+};
+
+TEST_F(TerrainScene, ScriptRaysHitTheBuiltHeightmapAndFollowTheCollidersTerrainData)
+{
     EXPECT_NE(player.output.find("terrain data Small"), std::string::npos) << player.output;
-
     std::istringstream lines(player.output);
     std::string line;
     std::vector<std::string> afterProbe;
@@ -115,4 +146,197 @@ TEST(TerrainScene, ScriptRaysHitTheBuiltHeightmapAndFollowTheCollidersTerrainDat
     EXPECT_EQ(afterProbe[1].rfind("miss ", 0), 0u) << "without its asset the collider has no shape: " << afterProbe[1];
     EXPECT_EQ(afterProbe[2], "restored same");
     EXPECT_EQ(afterProbe[3].rfind("hit ", 0), 0u) << "given back, it collides again: " << afterProbe[3];
+}
+
+// The scene's zone as its data sets it, an added zone as a new component
+// starts, and what a script sets kept exactly (no range imposed); a tree
+// keeps no data; a destroyed zone's wrapper raises.
+TEST_F(TerrainScene, WindZoneSettingsReadBackAsStoredAndATreeKeepsNoData)
+{
+    std::ifstream in(std::string(VELTO_TERRAIN_COLLIDER_SCENE) + "/mainData.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    nlohmann::json zone;
+    for (const nlohmann::json& object : scene["objects"])
+    {
+        if (object["class"] == "WindZone")
+            zone = object["fields"];
+    }
+    ASSERT_FALSE(zone.is_null()) << "the scene has a wind zone";
+    // Floats print round-trip, so each is compared as the float it names.
+    auto floats = [](const std::string& text) {
+        std::istringstream words(text);
+        std::vector<float> values;
+        for (std::string word; words >> word;)
+            values.push_back(std::strtof(word.c_str(), nullptr));
+        return values;
+    };
+    const std::vector<float> fromScene = {zone["m_Mode"].get<float>(),
+                                          zone["m_Radius"].get<float>(),
+                                          zone["m_WindMain"].get<float>(),
+                                          zone["m_WindTurbulence"].get<float>(),
+                                          zone["m_WindPulseMagnitude"].get<float>(),
+                                          zone["m_WindPulseFrequency"].get<float>()};
+    EXPECT_EQ(floats(LineAfter("zone scene ")), fromScene);
+    EXPECT_EQ(LineAfter("zone added "), "0 20 1 1 0.5 0.01 enabled");
+    EXPECT_EQ(floats(LineAfter("zone set ")), (std::vector<float>{1, -3.5f, 1e30f, 0.125f, -2, 7.75f}));
+    EXPECT_EQ(LineAfter("tree data "), "null");
+    EXPECT_EQ(LineAfter("destroyed zone "), "raises");
+}
+
+namespace
+{
+/// The stored sample of a written height: clamped to 0..1, times 32766, rounded.
+int Stored(double height)
+{
+    return int(std::lround(std::min(1.0, std::max(0.0, height)) * kMaxSample));
+}
+
+std::vector<double> Numbers(const std::string& text)
+{
+    std::istringstream words(text);
+    std::vector<double> values;
+    for (std::string word; words >> word;)
+        values.push_back(std::strtod(word.c_str(), nullptr));
+    return values;
+}
+} // namespace
+
+TEST_F(TerrainScene, AScriptMadeTerrainStoresItsHeightsAsSamplesAndRefusesRectanglesOffTheMap)
+{
+    EXPECT_EQ(LineAfter("made fresh "), "33 33");
+    // 16 times a power of two plus one: the power from the request / 17 rounded up; at least 33.
+    for (const auto& [asked, adjusted] : std::vector<std::pair<int, int>>{
+             {0, 33}, {33, 33}, {34, 33}, {65, 65}, {100, 129}, {257, 257}, {513, 513}})
+        EXPECT_EQ(LineAfter("made adjusted " + std::to_string(asked) + " "), std::to_string(adjusted));
+    EXPECT_EQ(LineAfter("made resolution "), "65 size 64 10 32 scale 1 10 0.5");
+
+    // The script's 3 by 2 patch at (20, 10), read back from (19, 9) as 5 by 4.
+    const double bump[2][3] = {{0.25, 0.5, 0.125}, {1.5, -0.5, 0.3333}};
+    Samples made;
+    made.xMajor.assign(65, std::vector<int>(65, 0));
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            made.xMajor[size_t(20 + column)][size_t(10 + row)] = Stored(bump[row][column]);
+    made.cellX = 1.0, made.height = 10.0, made.cellZ = 0.5;
+    for (int row = 0; row < 4; ++row)
+    {
+        const std::vector<double> read = Numbers(LineAfter("made row " + std::to_string(row) + " "));
+        ASSERT_EQ(read.size(), 5u) << "row " << row;
+        for (int column = 0; column < 5; ++column)
+            EXPECT_FLOAT_EQ(float(read[size_t(column)]),
+                            float(made.xMajor[size_t(19 + column)][size_t(9 + row)] / kMaxSample))
+                << "row " << row << ", column " << column;
+    }
+    EXPECT_EQ(Numbers(LineAfter("made sample ")), (std::vector<double>{made.At(21, 10), 0.0}));
+    int places = 0;
+    std::istringstream lines(player.output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("made at ", 0) != 0)
+            continue;
+        ++places;
+        // x y "height" h "normal" nx ny nz "steepness" s
+        std::istringstream words(line.substr(8));
+        double x = 0, y = 0, h = 0, nx = 0, ny = 0, nz = 0, steepness = 0;
+        std::string word;
+        words >> x >> y >> word >> h >> word >> nx >> ny >> nz >> word >> steepness;
+        EXPECT_NEAR(h, made.HeightAt(x * 64.0, y * 64.0 * 0.5), 1e-4) << line;
+        EXPECT_NEAR(nx * nx + ny * ny + nz * nz, 1.0, 1e-4) << "a unit normal: " << line;
+        EXPECT_NEAR(steepness, std::acos(std::min(1.0, ny)) * 180.0 / M_PI, 1e-3) << line;
+        if (x > 0.5)
+        {
+            EXPECT_EQ(steepness, 0.0) << "flat ground far from the patch: " << line;
+        }
+    }
+    EXPECT_EQ(places, 3);
+
+    const std::string outOfBounds = "ArgumentException: Trying to access out-of-bounds terrain height information.";
+    EXPECT_EQ(LineAfter("made refused read "), outOfBounds);
+    EXPECT_EQ(LineAfter("made refused past "), outOfBounds);
+    EXPECT_EQ(LineAfter("made refused write "),
+              "ArgumentException: X or Y base out of bounds. Setting up to 66x1 while map size is 65x65");
+    EXPECT_EQ(LineAfter("made refused negative "),
+              "ArgumentException: X or Y base out of bounds. Setting up to 0x1 while map size is 65x65");
+    EXPECT_EQ(LineAfter("made refused short "), "ArgumentException: The heights array holds 4 values, not 64");
+    EXPECT_FLOAT_EQ(float(Numbers(LineAfter("made heights kept "))[0]), float(Stored(0.25) / kMaxSample))
+        << "no refused write reached the map";
+    std::vector<std::string> users;
+    std::istringstream userLines(player.output);
+    for (std::string line; std::getline(userLines, line);)
+    {
+        if (line.rfind("made user ", 0) == 0)
+            users.push_back(line.substr(10));
+    }
+    EXPECT_EQ(users, (std::vector<std::string>{"False", "True", "False"}));
+    EXPECT_EQ(LineAfter("made grass "), "0.125 0.25 0.5 0.75 3.5");
+}
+
+// The made asset's texture layers, detail layers and trees: what a script
+// sets reads back (the records are copies), weights and counts land where
+// written, colours and weights pass through bytes, and each refusal leaves
+// the asset as it was.
+TEST_F(TerrainScene, AScriptMadeTerrainKeepsItsLayersDetailsAndTreesAndRefusesBadRecords)
+{
+    EXPECT_EQ(LineAfter("splat default "), "15 15");
+    EXPECT_EQ(LineAfter("splat layers "), "5 textures 2 2 resolution 32 32 32 | same 10 20 0 0 | same 11 21 1 0.5 | "
+                                          "same 12 22 2 1 | same 13 23 3 1.5 | same 14 24 4 2");
+    EXPECT_EQ(Numbers(LineAfter("splat fresh ")), (std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0}))
+        << "a fresh alpha map weighs the first layer";
+    const std::vector<double> written = {0.1, 0.2, 0.3, 0.15, 0.25, 0, 0, 0, 0, 1};
+    const std::vector<double> read = Numbers(LineAfter("splat written "));
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_NEAR(read[i], written[i], 1.0 / 255.0) << "weights are stored as bytes: " << i;
+    EXPECT_EQ(LineAfter("splat refused layers "), "Exception: Float array size wrong (layers should be 5)");
+    EXPECT_EQ(LineAfter("splat refused read "), "ArgumentException: Invalid argument for GetAlphaMaps");
+    EXPECT_EQ(LineAfter("splat refused texture "), "ArgumentException: Alpha map texture index 2 is outside 0..1");
+    EXPECT_EQ(LineAfter("splat refused null "), "NullReferenceException: (null) kept 5");
+
+    EXPECT_EQ(LineAfter("detail default "), "2 False 0.1 0.1 0.9764706");
+    EXPECT_EQ(LineAfter("detail resolution "), "64 64 64 16");
+    EXPECT_EQ(LineAfter("detail kinds "), "2 1.5 4 0.75 0 same") << "a changed copy changes nothing";
+    // The 3 by 2 counts written at (10, 20), clamped to 0..255, read back from (9, 19) as 4 by 5.
+    EXPECT_EQ(LineAfter("detail counts "), "0 0 0 0 0 5 255 0 0 0 7 0 0 0 9 0 0 0 0 0");
+    EXPECT_EQ(LineAfter("detail supported "), "1");
+    EXPECT_NE(player.output.find("Detail index out of bounds in DetailDatabase.SetLayers"), std::string::npos);
+    EXPECT_EQ(LineAfter("detail refused null "), "NullReferenceException: (null) kept 2");
+
+    EXPECT_EQ(LineAfter("tree kinds "), "1 same 0.5 False");
+    // On the sample at (21, 10): stored 16383 of 32766, half the terrain's height.
+    const std::vector<double> tree = Numbers(LineAfter("tree added 1 "));
+    ASSERT_EQ(tree.size(), 6u) << LineAfter("tree added "); // the last word is HasTreeInstances
+    EXPECT_FLOAT_EQ(float(tree[0]), 21.0f / 64.0f);
+    EXPECT_FLOAT_EQ(float(tree[1]), float(Stored(0.5) / kMaxSample));
+    EXPECT_FLOAT_EQ(float(tree[2]), 10.0f / 64.0f);
+    EXPECT_FLOAT_EQ(float(tree[3]), 1.5f);
+    EXPECT_FLOAT_EQ(float(tree[4]), 127.0f / 255.0f) << "a colour passes through a byte";
+    EXPECT_NE(LineAfter("tree added ").find("True"), std::string::npos);
+    EXPECT_NE(player.output.find("Cannot add tree instance: invalid prototype index 3"), std::string::npos);
+    EXPECT_EQ(LineAfter("tree kept "), "1");
+    EXPECT_NE(player.output.find("Tree removed: invalid prototype index 7"), std::string::npos);
+    EXPECT_EQ(LineAfter("tree removed "), "1 left 0");
+    EXPECT_EQ(LineAfter("tree refused null "), "NullReferenceException: (null)");
+    EXPECT_NE(player.output.find("only implemented in editor"), std::string::npos);
+}
+
+// Terrain components: a plain one reads every starting setting, a stored
+// setting wins over what the engine keeps, the active terrains follow the
+// order of enabling, a made terrain object stands on its asset, a terrain its
+// data forgot is registered again, and a handle that is not a live instance
+// raises instead of being followed.
+TEST_F(TerrainScene, TerrainComponentsKeepTheirSettingsFollowEnablingAndRefuseStaleHandles)
+{
+    EXPECT_EQ(LineAfter("component defaults "), "null null 5000 50 5 50 80 1 5 1000 0 True -1 1024 True True 7");
+    EXPECT_EQ(LineAfter("component stored "), "2 engine 1 size 512 index 2 alias 1000");
+    // A player's game object is never static.
+    EXPECT_EQ(LineAfter("component made "), "Terrain False collider data user True");
+    EXPECT_EQ(LineAfter("component active "), "Second | Plain Terrain Second");
+    EXPECT_EQ(LineAfter("component after disable "), "none | Plain Terrain");
+    EXPECT_EQ(Numbers(LineAfter("component height ")).front(), Stored(0.5) * 10.0 / kMaxSample);
+    // The plain terrain has no data: reattaching only disables it.
+    EXPECT_EQ(LineAfter("component reattached "), "True | Terrain");
+    EXPECT_EQ(LineAfter("component stale "), "NullReferenceException: ");
+    EXPECT_EQ(LineAfter("component made up "), LineAfter("component stale "));
+    EXPECT_EQ(LineAfter("component fresh "), "True 321 data");
+    EXPECT_EQ(LineAfter("component destroyed "), "|");
 }

@@ -105,8 +105,8 @@ bool PreparedTreePrototype::SetupMaterial(int index, Material& material)
     if (index < 0 || index >= int(materials.size()))
         return true;
     const size_t i = size_t(index);
-    static const ShaderPropertyID color = Tintora::GetPropertyID("_Color");
-    static const ShaderPropertyID cutoff = Tintora::GetPropertyID("_Cutoff");
+    const ShaderPropertyID color = Tintora::GetPropertyID("_Color");
+    const ShaderPropertyID cutoff = Tintora::GetPropertyID("_Cutoff");
     materialColors[i] = material.HasProperty(color) ? material.GetColor(color) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     halfOverCutoff[i] = material.HasProperty(cutoff) ? 0.5f / material.GetFloat(cutoff) : 1.0f;
     if (materials[i] != nullptr)

@@ -49,7 +49,7 @@ void Tree::OnWillRenderObject()
     if (const Transform* transform = gameObject->QueryComponentExact<Transform>())
         direction = transform->InverseTransformDirection(direction);
     const float wind[4] = {direction.x, direction.y, direction.z, force.w};
-    static const ShaderPropertyID windID = Tintora::GetPropertyID("_Wind");
+    const ShaderPropertyID windID = Tintora::GetPropertyID("_Wind");
     RendererPropertyBlock& block = renderer->GetOrCreatePropertyBlock();
     block.Clear();
     block.SetVector(windID, wind);

@@ -16,15 +16,6 @@ namespace
 {
 constexpr const char* kOverrideError = "Font size and style overrides are only supported for dynamic fonts.";
 
-bool CacheLess(const CharacterInfo& a, const CharacterInfo& b)
-{
-    if (a.index != b.index)
-        return a.index < b.index;
-    if (a.size != b.size)
-        return a.size < b.size;
-    return a.style < b.style;
-}
-
 CharacterInfo EmptyCharacter()
 {
     return CharacterInfo();
@@ -32,10 +23,10 @@ CharacterInfo EmptyCharacter()
 } // namespace
 
 Font::Font(MemoryLabel label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_CharacterRects(kMemFont), m_CharacterCache(kMemDynamicArray),
-      m_AsciiTable(256, EmptyCharacter(), kMemFont), m_FontData(kMemFont), m_PackedRects(kMemFont)
+    : NamedObject(label, mode), m_CharacterRects(kMemFont),
+      m_AsciiTable(256, EmptyCharacter(), kMemFont), m_FontData(kMemFont), m_Packer(kMemFont)
 {
-    ResetPacking();
+    m_Packer.Reset(static_cast<int>(m_PageSize));
 }
 
 Font::~Font()
@@ -138,14 +129,8 @@ CharacterInfo* Font::FindCharacter(int ch, int size, int style)
         if (entry.width != 0.0f || entry.index != 0xffffffffu)
             return &entry;
     }
-    CharacterInfo key;
-    key.index = static_cast<UInt32>(index);
-    key.size = size;
-    key.style = style;
-    CharacterInfo* found = std::lower_bound(m_CharacterCache.begin(), m_CharacterCache.end(), key, CacheLess);
-    if (found == m_CharacterCache.end() || CacheLess(key, *found))
-        return nullptr;
-    return found;
+    const auto found = m_CharacterCache.find(std::make_tuple(static_cast<UInt32>(index), size, style));
+    return found != m_CharacterCache.end() ? &found->second : nullptr;
 }
 
 void Font::GetCharacterRenderInfo(int ch, int size, int style, Rectf& vert, Rectf& uv, bool& flipped)
@@ -226,12 +211,7 @@ void Font::AddCharacterInfoEntry(const CharacterInfo& info)
         m_AsciiTable[info.index] = info;
         return;
     }
-    CharacterInfo* place = std::lower_bound(m_CharacterCache.begin(), m_CharacterCache.end(), info, CacheLess);
-    if (place != m_CharacterCache.end() && !CacheLess(info, *place))
-        return;
-    const size_t at = static_cast<size_t>(place - m_CharacterCache.begin());
-    m_CharacterCache.push_back(info);
-    std::rotate(m_CharacterCache.begin() + at, m_CharacterCache.end() - 1, m_CharacterCache.end());
+    m_CharacterCache.emplace(std::make_tuple(info.index, info.size, info.style), info);
 }
 
 void Font::SetFontNames(const std::vector<std::string>& names)

@@ -12,14 +12,15 @@
 #include "Runtime/objects/model/NamedObject.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/serialize/TransferBase.h"
+#include "Runtime/text/font/GlyphPagePacker.h"
 #include "Runtime/text/richtext/RichTextParser.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
-#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -197,27 +198,11 @@ class Font : public NamedObject
     bool UsesImageUploadPath() const;
 
 private:
-    struct PackedRect
-    {
-        int x, y, width, height;
-    };
-    struct Corner
-    {
-        int x, y;
-        bool operator<(const Corner& other) const
-        {
-            const int sum = x + y, otherSum = other.x + other.y;
-            return sum != otherSum ? sum < otherSum : x < other.x;
-        }
-    };
-
     /// Case conversion and the size rule shared by the lookups: a size equal
     /// to m_FontSize counts as 0; a static font takes no overrides.
     void NormalizeRequest(int& size, int& style) const;
     CharacterInfo* FindCharacter(int ch, int size, int style);
     void AddCharacterInfoEntry(const CharacterInfo& info);
-    void ResetPacking();
-    bool Fits(int x, int y, int width, int height) const;
 
     KerningValues m_KerningValues;
     float m_Kerning = 1.0f;
@@ -232,7 +217,9 @@ private:
     float m_PixelScale = 0.1f;
     dynamic_array<CharacterInfo> m_CharacterRects;
     /// Entries above index 255 or with a size or style, by (index, size, style).
-    dynamic_array<CharacterInfo> m_CharacterCache;
+    /// A tree, not a sorted array: a text of many characters at many sizes
+    /// moved the whole array along for each one entered.
+    std::map<std::tuple<UInt32, int, int>, CharacterInfo> m_CharacterCache;
     dynamic_array<CharacterInfo> m_AsciiTable;
     dynamic_array<char> m_FontData;
     std::vector<std::string> m_FontNames;
@@ -242,9 +229,7 @@ private:
     int m_FontRenderingMode = 0;
     FaceCache m_FaceCache;
 
-    dynamic_array<PackedRect> m_PackedRects;
-    std::set<Corner> m_FreeCorners;
-    std::set<Corner>::iterator m_CornerCursor;
+    GlyphPagePacker m_Packer;
     UInt32 m_TexWidth = 256;
     UInt32 m_TexHeight = 256;
     UInt32 m_PageSize = 1;

@@ -110,26 +110,6 @@ bool Font::UsesImageUploadPath() const
     return !GetGraphicsCaps().hasDirectTextureSubUpload || !IsGfxDeviceCreated();
 }
 
-void Font::ResetPacking()
-{
-    m_PackedRects.clear();
-    m_FreeCorners.clear();
-    m_FreeCorners.insert(Corner{0, 0});
-    m_CornerCursor = m_FreeCorners.begin();
-}
-
-bool Font::Fits(int x, int y, int width, int height) const
-{
-    if (x < 0 || y < 0 || x + width > static_cast<int>(m_PageSize) || y + height > static_cast<int>(m_PageSize))
-        return false;
-    for (const PackedRect& rect : m_PackedRects)
-    {
-        if (x < rect.x + rect.width && rect.x < x + width && y < rect.y + rect.height && rect.y < y + height)
-            return false;
-    }
-    return true;
-}
-
 void Font::WriteGlyph(Texture2D& texture, const UInt8* pixels, int x, int y, int width, int rows)
 {
     if (width <= 0 || rows <= 0)
@@ -233,11 +213,17 @@ bool Font::AddCharacterToTexture(int ch, int size, int style)
         pixels = tight.data();
     }
 
-    const int padding = m_CharacterPadding;
+    // A font file's padding and spacing come unchecked: negative ones would
+    // lay cells over each other, huge ones overflowed the sums below, and
+    // ones past the font's size made cells no page of that size holds, so
+    // the texture grew to its limit for nothing. Neither goes past the size.
+    const int margin = std::clamp(m_FontSize, 1, kFontTextureSizeLimit);
+    const int padding = std::clamp(m_CharacterPadding, 0, margin);
+    const int spacing = std::clamp(m_CharacterSpacing, 0, margin);
     const Rectf vert(glyph.rect.x - padding, glyph.rect.y + padding, glyph.rect.width + 2 * padding,
                      glyph.rect.height - 2 * padding);
-    const int cellWidth = width + m_CharacterSpacing + 2 * padding;
-    const int cellHeight = rows + m_CharacterSpacing + 2 * padding;
+    const int cellWidth = width + spacing + 2 * padding;
+    const int cellHeight = rows + spacing + 2 * padding;
     Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve());
     if (texture == nullptr)
         return false;
@@ -247,21 +233,9 @@ bool Font::AddCharacterToTexture(int ch, int size, int style)
 
     for (;;)
     {
-        const bool fromStart = m_CornerCursor == m_FreeCorners.begin();
-        for (auto corner = m_CornerCursor; corner != m_FreeCorners.end(); ++corner)
+        int x = 0, y = 0;
+        if (m_Packer.Place(cellWidth, cellHeight, x, y))
         {
-            int x = corner->x, y = corner->y;
-            if (!Fits(x, y, cellWidth, cellHeight))
-                continue;
-            while (x >= 1 && Fits(x - 1, y, cellWidth, cellHeight))
-                --x;
-            while (y >= 1 && Fits(x, y - 1, cellWidth, cellHeight))
-                --y;
-            m_PackedRects.push_back(PackedRect{x, y, cellWidth, cellHeight});
-            m_CornerCursor = m_FreeCorners.erase(corner);
-            m_FreeCorners.insert(Corner{x + cellWidth, y});
-            m_FreeCorners.insert(Corner{x, y + cellHeight});
-
             const UInt32 origin = m_PageSize * m_PageIndex;
             const int textureX = x + static_cast<int>(origin % m_TexWidth);
             const int textureY = y + static_cast<int>(m_PageSize * (origin / m_TexWidth));
@@ -282,15 +256,10 @@ bool Font::AddCharacterToTexture(int ch, int size, int style)
             AddCharacterInfoEntry(info);
             return true;
         }
-        if (!fromStart)
-        {
-            m_CornerCursor = m_FreeCorners.begin();
-            continue;
-        }
         if (m_PageIndex + 1 >= (m_TexWidth / m_PageSize) * (m_TexHeight / m_PageSize))
             return false;
         ++m_PageIndex;
-        ResetPacking();
+        m_Packer.Reset(static_cast<int>(m_PageSize));
     }
 }
 
@@ -353,10 +322,10 @@ bool Font::ResetCachedTexture()
     m_PendingImageUpload = false;
     m_DirtyLeft = m_DirtyTop = m_DirtyRight = m_DirtyBottom = 0;
 
-    ResetPacking();
     m_PageIndex = 0;
     const UInt32 fontPage = NextPowerOfTwo(static_cast<UInt32>(8 * std::clamp(m_FontSize, 0, kFontTextureSizeLimit)));
     m_PageSize = std::min(m_TexWidth, std::max(m_PageSize, fontPage));
+    m_Packer.Reset(static_cast<int>(m_PageSize));
     return true;
 }
 

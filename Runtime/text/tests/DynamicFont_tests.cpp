@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace
 {
 constexpr const char* kDejaVuSans = "truetype/dejavu/DejaVuSans.ttf";
@@ -309,4 +312,56 @@ TEST(DynamicFont, OutlinesLargerThanAnyTextureAreEnteredEmptyWithoutARebuild)
     EXPECT_EQ(font->GetTextureWidth(), 256);
     SetFontTextureRebuiltCallback(nullptr);
     DestroyFont(font);
+}
+
+TEST(DynamicFont, PaddingAndSpacingOutOfRangeNeitherOverflowNorLayCellsOverEachOther)
+{
+    // A font file's padding and spacing, as read: below zero they count as
+    // zero, so no cell covers another; past the font's size as its size, so
+    // the sums stay in range and the texture holds the characters without
+    // growing to its limit.
+    struct Case
+    {
+        int padding, spacing;
+    };
+    const Case cases[] = {
+        {1174405120, 1}, {1, std::numeric_limits<int>::max()}, {std::numeric_limits<int>::min(), 1}, {-40, -40}, {2, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "padding " << c.padding << ", spacing " << c.spacing);
+        testsupport::LogCapture log;
+        SetFontFrameCountWithoutTimeManager(200);
+        Font* font = MakeDynamicFont(kDejaVuSans, 16);
+        font->SetCharacterPadding(c.padding);
+        font->SetCharacterSpacing(c.spacing);
+        const std::string text = "ABCDEFGHijkl";
+        EXPECT_TRUE(Request(*font, text));
+        std::vector<Rectf> cells;
+        for (char ch : text)
+        {
+            const CharacterInfo* info = Entry(*font, ch);
+            ASSERT_NE(info, nullptr) << ch;
+            const float w = static_cast<float>(font->GetTextureWidth()), h = static_cast<float>(font->GetTextureHeight());
+            cells.emplace_back(info->uv.x * w, (info->uv.y + info->uv.height) * h, info->uv.width * w, -info->uv.height * h);
+            EXPECT_GT(cells.back().width, 0.0f) << ch;
+            EXPECT_GT(cells.back().height, 0.0f) << ch;
+        }
+        int reports = 0;
+        for (const testsupport::LoggedEntry& entry : log.Entries())
+            reports += entry.message.find("Failed to generate dynamic font texture") != std::string::npos;
+        EXPECT_EQ(reports, 0);
+        EXPECT_LT(font->GetTextureWidth(), Font::GetTextureSizeLimit());
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            for (size_t j = i + 1; j < cells.size(); ++j)
+            {
+                const Rectf& a = cells[i];
+                const Rectf& b = cells[j];
+                EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+                    << text[i] << " over " << text[j];
+            }
+        }
+        DestroyFont(font);
+    }
 }

@@ -63,6 +63,7 @@ namespace Course
             if (!other.gameObject.CompareTag(CourseNames.PlayerTag) || collected)
                 return;
             collected = true;
+            PieceLog.Acted(gameObject, PieceLog.Taken);
             collectedSignal.Send();
             itemSignal.Send(kind);
             if (kind == ItemKind.Bonus)

@@ -20,6 +20,7 @@ namespace Course
 
         void Start()
         {
+            PieceLog.Acted(gameObject, PieceLog.Played);
             animator.Play(animator.DefaultClip);
             if (!soundPlaying)
             {

@@ -45,7 +45,10 @@ namespace Hazards
             if (boosting || (PrizeHandler.ActiveKind == PrizeKind.BreakThrough && !exploded))
                 Explode();
             else if (!exploded)
+            {
+                PieceLog.Acted(gameObject, PieceLog.Hit);
                 GameController.PlayerDied.Send(Death.Blown);
+            }
         }
 
         /// A layer by name; an unknown name is reported and the layer kept.
@@ -74,6 +77,7 @@ namespace Hazards
                 body.isKinematic = false;
             SetLayer(gameObject, CourseNames.DebrisTag);
             exploded = true;
+            PieceLog.Acted(gameObject, PieceLog.Exploded);
             Blast();
             PlaceDebris(transform.position);
             VornController.BoostChanged.RemoveListener(gameObject, nameof(OnBoostChanged));

@@ -13,7 +13,10 @@ namespace Hazards
         void OnTriggerEnter2D(Collider2D other)
         {
             if (other.gameObject.layer == LayerMask.NameToLayer(CourseNames.PlayerTag))
+            {
+                PieceLog.Acted(gameObject, PieceLog.Broken);
                 brokenSignal.Send(gameObject);
+            }
         }
     }
 }

@@ -14,7 +14,10 @@ namespace Hazards
             GameObject entered = other.gameObject;
             if (entered.layer == LayerMask.NameToLayer(CourseNames.PlayerTag) &&
                 !entered.CompareTag(CourseNames.RiderTag))
+            {
+                PieceLog.Acted(gameObject.name, PieceLog.Fell, entered.transform.position.x);
                 GameController.PlayerDied.Send(Death.Fallen);
+            }
         }
     }
 }

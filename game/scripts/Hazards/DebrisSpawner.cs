@@ -18,6 +18,7 @@ namespace Hazards
         public void OnBroken(GameObject broken)
         {
             Destroy(broken);
+            PieceLog.Acted(gameObject, PieceLog.Spawned);
             Quaternion turn = Quaternion.Euler(0f, 0f, VeltoEngine.Random.Range(0, 360));
             Component debris = (Component)Instantiate(debrisPrefab, transform.position, turn);
             debris.gameObject.layer = LayerMask.NameToLayer(CourseNames.FragmentLayer);

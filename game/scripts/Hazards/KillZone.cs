@@ -11,7 +11,10 @@ namespace Hazards
         void OnTriggerEnter2D(Collider2D other)
         {
             if (other.gameObject.layer == LayerMask.NameToLayer(CourseNames.KillLayer))
+            {
+                PieceLog.Acted(gameObject, PieceLog.Crushed);
                 GameController.PlayerDied.Send(Death.Crushed);
+            }
         }
     }
 }

@@ -52,6 +52,7 @@ namespace Hazards
                 return;
             body.isKinematic = false;
             exploded = true;
+            PieceLog.Acted(gameObject, PieceLog.Exploded);
             Blast();
             if (effectPrefab != null)
             {
@@ -110,6 +111,7 @@ namespace Hazards
             }
             else if (!exploded)
             {
+                PieceLog.Acted(gameObject, PieceLog.Hit);
                 hitSignal.Send();
                 GameController.PlayerDied.Send(Death.Blown);
             }

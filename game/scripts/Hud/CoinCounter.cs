@@ -51,13 +51,16 @@ namespace Hud
         public void OnCoin()
         {
             coins += PrizeHandler.ActiveKind == PrizeKind.DoubleCoins ? 2 : 1;
+            Debug.Log(Literals.CoinsShown + coins.ToString(System.Globalization.CultureInfo.InvariantCulture));
             ShowCount();
         }
 
+        /// A race with no player (the tutorial from the menu) keeps no coins.
         public void SendStats()
         {
             StatsSignal.Send(new Stats(coins, extraCount));
-            StateModel.AddCoins(coins);
+            if (StateModel.HasCurrent)
+                StateModel.AddCoins(coins);
         }
 
         public void OnPrizeActivated(PrizeKind kind)

@@ -30,6 +30,7 @@ namespace Hud
         {
             if (GameController.IsFinished)
                 return;
+            Debug.Log(Literals.DeathShown + death);
             SetShown(true);
             animatorA.Play();
             animatorB.Play();

@@ -26,6 +26,7 @@ namespace Hud
         {
             if (direction != 1 && direction != -1)
                 return;
+            Debug.Log(Literals.DirectionShown + direction.ToString(System.Globalization.CultureInfo.InvariantCulture));
             scale = new Vector3(-direction, 1f, 1f);
             transform.localScale = scale;
             Renderer view = animator.GetComponent<Renderer>();

@@ -1,3 +1,4 @@
+using Util;
 using VeltoEngine;
 
 namespace Hud
@@ -15,8 +16,10 @@ namespace Hud
 
         public void ShowTime(float seconds)
         {
+            string shown = Helpers.TimeToText(seconds);
+            Debug.Log(Literals.FinalTimeShown + shown);
             if (textMesh != null)
-                textMesh.text = TimeText.Final(seconds);
+                textMesh.text = shown;
         }
     }
 }

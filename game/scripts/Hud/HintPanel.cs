@@ -36,6 +36,7 @@ namespace Hud
         {
             if (hintsOff)
                 return;
+            Debug.Log(Literals.HintShown + kindName);
             hintSprite.SetSprite(HintSpritePrefix + kindName);
             Time.timeScale = 0f;
             Show(kindName);

@@ -23,6 +23,15 @@ namespace Hud
         };
 
         public const string DirectionClip = "spin";
+        public const string FinalTimeShown = "FinalTimeLabel: shows ";
+        public const string PauseShown = "PauseButton: paused";
+        public const string PauseHidden = "PauseButton: resumed";
+        public const string CoinsShown = "CoinCounter: coins ";
+        public const string DeathShown = "DeathOverlay: shown for ";
+        public const string FlashShown = "ScreenFlash: flash";
+        public const string WordShown = "WordBurst: ";
+        public const string HintShown = "HintPanel: hint ";
+        public const string DirectionShown = "DirectionIndicator: spin ";
 
         public const string PlaceSlot = "place";
         public const string RibbonSlot = "ribbon";

@@ -27,9 +27,14 @@ namespace Hud
             return at < 0 ? string.Empty : Literals.MountainPictures[at];
         }
 
+        /// A mountain without a picture (the tutorial, and the tutorial's
+        /// next) leaves the sprites as they are: the toolkit reports a
+        /// lookup of no name as an error.
         public void Show(int mountain)
         {
             string picture = PictureOf(mountain);
+            if (picture.Length == 0)
+                return;
             foreach (Pix2dSprite sprite in sprites)
                 if (sprite.FindSpriteId(picture) >= 0)
                     sprite.SetSprite(picture);

@@ -42,6 +42,7 @@ namespace Hud
             if (HintPanel.PanelOpen)
                 return;
             bool pausing = !IsPaused();
+            Debug.Log(pausing ? Literals.PauseShown : Literals.PauseHidden);
             if (icon != null)
                 icon.SetSprite(pausing ? PausedIcon : PlayingIcon);
             PauseChanged.Send(pausing);

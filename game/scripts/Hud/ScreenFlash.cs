@@ -28,6 +28,7 @@ namespace Hud
             Renderer view = sprite.GetComponent<Renderer>();
             if (view.enabled)
                 return;
+            Debug.Log(Literals.FlashShown);
             view.enabled = true;
             alpha = 1f;
             Twine.To(this, duration, new TweenParms().Prop(Literals.AlphaMember, 0f).OnComplete(OnFaded));

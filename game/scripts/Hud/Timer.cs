@@ -3,13 +3,15 @@ using Enums;
 using Game;
 using Prizes;
 using Signals;
+using Util;
 using VeltoEngine;
 
 namespace Hud
 {
     /// The run's clock in fixed steps: shown live, kept at the last
     /// checkpoint for a restart under the checkpoint-time prize, announced
-    /// when the run finishes. The time is a float sum of the fixed steps.
+    /// when the run finishes. The time is a float sum of the fixed steps,
+    /// rounded to hundredths when it is announced.
     public class Timer : MonoBehaviour
     {
         public static readonly Signal timeSignal = new Signal(typeof(float));
@@ -48,6 +50,15 @@ namespace Hud
                 time = savedTime;
         }
 
-        public void AnnounceTime() { timeSignal.Send(time); }
+        /// The time is rounded here, once, to the hundredths the timer shows:
+        /// the final time, the results, the ghost and the stored best all
+        /// hear this one value.
+        public void AnnounceTime()
+        {
+            time = Helpers.RoundToHundredths(time);
+            if (textMesh != null)
+                textMesh.text = TimeText.Live(time);
+            timeSignal.Send(time);
+        }
     }
 }

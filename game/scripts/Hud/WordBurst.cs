@@ -37,6 +37,7 @@ namespace Hud
 
         public void ShowWord(string word)
         {
+            Debug.Log(Literals.WordShown + word);
             Sinew.Skeleton pose = skeleton.skeleton;
             for (int i = 0; i < word.Length; i++)
                 pose.SetAttachment(SlotName(i), word[i].ToString());

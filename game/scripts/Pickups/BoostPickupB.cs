@@ -1,3 +1,4 @@
+using Course;
 using Enums;
 using Game;
 using Signals;
@@ -23,6 +24,7 @@ namespace Pickups
 
         public void OnTouched()
         {
+            PieceLog.Acted(gameObject, PieceLog.Taken);
             Picked.Send();
             animator.Play(Literals.BoostBTouched);
         }

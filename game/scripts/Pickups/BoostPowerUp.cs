@@ -1,7 +1,8 @@
-using System.Collections;
+using Course;
 using Enums;
 using Game;
 using Signals;
+using System.Collections;
 using VeltoEngine;
 
 namespace Pickups
@@ -27,6 +28,7 @@ namespace Pickups
 
         public void OnTouched()
         {
+            PieceLog.Acted(gameObject, PieceLog.Taken);
             animator.Play(Literals.PowerUpTouched);
             StartCoroutine(Literals.PowerUpTimer);
         }

@@ -1,4 +1,5 @@
 using Cameras;
+using Course;
 using Enums;
 using Prizes;
 using Rider;
@@ -43,6 +44,7 @@ namespace Pickups
         {
             if (!available)
                 return;
+            PieceLog.Acted(gameObject, PieceLog.Taken);
             Collected.Send();
             animator.Play(Literals.CollectClip);
         }

@@ -51,11 +51,11 @@ namespace Screens
         public static readonly string[] TitleAnimations = { "wave", "cheer", "jump", "nod" };
         public const string TitleFinale = "TitleIntro: the finale starts";
         public const string TouchButtonPressed = "TouchButton: pressed ";
-        public const string StatusWorking = "Uploading your run...";
+        public const string StatusWorking = "Uploading...";
         public const string StatusResult = "ServicesStatusPanel: upload ";
-        public const string StatusDone = "Your run is online";
-        public const string StatusFailed = "The upload failed";
-        public const string StatusOffline = "You are offline";
+        public const string StatusDone = "Run online";
+        public const string StatusFailed = "Upload failed";
+        public const string StatusOffline = "Offline";
         public const string PopupRankPrefix = "Rank ";
         public const string TabALit = "LeaderboardTabs: the online tab lit";
         public const string RankSuffix = ".";

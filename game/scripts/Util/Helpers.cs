@@ -50,18 +50,30 @@ namespace Util
             return string.Format(CultureInfo.InvariantCulture, Literals.TimeFormat, minutes, secs, hundredths);
         }
 
-        /// The parts of a time as every time text shows them: the remainders
-        /// are taken in double precision from the float time and floored as
-        /// floats; a 60 or 100 that rounding gives reads as 0.
+        /// A time in whole hundredths, the nearest: every time text and the
+        /// time a run keeps come from this one rounding, so a time shown
+        /// once reads the same when it is stored and shown again (flooring
+        /// the float nearest 50.82 gives 50.81).
+        public static long Hundredths(float seconds)
+        {
+            return (long)Math.Floor((double)seconds * 100.0 + 0.5);
+        }
+
+        /// The time a run keeps: rounded once, to its shown hundredths.
+        public static float RoundToHundredths(float seconds)
+        {
+            return (float)(Hundredths(seconds) / 100.0);
+        }
+
+        /// The parts of a time as every time text shows them, from its
+        /// nearest hundredths.
         public static void SplitTime(float seconds, out int minutes, out int secs, out int hundredths)
         {
-            minutes = Mathf.FloorToInt(seconds / 60f);
-            secs = Mathf.FloorToInt((float)((double)seconds % 60.0));
-            if (secs == 60)
-                secs = 0;
-            hundredths = Mathf.FloorToInt((float)((double)seconds * 100.0 % 100.0));
-            if (hundredths == 100)
-                hundredths = 0;
+            long total = Hundredths(seconds);
+            long whole = total >= 0 ? total / 100 : -((-total + 99) / 100);
+            hundredths = (int)(total - whole * 100);
+            minutes = (int)(whole >= 0 ? whole / 60 : -((-whole + 59) / 60));
+            secs = (int)(whole - minutes * 60L);
         }
 
         public static string RandomText(int length)

@@ -83,6 +83,8 @@ namespace GameProbes
                     case "ClampAngle": return ProbeFiles.FloatBits(Helpers.ClampAngle(F(c[1]), F(c[2]), F(c[3])));
                     case "RoundTo": return ProbeFiles.FloatBits(Helpers.RoundTo(F(c[1]), int.Parse(c[2])));
                     case "TimeToText": return Helpers.TimeToText(F(c[1]));
+                    // A run's time as the best read back later shows it: kept rounded, stored, rounded by the profile.
+                    case "TimeKept": return Helpers.TimeToText(Helpers.RoundTo(Helpers.RoundToHundredths(F(c[1])), 2));
                     case "Map": return ProbeFiles.FloatBits(Helpers.Map(F(c[1]), F(c[2]), F(c[3]), F(c[4]), F(c[5])));
                     case "Distance": return ProbeFiles.FloatBits(Helpers.Distance(F(c[1]), F(c[2]), F(c[3]), F(c[4])));
                     case "LeadingDigit": return Helpers.LeadingDigit(int.Parse(c[1])).ToString();

@@ -350,8 +350,13 @@ public abstract class TweenPlugin
             easeFunction = easeEntry.inverse;
     }
 
+    /// A sequence's loop may end before this tween has started: its start is
+    /// read from the target at its startup, so there is nothing to shift yet
+    /// (a string's start text is unset then, a path not even built).
     internal void SetIncremental(int loops)
     {
+        if (!startupDone)
+            return;
         ApplyIncrement(loops);
     }
 

@@ -18,6 +18,13 @@ quarters two tiles whose border cells are shifted by a quarter of the
          wider one, so a narrow edge covers the middle half of a wide one.
 terrain  2 x 2 tiles of flat ground at 10 m with the height-mesh bit, laid
          over the terrain tests' hills, whose heights complete it.
+doorway  two rooms joined by a door and an island behind a jump, for the
+         player scene of the same name.
+
+The doorway and the field are also written as data builder sources of their
+NavMesh assets, and player_scenes.py makes the player's scene folders over
+them (doorway/, crowd/, carving/) with their plain descriptions
+(doorway.json, crowd.json, carving.json).
 """
 
 import json
@@ -27,6 +34,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import player_scenes  # noqa: E402  (beside this script)
+
 BAKER = os.path.join(HERE, "..", "..", "..", "..", "tools", "navmesh-bake")
 AGENT = {"radius": 0.5, "height": 2.0, "climb": 0.4}
 
@@ -114,17 +124,28 @@ def terrain():
             "height_mesh": True, "boxes": [{"min": [0, 0], "max": [32, 32], "y": 10.0}]}
 
 
+def doorway():
+    return player_scenes.doorway_bake(AGENT)
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    with_source = ("maze", "field", "doorway")
     for name, make in (("maze", maze), ("field", field), ("layered", layered), ("halves", halves),
-                       ("quarters", quarters), ("terrain", terrain)):
+                       ("quarters", quarters), ("terrain", terrain), ("doorway", doorway)):
         description = os.path.join(out, name + ".bake.json")
         with open(description, "w") as handle:
             json.dump(make(), handle, indent=1)
-        extra = ["--source", os.path.join(out, name + ".source.json"), "--name", name] if name == "maze" else []
+        extra = ["--source", os.path.join(out, name + ".source.json"), "--name", name] if name in with_source else []
         subprocess.run([sys.executable, BAKER, description, "--tiles", os.path.join(out, name + ".navtiles"),
                         "--polygons", os.path.join(out, name + ".polygons.json")] + extra, check=True)
+    player_scenes.doorway(os.path.join(out, "doorway"), os.path.join(out, "doorway.source.json"),
+                          os.path.join(out, "doorway.json"))
+    player_scenes.crowd(os.path.join(out, "crowd"), os.path.join(out, "field.source.json"),
+                        os.path.join(out, "field.polygons.json"), os.path.join(out, "crowd.json"))
+    player_scenes.carving(os.path.join(out, "carving"), os.path.join(out, "doorway.source.json"),
+                          os.path.join(out, "carving.json"))
     return 0
 
 

@@ -47,6 +47,7 @@ protected:
         DestroyObjectAndFree(mapper);
         for (Object* object : m_Made)
             DestroyObjectAndFree(object);
+        m_Made.clear();
         // Materials the engine made on demand (the default one, a renderer's
         // own copies): the player's end destroys them with every other object.
         std::vector<Object*> materials;

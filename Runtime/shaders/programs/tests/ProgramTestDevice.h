@@ -43,6 +43,7 @@ public:
     GpuProgram* CreateGpuProgram(const std::string& source, GpuProgramCreateInfo& info) override
     {
         created.push_back(source);
+        createdFogModes.push_back(info.m_FirstFogMode);
         if (!IsProgramTextSupported(GetRenderer(), source))
             return nullptr;
         if (source.find("broken") != std::string::npos)
@@ -108,6 +109,8 @@ public:
     GpuProgram* boundPrograms[kShaderStageCount] = {};
     ColorRGBAf color;
     std::vector<std::string> created;
+    /// The fog mode each creation was asked to build for first.
+    std::vector<int> createdFogModes;
     int destroyedSubPrograms = 0;
     bool refuseCombiners = false;
     int combinersMade = 0;

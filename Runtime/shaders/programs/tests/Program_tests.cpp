@@ -234,6 +234,37 @@ TEST_F(ProgramTest, KeywordSetsAfterTheFirstAreBuiltOnTheirFirstRequestFromTheFi
     EXPECT_TRUE(program->IsUsable());
 }
 
+TEST_F(ProgramTest, WithoutAChoiceAtLoadTheFirstSetWaitsForItsFirstRequestAndIsBuiltForThatDrawsFog)
+{
+    ParserProgram parsed;
+    parsed.subPrograms.push_back(Sub("!!GLES plain unsupported _glesMultiTexCoord1"));
+    parsed.subPrograms.push_back(Sub("!!GLES plain _glesMultiTexCoord1"));
+    ProgramRef program(BuildProgram(parsed, kProgramVertex, -1, errors, &used, FirstSetBuild::kOnFirstRequest));
+    EXPECT_TRUE(device.created.empty()) << "nothing built at load";
+    EXPECT_EQ(program->GetDeferredCount(), 1);
+    EXPECT_TRUE(program->IsUsable());
+    EXPECT_NE(program->GetChannelMask() & (1u << kShaderChannelTexCoord1), 0u) << "its channels known at load";
+
+    GfxFogParams fog;
+    fog.mode = ::kFogExp;
+    device.SetFog(fog);
+    EXPECT_EQ(SourceOf(program->GetMatchingSubProgram(0)), "!!GLES plain _glesMultiTexCoord1");
+    EXPECT_EQ(device.created, (std::vector<std::string>{"!!GLES plain unsupported _glesMultiTexCoord1",
+                                                        "!!GLES plain _glesMultiTexCoord1"}));
+    EXPECT_EQ(device.createdFogModes, (std::vector<int>{::kFogExp, ::kFogExp})) << "built for the draw that asked";
+
+    // Where a choice needs it the first set is built at load: only checked,
+    // or linked without fog.
+    for (const auto& [when, fogMode] : {std::pair{FirstSetBuild::kCheckedAtLoad, GpuProgramCreateInfo::kCheckOnly},
+                                        std::pair{FirstSetBuild::kLinkedAtLoad, int(::kFogDisabled)}})
+    {
+        device.createdFogModes.clear();
+        ProgramRef atLoad(BuildProgram(parsed, kProgramVertex, -1, errors, &used, when));
+        EXPECT_EQ(atLoad->GetDeferredCount(), 0);
+        EXPECT_EQ(device.createdFogModes, (std::vector<int>{fogMode, fogMode}));
+    }
+}
+
 TEST_F(ProgramTest, SubProgramBuildsBindChannelsAndTakeTheDevicesErrors)
 {
     errors.AddError("from the parse", 1, true);

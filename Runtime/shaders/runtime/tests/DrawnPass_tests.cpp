@@ -5,10 +5,13 @@
 // background, against Python's blend; the variant a keyword chooses.
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/gfxdevice/programs/GpuProgram.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
 #include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
+#include "Runtime/shaders/passes/PassRenderHooks.h"
 #include "Runtime/shaders/passes/RuntimePass.h"
 #include "Runtime/shaders/programs/Program.h"
+#include "Runtime/shaders/programs/SubProgram.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/shaders/properties/PropertySheet.h"
 #include "Runtime/shaders/runtime/RuntimeShader.h"
@@ -243,6 +246,73 @@ void main() { _glesFragColor = vec4()" + colour + R"(); }
     EXPECT_EQ(pixels[centre + 0], 0);
     EXPECT_EQ(pixels[centre + 2], 255);
     DisableGlobalShaderKeyword("DRAWN_BLUE");
+}
+
+TEST_P(DrawnPass, APassFirstDrawnUnderFogLinksOnlyItsFogVariantAndDrawsAsOneLinkedAtLoad)
+{
+    static int s_FogMode = ::kFogLinear;
+    PassRenderHooks hooks;
+    hooks.currentFogMode = [] { return s_FogMode; };
+    SetPassRenderHooks(&hooks);
+    const size_t centre = (static_cast<size_t>(kSize / 2) * kSize + kSize / 2) * 4;
+    const auto drawnProgram = [this]() -> const GpuProgramGL* {
+        const Program* program = m_Shader->GetSubShader(0).passes[0]->GetState().GetProgram(1);
+        return program->GetSubProgramCount() > 0 && program->GetDeferredCount() == 0
+                   ? static_cast<const GpuProgramGL*>(program->GetSubProgram(0).GetGpuProgram())
+                   : nullptr;
+    };
+    const auto drawColour = [this]() {
+        m_Sheet->SetVectorComponents(GetPropertyID("_Color"), 1.0f, 0.5f, 0.25f, 1.0f);
+        DrawQuadWith(*m_Shader->GetSubShader(0).passes[0]);
+        return ReadBack();
+    };
+    std::string shadowPass = kColorShader;
+    shadowPass.insert(shadowPass.find("Cull Off"), "Tags { \"LightMode\"=\"ShadowCaster\" } ");
+    std::string withAlternative = kColorShader;
+    withAlternative.insert(withAlternative.rfind('}'), " SubShader { Pass { Color (1, 1, 1, 1) } } ");
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool linkedAtLoad, builtAtLoad;
+    };
+    // The first row draws as every program drew before any waited.
+    const Case cases[] = {
+        {"a shadow pass: linked at load", shadowPass, true, true},
+        {"another subshader to fall to: compiled at load", withAlternative, false, true},
+        {"alone: built on its first draw", kColorShader, false, false},
+    };
+    GfxDeviceTests::Pixels linkedAtLoad;
+    for (const Case& c : cases)
+    {
+        s_FogMode = ::kFogLinear;
+        ASSERT_NE(Build(c.text.c_str()), nullptr) << c.what << Messages();
+        ASSERT_EQ(drawnProgram() != nullptr, c.builtAtLoad) << c.what;
+        if (c.builtAtLoad)
+        {
+            EXPECT_EQ(drawnProgram()->GetGLProgram(::kFogDisabled) != 0, c.linkedAtLoad) << c.what;
+        }
+        const GfxDeviceTests::Pixels fogged = drawColour();
+        if (linkedAtLoad.empty())
+            linkedAtLoad = fogged;
+        EXPECT_TRUE(fogged == linkedAtLoad) << c.what << ": the same pixels";
+        ASSERT_NE(drawnProgram(), nullptr) << c.what;
+        EXPECT_NE(drawnProgram()->GetGLProgram(::kFogLinear), 0u) << c.what;
+        EXPECT_EQ(drawnProgram()->GetGLProgram(::kFogDisabled) != 0, c.linkedAtLoad) << c.what << ": only fog so far";
+
+        s_FogMode = ::kFogDisabled;
+        const GfxDeviceTests::Pixels unfogged = drawColour();
+        EXPECT_NE(drawnProgram()->GetGLProgram(::kFogDisabled), 0u) << c.what;
+        EXPECT_EQ(unfogged[centre + 0], 255) << c.what;
+        EXPECT_NEAR(unfogged[centre + 1], 128, 1) << c.what;
+        EXPECT_NEAR(unfogged[centre + 2], 64, 1) << c.what;
+        m_Sheet->Release(kMemShader);
+        VELTO_DELETE(m_Shader, kMemShader);
+        m_Sheet = nullptr;
+        m_Shader = nullptr;
+    }
+    s_FogMode = ::kFogLinear;
+    SetPassRenderHooks(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawnPass, ::testing::Values(2, 3),

@@ -8,14 +8,16 @@ namespace NetworkScenes
     /// loopback: VELTO_NET_ROLE is "server" or "client", VELTO_NET_PORT the
     /// port to listen on (0: any, printed as "PORT n") or to connect to. The
     /// client stays VELTO_NET_STAY seconds (2 by default) after it connected,
-    /// then leaves; the server quits when its player has left, and takes
-    /// VELTO_NET_MINIMUM as its minimum of allocatable view IDs. Every line is
+    /// then leaves; the server quits when VELTO_NET_LEAVERS players (1 by
+    /// default) have left, and takes VELTO_NET_MINIMUM as its minimum of
+    /// allocatable view IDs. Every line is
     /// led by "net:" and the monotonic clock's ticks, one clock for both
     /// processes.
     public class Session : MonoBehaviour
     {
         double m_ConnectedAt = -1;
         double m_Stay = 2.0;
+        int m_Leavers = 1;
         bool m_Leaving;
 
         public static void Log(string line)
@@ -54,6 +56,9 @@ namespace NetworkScenes
             if (double.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_STAY"), NumberStyles.Float,
                                 CultureInfo.InvariantCulture, out stay))
                 m_Stay = stay;
+            int leavers;
+            if (int.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_LEAVERS"), out leavers))
+                m_Leavers = leavers;
             Log("clock " + System.Diagnostics.Stopwatch.Frequency + " " + role);
             if (role == "server")
             {
@@ -99,7 +104,8 @@ namespace NetworkScenes
         void OnPlayerDisconnected(NetworkPlayer player)
         {
             Log("left " + player);
-            Application.Quit();
+            if (--m_Leavers == 0)
+                Application.Quit();
         }
 
         void OnDisconnectedFromServer(NetworkDisconnection how)

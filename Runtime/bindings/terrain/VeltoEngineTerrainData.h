@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.TerrainData.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterTerrainDataInternalCalls(InternalCallRegistrar registrar);

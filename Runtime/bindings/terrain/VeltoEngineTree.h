@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.Tree.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterTreeInternalCalls(InternalCallRegistrar registrar);

@@ -1,0 +1,80 @@
+#include "Runtime/text/font/GlyphPagePacker.h"
+
+#include <algorithm>
+
+GlyphPagePacker::GlyphPagePacker(MemoryLabel label) : m_Cells(label)
+{
+    Reset(0);
+}
+
+void GlyphPagePacker::Reset(int pageSize)
+{
+    m_PageSize = pageSize;
+    m_Cells.clear();
+    m_FreeCorners.clear();
+    m_FreeCorners.insert(Corner{0, 0});
+    m_CornerCursor = m_FreeCorners.begin();
+    m_Comparisons = 0;
+}
+
+bool GlyphPagePacker::Fits(int x, int y, int width, int height) const
+{
+    if (x < 0 || y < 0 || x + width > m_PageSize || y + height > m_PageSize)
+        return false;
+    for (const Cell& cell : m_Cells)
+    {
+        ++m_Comparisons;
+        if (x < cell.x + cell.width && cell.x < x + width && y < cell.y + cell.height && cell.y < y + height)
+            return false;
+    }
+    return true;
+}
+
+// One pass over the cells each: moving a texel at a time cost a pass per
+// texel moved, and a page of small glyphs beside a long one took seconds.
+int GlyphPagePacker::SlideLeft(int x, int y, int height) const
+{
+    int left = 0;
+    for (const Cell& cell : m_Cells)
+    {
+        ++m_Comparisons;
+        if (cell.y < y + height && y < cell.y + cell.height && cell.x + cell.width <= x)
+            left = std::max(left, cell.x + cell.width);
+    }
+    return left;
+}
+
+int GlyphPagePacker::SlideUp(int x, int y, int width) const
+{
+    int top = 0;
+    for (const Cell& cell : m_Cells)
+    {
+        ++m_Comparisons;
+        if (cell.x < x + width && x < cell.x + cell.width && cell.y + cell.height <= y)
+            top = std::max(top, cell.y + cell.height);
+    }
+    return top;
+}
+
+bool GlyphPagePacker::Place(int width, int height, int& x, int& y)
+{
+    for (;;)
+    {
+        const bool fromStart = m_CornerCursor == m_FreeCorners.begin();
+        for (auto corner = m_CornerCursor; corner != m_FreeCorners.end(); ++corner)
+        {
+            if (!Fits(corner->x, corner->y, width, height))
+                continue;
+            x = SlideLeft(corner->x, corner->y, height);
+            y = SlideUp(x, corner->y, width);
+            m_Cells.push_back(Cell{x, y, width, height});
+            m_CornerCursor = m_FreeCorners.erase(corner);
+            m_FreeCorners.insert(Corner{x + width, y});
+            m_FreeCorners.insert(Corner{x, y + height});
+            return true;
+        }
+        if (fromStart)
+            return false;
+        m_CornerCursor = m_FreeCorners.begin();
+    }
+}

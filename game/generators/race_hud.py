@@ -1,0 +1,384 @@
+"""The race HUD's pieces beyond the timer, the boost icon and the progress
+bar: the pause button in the top band the touch zones leave free (on the
+overlay layer, read by a touch reader of its own, held at the view's top
+left by `ScreenAnchoredSprite`) and its panel; the coin counter's panel
+below the view's edge; the boost meter's fill; the final time; the finish
+lift; the death overlay, the screen flash and the spin's direction; the
+hint panel; the word burst; the uploaded tick. All of it hangs under the
+HUD's root, which the scene holds inactive and the game controller
+switches on at its start. The tutorial's hint places are here too, at
+fractions of its length (see `hint_triggers`)."""
+
+import numpy
+
+import os
+
+import courses
+import words
+from sources import colour, ref
+
+GAME_ASSEMBLY = "Assembly-CSharp.dll"
+SHARED = "sharedassets0.assets"
+SCRIPTS = [
+    ("PauseButton", "Hud", GAME_ASSEMBLY),
+    ("ScreenAnchoredSprite", "Misc", GAME_ASSEMBLY),
+    ("CoinCounter", "Hud", GAME_ASSEMBLY),
+    ("FinalTimeLabel", "Hud", GAME_ASSEMBLY),
+    ("FinishLift", "Hud", GAME_ASSEMBLY),
+    ("DeathOverlay", "Hud", GAME_ASSEMBLY),
+    ("ScreenFlash", "Hud", GAME_ASSEMBLY),
+    ("DirectionIndicator", "Hud", GAME_ASSEMBLY),
+    ("HintPanel", "Hud", GAME_ASSEMBLY),
+    ("HintTrigger", "Hud", GAME_ASSEMBLY),
+    ("WordBurst", "Hud", GAME_ASSEMBLY),
+    ("RecordingControl", "Screens", GAME_ASSEMBLY),
+    ("ResultTimeLabel", "Screens", GAME_ASSEMBLY),
+    ("ServicesStatusPanel", "Screens", GAME_ASSEMBLY),
+]
+
+ART = "race-hud"                     # the pieces' collection
+MARKER_SCREEN = "race-hud"           # their markers' screen in lists/markers.json
+HUD_LAYER = 5
+UNIT = 100.0                         # design pixels a HUD unit
+INK = (32, 32, 40)
+# Each piece's sprite: its name, its size in design pixels and its marker fill.
+LOOKS = [
+    ("pause", (64, 64), (236, 96, 40)),
+    ("play", (64, 64), (40, 200, 120)),
+    ("pause-panel", (280, 80), (52, 40, 120)),
+    ("coin-panel", (140, 64), (226, 190, 30)),
+    ("boost-fill", (16, 64), (60, 220, 240)),
+    ("death-overlay", (280, 70), (150, 20, 30)),
+    ("death-a-1", (48, 48), (250, 120, 160)),
+    ("death-a-2", (48, 48), (170, 70, 110)),
+    ("death-b-1", (48, 48), (120, 160, 250)),
+    ("death-b-2", (48, 48), (70, 100, 170)),
+    ("flash", (16, 16), (255, 248, 220)),
+    ("spin-1", (96, 48), (120, 240, 80)),
+    ("spin-2", (96, 48), (90, 190, 60)),
+    ("spin-3", (96, 48), (60, 140, 40)),
+    ("hint-Jump", (240, 90), (200, 60, 200)),
+    ("hint-Boost", (240, 90), (60, 90, 210)),
+    ("hint-Spin", (240, 90), (210, 150, 60)),
+    ("hint-Info", (240, 90), (60, 170, 170)),
+    ("hint-resume", (140, 56), (110, 210, 30)),
+    ("hint-dismiss", (140, 56), (210, 40, 90)),
+    ("upload-tick", (48, 48), (80, 230, 80)),
+]
+# The pause button's plate: a sprite of its own (not of the collection)
+# that ScreenAnchoredSprite sizes at a texel a screen pixel; at 50 texels a
+# unit that is a scale of 1 on the standard device (480 pixels over 9.6
+# units), so the button drawn over it keeps its design size.
+PLATE = (36, 36)
+PLATE_FILL = (24, 60, 72)
+PLATE_PIXELS_PER_UNIT = 50.0
+PLATE_MARGIN = 24.0                  # screen pixels from the view's top and left edges to the plate's centre
+DEFAULT_SPRITE_MATERIAL = {"file": "library/velto default resources", "id": 10754}
+
+PAUSE_PANEL_PLACE = (0.0, 0.9, 2.0)
+HUD_PIXELS_DEPTH = 4.0               # the design-pixel holder of the coin counter
+COIN_PANEL_OFFSET = (80.0, 32.0)     # the panel's centre from the counter's place, design pixels
+FILL_PLACE = (-0.46, 0.0, 0.0)       # the boost fill, left of the icon
+FINAL_TIME_PLACE = (-0.6, 2.8, 5.0)  # near the top centre, above the results' panels (its text from here right)
+FINAL_TIME_COLOUR = (255, 214, 64)
+TICK_PLACE = (2.0, 2.75, 4.0)
+DEATH_PLACE = (0.0, 0.6, 3.0)
+DEATH_ANIMATOR_PLACES = ((-1.1, 0.0, -0.1), (1.1, 0.0, -0.1))
+FLASH_DEPTH = 1.5                    # nearest of the HUD: the flash covers every piece
+DIRECTION_DEPTH = 3.0
+WORDS_PLACE = (0.0, 1.3, 3.2)        # the word burst, above the view's centre
+HINT_PLACE = (0.0, 0.5, 2.5)
+HINT_BUTTONS = ((-0.75, -0.8), (0.75, -0.8))   # resume, dismiss: under the hint, from its centre
+INFO_PLACE = (0.0, -0.25, -0.5)
+LABEL_COLOUR = (255, 255, 255)
+SPIN_FPS = 12.0
+DEATH_FPS = 4.0
+LOOP, ONCE = 0, 2
+CENTRED, UPPER_LEFT = 4, 0           # the text mesh's anchors (the timer's text starts at its upper left)
+# The tutorial's hints, at fractions of its length: jump before its first
+# rise, boost on the long run, spin before the big air, the rider's names last.
+TUTORIAL = 10
+HINTS = (("Jump", 0.12), ("Boost", 0.35), ("Spin", 0.6), ("Info", 0.85))
+HINT_KINDS = {"Jump": 0, "Boost": 1, "Spin": 2, "Info": 3}
+HINT_HEIGHT = 200.0                  # a hint zone reaches far above the ground, as a checkpoint does
+
+
+def painter(size, fill, density, mark=None, outline=INK):
+    """A flat panel in its fill inside the outline; `mark` draws on the
+    texels after (the pause bars, the play triangle, the arrow)."""
+    def paint(scale):
+        t = scale * density
+        width, height = int(round(size[0] * t)), int(round(size[1] * t))
+        image = numpy.empty((height, width, 4), dtype=numpy.uint8)
+        image[:, :] = list(outline) + [255]
+        edge = max(1, int(round(4 * t)))
+        image[edge:height - edge, edge:width - edge] = list(fill) + [255]
+        if mark is not None:
+            mark(image)
+        return image
+    return paint
+
+
+def pause_bars(image):
+    height, width = image.shape[:2]
+    for left in (width * 5 // 16, width * 9 // 16):
+        image[height // 4:height * 3 // 4, left:left + width // 8] = list(INK) + [255]
+
+
+def play_triangle(image):
+    height, width = image.shape[:2]
+    for row in range(height // 4, height * 3 // 4):
+        reach = (height // 4 - abs(row - height // 2)) * 2
+        image[row, width * 3 // 8:width * 3 // 8 + max(reach, 1)] = list(INK) + [255]
+
+
+def arrow(image):
+    height, width = image.shape[:2]
+    image[height * 3 // 8:height * 5 // 8, width // 8:width * 5 // 8] = list(INK) + [255]
+    for column in range(width * 5 // 8, width * 7 // 8):
+        reach = (width * 7 // 8 - column) * height // (width // 2)
+        image[max(height // 2 - reach // 2, 0):height // 2 + reach // 2 + 1, column] = list(INK) + [255]
+
+
+MARKS = {"pause": pause_bars, "play": play_triangle, "spin-1": arrow, "spin-2": arrow, "spin-3": arrow}
+
+
+class Hud:
+    """The pieces of one race level, made by `build`."""
+
+    def __init__(self, content, level, hud_transform, hud_view, font, density):
+        self.content, self.level, self.density = content, level, density
+        self.hud_transform, self.hud_view, self.font = hud_transform, hud_view, font
+        self.overlay_layer = content.layer_numbers[content.names["Layers"]["Overlay"]]
+        self.ids = {name: number for number, (name, _, _) in enumerate(LOOKS)}
+        self.stub = None
+
+    def script(self, go, name, fields=None):
+        return self.level.script(go, self.content.script(name), fields)
+
+    def named(self, name):
+        """The game object `name` of the level (the race's own pieces)."""
+        found = [o["id"] for o in self.level.objects if o["class"] == "GameObject" and o["fields"]["m_Name"] == name]
+        if len(found) != 1:
+            raise ValueError("race HUD: the race level holds %d objects named %s" % (len(found), name))
+        return found[0]
+
+    def script_of(self, class_name, go=None):
+        """The one component of the script `class_name` in the level (on `go` when given)."""
+        wanted = self.content.script(class_name)
+        found = [o["id"] for o in self.level.objects if o["class"] == "MonoBehaviour" and
+                 o["fields"].get("m_Script") == wanted and (go is None or o["fields"]["m_GameObject"]["id"] == go)]
+        if len(found) != 1:
+            raise ValueError("race HUD: the race level holds %d %s scripts" % (len(found), class_name))
+        return found[0]
+
+    def transform_of(self, go):
+        return next(c["second"]["id"] for c in self.level.find(go)["fields"]["m_Component"] if c["first"] == 4)
+
+    def collection(self):
+        content = self.content
+        density = self.density
+        # The flash is stretched over the view: an outline would frame it.
+        variants = content.collection_variants(ART, [
+            (name, size, painter(size, fill, density, MARKS.get(name), fill if name == "flash" else INK))
+            for name, size, fill in LOOKS], density=density)
+        for name, _, fill in LOOKS:
+            content.markers.append({"screen": MARKER_SCREEN, "level": content.names["Levels"]["Play"],
+                                    "sprite": name, "colour": list(fill), "position": None})
+        content.markers.append({"screen": MARKER_SCREEN, "level": content.names["Levels"]["Play"],
+                                "sprite": "pause-plate", "colour": list(PLATE_FILL), "position": None})
+        holder, _ = self.level.game_object(ART + "-sprites")
+        self.stub = self.script(holder, "Pix2dSpriteCollectionData", {
+            "displayName": ART, "usesPlatformAssets": True,
+            "platformNames": [platform for platform, _ in content.platforms()], "platformAssetIds": variants})
+
+    def sprite(self, name, look, position, parent, layer=HUD_LAYER, shown=True, scale=None, active=True):
+        """A piece drawing `look` of the collection; answers (object, transform, sprite)."""
+        go, transform = self.level.game_object(name, position=position, parent=parent, layer=layer, scale=scale,
+                                               active=active)
+        self.level.drawn(go, shown)
+        return go, transform, self.script(go, "Pix2dSprite", {"collection": ref(self.stub),
+                                                              "_spriteId": self.ids[look]})
+
+    def animated(self, name, looks, position, parent, mode, fps, clip="play"):
+        """A hidden piece that plays `looks` as its default clip; answers (object, animator)."""
+        go, _ = self.level.game_object(name, position=position, parent=parent, layer=HUD_LAYER)
+        animator = self.content.animated_sprite(self.level, go, [(clip, mode, fps, [self.ids[look] for look in looks])],
+                                                False, stub=self.stub, shown=False)
+        return go, animator
+
+    def label(self, name, text, parent, position=(0.0, 0.0, -0.5), tint=LABEL_COLOUR, layer=HUD_LAYER,
+              characters=16, anchor=CENTRED):
+        go, _ = self.level.game_object(name, position=position, parent=parent, layer=layer)
+        self.level.drawn(go)
+        return go, self.script(go, "Pix2dTextMesh", {"data": {
+            "font": ref(self.font), "dataVersion": 1, "text": text, "color": colour(tint),
+            "bottomColor": colour(tint), "anchor": anchor, "maxCharacters": characters,
+            "scale": {"x": 1, "y": 1, "z": 1}}})
+
+    def button(self, go, size):
+        self.level.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
+            "x": size[0] / UNIT, "y": size[1] / UNIT}})
+        return self.script(go, "MenuButton")
+
+    def build(self):
+        self.collection()
+        root, root_transform = self.level.game_object("HudRoot", parent=self.hud_transform, layer=HUD_LAYER,
+                                                      active=False)
+        self.root_transform = root_transform
+        pause_corner = self.pause()
+        coins = self.coin_counter()
+        self.boost_fill()
+        # A space until the finish: the text mesh is made with a glyph, as the timer's is.
+        final, _ = self.label("FinalTime", " ", root_transform, position=FINAL_TIME_PLACE, tint=FINAL_TIME_COLOUR,
+                              anchor=UPPER_LEFT)
+        self.script(final, "FinalTimeLabel")
+        self.death_overlay()
+        self.flash()
+        self.direction()
+        self.hints()
+        self.word_burst()
+        tick, _, _ = self.sprite("UploadTick", "upload-tick", TICK_PLACE, root_transform, active=False)
+        self.script(tick, "HudElement", {"shown": True})
+        self.script(root, "FinishLift", {"groupA": [ref(self.named("Hud")), ref(coins)],
+                                         "groupB": [ref(self.named("BoostIcon")), ref(pause_corner)]})
+        fields = self.level.find
+        fields(self.script_of("GameController"))["fields"]["activateOnStart"] = ref(root)
+        fields(self.script_of("GhostRace"))["fields"]["statusWidget"] = ref(tick)
+        fields(self.script_of("TouchZones"))["fields"]["followTarget"] = ref(self.hud_transform)
+        # The results' next mountain: its picture's looks are named by the mountains.
+        self.script(self.named("results-next-mountain"), "MountainSprites", {"showNext": True})
+        # The results' SHARE shares the run's recording.
+        self.script(self.named("Level"), "RecordingControl", {
+            "shareButton": ref(self.script_of("MenuButton", self.named("results-share")))})
+
+    def pause(self):
+        """The plate at the top left (ScreenAnchoredSprite moves it under the
+        HUD camera), the button over it on the overlay layer with its own
+        touch reader, and the panel."""
+        content, level, layer = self.content, self.level, self.overlay_layer
+        texture, _ = content.textured_material(content.shared, "PausePlate", numpy.tile(
+            numpy.array(list(PLATE_FILL) + [255], dtype=numpy.uint8), (PLATE[1], PLATE[0], 1)))
+        plate = content.shared.add("Sprite", {"m_Name": "PausePlate"}, sprite={
+            "texture": ref(texture), "pixelsToUnits": PLATE_PIXELS_PER_UNIT, "mesh": "rect"})
+        corner, corner_transform = level.game_object("PauseCorner", parent=self.root_transform, layer=layer)
+        level.component(corner, "SpriteRenderer", {"m_Enabled": True, "m_Sprite": ref(plate, SHARED),
+                                                   "m_Color": colour((255, 255, 255)),
+                                                   "m_Materials": [DEFAULT_SPRITE_MATERIAL]})
+        self.script(corner, "ScreenAnchoredSprite", {"viewCamera": ref(self.hud_view), "horizontal": 0,
+                                                     "vertical": 0, "margin": PLATE_MARGIN, "scaleFactor": 1.0})
+        panel, panel_transform, _ = self.sprite("PausePanel", "pause-panel", PAUSE_PANEL_PLACE, self.root_transform,
+                                                layer=layer)
+        self.label("PausePanelLabel", "PAUSED", panel_transform, layer=layer)
+        button, _, icon = self.sprite("PauseButton", "pause", (0.0, 0.0, -0.1), corner_transform, layer=layer)
+        clicks = self.button(button, LOOKS[self.ids["pause"]][1])
+        self.script(button, "PauseButton", {"button": ref(clicks), "icon": ref(icon), "pausePanel": ref(panel)})
+        reader, _ = level.game_object("PauseTouches", layer=layer)
+        self.script(reader, "TouchInput", {"worldCamera": ref(self.hud_view), "layerMask": 1 << layer})
+        return corner
+
+    def coin_counter(self):
+        """The counter moves itself in design pixels from the view's centre:
+        it sits under a holder scaled to a design pixel a unit, its panel
+        scaled back to the HUD's units. Answers the holder, which the finish
+        lifts in the HUD's units (350 design pixels would leave the hidden
+        panel in view)."""
+        pixels, pixels_transform = self.level.game_object("HudPixels", position=(0.0, 0.0, HUD_PIXELS_DEPTH),
+                                                          parent=self.root_transform, layer=HUD_LAYER,
+                                                          scale=(1.0 / UNIT, 1.0 / UNIT, 1.0))
+        counter, counter_transform = self.level.game_object("CoinCounter", position=(-459.0, -430.0, 1.0),
+                                                            parent=pixels_transform, layer=HUD_LAYER)
+        _, panel_transform, _ = self.sprite("CoinPanel", "coin-panel", COIN_PANEL_OFFSET + (0.0,), counter_transform,
+                                            scale=(UNIT, UNIT, 1.0))
+        _, text = self.label("CoinLabel", "0", panel_transform, tint=INK)
+        self.script(counter, "CoinCounter", {"label": ref(text)})
+        return pixels
+
+    def boost_fill(self):
+        """A clipped sprite beside the icon; the meter clips it from the top as it empties."""
+        icon = self.named("BoostIcon")
+        go, _ = self.level.game_object("BoostFill", position=FILL_PLACE, parent=self.transform_of(icon),
+                                       layer=HUD_LAYER)
+        self.level.drawn(go)
+        fill = self.script(go, "Pix2dClippedSprite", {"collection": ref(self.stub), "_spriteId": self.ids["boost-fill"]})
+        self.level.find(self.script_of("BoostMeter"))["fields"]["fillSprite"] = ref(fill)
+
+    def death_overlay(self):
+        go, transform, _ = self.sprite("DeathOverlay", "death-overlay", DEATH_PLACE, self.root_transform,
+                                       shown=False)
+        animators = [self.animated("DeathSign" + part.upper(), ["death-%s-1" % part, "death-%s-2" % part], place,
+                                   transform, LOOP, DEATH_FPS)[1]
+                     for part, place in zip("ab", DEATH_ANIMATOR_PLACES)]
+        sprite = self.level.find(go)["fields"]["m_Component"][-1]["second"]
+        self.script(go, "DeathOverlay", {"overlay": sprite, "animatorA": ref(animators[0]),
+                                         "animatorB": ref(animators[1])})
+
+    def flash(self):
+        """A small flat sprite stretched over the whole view, hidden until a flash."""
+        size = LOOKS[self.ids["flash"]][1]
+        stretch = (self.content.design[0] / size[0], self.content.design[1] / size[1], 1.0)
+        go, _, sprite = self.sprite("ScreenFlash", "flash", (0.0, 0.0, FLASH_DEPTH), self.root_transform,
+                                    shown=False, scale=stretch)
+        self.script(go, "ScreenFlash", {"sprite": ref(sprite)})
+
+    def direction(self):
+        go, animator = self.animated("DirectionIndicator", ["spin-1", "spin-2", "spin-3"], (0.0, 0.0, DIRECTION_DEPTH),
+                                     self.root_transform, ONCE, SPIN_FPS, clip="spin")
+        self.script(go, "DirectionIndicator", {"animator": ref(animator), "scale": {"x": 1, "y": 1, "z": 1}})
+
+    def word_burst(self):
+        data = words.build(self.content, os.path.join(self.content.game_dir, "scripts"))
+        self.content.markers.append({"screen": MARKER_SCREEN, "level": self.content.names["Levels"]["Play"],
+                                     "sprite": "word-burst", "colour": list(words.COLOUR), "position": None})
+        go, _ = self.level.game_object("WordBurst", position=WORDS_PLACE, parent=self.root_transform, layer=HUD_LAYER)
+        skeleton = words.figure(self.content, self.level, go, data)
+        self.script(go, "WordBurst", {"skeleton": ref(skeleton), "words": words.burst_words(
+            os.path.join(self.content.game_dir, "scripts"))})
+
+    def hints(self):
+        """The hint picture, its two buttons (on the overlay layer, read by
+        the pause's touch reader) and the info label, all hidden until a hint."""
+        layer = self.overlay_layer
+        go, transform, picture = self.sprite("HintPicture", "hint-Jump", HINT_PLACE, self.root_transform, layer=layer)
+        buttons = []
+        for (x, y), look, text in zip(HINT_BUTTONS, ("hint-resume", "hint-dismiss"), ("OK", "OFF")):
+            button, button_transform, _ = self.sprite("HintButton-" + look.split("-")[1], look, (x, y, -0.1),
+                                                      transform, layer=layer)
+            self.label("HintLabel-" + look.split("-")[1], text, button_transform, layer=layer)
+            buttons.append(self.button(button, LOOKS[self.ids[look]][1]))
+        _, info = self.label("HintInfo", "", transform, position=INFO_PLACE, layer=layer, characters=64)
+        holder, _ = self.level.game_object("HintPanel", parent=self.root_transform, layer=layer)
+        self.script(holder, "HintPanel", {"hintSprite": ref(picture), "resumeButton": ref(buttons[0]),
+                                          "dismissButton": ref(buttons[1]), "infoLabel": ref(info)})
+
+
+def build(content, level, hud_transform, hud_view, font, density):
+    """The race HUD's pieces in `level` at `density` texels a design pixel,
+    wired to the race's own (found by name and class)."""
+    Hud(content, level, hud_transform, hud_view, font, density).build()
+
+
+def hints(course):
+    """The course's hint zones: (kind, x, y), only the tutorial's."""
+    if course["number"] != TUTORIAL:
+        return []
+    total = courses.length(course)
+    return [(kind, round(total * fraction, 3), round(courses.surface(course, total * fraction), 3))
+            for kind, fraction in HINTS]
+
+
+def hint_triggers(content, res, root_transform, course):
+    """The tutorial's hint zones: tall triggers on the ground, each showing
+    its kind's hint once; answers their places for the course list. The
+    course builder does not call it yet: a hint stops the game until a
+    tap, and the rides that cross the tutorial untouched (the content
+    check's, the tour's second phase) would stand at the first one."""
+    placed = []
+    for kind, x, y in hints(course):
+        go, _ = res.game_object("Hint" + kind, position=(x, y, 0.0), parent=root_transform)
+        res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
+                                            "m_Size": {"x": 1, "y": HINT_HEIGHT}})
+        res.script(go, content.script("HintTrigger"), {"kind": HINT_KINDS[kind]})
+        placed.append({"kind": "hint", "name": "Hint" + kind, "x": x, "y": y})
+    return placed
+

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""The course pieces a player rides into, on the bare shipped Data folder,
+by taps on make play's phone with -seed 1 and -audiowav; the preferences
+hold one player with medals on mountains 11 to 13, so 14 is open too.
+Two rides, side by side:
+- mountain 11 (the selection's first): the title's start, the main menu's
+  play, RIDE, then no taps;
+- mountain 14: the same with a tap on its button before RIDE, then taps on
+  the boost zone just before its breakable obstacle and its first mine.
+Held to the generators' list of each course's pieces (courses.json) and
+the clips' signatures (sounds.json):
+- each piece that acts logs one line, at the place the list gives it and
+  with its kind's verb (a coin, item, boost pickup or power-up "taken", a
+  fence "broken", an obstacle or mine "exploded" or "hit"), in course
+  order; between a ride's first line and its last no piece but a fence is
+  missed (the rider's first bump can throw it over the first coins; the
+  run stops before the finish);
+- on 11 every item, boost pickup and power-up is taken; on 14 the
+  obstacle and the first mine explode under the boost, the mine's blast
+  plays where the mine stood, and the second mine, 30 m on, unboosted,
+  is hit;
+- each mix holds an item's pick-up sound for each item taken, the bonus
+  item's own sound for kind 3, in the log's order; 14's the blast's sound
+  after them;
+- 14's screenshots show, in their marker colours (markers.json), the
+  signpost on the lead-in in its look and its glint during the countdown,
+  the obstacle before the rider reaches it and its debris after, and a
+  frame of the blast.
+
+    course_pieces_check.py --player PLAYER --data DATA --source SOURCE --work WORK
+"""
+
+import concurrent.futures
+import json
+import os
+import re
+import sys
+
+import numpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+
+import game_run  # noqa: E402
+import saved_players  # noqa: E402
+import wav_tones  # noqa: E402
+from first_frame_check import read_png  # noqa: E402
+from play_check import run_shipped, shipped_arguments  # noqa: E402
+from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
+
+PLAYER = {"id": 7, "name": "Kestrel", "subtitle": "Peak",
+          "times": {m: round(THRESHOLDS[m][2] - 1.0, 2) for m in (11, 12, 13)}}
+# Key-window points of the 480 x 320 screen and the refreshes they come at.
+TO_MOUNTAINS = [(300, (240, 235), "title: start"), (700, (240, 137), "main menu: play (the mountains)")]
+RIDE = (410, 290)
+MOUNTAIN_14 = (205, 185)             # its button in the selection's row, as it opens
+BOOST_ZONE = (80, 160)
+# Each ride: the mountain, the refresh of RIDE's tap, the stretches of
+# refreshes tapped on the boost zone (from, to, every: before the obstacle
+# and before the first mine; a boost takes only on the ground), and the
+# refreshes run after RIDE.
+RIDES = [(11, 800, [], 2400), (14, 900, [(1940, 2000, 20), (2140, 2200, 10)], 1500)]
+# 14's screenshots: (what, the refreshes shot, the looks that must show,
+# each in one shot at least, or any one of them).
+SHOTS = [("the signpost", range(1030, 1101, 10), ("Signpost", "SignpostGlint"), all),
+         ("the obstacle", [1950], ("Breakable",), all), ("its debris", [2000], ("BreakableDebris",), all),
+         ("the blast", range(2185, 2206, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
+MARKER_TOLERANCE, MARKER_PIXELS = 6, 20   # per channel; the pixels a look must cover
+
+LINE = re.compile(r"^CoursePiece: (\S+) (\w+) at x=(-?\d+\.\d\d)$", re.M)
+VERBS = {"coin": ("taken",), "item": ("taken",), "pickupA": ("taken",), "pickupB": ("taken",),
+         "powerUp": ("taken",), "fence": ("broken",), "breakable": ("exploded", "hit"),
+         "mine": ("exploded", "hit")}
+OPTIONAL = ("fence",)              # a fence breaks only for the rider's own layer
+BLAST, PLAYED = "MineBlast", "played"
+PLACE_TOLERANCE = 0.006            # the log's two decimals against the list's three
+ITEM_SOUND, BONUS_SOUND, BLAST_SOUND, BONUS_KIND = "Pickup", "PickupBonus", "Effect15", 3
+TONE_LEVEL, TONE_HOLD = 0.02, 0.1  # a clip leads the mix by this much for this long
+
+
+def write_scenario(work, mountain, ride, boost):
+    """The ride's taps and (on 14) screenshots, a line each in refresh order."""
+    path = os.path.join(work, "pieces-%d.txt" % mountain)
+    taps = TO_MOUNTAINS + ([(ride - 110, MOUNTAIN_14, "mountains: 14")] if mountain == 14 else [])
+    taps += [(ride, RIDE, "mountains: ride")]
+    taps += [(frame, BOOST_ZONE, "the boost zone") for start, end, every in boost
+             for frame in range(start, end + 1, every)]
+    events = [(frame, "tap 1 %d %d   # %s" % (x, y, what)) for frame, (x, y), what in taps]
+    if mountain == 14:
+        events += [(frame, "screenshot shot-%d.png" % frame) for _, frames, _, _ in SHOTS for frame in frames]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("0    activate\n")
+        for frame, event in sorted(events, key=lambda e: e[0]):
+            f.write("%-4d %s\n" % (frame, event))
+    return path
+
+
+def shown_looks(shot, colours):
+    """The looks among `colours` ({name: rgb}) that cover MARKER_PIXELS of the screenshot."""
+    width, height, channels, rows = read_png(shot)
+    pixels = numpy.frombuffer(b"".join(bytes(row) for row in rows), dtype=numpy.uint8)
+    pixels = pixels.reshape(height, width, channels)[:, :, :3].astype(int)
+    return {name for name, rgb in colours.items()
+            if (numpy.abs(pixels - numpy.array(rgb)).max(axis=2) <= MARKER_TOLERANCE).sum() >= MARKER_PIXELS}
+
+
+def check_shots(work, source):
+    with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
+        colours = {m["sprite"]: m["colour"] for m in json.load(f)["markers"] if m["screen"] == "race"}
+    failures = []
+    for what, frames, looks, need in SHOTS:
+        shown = set()
+        for frame in frames:
+            shown |= shown_looks(os.path.join(work, "shot-%d.png" % frame), {n: colours[n] for n in looks})
+        if not need(look in shown for look in looks):
+            failures.append("%s: the screenshots at %s show %s of %s" % (what, list(frames), sorted(shown),
+                                                                        list(looks)))
+    return failures
+
+
+def ride(args, mountain, ride_frame, boost, frames):
+    """One ride; answers (its log, its mix's path, failures)."""
+    work = os.path.join(args.work, str(mountain))
+    sandbox = os.path.join(work, "sandbox")
+    os.makedirs(work)
+    saved_players.write(sandbox, [PLAYER], PLAYER["id"])
+    wav = os.path.join(work, "mix.wav")
+    code, output = run_shipped(args, write_scenario(work, mountain, ride_frame, boost), ride_frame + frames,
+                               sandbox, folder=work, options=("-audiowav", wav))
+    failures = ["the player exited with %d" % code] if code else []
+    failures += ["managed exception: %s" % line for line in game_run.managed_exceptions(output)]
+    return output, wav, failures
+
+
+def course_pieces(source, mountain):
+    """The mountain's pieces that act, in course order: (name, kind, x, item kind or None)."""
+    with open(os.path.join(source, "lists", "courses.json"), encoding="utf-8") as f:
+        course = next(c for c in json.load(f)["courses"] if c["mountain"] == mountain)
+    return sorted(((i["name"], i["kind"], i["x"], i.get("item")) for i in course["items"] if i["kind"] in VERBS),
+                  key=lambda p: p[2])
+
+
+def check_log(output, pieces):
+    """The pieces' lines against the list; answers (failures, the lines as (piece, verb) and the blasts' x)."""
+    by_name = {p[0]: p for p in pieces}
+    lines = [(name, verb, float(x)) for name, verb, x in LINE.findall(output)]
+    blasts = [x for name, verb, x in lines if name.startswith(BLAST) and verb == PLAYED]
+    acted = [(name, verb, x) for name, verb, x in lines if not name.startswith(BLAST)]
+    failures = ["%s %s at x=%.2f: the list places %s" % (name, verb, x, by_name.get(name))
+                for name, verb, x in acted if name not in by_name or abs(by_name[name][2] - x) > PLACE_TOLERANCE
+                or verb not in VERBS[by_name[name][1]]]
+    if failures or not acted:
+        return failures or ["no course piece acted"], [], blasts
+    names = [name for name, _, _ in acted]
+    order = [p[0] for p in pieces]
+    first, last = order.index(names[0]), order.index(names[-1])
+    wanted = [p[0] for p in pieces[first:last + 1] if p[1] not in OPTIONAL or p[0] in names]
+    if names != wanted:
+        failures.append("the pieces acted %s; from %s to %s the course holds %s" % (names, names[0], names[-1],
+                                                                                  wanted))
+    return failures, [(by_name[name], verb) for name, verb, _ in acted], blasts
+
+
+def check_mix(wav, frequency, taken, blasts):
+    """An item's sound per item taken, the bonus item's for kind 3, in the order taken; then each blast's."""
+    rate, samples = wav_tones.read_float_wav(wav)
+    heard = []
+    for name in (ITEM_SOUND, BONUS_SOUND, BLAST_SOUND):
+        near = sorted((f for f in frequency.values() if f != frequency[name]),
+                      key=lambda f: abs(f - frequency[name]))[:2]
+        heard += [(at, name) for at in wav_tones.held_onsets(samples, rate, frequency[name], near, TONE_LEVEL,
+                                                              TONE_HOLD)]
+    got = [name for _, name in sorted(heard)]
+    want = [BONUS_SOUND if piece[3] == BONUS_KIND else ITEM_SOUND for piece, _ in taken if piece[1] == "item"]
+    want += [BLAST_SOUND] * len(blasts)
+    return [] if got == want else ["the mix plays %s, the pieces %s" % (got, want)]
+
+
+def check_ride(mountain, output, wav, source, frequency):
+    pieces = course_pieces(source, mountain)
+    failures, acted, blasts = check_log(output, pieces)
+    if mountain == 11:
+        missed = [p[0] for p in pieces if p[1] not in ("coin",) + OPTIONAL and (p, "taken") not in acted]
+        failures += ["the ride missed %s" % missed] if missed else []
+    else:
+        mines = [p[0] for p in pieces if p[1] == "mine"]
+        wanted = [(p[0], "exploded") for p in pieces if p[1] == "breakable"][:1] + \
+            [(mines[0], "exploded"), (mines[1], "hit")]
+        done = [(piece[0], verb) for piece, verb in acted]
+        mine = next(p for p in pieces if p[1] == "mine")
+        if any(w not in done for w in wanted) or not blasts or abs(blasts[0] - mine[2]) > PLACE_TOLERANCE:
+            failures.append("the boosted ride went %s, its blasts at %s; the course's first obstacle and mines %s" % (
+                done, blasts, wanted))
+        failures += check_shots(os.path.dirname(wav), source)
+    if acted:
+        failures += check_mix(wav, frequency, acted, blasts)
+    return ["mountain %d: %s" % (mountain, failure) for failure in failures], len(acted), len(pieces)
+
+
+def main():
+    args = shipped_arguments(__doc__, [("--source", {"required": True, "help": "the game's builder source folder"})])
+    with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
+        frequency = {c["name"]: c["frequency"] for c in json.load(f)["clips"] if c["kind"] == "effect"}
+    with concurrent.futures.ThreadPoolExecutor(len(RIDES)) as pool:
+        runs = list(pool.map(lambda r: ride(args, *r), RIDES))
+    failures, counts = [], []
+    for (mountain, _, _, _), (output, wav, run_failures) in zip(RIDES, runs):
+        ride_failures, acted, placed = check_ride(mountain, output, wav, args.source, frequency)
+        failures += run_failures + ride_failures
+        counts.append("%d: %d of its %d pieces" % (mountain, acted, placed))
+    if failures:
+        print("\n".join(failures) + "\n(the logs: player.log in %s)" % args.work)
+        return 1
+    print("the pieces acted in course order where the list places them, heard in the mix: mountain %s" %
+          ", ".join(counts))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""The race HUD by taps alone on the bare shipped Data folder (the player
+with no -datafolder, -seed 1, the standard device, -audiowav), for a
+stored player (saved_players.py, the game's own save format), through
+scenarios/hud.txt: the title, MORE, TUTORIAL, the race on the tutorial
+course. Held to the markers Python put in lists/markers.json, the log,
+the mix and the preferences:
+
+- running: the pause button's icon and its plate at the view's top left,
+  the boost meter's fill; no pause panel.
+- a tap on the pause button (in the band above the touch zones) pauses:
+  the panel and the play icon show, the log says so, and no jump follows;
+  the music is silent for the pause (every sample 0) and sounds before it.
+- a second tap resumes: the panel goes, the pause icon is back.
+- the finish: the final time shows, the results' clock panel and status
+  row show, and the one time format holds: the final time's text is the
+  text of the best the preferences now keep for the tutorial (read as the
+  profile reads it back, rounded to hundredths), by Python's format.
+
+    hud_race_check.py --player PLAYER --data DATA --source SOURCE --work WORK
+"""
+
+import json
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+import saved_players  # noqa: E402
+import wav_tones  # noqa: E402
+from first_frame_check import read_png  # noqa: E402
+from lzma_check import time_text  # noqa: E402  (the one time format)
+from play_check import run_shipped, shipped_arguments, stored_best_times  # noqa: E402
+
+SCENARIO = os.path.join(HERE, "scenarios", "hud.txt")
+TOLERANCE = 6                  # per channel: the rasteriser's rounding of flat colours
+TUTORIAL = 10
+PLAYER = -5
+REFRESH_RATE = 60.0            # the virtual clock's refreshes a second
+CLICK_FRAMES = 20              # the button's click may still sound this long after the pause's tap
+MUSIC_LEVEL = 0.05             # the music's peak before the pause
+CORNER = (0, 0, 50, 50)        # the view's top left, in the standard device's pixels: the pause button's place
+FINAL_TIME = re.compile(r"FinalTimeLabel: shows (\S+)")
+PAUSE_LINES = re.compile(r"PauseButton: (paused|resumed)")
+LOADED = re.compile(r"SceneLoader: loaded (\S+)")
+JUMPS = re.compile(r"AchievementService: jumps (\d+)")
+# Each screenshot: the pieces whose marker colour must show (at least that
+# many pixels at the standard device's half a design pixel) and those that must not.
+SHOTS = {
+    "running.png": ({"pause": 200, "pause-plate": 60, "boost-fill": 60}, ("pause-panel", "play")),
+    "paused.png": ({"pause-panel": 4000, "play": 200, "pause-plate": 60}, ("pause",)),
+    "resumed.png": ({"pause": 200, "boost-fill": 60}, ("pause-panel", "play")),
+    "results.png": ({"final-time": 40, "results-clock": 1000, "results-status": 1000, "results-share": 600}, ()),
+}
+
+
+def frame_of(line, scenario):
+    """The frame of the scenario's line whose comment holds `line`."""
+    with open(scenario, encoding="utf-8") as f:
+        return [int(row.split()[0]) for row in f if line in row and not row.startswith("#")]
+
+
+def marker_colours(source):
+    """The race HUD's and the results' marker colours by sprite, and the final time's text colour."""
+    with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
+        markers = json.load(f)["markers"]
+    found = {m["sprite"]: tuple(m["colour"]) for m in markers
+             if m["screen"] in ("race-hud", "results") and "platform" not in m}
+    with open(os.path.join(ROOT, "game", "generators", "race_hud.py"), encoding="utf-8") as f:
+        found["final-time"] = tuple(int(v) for v in re.search(
+            r"FINAL_TIME_COLOUR = \((\d+), (\d+), (\d+)\)", f.read()).groups())
+    return found
+
+
+def count(path, colour, box=None):
+    """The pixels of `colour` in the screenshot, or in its `box` (x0, y0, x1, y1) of pixels."""
+    width, height, channels, rows = read_png(path)
+    x0, y0, x1, y1 = box or (0, 0, width, height)
+    found = 0
+    for row in rows[y0:y1]:
+        for px in range(x0, x1):
+            got = row[px * channels:px * channels + 3]
+            if all(abs(g - c) <= TOLERANCE for g, c in zip(got, colour)):
+                found += 1
+    return found
+
+
+def shot_failures(folder, colours):
+    failures = []
+    for shot, (shown, absent) in sorted(SHOTS.items()):
+        path = os.path.join(folder, shot)
+        if not os.path.exists(path):
+            failures.append("no screenshot %s" % shot)
+            continue
+        for piece, least in sorted(shown.items()):
+            got = count(path, colours[piece])
+            if got < least:
+                failures.append("%s: %s's colour %s shows %d pixels, not %d or more" % (
+                    shot, piece, colours[piece], got, least))
+        # The pause button is held at the view's top left, in the band above the touch zones.
+        for piece in ("pause", "play"):
+            if piece in shown and count(path, colours[piece], CORNER) != count(path, colours[piece]):
+                failures.append("%s: the %s icon shows outside the view's top left corner %s" % (shot, piece, CORNER))
+        for piece in absent:
+            got = count(path, colours[piece])
+            if got:
+                failures.append("%s: %s's colour %s shows %d pixels, not none" % (shot, piece, colours[piece], got))
+    return failures
+
+
+def mix_failures(path):
+    """The music sounds before the pause and not a sample sounds while paused."""
+    pause, resume = frame_of("the pause button", SCENARIO)
+    rate, samples = wav_tones.read_float_wav(path)
+
+    def window(first, last):
+        return samples[int(first / REFRESH_RATE * rate):int(last / REFRESH_RATE * rate)]
+
+    failures = []
+    before = window(pause - 60, pause - 5)
+    if not len(before) or abs(before).max() < MUSIC_LEVEL:
+        failures.append("the mix: no music before the pause (peak %.4f)" % (abs(before).max() if len(before) else 0))
+    held = window(pause + CLICK_FRAMES, resume - 2)
+    loud = abs(held).max() if len(held) else 1.0
+    if loud != 0.0:
+        failures.append("the mix: the pause is not silent (peak %.6f between frames %d and %d)" % (
+            loud, pause + CLICK_FRAMES, resume - 2))
+    return failures
+
+
+def main():
+    args = shipped_arguments(__doc__, [("--source", {"required": True})])
+    sandbox = os.path.join(args.work, "sandbox")
+    saved_players.write(sandbox, [{"id": PLAYER, "name": "Kestrel", "progress": 0}], PLAYER)
+    with open(SCENARIO, encoding="utf-8") as f:
+        frames = max(int(line.split()[0]) for line in f if line.strip() and not line.startswith("#")) + 2
+    mix = os.path.join(args.work, "mix.wav")
+    code, output = run_shipped(args, SCENARIO, frames, sandbox, options=["-audiowav", mix])
+    failures = ["the player exited %d" % code] if code else []
+    failures += ["a script threw: %s" % line for line in output.splitlines() if "Exception" in line]
+    failures += ["a sprite was missing: %s" % line for line in output.splitlines() if "sprite not found" in line]
+    if "Race" not in LOADED.findall(output):
+        failures.append("TUTORIAL loaded no race (loads %s)" % LOADED.findall(output))
+    if PAUSE_LINES.findall(output) != ["paused", "resumed"]:
+        failures.append("the pause taps logged %s, not a pause and a resume" % PAUSE_LINES.findall(output))
+    if JUMPS.findall(output) != ["0"]:
+        failures.append("the run counted jumps %s: a pause tap reached the jump zone" % JUMPS.findall(output))
+    failures += shot_failures(args.work, marker_colours(args.source))
+    failures += mix_failures(mix)
+    shown = FINAL_TIME.findall(output)
+    times, _ = stored_best_times(sandbox)
+    best = times.get(PLAYER, {}).get(TUTORIAL)
+    if len(shown) != 1 or best is None:
+        failures.append("the finish: final times shown %s, best stored %s" % (shown, best))
+    elif shown[0] != time_text(round(best, 2)):
+        failures.append("the finish showed %s, the stored best %r reads %s" % (shown[0], best, time_text(round(best, 2))))
+    for failure in failures:
+        print("FAIL " + failure)
+    if not failures:
+        print("race HUD: pause, resume, the fill, the final time %s and the results' pieces shown; the pause silent" % (
+            shown[0]))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
