@@ -7,5 +7,6 @@ namespace Rider
         public const string Died = "VornController: died ";
         public const string Restarted = "VornController: restarted at ";
         public const string Flipped = "VornController: flip ";
+        public const string Airborne = "VornController: air ";
     }
 }

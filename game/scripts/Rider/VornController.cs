@@ -88,6 +88,7 @@ namespace Rider
         {
             if (seconds > stats.longestAirTime)
                 stats.longestAirTime = seconds;
+            Debug.Log(Literals.Airborne + seconds.ToString("R", CultureInfo.InvariantCulture));
             AirTime.Send(seconds);
         }
 
