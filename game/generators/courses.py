@@ -12,7 +12,7 @@ import math
 
 STEP = 1.0          # metres between path points
 LEAD_IN = 20.0      # flat ground before the start
-RUN_OUT = 40.0      # flat ground after the finish
+RUN_OUT = 160.0     # flat ground after the finish: a rider in the air at the line lands on it
 ITEM_HEIGHT = 1.5   # coins, items, pickups and mines above the surface
 BREAKABLE_SIZE = (1.6, 2.6)   # a breakable obstacle standing on the ground
 FENCE_SIZE = (0.4, 2.6)       # a fence standing on the ground

@@ -5,11 +5,14 @@ step number "s" and only the fields that changed since the one before:
 scale; numbers at the format's two decimals). A ghost runs at an even
 speed from the start to the finish line and arrives inside its medal's
 band: between its own time and the next better medal's (the best medal:
-up to a second under its time)."""
+up to a second under its time). It rides at the rider's ride height over
+the ground, where the recorder's body centre rides."""
 
 import bisect
 import json
 import math
+
+from race_rider import RIDE_HEIGHT
 
 STEP_SECONDS = 0.02
 ANIMATION = "ride"
@@ -38,7 +41,7 @@ def samples(points, length, time):
     for step in range(steps + 1):
         x = length * step / float(steps)
         y, angle = on_path(points, x)
-        found.append((step, round_to_2(x), round_to_2(y), round_to_2(angle)))
+        found.append((step, round_to_2(x), round_to_2(y + RIDE_HEIGHT), round_to_2(angle)))
     return found
 
 

@@ -32,6 +32,7 @@ import persistent  # noqa: E402
 import png  # noqa: E402
 import race_course  # noqa: E402
 import race_hud  # noqa: E402
+import race_rider  # noqa: E402
 import rider  # noqa: E402
 from rider import figure as rider_figure  # noqa: E402
 import screen_scripts  # noqa: E402
@@ -81,9 +82,7 @@ HUD_LAYER = 5                        # the engine's own layer "UI": the HUD came
 ALL_LAYERS = 4294967295
 SOLID_COLOUR, DEPTH_ONLY = 2, 3      # camera clear flags
 RACE_PIXELS_PER_METRE = 640.0 / (20.0 * 24.0)   # 20 m of view height at the resting zoom factor
-RIDER_START = (0.0, 1.2, 0.0)         # the rider's place at the course's start
 FIRST_USER_TAG = 20000               # the engine's number of the TagManager's first tag
-PLAYER_TAG = 6                       # the engine's own tag "Player" (the rider's)
 MAIN_CAMERA_TAG = 5                  # the engine's own tag "MainCamera" (every level's camera)
 CENTRED = 4                          # the text mesh's middle-centre anchor
 FLAG_SIZE = screen_scripts.FLAG_SIZE  # a flag in design pixels (the country picker sizes its cells by it)
@@ -196,7 +195,7 @@ SCRIPTS = [
     ("GhostRace", "Ghosts", GAME_ASSEMBLY),
     ("GhostRecorder", "Ghosts", GAME_ASSEMBLY),
     ("GhostFollower", "Ghosts", GAME_ASSEMBLY),
-] + screen_scripts.SCRIPTS + persistent.SCRIPTS + race_course.SCRIPTS + race_hud.SCRIPTS
+] + screen_scripts.SCRIPTS + persistent.SCRIPTS + race_course.SCRIPTS + race_hud.SCRIPTS + race_rider.SCRIPTS
 
 
 def unique(texts):
@@ -281,6 +280,8 @@ class Content:
         self.course_stub = None
         self.effects_stub = None
         self.follower = None
+        self.dummies = None
+        self.clip_ids = {}            # every clip's resource by name
         self.rider = rider.Rider(self)
         self.font_ids = {}
         self.font_textures = {}
@@ -349,14 +350,17 @@ class Content:
             piece = {"checkpoint": "Checkpoint", "mine": "Mine", "finish": "Finish"}[kind]
             piece_name = piece if kind == "finish" else "%s%d" % (piece, number)
             layer = layers[self.names["Layers"]["Mine"]] if kind == "mine" else 0
-            go, go_transform = res.game_object(piece_name, position=(x, y, 0), parent=root_transform, layer=layer)
+            # A checkpoint stands where a restart behind it puts the rider, its flag on the ground.
+            lift = race_rider.restart_height(lambda at: courses.surface(course, at), x) - y if kind == "checkpoint" else 0
+            go, go_transform = res.game_object(piece_name, position=(x, y + lift, 0), parent=root_transform,
+                                               layer=layer)
             if kind in ("checkpoint", "finish"):
                 res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
                                                     "m_Size": {"x": 1, "y": TRIGGER_HEIGHT}})
                 fields = {}
                 if kind == "checkpoint":
-                    flag, _ = res.game_object("Flag", position=(0, CHECKPOINT_SIZE[1] / 2.0 / PIXELS_PER_UNIT, 0.5),
-                                              parent=go_transform)
+                    flag, _ = res.game_object("Flag", position=(
+                        0, round(CHECKPOINT_SIZE[1] / 2.0 / PIXELS_PER_UNIT - lift, 3), 0.5), parent=go_transform)
                     first = len(COIN_SPIN)
                     self.animated_sprite(res, flag, [
                         ("idle", ONCE, 1.0, [first]),
@@ -847,27 +851,19 @@ class Content:
     # follow camera and the HUD's timer and boost meter run the ride.
     def race_level(self, number, palette):
         level = SourceFile("level%d" % number)
-        rider, rider_transform = level.game_object("Rider", position=RIDER_START, tag=PLAYER_TAG)
-        body = level.component(rider, "Rigidbody2D", {"m_FixedAngle": True})
-        level.component(rider, "BoxCollider2D", {"m_Enabled": True, "m_Size": {"x": 2, "y": 2}})
-        level.script(rider, self.script("RotationTracker"))
-        # The music zones hear the rider by a trigger of its own, tagged for
-        # them on a child object: a trigger's shape adds nothing to the
-        # body's mass, so the ride is as before.
-        listener, _ = level.game_object("MusicListener", parent=rider_transform,
-                                        tag=user_tag(self.names, self.names["Tags"]["MusicZone"]))
-        level.component(listener, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
-                                                    "m_Size": {"x": 2, "y": 2}})
-        probe, probe_transform = level.game_object("GroundProbe", position=(0, -1.6, 0), parent=rider_transform)
-        motion = level.script(rider, self.script("BodyMotion"), {"body": ref(body),
-                                                                 "groundProbe": ref(probe_transform)})
+        built = race_rider.build(self, level, self.layer_numbers, {
+            "rider": user_tag(self.names, self.names["Tags"]["Rider"]),
+            "music": user_tag(self.names, self.names["Tags"]["MusicZone"])})
+        rider, rider_transform, body, motion = (built[k] for k in ("rider", "rider_transform", "body", "motion"))
+        race_rider.character_sounds(self, level, rider, RESOURCES)
         spray, _ = level.game_object("SnowSpray", rotation=SPRAY_TILT)
         _, snow = self.textured_material(self.shared, "Snow", particles.soft_dot((255, 255, 255)), filtering=1)
         snow_system = self.particle_system(level, spray, particles.snow_spray(), ref(snow, SHARED))
         figure = rider_figure(self, level, rider, animator=True)
         controller = level.script(rider, self.script("VornController"), {
             "motion": ref(motion), "snowParticles": ref(snow_system), "puffEffect": ref(self.puff(level)),
-            "animator": ref(figure["animator"]), "skinApplier": ref(figure["skinApplier"])})
+            "animator": ref(figure["animator"]), "skinApplier": ref(figure["skinApplier"]),
+            "crashSpawner": ref(race_rider.crash_spawner(self, level, built, rider_figure, SHARED))})
         self.pieces.debris_point(level, rider_transform)
         # The follow camera expects the view centred on the camera, and its
         # zoom factors (14 to 24) to show about 20 m of height at rest.
@@ -895,7 +891,9 @@ class Content:
         screen_scripts.overlays(self, level, self.names["Levels"]["Play"], hud_transform, hud_view)
         self.speed_streaks(level, camera_transform)
         holder, _ = level.game_object("Level")
-        level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller)})
+        level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller),
+                                                             "checkpointPosition": vector(*race_rider.start_checkpoint())})
+        level.script(holder, self.script("Starter"), enabled=False)
         # The ghosts: the run recorded a sample a step, the chosen players'
         # and the mountain's medal ghosts riding along as copies of the follower.
         ghosts_holder, _ = level.game_object("Ghosts", position=GHOSTS_PLACE)

@@ -11,8 +11,9 @@ tells the playing position, starting in a band of its own (music_start:
 the first world and the pieces alone on the even slots, base + kind step x
 kind, the other worlds on the odd ones), so no two pieces ever sound
 alike. The enumerations are read from the scripts' sources, so a new member
-gets its clip. OUT_DIR/sounds.json lists every clip: name, folder, file,
-kind and frequency parameters."""
+gets its clip. The rider's own clips (the character's sounds, names.json's
+RiderSounds) are tones of a band of their own. OUT_DIR/sounds.json lists
+every clip: name, folder, file, kind and frequency parameters."""
 
 import json
 import math
@@ -38,6 +39,14 @@ SEPARATOR = "_"
 FANFARE, FANFARE_SLOT, FANFARE_SECONDS = "FinishFanfare", 39.5, 0.6
 
 MEMBER = re.compile(r"^\s*(\w+)\s*=\s*(\d+)\s*,", re.M)
+# The rider's own clips (names.json's RiderSounds, in its order): tones in
+# a band above the music's, the loops a second long (a whole number of
+# periods, so they loop without a click) and quiet, since three of them
+# and the ambient play under the music and the effects all run long.
+RIDER_BASE, RIDER_STEP = 7600.0, 150.0
+RIDER_LOOPS = ("loopA", "loopB", "loopC", "ambientSource")
+RIDER_LOOP_SECONDS, RIDER_LOOP_AMPLITUDE, RIDER_AMPLITUDE = 1.0, 0.05, 0.3
+RIDER_SECONDS = 0.1                # the one-shots: short, the Data folder's audio room is small
 
 
 def enum_members(scripts, name):
@@ -72,9 +81,18 @@ def write_wav(path, rate, samples):
         out.write(b"data" + struct.pack("<I", len(frames)) + frames)
 
 
-def tone(frequency, seconds=EFFECT_SECONDS):
+def tone(frequency, seconds=EFFECT_SECONDS, amplitude=AMPLITUDE):
     count = int(EFFECT_RATE * seconds)
-    return [AMPLITUDE * math.sin(2 * math.pi * frequency * i / EFFECT_RATE) for i in range(count)]
+    return [amplitude * math.sin(2 * math.pi * frequency * i / EFFECT_RATE) for i in range(count)]
+
+
+def rider_clips(scripts):
+    """(field, clip name, frequency, seconds, amplitude) of each of the rider's clips."""
+    with open(os.path.join(scripts, "..", "names.json"), encoding="utf-8") as source:
+        fields = json.load(source)["RiderSounds"]
+    return [(field, name, RIDER_BASE + RIDER_STEP * number) +
+            ((RIDER_LOOP_SECONDS, RIDER_LOOP_AMPLITUDE) if field in RIDER_LOOPS else (RIDER_SECONDS, RIDER_AMPLITUDE))
+            for number, (field, name) in enumerate(fields.items())]
 
 
 def chirp(start):
@@ -108,6 +126,11 @@ def write_clips(scripts, out_dir):
     write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(FANFARE_SLOT), FANFARE_SECONDS))
     listing.append({"name": FANFARE, "folder": "Effects", "file": file, "kind": "effect", "value": None,
                     "frequency": effect_frequency(FANFARE_SLOT)})
+    for field, name, frequency, seconds, amplitude in rider_clips(scripts):
+        file = "rider-%s.wav" % name.lower()
+        write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(frequency, seconds, amplitude))
+        listing.append({"name": name, "folder": "Effects", "file": file, "kind": "rider", "field": field,
+                        "seconds": seconds, "amplitude": amplitude, "frequency": frequency})
     kinds = enum_members(scripts, "MusicKind")
     for world, world_value in enum_members(scripts, "World"):
         for name, value in kinds:

@@ -53,8 +53,9 @@ FENCE_DEBRIS_SECONDS = 5.0            # the fence debris' life
 DEBRIS_POINT = (1.0, 0.5, 0.0)        # the rider's debris point: ahead of its centre
 KILL_ZONE_HEIGHT = 0.4                # the strip over a breakable's top that kills a head in it
 # A coin's, an item's and a pickup's trigger: its sprite's width, and tall,
-# so a rider thrown a little off the ground by a bump still takes it.
-TOUCH_HEIGHT = 4.0
+# so a rider thrown off the ground by a bump still takes it (the wheels
+# pass up to 4 m over the surface there).
+TOUCH_HEIGHT = 6.0
 # Each sprite: (name, design pixels, its marker colour).
 LOOKS = [("ItemCoin", (ITEM_SIZE, ITEM_SIZE), (236, 172, 24)), ("ItemGem", (ITEM_SIZE, ITEM_SIZE), (40, 200, 200)),
          ("ItemStar", (ITEM_SIZE, ITEM_SIZE), (250, 236, 96)), ("ItemBonus", (ITEM_SIZE, ITEM_SIZE), (196, 64, 216)),

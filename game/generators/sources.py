@@ -11,7 +11,8 @@ TRANSFORM = 4
 CLASS_IDS = {"Transform": TRANSFORM, "Camera": 20, "MeshRenderer": 23, "MeshFilter": 33, "Rigidbody2D": 50,
              "CircleCollider2D": 58, "PolygonCollider2D": 60, "BoxCollider2D": 61, "EdgeCollider2D": 68,
              "AudioListener": 81, "AudioSource": 82, "MonoBehaviour": 114, "ParticleSystem": 198,
-             "ParticleSystemRenderer": 199, "SpriteRenderer": 212, "HingeJoint2D": 233}
+             "ParticleSystemRenderer": 199, "SpriteRenderer": 212, "HingeJoint2D": 233,
+             "WheelJoint2D": 235}
 
 
 def ref(number, file=None):

@@ -10,11 +10,12 @@ taps (as the play check), screenshots every few refreshes after the run.
   that shows the busy overlay's markers (generators/persistent.py: its
   band and spinner at their design places): the rank request, which the
   results send once they have slid in, is under way.
-- A second run taps the results' MENU then, while the overlay shows, and
+- A second run taps the results' MENU then, at a screenshot of the first
+  run that shows the whole overlay (its spinner turns past its marker), and
   goes on past the end a load it started would have had: the log has no load of
   the menu after the race's and its last screenshot still shows the
   results.
-- A third run taps SCORES once the overlay has gone, then the
+- A third run taps SCORES once the overlay has gone (band and spinner), then the
   leaderboard's second back once its list has come: the leaderboard, run
   preparation and the race load in turn.
 """
@@ -43,8 +44,9 @@ LEADERBOARD = os.path.join(ROOT, "game", "content", "screens", "leaderboard.json
 LOADED = re.compile(r"^SceneLoader: loaded (\S+)", re.M)
 PACING = 120                     # refreshes a request's answer takes: 2 s of the virtual clock
 SHOT_EVERY = 10
-RUN_END = 3600                   # refreshes from the ride's tap by which the run has finished (the play check's)
-TAP_AFTER = 10                   # refreshes from the overlay's first screenshot to the MENU tap
+RUN_END = play_check.RUN_FRAMES  # refreshes from the ride's tap by which the run has finished
+RESULTS_LEAD = 600               # the first run's screenshots start this long before RUN_END, before the results
+TAP_AFTER = 10                   # refreshes at least from the overlay's first screenshot to the MENU tap
 SCORES_WAIT = 400                # refreshes from SCORES to the leaderboard's back: its load and its list's request
 RIDE_WAIT = 500                  # refreshes from the back to the race's load, through run preparation
 WATCH = 200                      # refreshes the second run goes on after that tap: a load it started ends by then
@@ -77,6 +79,12 @@ def busy_shown(path):
             failures.append("%s: the busy overlay's %s is %s, not %s" % (
                 os.path.basename(path), widget["name"], got, widget["fill"]))
     return failures
+
+
+def busy_gone(path):
+    """Neither the overlay's band nor its spinner at its marker: the
+    spinner turns, so one of them missing says the overlay is still up."""
+    return len(busy_shown(path)) == len((persistent.BUSY_BACKGROUND, persistent.BUSY_SPINNER))
 
 
 def centre_point(layout, name):
@@ -128,7 +136,7 @@ def run(args, folder, first, last, menu_tap=None, taps=()):
 def scores_run(args, results, shots, busy):
     """SCORES once the overlay has gone from the results, then the leaderboard's back to the race."""
     free = next((refresh for refresh in sorted(shots) if refresh > busy and results_shown(shots[refresh], results)
-                 and busy_shown(shots[refresh])), None)
+                 and busy_gone(shots[refresh])), None)
     if free is None:
         return ["the busy overlay never went from the results"]
     with open(LEADERBOARD, encoding="utf-8") as f:
@@ -147,38 +155,48 @@ def scores_run(args, results, shots, busy):
     return ["scores run: " + f for f in failures]
 
 
+def taps_on_the_overlay(args, results, shots, first, last):
+    """From the first run's screenshots: when the results arrive and the
+    overlay shows; then the MENU run and the SCORES run."""
+    arrived = next((refresh for refresh in sorted(shots) if results_shown(shots[refresh], results)), None)
+    if arrived is None:
+        return ["no screenshot from %d to %d shows the results" % (first, last)]
+    if arrived == first:
+        return ["the results show from the first screenshot at %d on: the run ends earlier than the window "
+                "(RUN_END, RESULTS_LEAD) expects" % first]
+    busy = next((refresh for refresh in sorted(shots) if refresh >= arrived and not busy_shown(shots[refresh])),
+                None)
+    if busy is None:
+        return ["no screenshot after the results arrived at %d shows the busy overlay" % arrived]
+    # The tap comes where the first run's screenshot shows the whole overlay, the spinner at its marker.
+    tap = next((refresh for refresh in sorted(shots) if refresh >= busy + TAP_AFTER and
+                not busy_shown(shots[refresh])), None)
+    if tap is None:
+        return ["no screenshot %d or more refreshes after the overlay showed at %d shows it whole" % (
+            TAP_AFTER, busy)]
+    menu = next(w["rect"] for w in results["widgets"] if w["name"] == "results-menu")
+    failures, output, tapped = run(args, os.path.join(args.work, "tap"), tap, tap + WATCH, (tap, menu))
+    failures = ["tap run: " + f for f in failures]
+    if "SceneLoader: loaded Menu" in output.rpartition("SceneLoader: loaded Race")[2]:
+        failures.append("the MENU tap at %d, while the busy overlay showed, loaded the menu" % tap)
+    final = tapped.get(max(tapped)) if tapped else None
+    if final is None or not results_shown(final, results):
+        failures.append("after the MENU tap at %d the results are gone" % tap)
+    else:
+        failures += busy_shown(tapped[min(tapped)])
+    print("the results arrive at refresh %d, the busy overlay shows at %d; MENU tapped at %d" % (arrived, busy, tap))
+    return failures + scores_run(args, results, shots, busy)
+
+
 def main():
     args = play_check.shipped_arguments(__doc__.splitlines()[0])
     with open(RESULTS, encoding="utf-8") as f:
         results = json.load(f)
     _, ride = play_check.scenario(args.work)
     ride -= play_check.RUN_FRAMES
-    first, last = ride + 600, ride + RUN_END + 600
-    failures, output, shots = run(args, os.path.join(args.work, "find"), first, last)
-    first_shots = shots
-    arrived = next((refresh for refresh in sorted(shots) if results_shown(shots[refresh], results)), None)
-    if arrived is None:
-        failures.append("no screenshot from %d to %d shows the results" % (first, last))
-    else:
-        busy = next((refresh for refresh in sorted(shots) if refresh >= arrived and not busy_shown(shots[refresh])),
-                    None)
-    if arrived is not None and busy is None:
-        failures.append("no screenshot after the results arrived at %d shows the busy overlay" % arrived)
-    elif arrived is not None:
-        menu = next(w["rect"] for w in results["widgets"] if w["name"] == "results-menu")
-        tap = busy + TAP_AFTER
-        more, output, shots = run(args, os.path.join(args.work, "tap"), tap, tap + WATCH, (tap, menu))
-        failures += ["tap run: " + f for f in more]
-        if "SceneLoader: loaded Menu" in output.rpartition("SceneLoader: loaded Race")[2]:
-            failures.append("the MENU tap at %d, while the busy overlay showed, loaded the menu" % tap)
-        final = shots.get(max(shots)) if shots else None
-        if final is None or not results_shown(final, results):
-            failures.append("after the MENU tap at %d the results are gone" % tap)
-        else:
-            failures += busy_shown(shots[min(shots)])
-        print("the results arrive at refresh %d, the busy overlay shows at %d; MENU tapped at %d" % (
-            arrived, busy, tap))
-        failures += scores_run(args, results, first_shots, busy)
+    first, last = ride + RUN_END - RESULTS_LEAD, ride + RUN_END + 600
+    failures, _, shots = run(args, os.path.join(args.work, "find"), first, last)
+    failures += taps_on_the_overlay(args, results, shots, first, last)
     for failure in failures:
         print(failure)
     print("busy overlay: %s" % ("%d failures" % len(failures) if failures else "shown, and taps wait for it"))

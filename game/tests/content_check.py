@@ -7,7 +7,8 @@
   world_check) on their courses' ground;
 - the names audit reads the Data folder with tools/read-serialized-files
   (not the generators' lists) and finds every name the scripts look up
-  (names.json, the enumerations, the slot table) once, and no test-only
+  (names.json, the enumerations, the slot table, every layer name the
+  scripts' sources ask the engine for) once, and no test-only
   script; every text a player reads (shown_texts.py) has its glyphs in
   the baked fonts, and every product key names the cart's row and the
   item;
@@ -24,7 +25,8 @@
   starts (elsewhere than on the tutorial only after the start sign's count,
   whose clip length is checked on every sign), finishes without a death,
   and the medal the game's rule gives its time equals Python's rule; the
-  rides' processor time is printed and bounded; mountain 13's mix (the
+  crash mountain ridden untouched dies at a mine, and a tap restarts it
+  14 m behind the last checkpoint with the board on the ground; the rides' processor time is printed and bounded; mountain 13's mix (the
   player's float32 WAV) has the start sign's tone when the sign shows, the
   finish's tone at the finish and, from the run's start and after each
   music zone the rider enters (its frame read off the logged places), the
@@ -50,7 +52,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
+import asked_layers  # noqa: E402
 import data_budget  # noqa: E402
+from race_rider import RIDE_HEIGHT, SUSPENSION_TRAVEL  # noqa: E402  (the board's centre over the ground)
 import game_run  # noqa: E402
 import rider_content  # noqa: E402
 import shown_texts  # noqa: E402
@@ -132,6 +137,7 @@ def check_names(files, names, source):
         numbers = [n for n, layer in layers.items() if layer == text]
         if len(numbers) != 1 or int(numbers[0]) < 8:
             failures.append("TagManager: layer Layers.%s %r is user layer(s) %s" % (member, text, numbers))
+    failures += asked_layers.check(os.path.join(ROOT, "game", "scripts"), names, layers)
     levels = [os.path.splitext(os.path.basename(level))[0] for level in managers["BuildSettings"]["levels"]]
     for member, text in [("Bootstrap.FirstLevel", names["Bootstrap"]["FirstLevel"]),
                          ("Levels.Start", names["Levels"]["Start"]), ("Levels.Play", names["Levels"]["Play"])]:
@@ -335,7 +341,8 @@ def surface_at(path, x):
 
 
 def check_ghosts(source, course_list):
-    """Each ghost arrives inside its medal's band and rides on its course's ground."""
+    """Each ghost arrives inside its medal's band and rides at the rider's
+    ride height over its course's ground."""
     failures = []
     paths = {c["mountain"]: c["path"] for c in course_list["courses"]}
     for name in ghost_names():
@@ -348,7 +355,7 @@ def check_ghosts(source, course_list):
         for sample in array:
             steps.append(sample["s"])
             x, y = sample.get("x", x), sample.get("y", y)
-            far = max(far, abs(y - surface_at(paths[mountain], x)))
+            far = max(far, abs(y - RIDE_HEIGHT - surface_at(paths[mountain], x)))
             # The format keeps two decimals and leaves out what the sample before said.
             for key, value in sample.items():
                 if key != "s" and isinstance(value, float) and round(value, 2) != value:
@@ -366,7 +373,7 @@ def check_ghosts(source, course_list):
         if not (better < time <= own if medal < 3 else better <= time <= own):
             failures.append("%s: arrives at %.2f s, outside (%.4f, %.4f]" % (name, time, better, own))
         if far > SURFACE_TOLERANCE:
-            failures.append("%s: a sample lies %.3f off the ground" % (name, far))
+            failures.append("%s: a sample lies %.3f off the ride height over the ground" % (name, far))
     return failures
 
 
@@ -406,7 +413,7 @@ def check_sounds(source):
         rate = int(subprocess.run(["soxi", "-r", path], capture_output=True, text=True, check=True).stdout)
         samples = numpy.frombuffer(decoded, dtype="<f4")[:int(rate * SIGNATURE_SECONDS)]
         found = dominant(samples.astype(numpy.float64), rate)
-        if clip["kind"] == "effect":
+        if clip["kind"] in ("effect", "rider"):
             expected, band = clip["frequency"], (clip["frequency"], clip["frequency"])
             if not path.endswith(".wav") or rate != 22050 or \
                     subprocess.run(["soxi", "-b", path], capture_output=True, text=True).stdout.strip() != "16":
@@ -702,9 +709,10 @@ def check_countdowns(output):
 # metres before each mine and each breakable obstacle, and from JUMP_FROM
 # before each pit to its far edge, it presses the jump zone at every
 # moment the rider is on the ground and not jumping (bumps throw it far: a
-# single jump could land before the hazard). The tutorial's last frame is
-# read against its ground.
-JUMP_FROM, JUMP_UNTIL = 150.0, 10.0
+# single jump could land before the hazard). A jump flies about 130 m at
+# the least ground speed, so one from the stretch's start lands past the
+# mine. The tutorial's last frame is read against its ground.
+JUMP_FROM, JUMP_UNTIL = 100.0, 10.0
 # Rides other than the tutorial's and the heard one cover five fixed steps a
 # refresh (the probe's capture frame rate): the same steps in a sixth of the
 # refreshes, which cost the same whatever their steps. Each ride may take
@@ -798,7 +806,8 @@ def check_ground_pieces(split, whole):
 
 def check_ride(course, output):
     """The level builder built the course, the run started (at once on the
-    tutorial, after the start sign's count elsewhere), the rider rode over
+    tutorial, after the start sign's count elsewhere; the board standing at
+    its ride height through the count), the rider rode over
     the finish line without dying, and the medal the game's rule gives the
     run's time is the one Python's rule gives its float32 bits."""
     mountain = course["mountain"]
@@ -813,6 +822,13 @@ def check_ride(course, output):
     if "started" not in kinds or "built" not in kinds or not finished or \
             any(k.startswith("died") for k in kinds):
         return failures + ["%s: the run went %s" % (label, kinds)]
+    counting = [e for e in events if e[0] == "counting"]
+    if counting and mountain != TUTORIAL:
+        # The rider stands on the flat lead-in through the count: the board at its ride height.
+        height = float(re.search(r"ContentRun counting frame=\d+ x=\S+ y=(\S+)", output).group(1))
+        if abs(height - RIDE_HEIGHT) > SUSPENSION_TRAVEL:
+            failures.append("%s: the board stands %.2f over the start, not %.2f within %.2f" % (
+                label, height, RIDE_HEIGHT, SUSPENSION_TRAVEL))
     finish = next(item for item in course["items"] if item["kind"] == "finish")
     if finished[0][2] < finish["x"] - 1.5:
         failures.append("%s: finished at x = %.2f, the finish line is at %.2f" % (label, finished[0][2], finish["x"]))
@@ -861,6 +877,34 @@ def check_mix(wav, output, listing, course):
                 clip, events[event], ["%.0f" % h for h in heard]))
     if "started" in events and "finished" in events:
         failures += check_zone_music(mix, rate, output, listing, course)
+        failures += check_rider_loop(mix, rate, events, clips)
+    return failures
+
+
+LOOP_POINTS = 4                     # places in the run where the rider's loop is listened for
+LOOP_LEVEL = 0.2                    # of the loop clip's own amplitude (the mix plays it at about 0.4)
+
+
+def check_rider_loop(mix, rate, events, clips):
+    """The rider's loop A sounds from the run's start to its finish (the
+    run's start starts it) and not during the count before."""
+    loop = next(c for c in clips.values() if c["kind"] == "rider" and c.get("field") == "loopA")
+    level = LOOP_LEVEL * loop["amplitude"]
+    started, finished = events["started"], events["finished"]
+    heard = []
+    for k in range(LOOP_POINTS):
+        frame = started + ONSET_FRAMES + (finished - started - 2 * ONSET_FRAMES) * k // (LOOP_POINTS - 1)
+        heard.append((frame, wav_tones.amplitude(mix, rate, loop["frequency"], frame * REFRESH_SAMPLES,
+                                                 ONSET_WINDOW)))
+    before = wav_tones.amplitude(mix, rate, loop["frequency"], (started - ONSET_FRAMES) * REFRESH_SAMPLES,
+                                 ONSET_WINDOW)
+    failures = ["mix: the rider's loop %s is at %.4f at frame %d of the run, under %.4f" % (
+        loop["name"], got, frame, level) for frame, got in heard if got < level]
+    if before >= level:
+        failures.append("mix: the rider's loop %s already sounds (%.4f) before the run's start" % (loop["name"], before))
+    if not failures:
+        print("mix: the rider's loop sounds from the run's start (%s) to its finish" % (
+            ", ".join("%.3f" % got for _, got in heard)))
     return failures
 
 
@@ -935,6 +979,91 @@ def check_zone_music(mix, rate, output, listing, course):
     return failures
 
 
+# The crash: CRASH_MOUNTAIN ridden untouched into a mine (bumps carry an
+# untouched rider over most mines; this one's rider dies); a second ride
+# alike taps the jump zone CRASH_TAP_AFTER refreshes after the first one's
+# death: the tap clears the dummies and restarts the run 14 m behind the
+# last checkpoint passed (the start counts as one 14 m on), where the
+# board stands at its ride height on the ground.
+CRASH_MOUNTAIN, CRASH_TAP_AFTER, CRASH_RUN_AFTER = 43, 30, 80
+JUMP_ZONE_POINT = (400, 160)        # key-window points in the right half of the 480 x 320 screen
+RESTART_LINE = re.compile(r"^VornController: restarted at x=(-?[\d.]+) y=(-?[\d.]+)", re.M)
+DEATH_LINE = re.compile(r"^VornController: died (\w+) at x=(-?[\d.]+)", re.M)
+MINE_REACH = 2.5                    # the board's half length and the mine's radius, and more
+DIED_LINE = re.compile(r"^ContentRun died-\w+ frame=(\d+)", re.M)
+
+
+def crash_course(course_list):
+    return next(c for c in course_list if c["mountain"] == CRASH_MOUNTAIN)
+
+
+def crash_ride(args, data, work, course):
+    """The crash rides: answers (the second ride's log, failures)."""
+    model, screen = DEVICES[0]
+    env = {"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen, "CONTENT_RUN_MOUNTAIN": str(course["mountain"]),
+           "CONTENT_RUN_JUMPS": "", "LP_NUM_THREADS": "0", "CONTENT_RUN_CAPTURE": str(CAPTURE_RATE),
+           "CONTENT_RUN_QUIT": str(CRASH_TAP_AFTER)}
+    sandbox = os.path.join(work, "sandbox-crash")
+    game_run.sandbox_documents(sandbox)
+    seconds = RIDE_LEAD_SECONDS + RIDE_MARGIN * THRESHOLDS[course["mountain"]][0]
+    code, output = game_run.run_player(args, data, sandbox, int(seconds * CAPTURE_RATE), options=("-seed", "1"),
+                                       env=env)
+    died = DIED_LINE.search(output)
+    if code != 0 or died is None:
+        return output, ["crash %d: the untouched ride %s" % (course["mountain"], "exited with %d" % code if code
+                                                             else "died nowhere")]
+    scenario = os.path.join(work, "crash.txt")
+    tap = int(died.group(1)) + CRASH_TAP_AFTER
+    with open(scenario, "w", encoding="utf-8") as f:
+        f.write("0 activate\n%d tap 1 %d %d   # the jump zone: clear the dummies\n" % ((tap,) + JUMP_ZONE_POINT))
+    env.pop("CONTENT_RUN_QUIT")
+    shutil.rmtree(sandbox, ignore_errors=True)
+    game_run.sandbox_documents(sandbox)
+    code, output = game_run.run_player(args, data, sandbox, tap + CRASH_RUN_AFTER, scenario=scenario,
+                                       options=("-seed", "1"), env=env)
+    return output, [] if code == 0 else ["crash: the game exited with %d:\n%s" % (code, output[-3000:])]
+
+
+def check_crash(course, output):
+    """The first death is a mine's (kind Blown, where the board meets
+    it), the dummies are thrown and cleared by the tap, the restart
+    stands 14 m behind the last checkpoint passed and the run resumes with
+    the board at its ride height over the ground there."""
+    label = "crash %d" % course["mountain"]
+    deaths = DEATH_LINE.findall(output)
+    if not deaths:
+        return ["%s: the untouched rider died nowhere" % label]
+    kind, x = deaths[0][0], float(deaths[0][1])
+    mines = [item["x"] for item in course["items"] if item["kind"] == "mine" and abs(item["x"] - x) <= MINE_REACH]
+    failures = []
+    if kind != "Blown" or not mines:
+        failures.append("%s: the first death is %s at x = %.2f, at no mine of %s" % (
+            label, kind, x, [item["x"] for item in course["items"] if item["kind"] == "mine"]))
+    mine = {"x": mines[0] if mines else float("nan")}
+    after = output[output.index("VornController: died"):]
+    thrown, cleared = "CrashSpawner: threw the dummies", "CrashSpawner: cleared the dummies"
+    if thrown not in after or cleared not in after.split(thrown, 1)[-1]:
+        failures.append("%s: the dummies were not thrown and then cleared by the tap" % label)
+    restart = RESTART_LINE.search(after)
+    passed = [item["x"] for item in course["items"] if item["kind"] == "checkpoint" and item["x"] < x]
+    want = (max(passed) if passed else 14.0) - 14.0
+    if restart is None or abs(float(restart.group(1)) - want) > 0.01:
+        return failures + ["%s: the restart stands at %s, not at x = %.2f" % (
+            label, restart.group(0) if restart else "nothing", want)]
+    resumed = [m for m in RUN_LINE.finditer(after) if m.group(1) == "resumed"]
+    if not resumed:
+        return failures + ["%s: the run did not resume after the restart" % label]
+    at_x, at_y = float(resumed[0].group(3)), float(resumed[0].group(4))
+    height = at_y - surface_at(course["path"], at_x)
+    if abs(at_x - want) > 0.5 or abs(height - RIDE_HEIGHT) > SUSPENSION_TRAVEL:
+        failures.append("%s: the run resumed with the board at x = %.2f, %.2f over the ground, not at %.2f, %.2f "
+                        "within %.2f" % (label, at_x, height, want, RIDE_HEIGHT, SUSPENSION_TRAVEL))
+    if not failures:
+        print("%s: died %s at x = %.2f (the mine at %.2f), restarted at x = %.2f, resumed %.2f over the ground" % (
+            label, kind, x, mine["x"], want, height))
+    return failures
+
+
 def steady_lines(output):
     """The log without its clocked lines and without the camera mapping's
     lines (two rides' cameras wander apart over their first seconds, though
@@ -956,6 +1085,7 @@ def check_rides(args, work):
     tutorial = next(c for c in course_list if c["mountain"] == TUTORIAL)
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
         rides = list(pool.map(lambda c: ride(args, data, work, c, c["mountain"] == TUTORIAL), course_list))
+        crash = pool.submit(crash_ride, args, data, work, crash_course(course_list))
         repeat = pool.submit(ride, args, data, work, tutorial, True, True)
         whole = pool.submit(ride, args, data, work, tutorial, True, True, True).result()
         repeat = repeat.result()
@@ -978,6 +1108,8 @@ def check_rides(args, work):
     if not same_pixels or steady_lines(first[0]) != steady_lines(repeat[0]):
         failures.append("race %d: a second ride logged or showed otherwise" % TUTORIAL)
     failures += whole[2] + check_ground_pieces(first, whole)
+    crash = crash.result()
+    failures += crash[1] + check_crash(crash_course(course_list), crash[0])
     print("race: the %d rides and the tutorial's second took %.1f s of processor time" % (len(course_list), seconds))
     if seconds > BOT_CPU_LIMIT:
         failures.append("race: the rides took %.1f s of processor time, over %.0f" % (seconds, BOT_CPU_LIMIT))

@@ -12,7 +12,8 @@ the clips' signatures (sounds.json):
 - each piece that acts logs one line, at the place the list gives it and
   with its kind's verb (a coin, item, boost pickup or power-up "taken", a
   fence "broken", an obstacle or mine "exploded" or "hit"), in course
-  order; between a ride's first line and its last no piece but a fence is
+  order (the rider's debris point "spawned" just past each fence broken);
+  between a ride's first line and its last no piece but a fence is
   missed (the rider's first bump can throw it over the first coins; the
   run stops before the finish);
 - on 11 every item, boost pickup and power-up is taken; on 14 the
@@ -58,15 +59,18 @@ RIDE = (410, 290)
 MOUNTAIN_14 = (205, 185)             # its button in the selection's row, as it opens
 BOOST_ZONE = (80, 160)
 # Each ride: the mountain, the refresh of RIDE's tap, the stretches of
-# refreshes tapped on the boost zone (from, to, every: before the obstacle
-# and before the first mine; a boost takes only on the ground), and the
+# refreshes tapped on the boost zone (from, to, every: before the obstacle,
+# on the last bump before the first mine so that the rider lands in front
+# of it, and before that mine; a boost takes only on the ground, a tap's
+# action comes at its release 4 refreshes on), and the
 # refreshes run after RIDE.
-RIDES = [(11, 800, [], 2400), (14, 900, [(1940, 2000, 20), (2140, 2200, 10)], 1500)]
+RIDES = [(11, 800, [], 2400), (14, 900, [(2030, 2038, 4), (2178, 2182, 4), (2239, 2243, 4)], 1500)]
 # 14's screenshots: (what, the refreshes shot, the looks that must show,
 # each in one shot at least, or any one of them).
 SHOTS = [("the signpost", range(1030, 1101, 10), ("Signpost", "SignpostGlint"), all),
-         ("the obstacle", [1950], ("Breakable",), all), ("its debris", [2000], ("BreakableDebris",), all),
-         ("the blast", range(2185, 2206, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
+         ("the obstacle", [2010], ("Breakable",), all),
+         ("its debris", range(2044, 2057, 4), ("BreakableDebris",), all),
+         ("the blast", range(2255, 2276, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
 MARKER_TOLERANCE, MARKER_PIXELS = 6, 20   # per channel; the pixels a look must cover
 
 LINE = re.compile(r"^CoursePiece: (\S+) (\w+) at x=(-?\d+\.\d\d)$", re.M)
@@ -75,9 +79,15 @@ VERBS = {"coin": ("taken",), "item": ("taken",), "pickupA": ("taken",), "pickupB
          "mine": ("exploded", "hit")}
 OPTIONAL = ("fence",)              # a fence breaks only for the rider's own layer
 BLAST, PLAYED = "MineBlast", "played"
+DEBRIS_POINT, DEBRIS_REACH = "DebrisPoint", 2.0   # the rider's own spawner; metres past the fence it spawns
 PLACE_TOLERANCE = 0.006            # the log's two decimals against the list's three
 ITEM_SOUND, BONUS_SOUND, BLAST_SOUND, BONUS_KIND = "Pickup", "PickupBonus", "Effect15", 3
 TONE_LEVEL, TONE_HOLD = 0.02, 0.1  # a clip leads the mix by this much for this long
+# Sounds that start with a clip, so they are no neighbour it must lead: the
+# blast throws the rider off the ground, which plays the take-off's pair;
+# a window twice as long tells the clip from their leakage (samples).
+WITH = {BLAST_SOUND: ("TouchDown", "TakeOff")}
+TONE_WINDOW, WITH_WINDOW = 1024, 2048
 
 
 def write_scenario(work, mountain, ride, boost):
@@ -97,13 +107,21 @@ def write_scenario(work, mountain, ride, boost):
     return path
 
 
-def shown_looks(shot, colours):
-    """The looks among `colours` ({name: rgb}) that cover MARKER_PIXELS of the screenshot."""
+def shot_pixels(shot):
     width, height, channels, rows = read_png(shot)
     pixels = numpy.frombuffer(b"".join(bytes(row) for row in rows), dtype=numpy.uint8)
-    pixels = pixels.reshape(height, width, channels)[:, :, :3].astype(int)
-    return {name for name, rgb in colours.items()
-            if (numpy.abs(pixels - numpy.array(rgb)).max(axis=2) <= MARKER_TOLERANCE).sum() >= MARKER_PIXELS}
+    return pixels.reshape(height, width, channels)[:, :, :3].astype(int)
+
+
+def covered(pixels, rgb):
+    """The mask of the pixels in a marker colour."""
+    return numpy.abs(pixels - numpy.array(rgb)).max(axis=2) <= MARKER_TOLERANCE
+
+
+def shown_looks(shot, colours):
+    """The looks among `colours` ({name: rgb}) that cover MARKER_PIXELS of the screenshot."""
+    pixels = shot_pixels(shot)
+    return {name for name, rgb in colours.items() if covered(pixels, rgb).sum() >= MARKER_PIXELS}
 
 
 def check_shots(work, source):
@@ -147,8 +165,13 @@ def check_log(output, pieces):
     by_name = {p[0]: p for p in pieces}
     lines = [(name, verb, float(x)) for name, verb, x in LINE.findall(output)]
     blasts = [x for name, verb, x in lines if name.startswith(BLAST) and verb == PLAYED]
-    acted = [(name, verb, x) for name, verb, x in lines if not name.startswith(BLAST)]
-    failures = ["%s %s at x=%.2f: the list places %s" % (name, verb, x, by_name.get(name))
+    # The rider's debris point throws a fence's debris where it broke through: right after the fence's line.
+    failures = ["%s %s at x=%.2f: not within %.1f m past a fence just broken" % (name, verb, x, DEBRIS_REACH)
+                for i, (name, verb, x) in enumerate(lines) if name == DEBRIS_POINT and
+                not (i and lines[i - 1][1] == "broken" and by_name.get(lines[i - 1][0], ("",) * 2)[1] == "fence"
+                     and 0 <= x - lines[i - 1][2] <= DEBRIS_REACH)]
+    acted = [(name, verb, x) for name, verb, x in lines if not name.startswith(BLAST) and name != DEBRIS_POINT]
+    failures += ["%s %s at x=%.2f: the list places %s" % (name, verb, x, by_name.get(name))
                 for name, verb, x in acted if name not in by_name or abs(by_name[name][2] - x) > PLACE_TOLERANCE
                 or verb not in VERBS[by_name[name][1]]]
     if failures or not acted:
@@ -168,10 +191,11 @@ def check_mix(wav, frequency, taken, blasts):
     rate, samples = wav_tones.read_float_wav(wav)
     heard = []
     for name in (ITEM_SOUND, BONUS_SOUND, BLAST_SOUND):
-        near = sorted((f for f in frequency.values() if f != frequency[name]),
-                      key=lambda f: abs(f - frequency[name]))[:2]
+        others = [f for other, f in frequency.items() if other != name and other not in WITH.get(name, ())]
+        near = sorted(others, key=lambda f: abs(f - frequency[name]))[:2]
         heard += [(at, name) for at in wav_tones.held_onsets(samples, rate, frequency[name], near, TONE_LEVEL,
-                                                              TONE_HOLD)]
+                                                              TONE_HOLD, length=WITH_WINDOW if name in WITH else
+                                                              TONE_WINDOW)]
     got = [name for _, name in sorted(heard)]
     want = [BONUS_SOUND if piece[3] == BONUS_KIND else ITEM_SOUND for piece, _ in taken if piece[1] == "item"]
     want += [BLAST_SOUND] * len(blasts)

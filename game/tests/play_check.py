@@ -30,7 +30,7 @@ from whole_game_check import MOUNTAIN, ROOT, SCENARIO  # noqa: E402
 RIDE = re.compile(r"^(\d+)\s+tap .*# mountains: ride$", re.M)
 JUMP_ZONE = (400, 160)            # key-window points in the right half of the 480 x 320 screen
 JUMP_EVERY = 150                  # refreshes between the run's taps
-RUN_FRAMES = 3600                 # refreshes from the ride's tap to the end of the run
+RUN_FRAMES = 3900                 # refreshes from the ride's tap to the end of the run (the taps' run takes ~55 s)
 REFRESH = 1.0 / 60                # the virtual clock's refresh
 DEVICE = {"VELTO_DEVICE_MODEL": "iPhone4,1", "VELTO_SCREEN": "480x320@1"}   # make play's phone
 

@@ -94,7 +94,8 @@ def main():
         print("\n".join(failures))
         return 1
     clips = next((f for kind, _, f in events if kind == "clips"), {})
-    if clips.get("effects") != str(len(effects)) or clips.get("music") != str(len(listing["clips"]) - len(effects)):
+    in_effects = sum(1 for c in listing["clips"] if c["folder"] == "Effects")   # the sound ids' and the rider's
+    if clips.get("effects") != str(in_effects) or clips.get("music") != str(len(listing["clips"]) - in_effects):
         failures.append("the audio folders hold %s, not the generated clips" % clips)
 
     rate, mix = wav_tones.read_float_wav(wav)

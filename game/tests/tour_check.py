@@ -22,9 +22,10 @@ the loopback analytics server.
   exception hits.
 - Phase A signs in to Game Center (the stand-in's store in the sandbox)
   before its races: the store holds the achievements the rules give for
-  the events seen from outside (the first mountain finished, a medal) and
-  none that they rule out (gold, completion, the next worlds, deaths, the
-  jumps' counts, the places); the preferences flag exactly the store's.
+  the events seen from outside (the first mountain finished, a medal, the
+  logged flips and air times) and none that they rule out (gold,
+  completion, the next worlds, deaths, the jumps' and flips' counts, the
+  air times, the places); the preferences flag exactly the store's.
   Phase B never signs in: nothing is submitted.
 - Phase B's tutorial ends the game: the preferences hold progress 2 after
   it; phase B picks the other player in the roster for the worlds, then
@@ -73,7 +74,7 @@ RESULTS_SHOWN = ("results-run-medal", "results-best-medal", "0:00.00")
 # not checked against a layout: a screen whose lists, popups or open panels
 # cover its panels, or a menu without a player, whose buttons are dimmed).
 PHASES = {
-    "a": {"scenario": "tour-a.txt", "frames": 11500, "mountain": 11, "signed_in": True,
+    "a": {"scenario": "tour-a.txt", "frames": 11700, "mountain": 11, "signed_in": True,
           "loads": ["Menu", "Creation", "Menu", "Shop", "Menu", "Mountains", "Preparation", "Race", "Leaderboard",
                     "Preparation", "Race", "Menu"],
           "races": 2,
@@ -93,6 +94,9 @@ PHASES = {
                     "menu-bought.png": ("menu",)}},
 }
 TITLE_FRAMES = 300
+FLIP_LINE = re.compile(r"^VornController: flip (-?\d+)$", re.M)
+AIR_LINE = re.compile(r"^VornController: air (\S+)$", re.M)
+FIRST_FLIP, LONG_AIR, MANY_FLIPS = 14, 15, 16
 
 
 def layout(name, filled=()):
@@ -217,13 +221,13 @@ def achievement_members():
 
 def expected_achievements(phase, output, hits, sandbox):
     """The achievements the rules give for what the tour shows from outside
-    (the event hits, the logged jumps, the stored deaths, the mountain
-    unlocked next, the score server's places), as (held, not held): phase
-    A signs in to Game Center before its first race, phase B never does,
-    so nothing it does is submitted. The rules over measures no outside
-    record holds (the rider's boosts, flips, air time and score, the coins'
-    counts, the worn items' values, the completion's deaths rule) are left
-    to the listed ones."""
+    (the event hits, the logged jumps, flips and air times, the stored
+    deaths, the mountain unlocked next, the score server's places), as
+    (held, not held): phase A signs in to Game Center before its first
+    race, phase B never does, so nothing it does is submitted. The rules
+    over measures no outside record holds (the rider's boosts and score,
+    the coins' counts, the worn items' values, the completion's deaths
+    rule) are left to the listed ones."""
     if not phase.get("signed_in"):
         return set(), set(range(1, 32))
     events = [(h["event action"], h["event label"], h["event value"]) for h in hits
@@ -247,6 +251,15 @@ def expected_achievements(phase, output, hits, sandbox):
     if jumps and all(0 < n <= 40 for n in jumps):
         absent |= {11, 27}
     absent |= {28, 29, 30, 31}
+    # The rider's flips: a first flip forwards (count 1), more than 20 in
+    # one race (its lines from its load to the next); an air time over 4 s.
+    races = [race.partition("SceneLoader: loaded ")[0] for race in output.split("SceneLoader: loaded Race")[1:]]
+    flips = [[int(n) for n in FLIP_LINE.findall(race)] for race in races]
+    airs = [float(s) for s in AIR_LINE.findall(output)]
+    for number, earned in ((FIRST_FLIP, any(1 in race for race in flips)),
+                           (MANY_FLIPS, any(len(race) > 20 for race in flips)),
+                           (LONG_AIR, any(s > 4.0 for s in airs))):
+        (held if earned else absent).add(number)
     return held, absent
 
 

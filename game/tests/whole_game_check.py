@@ -1438,11 +1438,18 @@ def check_rivals(output):
     return failures
 
 
+REST_STEPS = 50                   # a second: the rider lands and stops by then after the finish
+REST_SPAN, REST_DISTANCE = 3, 0.1    # steps, metres: all but stopped (35 m/s would cover 2.1)
+
+
 def check_upload(server_root, output):
     """The race recorded the run and, as a new best, uploaded it: the
     server's kept ghost of the player reads back (the reference LZF
-    decoder) as the ghost format's array, a sample every step from 0, and
-    its last step and the form's time are the logged run time."""
+    decoder) as the ghost format's array, a sample every step from 0, the
+    form's time the logged run time and the samples on to where the rider
+    came to rest after the finish: the last step at the run's time or
+    within REST_STEPS after it, its place near that of REST_SPAN steps before
+    (a rider on wheels, in the air at the line, rolls on a little)."""
     time = content_check.TIME_LINE.search(output)
     path = os.path.join(server_root, "ghost-%d-%d-%d.lzf" % (PLAYER_ID, MOUNTAIN // 10 - 1, MOUNTAIN))
     if not time or not os.path.exists(path):
@@ -1453,10 +1460,18 @@ def check_upload(server_root, output):
     with open(path + ".time", encoding="ascii") as f:
         sent = float(f.read())
     steps = [sample["s"] for sample in samples]
-    if steps != list(range(len(steps))) or abs(steps[-1] * ghosts.STEP_SECONDS - seconds) > ghosts.STEP_SECONDS or \
+    run_step = seconds / ghosts.STEP_SECONDS
+    if steps != list(range(len(steps))) or not run_step - 1 <= steps[-1] <= run_step + REST_STEPS or \
             abs(sent - seconds) > 1e-4:
         return ["upload: the uploaded ghost has steps %s..%s (%d), time %s, for the run's %.4f s" % (
             steps[:1], steps[-1:], len(steps), sent, seconds)]
+    places, x = [], None
+    for sample in samples:     # the format leaves out what the sample before said
+        x = sample.get("x", x)
+        places.append(x)
+    if len(places) > REST_SPAN and abs(places[-1] - places[-1 - REST_SPAN]) > REST_DISTANCE:
+        return ["upload: the ghost's last samples still move: x %.2f to %.2f over its last %d steps" % (
+            places[-1 - REST_SPAN], places[-1], REST_SPAN)]
     return []
 
 

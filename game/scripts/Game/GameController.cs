@@ -47,7 +47,8 @@ namespace Game
         bool isAlive = true;
         bool inputBlocked;
         float floatValue;
-        Vector3 checkpointPosition;
+        /// The last checkpoint reached; the scene sets the one a restart before the first uses.
+        public Vector3 checkpointPosition;
 
         public float FloatValue { get { return floatValue; } set { floatValue = value; } }
 

@@ -30,6 +30,7 @@ namespace Hazards
             spawned.transform.rotation = transform.rotation;
             CrashDummies dummies = spawned.GetComponent<CrashDummies>();
             dummies.Launch(sourceBody);
+            Debug.Log(Literals.DummiesThrown);
             GameController.FocusChanged.Send(dummies.PartA());
         }
 
@@ -50,6 +51,7 @@ namespace Hazards
         {
             Destroy(spawned);
             spawned = null;
+            Debug.Log(Literals.DummiesCleared);
             GameController.RunRestart.Send();
             GameController.FocusChanged.Send(sourceBody.gameObject);
         }

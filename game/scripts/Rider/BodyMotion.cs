@@ -268,6 +268,9 @@ namespace Rider
                     SetMotorSpeed(velocity.x);
                 if (Mathf.Abs(velocity.x) > 0f)
                     body.velocity = new Vector2(0f, velocity.y);
+                // The wheels stop with the board, or their joints would pull it on.
+                foreach (Rigidbody2D extra in extraBodies)
+                    extra.velocity = new Vector2(0f, extra.velocity.y);
                 return;
             }
             if (GameController.IsRunning)

@@ -50,7 +50,7 @@ namespace Rider
                 Pair(VornController.SpinStarted, nameof(PlayTurn)),
                 Pair(Collectible.itemSignal, nameof(PlayItem)),
                 Pair(VornController.GroundedChanged, nameof(PlayForFlag)),
-                Pair(VornController.BoostChanged, nameof(SetLoopsHalted)),
+                Pair(PauseButton.PauseChanged, nameof(SetLoopsHalted)),
                 Pair(GameController.RunStarted, nameof(StartLoopA)),
                 Pair(GameController.RunResumed, nameof(ResetLoopPitch)),
                 Pair(Checkpoint.reachedSignal, nameof(PlaySingle)),

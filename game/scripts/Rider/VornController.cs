@@ -1,3 +1,4 @@
+using System.Globalization;
 using Enums;
 using Game;
 using Hazards;
@@ -87,6 +88,7 @@ namespace Rider
         {
             if (seconds > stats.longestAirTime)
                 stats.longestAirTime = seconds;
+            Debug.Log(Literals.Airborne + seconds.ToString("R", CultureInfo.InvariantCulture));
             AirTime.Send(seconds);
         }
 
@@ -138,6 +140,7 @@ namespace Rider
             if (!GameController.IsRunning)
                 return;
             stats.flips += 1;
+            Debug.Log(Literals.Flipped + count);
             FlipCompleted.Send(count);
             SoundManager.PlayOneShot(SoundId.Flip, 0.5f, false);
         }
@@ -191,6 +194,7 @@ namespace Rider
         public void OnDeath(Death kind)
         {
             stats.crashes += 1;
+            Debug.Log(Literals.Died + kind + " at x=" + Body.position.x.ToString("F2", CultureInfo.InvariantCulture));
             if (crashSpawner != null)
                 crashSpawner.Spawn();
             motion.Park();
@@ -201,8 +205,9 @@ namespace Rider
         {
             SetPhysicsActive(true);
             Vector3 checkpoint = GameController.CheckpointPosition;
-            motion.Reposition(new Vector3(checkpoint.x - RestartBehindCheckpoint, checkpoint.y,
-                                          motion.transform.position.z));
+            Vector3 place = new Vector3(checkpoint.x - RestartBehindCheckpoint, checkpoint.y, motion.transform.position.z);
+            motion.Reposition(place);
+            Debug.Log(Literals.Restarted + "x=" + place.x.ToString("F2", CultureInfo.InvariantCulture) + " y=" + place.y.ToString("F2", CultureInfo.InvariantCulture));
         }
 
         public void SetPhysicsActive(bool active)

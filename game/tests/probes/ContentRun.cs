@@ -8,8 +8,8 @@ namespace GameProbes
     /// Picks its mountain before the first level loads (the content check
     /// loads the race scene in its place), rides it by its jump plan and
     /// logs the run: "ContentRun EVENT frame=N x=X y=Y" for the start sign's
-    /// count, the start, each jump, the finish, a death and the rider's
-    /// place every second;
+    /// count, the start, each jump, the finish, a death, the run resumed
+    /// after a restart and the rider's place every second;
     /// "ContentCountdown NAME frames=N" each start sign's clip length once
     /// the level is built; "ContentTime time=T bits=B medal=M" the finished
     /// run's time and the medal the game's rule gives it; and "ContentView
@@ -76,6 +76,7 @@ namespace GameProbes
             GameController.RunStarted.AddListener(me, nameof(OnStarted));
             GameController.RunFinished.AddListener(me, nameof(OnFinished));
             GameController.PlayerDied.AddListener(me, nameof(OnDied));
+            GameController.RunResumed.AddListener(me, nameof(OnResumed));
             LevelBuilder.LevelBuilt.AddListener(me, nameof(OnBuilt));
             Hud.Timer.timeSignal.AddListener(me, nameof(OnTime));
             CountdownSprite.shownSignal.AddListener(me, nameof(OnCounting));
@@ -127,6 +128,8 @@ namespace GameProbes
         }
         public void OnFinished() { Note("finished"); }
         public void OnDied(Enums.Death kind) { Note("died-" + kind); }
+        /// The run going again after a restart: the rider stands where the restart put it.
+        public void OnResumed() { Note("resumed"); }
 
         void Update()
         {
