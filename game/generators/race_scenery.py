@@ -9,10 +9,12 @@ a recycler; two spectators cheer at the start line, paused by the race
 camera's view checker once out of view, as the ghosts are by their distance
 from the rider.
 
-The layers' tiles lie along the line the camera's centre takes across each
-layer over a course of the courses' mean slope: with y followed at half the
-share, a layer rises on the screen as the camera rides down, so a flat row
-of hills would leave the view within a kilometre."""
+With y followed at half the share, a layer rises on the screen as the
+camera rides down, so a flat row of hills would leave the view within a
+kilometre, and a row along one slope on the courses that bend away from it.
+Each layer's tiles are laid at start along the current mountain's own line,
+scaled to the layer's share (a hill row holds every mountain's), so the
+hills keep their height on the screen all ride long on every course."""
 
 import json
 import math
@@ -20,6 +22,7 @@ import os
 
 import numpy
 
+import courses
 from rider import figure as rider_figure
 from sources import colour, ref
 
@@ -28,6 +31,7 @@ SCRIPTS = [
     ("ParallaxScroller", "Scenery", GAME_ASSEMBLY),
     ("WorldSpriteSet", "Scenery", GAME_ASSEMBLY),
     ("WorldSprite", "Scenery", GAME_ASSEMBLY),
+    ("HillRow", "Scenery", GAME_ASSEMBLY),
     ("ScrollingStrip", "Scenery", GAME_ASSEMBLY),
     ("SceneryRecycler", "Scenery", GAME_ASSEMBLY),
     ("IntroCharacter", "Intro", GAME_ASSEMBLY),
@@ -74,12 +78,6 @@ TREES = [("TreeA", 1.1, 3.0), ("TreeB", 1.6, 3.5), ("TreeC", 2.3, 4.0)]
 SPECTATORS = [("Spectator", (-5.0, 0.0, -0.2)), ("SpectatorA", (-8.0, 0.0, -0.2)), ("SpectatorB", (-10.0, 0.0, -0.2))]
 
 
-def mean_slope(mountains):
-    """The courses' drop over their length, on average (the tutorial's too)."""
-    slopes = [sum(s[1] for s in m["segments"]) / sum(s[0] for s in m["segments"]) for m in mountains]
-    return -sum(slopes) / len(slopes)
-
-
 def longest_reach(mountains, lead_in=20.0, run_out=40.0):
     return max(sum(s[0] for s in m["segments"]) for m in mountains) + lead_in + run_out
 
@@ -89,11 +87,33 @@ def layer_colour(world, layer):
     return tuple(int(round(a + (b - a) * shade)) for a, b in zip(world["sky"], world["fill"]))
 
 
-def layer_line(factor, slope):
-    """The slope of the line the camera's centre takes across a layer of
-    `factor` while it rides down `slope`: it crosses (1 - f) of its travel
-    in x and (1 - f / 2) in y."""
-    return slope * (1.0 - factor / 2.0) / (1.0 - factor)
+def course_line(course, x):
+    """The course's height at x without its bumps: the line through its
+    segments' ends, flat on the lead-in and the run-out. The follow camera
+    rides over the bumps at about the same height above this line."""
+    return courses.surface(dict(course, segments=[[length, drop, 0.0, wavelength]
+                                                  for length, drop, _, wavelength in course["segments"]]), x)
+
+
+def row_span(factor, reach):
+    """The first tile end along a layer of `factor` and the tiles it takes:
+    the camera's centre crosses (1 - factor) of its travel along the layer,
+    and the row reaches MARGIN beyond it either way."""
+    first = math.floor(-(MARGIN + (1.0 - factor) * MARGIN) / TILE[0])
+    last = math.ceil(((1.0 - factor) * reach + MARGIN) / TILE[0])
+    return first * TILE[0], int(last - first)
+
+
+def row_heights(course, factor, horizon, first, count):
+    """The hills' top line at each tile end along a layer of `factor` for
+    `course`. At camera travel X the view's centre shows the layer at
+    (1 - factor) X, and the scroller has lowered the layer on the screen by
+    (1 - factor / 2) of the camera's drop; a top line that drops as much at
+    that point keeps the hills `horizon` metres over the view's centre
+    while the camera keeps to the course's line."""
+    rate = 1.0 - factor / 2.0
+    return [round(horizon + rate * course_line(course, (first + i * TILE[0]) / (1.0 - factor)), 3)
+            for i in range(count + 1)]
 
 
 def flat_texels(size, rgb, scale):
@@ -164,12 +184,9 @@ class Scenery:
         self.content.markers.append({"screen": "race", "level": self.content.names["Levels"]["Play"],
                                      "sprite": sprite, "colour": list(rgb), "position": None})
 
-    def sprite(self, level, name, stub, sprite, position, parent, layer, scale=None, rotation=None):
-        go, transform = level.game_object(name, position=position, parent=parent, layer=layer, scale=scale,
-                                          rotation=rotation)
-        level.component(go, "MeshFilter")
-        level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                              "m_Materials": []})
+    def sprite(self, level, name, stub, sprite, position, parent, layer, scale=None):
+        go, transform = level.game_object(name, position=position, parent=parent, layer=layer, scale=scale)
+        level.drawn(go)
         return go, transform, level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(stub),
                                                                                      "_spriteId": sprite})
 
@@ -238,43 +255,39 @@ class Scenery:
             "speed": CLOUD_SPEED, "viewCamera": ref(view), "tiles": [ref(tile) for tile in tiles]})
 
     def layers(self, level, camera, backdrop, names, background_layer):
-        """Three layers of hill tiles along their lines, each over a foot of
-        its colour, themed by a world sprite set."""
-        slope, reach = mean_slope(self.mountains), longest_reach(self.mountains)
+        """Three layers of hill tiles, each tile over a foot of its colour
+        on the far layer, themed by a world sprite set; each layer's row
+        laid along the current mountain's line by its hill row."""
+        reach = longest_reach(self.mountains)
         place = level.find(level.find(camera)["fields"]["m_Component"][0]["second"]["id"])["fields"]["m_LocalPosition"]
         start = (place["x"], place["y"], place["z"])
         holder, holder_transform = level.game_object("Backdrop", layer=background_layer)
         entries = []
         for name, factor, horizon, depth in LAYERS:
-            line = layer_line(factor, slope)
-            angle = math.atan(line)
-            turn = (0.0, 0.0, math.sin(angle / 2.0), math.cos(angle / 2.0))
-            # The layer starts where the scroller does, at the camera's place in the scene: its
-            # tiles are placed from the camera's centre.
+            # The layer starts where the scroller does, at the camera's place in the scene.
             layer, layer_transform = level.game_object(name.capitalize() + "Hills", position=start,
                                                        parent=holder_transform, layer=background_layer)
-            along = TILE[0] * math.cos(angle)
-            first = int(math.floor(-(MARGIN + (1.0 - factor) * MARGIN) / along))
-            last = int(math.ceil(((1.0 - factor) * reach + MARGIN) / along))
-            # The hills' top `horizon` over the centre line: a tile's centre half its height lower.
-            drop = horizon - TILE[1] / 2.0
-            for number in range(first, last + 1):
-                u = number * along
-                v = u * line + drop / math.cos(angle)
-                self.sprite(level, "%s%d" % (name.capitalize(), number - first + 1), backdrop,
-                            names["valley-" + name], (u, v, depth), layer_transform, background_layer,
-                            rotation=turn)
+            first, count = row_span(factor, reach)
+            tiles = []
+            # Laid flat at the layer's horizon in the scene; the hill row lays them along the mountain's line.
+            for number in range(count):
+                tile, tile_transform, _ = self.sprite(
+                    level, "%s%d" % (name.capitalize(), number + 1), backdrop, names["valley-" + name],
+                    (first + (number + 0.5) * TILE[0], horizon - TILE[1] / 2.0, depth), layer_transform,
+                    background_layer)
+                tiles.append(ref(tile_transform))
+                if name == FOOTED:
+                    # A foot under each tile, turned and stretched with it.
+                    self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), backdrop,
+                                names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, 0.0), tile_transform,
+                                background_layer,
+                                scale=(TILE[0] * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0))
+            rows = [(mountain["number"], row_heights(mountain, factor, horizon, first, count))
+                    for mountain in self.mountains]
+            level.script(layer, self.content.script("HillRow"), {
+                "mountains": [number for number, _ in rows], "heights": [h for _, row in rows for h in row],
+                "tiles": tiles, "firstEnd": first, "tileWidth": TILE[0], "tileHeight": TILE[1]})
             entries.append({"target": ref(layer_transform), "cachedTransform": ref(layer_transform), "factor": factor})
-            if name != FOOTED:
-                continue
-            # One foot under the whole row: a flat strip as long as the row, turned with it.
-            middle = (first + last) / 2.0 * along
-            length = (last - first + 1) * along / math.cos(angle)
-            below = drop - TILE[1] / 2.0 - FOOT / 2.0
-            self.sprite(level, name.capitalize() + "Foot", backdrop, names["valley-%s-foot" % name],
-                        (middle - below * math.sin(angle), middle * line + below * math.cos(angle), depth),
-                        layer_transform, background_layer,
-                        scale=(length * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0), rotation=turn)
         level.script(holder, self.content.script("WorldSpriteSet"))
         level.script(camera, self.content.script("ParallaxScroller"), {"layers": entries, "halfVertical": True})
 

@@ -138,7 +138,7 @@ def main():
     elif not 0.0 < best < RUN_FRAMES * REFRESH:
         failures.append("mountain %d's best time %.2f s is not within the run's %d refreshes" % (
             MOUNTAIN, best, RUN_FRAMES))
-    scenery, summary = race_scenery_check.check(args.work, output, ride)
+    scenery, summary = race_scenery_check.check(args.work, output, ride, MOUNTAIN)
     failures += scenery
     if failures:
         print("\n".join(failures) + "\n(the log: %s)" % os.path.join(args.work, "player.log"))
