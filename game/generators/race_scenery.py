@@ -55,7 +55,11 @@ FLAT = (16, 16)              # the sky's and the hills' foot sprite: flat, stret
 # shows the ground about 4 m below it), the distance from the camera.
 LAYERS = [("far", 0.6, 4.0, 38.0), ("mid", 0.45, 2.0, 34.0), ("near", 0.3, 0.0, 30.0)]
 SHADES = {"far": 0.3, "mid": 0.5, "near": 0.7}   # a layer's colour: the world's sky towards its ground fill
-TILE = (40.0, 6.0)           # a hill tile in metres: whole waves of hills, so tiles join without a seam
+# A hill tile in metres, and the hill picture it stretches across: whole
+# waves of hills, so tiles join without a seam. Stretched fourfold, the
+# pictures cost few texels and the long tiles few of the scene's objects; a
+# flat silhouette loses little.
+TILE, HILL_PICTURE = (80.0, 6.0), (20.0, 6.0)
 HILL_WAVES = {"far": (2, 3), "mid": (3, 5), "near": (4, 7)}
 # Metres of flat layer colour below the far hills, the only layer with a
 # foot: the nearer hills and the ground cover the rest, and on a software
@@ -125,7 +129,8 @@ def flat_texels(size, rgb, scale):
 
 def hills_texels(layer, rgb, scale):
     """A tile of hills: whole waves across its width, flat below."""
-    width, height = int(TILE[0] * BACKDROP_PPU * scale * DENSITY), int(TILE[1] * BACKDROP_PPU * scale * DENSITY)
+    width = int(HILL_PICTURE[0] * BACKDROP_PPU * scale * DENSITY)
+    height = int(HILL_PICTURE[1] * BACKDROP_PPU * scale * DENSITY)
     first, second = HILL_WAVES[layer]
     x = (numpy.arange(width) + 0.5) / width
     crest = 0.55 + 0.25 * numpy.sin(2 * math.pi * first * x) + 0.15 * numpy.sin(2 * math.pi * second * x + 1.0)
@@ -202,7 +207,8 @@ class Scenery:
             self.marker(sky, world["sky"])
             for layer, _, _, _ in LAYERS:
                 rgb = layer_colour(world, layer)
-                backdrop.append(("%s-%s" % (prefix, layer), (TILE[0] * BACKDROP_PPU, TILE[1] * BACKDROP_PPU),
+                backdrop.append(("%s-%s" % (prefix, layer), (HILL_PICTURE[0] * BACKDROP_PPU,
+                                                             HILL_PICTURE[1] * BACKDROP_PPU),
                                  lambda s, layer=layer, rgb=rgb: hills_texels(layer, rgb, s)))
                 if layer == FOOTED:
                     backdrop.append(("%s-%s-foot" % (prefix, layer), FLAT, lambda s, rgb=rgb: flat_texels(FLAT, rgb, s)))
@@ -274,19 +280,20 @@ class Scenery:
                 tile, tile_transform, _ = self.sprite(
                     level, "%s%d" % (name.capitalize(), number + 1), backdrop, names["valley-" + name],
                     (first + (number + 0.5) * TILE[0], horizon - TILE[1] / 2.0, depth), layer_transform,
-                    background_layer)
+                    background_layer, scale=(TILE[0] / HILL_PICTURE[0], 1.0, 1.0))
                 tiles.append(ref(tile_transform))
                 if name == FOOTED:
                     # A foot under each tile, turned and stretched with it.
                     self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), backdrop,
                                 names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, 0.0), tile_transform,
                                 background_layer,
-                                scale=(TILE[0] * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0))
+                                scale=(HILL_PICTURE[0] * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0))
             rows = [(mountain["number"], row_heights(mountain, factor, horizon, first, count))
                     for mountain in self.mountains]
             level.script(layer, self.content.script("HillRow"), {
                 "mountains": [number for number, _ in rows], "heights": [h for _, row in rows for h in row],
-                "tiles": tiles, "firstEnd": first, "tileWidth": TILE[0], "tileHeight": TILE[1]})
+                "tiles": tiles, "firstEnd": first, "tileWidth": TILE[0], "tileHeight": TILE[1],
+                "pictureWidth": HILL_PICTURE[0]})
             entries.append({"target": ref(layer_transform), "cachedTransform": ref(layer_transform), "factor": factor})
         level.script(holder, self.content.script("WorldSpriteSet"))
         level.script(camera, self.content.script("ParallaxScroller"), {"layers": entries, "halfVertical": True})

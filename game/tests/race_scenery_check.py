@@ -81,6 +81,7 @@ SHOWN_FROM, MIN_CREST, MIN_MOVES = -3.0, 80, 2
 # Its crest lies in the band its tiles cover under the line, but for a
 # share of strays (a tree's crown or a rider's pixels of its colour).
 BAND_SLACK, STRAY_SHARE = 1.0, 0.05
+KEPT = 3.0                    # metres from its resting height over the course a camera keeps to it within
 MIN_COLUMNS = 40              # columns two outlines share for a move to be read from them
 
 
@@ -239,6 +240,51 @@ def stray_share(crest, line, factor, camera):
 def camera_frames(output):
     """(frame, camera x, camera y) of every frame the scroller logged."""
     return [(int(m.group(3)), float(m.group(1)), float(m.group(2))) for m in CAMERA.finditer(output)]
+
+
+def shipped_rows(level):
+    """Each hill row of the race level's sources (a level JSON document),
+    by the share of the scroller layer it lies on: (mountains, heights,
+    first end, tile width)."""
+    objects = {o["id"]: o for o in level["objects"]}
+    shares = {}
+    for o in level["objects"]:
+        for entry in o.get("fields", {}).get("layers", []) if o["class"] == "MonoBehaviour" else []:
+            shares[objects[entry["target"]["id"]]["fields"]["m_GameObject"]["id"]] = entry["factor"]
+    return {shares[f["m_GameObject"]["id"]]: (f["mountains"], f["heights"], f["firstEnd"], f["tileWidth"])
+            for f in (o.get("fields", {}) for o in level["objects"] if o["class"] == "MonoBehaviour")
+            if "heights" in f and f["m_GameObject"]["id"] in shares}
+
+
+def row_failures(level, output, mountain):
+    """The shipped hill rows against a ride's logged camera on `mountain`:
+    in every logged frame whose camera keeps within KEPT metres of its
+    resting height over the course's line, every layer's row (its top line
+    between its first and last tile end, no further) crosses the view where
+    the race camera's ground leaves it in sight. Answers the failures and
+    the number of frames held."""
+    with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
+        course = next(m for m in json.load(f)["mountains"] if m["number"] == mountain)
+    rows = shipped_rows(level)
+    failures, held = [], 0
+    for frame, x, y in camera_frames(output):
+        if abs(y - CAMERA_START[1] - race_scenery.course_line(course, x)) > KEPT:
+            continue
+        held += 1
+        for layer, factor, _, _ in race_scenery.LAYERS:
+            if factor not in rows or mountain not in rows[factor][0]:
+                failures.append("race %d: the %s hills' row holds no line for the mountain" % (mountain, layer))
+                return failures, held
+            mountains, heights, first, width = rows[factor]
+            count = len(heights) // len(mountains)
+            line = heights[mountains.index(mountain) * count:(mountains.index(mountain) + 1) * count]
+            ends = [first + i * width for i in range(count)]
+            top = top_on_screen(lambda u: numpy.interp(u, ends, line, left=numpy.nan, right=numpy.nan), factor,
+                                (x, y))
+            if not SHOWN_FROM <= top <= race_scenery.VIEW_HALF_HEIGHT:
+                failures.append("race %d: frame %d (the camera at %.2f, %.2f on the course) leaves the %s hills' "
+                                "top line %.1f m from the view's centre" % (mountain, frame, x, y, layer, top))
+    return failures, held
 
 
 def layer_failures(folder, cameras, worlds, course, mountains):

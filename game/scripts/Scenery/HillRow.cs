@@ -8,8 +8,8 @@ namespace Scenery
     /// mountain's line, so the hills keep to the height the camera rides at
     /// across the whole course. Each mountain's row gives the line's height
     /// at every tile's ends (tiles.Length + 1 values, the rows one after the
-    /// other in the order of mountains); each tile is turned and stretched
-    /// so that its top edge runs from one end's point to the next.
+    /// other in the order of mountains); each tile is turned and its picture
+    /// stretched so that its top edge runs from one end's point to the next.
     public class HillRow : MonoBehaviour
     {
         const string NoRowLog = "HillRow: {0} holds no row for mountain {1}; its tiles stay where the scene put them";
@@ -21,6 +21,8 @@ namespace Scenery
         public float firstEnd;
         public float tileWidth;
         public float tileHeight;
+        /// The width the tile's picture covers unstretched.
+        public float pictureWidth;
 
         /// Before the first frame draws, and before the scroller moves the layer.
         void Awake()
@@ -54,7 +56,7 @@ namespace Scenery
                                                  depth);
                 float half = Mathf.Atan2(rise, tileWidth) / 2f;
                 tile.localRotation = new Quaternion(0f, 0f, Mathf.Sin(half), Mathf.Cos(half));
-                tile.localScale = new Vector3(chord / tileWidth, 1f, 1f);
+                tile.localScale = new Vector3(chord / pictureWidth, 1f, 1f);
             }
         }
     }
