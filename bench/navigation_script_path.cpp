@@ -127,10 +127,11 @@ void RegisterClasses()
     AddModuleInternalCallRegistration(&RegisterNavigationInternalCalls);
 }
 
-MonoObject* Invoke(const char* name, int parameters, void** arguments)
+/// Null when the method threw.
+MonoObject* Invoke(const char* name, void** arguments)
 {
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(Method(name, parameters), nullptr, arguments, &exception);
+    MonoObject* result = InvokeStaticTestMethod(g_Paths, name, arguments, &exception);
     return exception != nullptr ? nullptr : result;
 }
 } // namespace
@@ -183,13 +184,13 @@ int main(int argc, char** argv)
             to.insert(to.end(), b, b + 3);
         }
         void* fromArgument[] = {CreateScriptingValueArray(mono_get_single_class(), from.data(), from.size(), 4)};
-        held.emplace_back(Invoke("Points", 1, fromArgument), ScriptingObjectHandle::kPinned);
+        held.emplace_back(Invoke("Points", fromArgument), ScriptingObjectHandle::kPinned);
         g_From[set] = held.back().Get();
         void* toArgument[] = {CreateScriptingValueArray(mono_get_single_class(), to.data(), to.size(), 4)};
-        held.emplace_back(Invoke("Points", 1, toArgument), ScriptingObjectHandle::kPinned);
+        held.emplace_back(Invoke("Points", toArgument), ScriptingObjectHandle::kPinned);
         g_To[set] = held.back().Get();
     }
-    ScriptingObjectHandle path(Invoke("NewPath", 0, nullptr), ScriptingObjectHandle::kPinned);
+    ScriptingObjectHandle path(Invoke("NewPath", nullptr), ScriptingObjectHandle::kPinned);
     g_Path = path.Get();
     for (int set = 0; set < 2; ++set)
     {
@@ -201,8 +202,8 @@ int main(int argc, char** argv)
         // Both loops must see the same corners.
         void* scriptArguments[] = {g_From[set], g_To[set], g_Path};
         void* bareArguments[] = {g_From[set], g_To[set]};
-        MonoObject* scriptCorners = Invoke("Script", 3, scriptArguments);
-        MonoObject* bareCorners = Invoke("Bare", 2, bareArguments);
+        MonoObject* scriptCorners = Invoke("Script", scriptArguments);
+        MonoObject* bareCorners = Invoke("Bare", bareArguments);
         if (scriptCorners == nullptr || bareCorners == nullptr || UnboxInt(scriptCorners) != UnboxInt(bareCorners))
         {
             std::fprintf(stderr, "bench_navigation_script_path: the script and the bare call find other corners\n");
