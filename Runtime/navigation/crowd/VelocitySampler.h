@@ -35,11 +35,14 @@ public:
     /// The number of candidates scored.
     int sample(const float* position, float radius, float speedLimit, const float* velocity,
                const float* desiredVelocity, float* outVelocity, const AvoidanceSettings& settings);
-    /// The penalty of one candidate, after a sample's preparation.
-    float score(const float* candidate, const float* position, float radius, const float* velocity,
-                const float* desiredVelocity) const;
+    /// The penalty of one candidate against the member the last sample was
+    /// prepared for.
+    float score(const float* candidate) const;
 
 private:
+    // What a candidate's score reads is worked out once a sample, in x-z:
+    // the circle's offset from the member, the velocity the pair's relative
+    // velocity is taken against, and the constant term of the time of impact.
     struct Circle
     {
         float position[3];
@@ -49,20 +52,33 @@ private:
         float desiredVelocity[3];
         float direction[3];
         float sideNormal[3];
+        float offset[2];
+        float base[2];
+        float separation;
     };
     struct Segment
     {
         float start[3];
         float end[3];
         bool touching;
+        float edge[2];
+        float fromStart[2];
+        float crossing;
     };
 
-    void prepare(const float* position, const float* desiredVelocity, float speedLimit,
-                 const AvoidanceSettings& settings);
+    // The centre and up to four rings of 32.
+    static constexpr int kMaxPatternPoints = 1 + 4 * 32;
+
+    /// The penalties of four candidates (x and z of each).
+    void scoreFour(const float* xs, const float* zs, float* penalties) const;
+    void prepare(const float* position, float radius, const float* velocity, const float* desiredVelocity,
+                 float speedLimit, const AvoidanceSettings& settings);
 
     AvoidanceSettings m_Settings;
     float m_InverseHorizon = 0.5f;
     float m_InverseSpeedLimit = 1.0f;
+    float m_Velocity[2] = {};
+    float m_DesiredVelocity[2] = {};
     Circle m_Circles[kMaxCircles] = {};
     Segment m_Segments[kMaxSegments] = {};
     int32_t m_CircleCount = 0;

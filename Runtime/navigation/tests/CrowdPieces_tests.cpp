@@ -362,9 +362,9 @@ TEST(NavVelocitySampler, ChoosesAroundWhatIsNear)
     sampler.addSegment(wallStart, wallEnd);
     const float into[3] = {-1, 0, 0}, away[3] = {1, 0, 0};
     sampler.sample(origin, 0.5f, 2.0f, still, into, out, AvoidanceSettings());
-    EXPECT_NEAR(sampler.score(into, origin, 0.5f, still, into), 10.0f + 0.1f * 0.5f, 1e-4f)
+    EXPECT_NEAR(sampler.score(into), 10.0f + 0.1f * 0.5f, 1e-4f)
         << "time of impact 0: ten times its weight, plus the current-velocity term";
-    EXPECT_LT(sampler.score(away, origin, 0.5f, still, into), sampler.score(into, origin, 0.5f, still, into));
+    EXPECT_LT(sampler.score(away), sampler.score(into));
     // Wanting to go along and into the wall, with room to sample beside it.
     const float alongAndInto[3] = {-1, 0, 1};
     sampler.sample(origin, 0.5f, 4.0f, still, alongAndInto, out, AvoidanceSettings());

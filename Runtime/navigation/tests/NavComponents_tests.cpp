@@ -605,7 +605,7 @@ protected:
     {
         ASSERT_NE(GetNavMeshManager(), nullptr);
         m_Asset = ProduceObject<NavMesh>();
-        const std::vector<unsigned char> set = navtest::ReadScene("doorway.navtiles");
+        const std::vector<unsigned char> set = navtest::ReadScene(SceneName());
         m_Asset->SetMeshData(set.data(), set.size());
         m_Asset->AwakeAfterLoad(kDefaultAwakeFromLoad);
         ASSERT_NE(m_Asset->GetTiledMesh(), nullptr);
@@ -624,6 +624,8 @@ protected:
         const float a[3] = {8.0f, 0.0f, 17.0f}, b[3] = {26.0f, 0.0f, 17.0f};
         return navtest::Reaches(*m_Asset->GetTiledMesh(), a, b);
     }
+
+    const char* SceneName() const override { return "doorway.navtiles"; }
 
     NavMesh* m_Asset = nullptr;
 };
@@ -663,5 +665,47 @@ TEST_F(NavCarvingScene, ABoxInTheDoorPartsTheRoomsAndItsTilesComeBackAsStored)
     EXPECT_EQ(carving.RebuiltTiles(), 1) << "only the room's tile held both boxes";
     EXPECT_EQ(navtest::Triangulation(*m_Asset->GetTiledMesh()), stored);
     EXPECT_GE(door.GetCrowdHandle(), 0) << "back in the crowd";
+}
+
+// The field's 8 x 8 tiles of 16 m: a move rebuilds the tiles the moved box
+// touched before and after, and the tiles of every other carving obstacle
+// (each rebuilt tile is cut again by all the boxes over it), no other.
+class NavCarvingField : public NavCarvingScene
+{
+protected:
+    const char* SceneName() const override { return "field.navtiles"; }
+};
+
+TEST_F(NavCarvingField, AMoveRebuildsTheTilesItsBoxTouchedAndTheOtherBoxesTiles)
+{
+    NavMeshCarving& carving = *GetNavMeshManager()->GetCarving();
+    NavMeshObstacle& still = Make<NavMeshObstacle>(Vector3f(104.0f, 0.0f, 104.0f));
+    still.SetCarving(true);
+    NavMeshObstacle& moved = Make<NavMeshObstacle>(Vector3f(40.0f, 0.0f, 40.0f));
+    moved.SetCarving(true);
+    ASSERT_TRUE(carving.Update(*m_Asset));
+    EXPECT_EQ(carving.RebuiltTiles(), 2) << "tiles (2, 2) and (6, 6)";
+    const struct
+    {
+        Vector3f to;
+        int rebuilt;
+        const char* why;
+    } moves[] = {
+        {{40.0f, 0.0f, 44.0f}, 2, "within tile (2, 2): it and the still box's tile"},
+        {{48.0f, 0.0f, 48.0f}, 5, "onto the corner of four tiles, one of them the old"},
+        {{72.0f, 0.0f, 40.0f}, 6, "from the corner's four to tile (4, 2)"},
+        {{72.0f, 0.0f, 40.2f}, 0, "within the move threshold"},
+    };
+    moved.SetCarvingMoveThreshold(0.5f);
+    for (const auto& move : moves)
+    {
+        moved.GetGameObject().GetTransformPtr()->SetPosition(move.to);
+        EXPECT_EQ(carving.Update(*m_Asset), move.rebuilt > 0) << move.why;
+        EXPECT_EQ(carving.RebuiltTiles(), move.rebuilt) << move.why;
+    }
+    moved.SetCarving(false);
+    EXPECT_TRUE(carving.Update(*m_Asset));
+    EXPECT_EQ(carving.RebuiltTiles(), 2) << "the left tile restored, the still box's cut again";
+    EXPECT_EQ(m_Asset->GetTiledMesh()->SlotCount(), 64);
 }
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +67,10 @@ void CheckAgainstOracle(const std::string& scene, const json& dump)
 void CheckWithPython(const std::string& oracle, const std::string& arguments, const json& dump,
                      const std::string& name)
 {
-    const std::string dumpPath = ::testing::TempDir() + "navigation_" + name + "_dump.json";
+    // Per process: CTest runs the tests of two programs that dump the same
+    // scene side by side, and one would read or remove the other's dump.
+    const std::string dumpPath =
+        ::testing::TempDir() + "navigation_" + name + "_" + std::to_string(getpid()) + "_dump.json";
     {
         std::ofstream out(dumpPath);
         out << dump.dump();

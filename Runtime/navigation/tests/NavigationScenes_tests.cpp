@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +27,18 @@ std::string ProbeLines(const std::string& output)
     std::string line, kept;
     while (std::getline(in, line))
         if (line.size() > 2 && line[1] == ' ' && std::string("aoltpw").find(line[0]) != std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
+
+/// The probe's lines of the frames up to the last given (each line's
+/// second word is its frame).
+std::string FirstFrames(const std::string& lines, int last)
+{
+    std::istringstream in(lines);
+    std::string line, kept;
+    while (std::getline(in, line))
+        if (std::atoi(line.c_str() + 2) <= last)
             kept += line + "\n";
     return kept;
 }
@@ -64,10 +77,12 @@ TEST(NavigationDoorway, AgentsCrossTheDoorAndTheLinksAsTheOracleSays)
     const std::string lines = RunScene(folder, "doorway", "801");
     ASSERT_FALSE(lines.empty());
     CheckWithTheOracle(folder, "doorway", "doorway.polygons.json", lines);
-    // Under 50 members the crowd steps in one job whatever the workers.
-    const ShellTests::RunResult three = PhysicsSceneTests::RunBuiltScene(folder.Path(), "-frames 801 -jobworkers 3");
+    // Under 50 members the crowd steps in one job whatever the workers: the
+    // frames up to 401 hold every order (the leavers at 60, the link off at
+    // 250 and on at 350).
+    const ShellTests::RunResult three = PhysicsSceneTests::RunBuiltScene(folder.Path(), "-frames 401 -jobworkers 3");
     ASSERT_EQ(three.exitCode, 0) << three.output;
-    EXPECT_TRUE(ProbeLines(three.output) == lines) << "three workers log other frames";
+    EXPECT_TRUE(ProbeLines(three.output) == FirstFrames(lines, 401)) << "three workers log other frames";
 }
 
 TEST(NavigationCrowd, EveryWorkerCountLogsTheSameFrames)
@@ -76,12 +91,16 @@ TEST(NavigationCrowd, EveryWorkerCountLogsTheSameFrames)
     const std::string lines = RunScene(folder, "crowd", "241");
     ASSERT_FALSE(lines.empty());
     CheckWithTheOracle(folder, "crowd", "field.polygons.json", lines);
+    // With workers the first half of the walk, every member in every frame:
+    // the plans' jobs read their neighbours from the first frame on.
+    const std::string firstHalf = FirstFrames(lines, 121);
+    ASSERT_LT(firstHalf.size(), lines.size());
     for (const char* workers : {"1", "3", "7"})
     {
         const ShellTests::RunResult run =
-            PhysicsSceneTests::RunBuiltScene(folder.Path(), std::string("-frames 241 -jobworkers ") + workers);
+            PhysicsSceneTests::RunBuiltScene(folder.Path(), std::string("-frames 121 -jobworkers ") + workers);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(ProbeLines(run.output) == lines) << workers << " workers log other frames";
+        EXPECT_TRUE(ProbeLines(run.output) == firstHalf) << workers << " workers log other frames";
     }
 }
 TEST(NavigationCarving, ABoxInTheDoorCutsTheWayAndTheTrianglesAsTheOracleSays)

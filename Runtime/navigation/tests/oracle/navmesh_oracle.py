@@ -36,7 +36,8 @@ def sub(a, b):
 
 
 def dist(a, b):
-    return math.sqrt(sum((a[k] - b[k]) ** 2 for k in range(3)))
+    # The sum's order and rounding of sum() over the three squares.
+    return math.sqrt((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2 + (a[2] - b[2]) ** 2)
 
 
 def dist2d_sqr(a, b):
@@ -389,7 +390,9 @@ class Search:
                     cost += dist(end_pos, node["pos"]) * self.cost_of(key)
                     h = 0.0
                 else:
-                    h = self.heuristic(key, end_pos)
+                    h = node.get("h")
+                    if h is None:
+                        h = node["h"] = self.heuristic(key, end_pos)
                 if h < best_h:
                     best, best_h = node, h
                 total = cost + h
@@ -525,6 +528,51 @@ def check_locals(engine_polygons, chains, mesh, locals_, failures):
         length = math.hypot(nx, nz)
         return [nx / length, 0.0, nz / length]
 
+    # Each polygon's bounds, and the polygons connected to each (their walls
+    # in one list), found once for all queries.
+    bounds = {}
+    for key, polygon in engine_polygons.items():
+        if polygon["type"] != 1:
+            vs = polygon["vertices"]
+            bounds[key] = ([min(v[k] for v in vs) for k in range(3)], [max(v[k] for v in vs) for k in range(3)])
+    def steps(key):
+        n = len(engine_polygons[key]["vertices"])
+        return [link[0] for link in chains[key] if link[1] < n and link[0] is not None]
+
+    def reached_from(start):
+        component, frontier = {start}, [start]
+        while frontier:
+            for to in steps(frontier.pop()):
+                if to not in component:
+                    component.add(to)
+                    frontier.append(to)
+        return component
+
+    # Polygons joined by steps that can be taken back form parts; from any
+    # polygon of a part no step leaves one reaches exactly that part, so
+    # its walls are listed once for all of them. From elsewhere (an
+    # off-mesh link's polygon, a one-way jump) the search runs per start.
+    part_of = {}
+    for first in engine_polygons:
+        if first in part_of:
+            continue
+        part, frontier = {first}, [first]
+        while frontier:
+            key = frontier.pop()
+            for to in steps(key):
+                if to not in part and key in steps(to):
+                    part.add(to)
+                    frontier.append(to)
+        closed = all(to in part for key in part for to in steps(key))
+        shared = [wall for key in part for wall in whole_walls.get(key, [])] if closed else None
+        for key in part:
+            part_of[key] = shared
+
+    def walls_reached_from(start):
+        if part_of[start] is not None:
+            return part_of[start]
+        return [wall for key in reached_from(start) for wall in whole_walls.get(key, [])]
+
     checked = 0
     for q in locals_:
         start = tuple(q["start"])
@@ -536,8 +584,8 @@ def check_locals(engine_polygons, chains, mesh, locals_, failures):
             if polygon["type"] == 1:
                 continue
             vs = polygon["vertices"]
-            if any(max(v[k] for v in vs) < probe[k] - extents[k] or min(v[k] for v in vs) > probe[k] + extents[k]
-                   for k in range(3)):
+            low, high = bounds[key]
+            if any(high[k] < probe[k] - extents[k] or low[k] > probe[k] + extents[k] for k in range(3)):
                 continue
             point = Mesh.closest_3d(vs, probe)
             d = dist(probe, point)
@@ -580,29 +628,21 @@ def check_locals(engine_polygons, chains, mesh, locals_, failures):
                 failures.append("ray from %r: mask %d at a wall" % (sp, q["ray_mask"]))
 
         # The nearest wall of the polygons connected to the start.
-        component, frontier = {start}, [start]
-        while frontier:
-            key = frontier.pop()
-            n = len(engine_polygons[key]["vertices"])
-            for link in chains[key]:
-                if link[1] < n and link[0] is not None and link[0] not in component:
-                    component.add(link[0])
-                    frontier.append(link[0])
+        component_walls = walls_reached_from(start)
         nearest_wall = None
-        for key in component:
-            for a, b in whole_walls.get(key, []):
-                _, t = Mesh.segment_2d(sp, a, b)
-                point = lerp(a, b, t)
-                d = dist(sp, point)
-                if nearest_wall is None or d < nearest_wall[0]:
-                    nearest_wall = (d, point, normal_of(a, b))
+        for a, b in component_walls:
+            _, t = Mesh.segment_2d(sp, a, b)
+            point = lerp(a, b, t)
+            d = dist(sp, point)
+            if nearest_wall is None or d < nearest_wall[0]:
+                nearest_wall = (d, point, normal_of(a, b))
         if q["edge_status"] != 0x40000000 or nearest_wall is None:
             failures.append("nearest wall from %r: status %#x" % (sp, q["edge_status"]))
         elif abs(dist(sp, q["edge_pos"]) - nearest_wall[0]) > 1e-5 or q["edge_mask"] != 0:
             failures.append("nearest wall from %r: %r at %.6f, python's %r at %.6f" % (
                 sp, q["edge_pos"], dist(sp, q["edge_pos"]), nearest_wall[1], nearest_wall[0]))
         elif not any(Mesh.segment_2d(q["edge_pos"], a, b)[0] < 1e-9 and close(q["edge_normal"], normal_of(a, b), 1e-5)
-                     for key in component for a, b in whole_walls.get(key, [])):
+                     for a, b in component_walls):
             failures.append("nearest wall from %r: %r normal %r lies on no wall" % (sp, q["edge_pos"], q["edge_normal"]))
 
         # The slide: the point nearest the target on the polygons the search reaches.
