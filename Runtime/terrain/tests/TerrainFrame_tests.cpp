@@ -129,8 +129,10 @@ private:
     /// sources, each after those its passes take.
     void AddBuiltinTerrainShaders()
     {
-        for (const char* file : {"Shaders/Diffuse.shader", "Shaders/Terrain-AddPass.shader",
-                                 "Shaders/Terrain-FirstPass.shader", "Shaders/Terrain-Diffuse.shader"})
+        for (const char* file :
+             {"Shaders/Diffuse.shader", "Shaders/Terrain-AddPass.shader", "Shaders/Terrain-FirstPass.shader",
+              "Shaders/Terrain-Diffuse.shader", "Shaders/TerrainDetails-BillboardWaving.shader",
+              "Shaders/TerrainDetails-VertexLit.shader", "Shaders/TerrainDetails-WavingGrass.shader"})
         {
             Shader* shader = Keep(ProduceObject<Shader>());
             ASSERT_TRUE(shader->SetScript(cameradevicetest::ReadAsset(file))) << file;
