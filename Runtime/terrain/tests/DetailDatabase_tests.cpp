@@ -131,6 +131,38 @@ TEST(DetailDatabase, CountsWrittenAcrossPatchBordersReadBackAsAPlainArrayHoldsTh
     }
 }
 
+// Rectangles wholly past the terrain's far edges, or at the end of int,
+// cover no sample: nothing read into or before the caller's buffer, nothing
+// written.
+TEST(DetailDatabase, RectanglesPastTheFarEdgesCoverNothing)
+{
+    TerrainDataHolder data;
+    DetailDatabase& details = data->GetDetailDatabase();
+    details.SetDetailResolution(32, 8);
+    details.SetDetailPrototypes(Prototypes(1));
+    std::vector<int> painted(32 * 32);
+    for (size_t i = 0; i < painted.size(); ++i)
+        painted[i] = int(i % 7) + 1;
+    details.SetLayers(0, 0, 32, 32, 0, painted.data());
+    const struct
+    {
+        int x, y, width, height;
+    } cases[] = {{32, 0, 1, 1}, {0, 32, 1, 1}, {40, 40, 2, 2}, {33, 5, 3, 1}, {2147483647, 0, 1, 1},
+                 {2147483600, 2147483600, 60, 60}, {-50, -50, 10, 10}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " " << c.width << " x " << c.height);
+        // The rectangle's buffer inside guards on both sides.
+        const size_t cells = size_t(c.width) * size_t(c.height);
+        std::vector<int> read(cells + 2, -7);
+        details.GetLayers(c.x, c.y, c.width, c.height, 0, &read[1]);
+        EXPECT_EQ(read, std::vector<int>(cells + 2, -7));
+        std::vector<int> written(cells + 2, 9);
+        details.SetLayers(c.x, c.y, c.width, c.height, 0, &written[1]);
+        EXPECT_EQ(ReadAll(details, 0), painted);
+    }
+}
+
 TEST(DetailDatabase, ALayerRectangleListsTheLayersOfEveryPatchItTouches)
 {
     TerrainDataHolder data;
