@@ -143,9 +143,9 @@ Mesh* DetailDatabase::BuildMesh(int patchX, int patchY, const Vector3f& terrainS
 {
     if (patchX < 0 || patchY < 0 || patchX >= m_PatchCount || patchY >= m_PatchCount)
         return nullptr;
-    // A NaN density would reach the dither's conversion to int: it places nothing.
-    if (std::isnan(density))
-        density = 0.0f;
+    // Clamped here too: a NaN or huge density would reach the dither's
+    // conversion to int. NaN places nothing.
+    density = density > 0.0f ? std::min(density, 1.0f) : 0.0f;
     int vertexCount = 0, indexCount = 0;
     ComputeVertexAndTriangleCount(m_Patches[size_t(patchX + patchY * m_PatchCount)], kind, density, vertexCount,
                                   indexCount);
