@@ -10,7 +10,9 @@
 // and reads it back as given, gives the tree data it does not keep, and reads
 // a destroyed zone. Last, it makes a terrain asset from nothing and writes
 // and reads its heights, held to the stored samples' rounding and the
-// triangles' interpolation worked out here.
+// triangles' interpolation worked out here, and casts rays onto the terrain
+// object it makes for the asset, before and after raising a sample: the
+// collider follows the edit.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -333,6 +335,24 @@ TEST_F(TerrainScene, TerrainComponentsKeepTheirSettingsFollowEnablingAndRefuseSt
     EXPECT_EQ(LineAfter("component active "), "Second | Plain Terrain Second");
     EXPECT_EQ(LineAfter("component after disable "), "none | Plain Terrain");
     EXPECT_EQ(Numbers(LineAfter("component height ")).front(), Stored(0.5) * 10.0 / kMaxSample);
+    // The made terrain stands at (100, 2, 50): the rays meet its triangles
+    // at local (21.25, 5.1), on the script's bump and once the sample at
+    // (21, 10) is raised to 0.9.
+    Samples made;
+    made.xMajor.assign(65, std::vector<int>(65, 0));
+    const double bump[2][3] = {{0.25, 0.5, 0.125}, {1.5, -0.5, 0.3333}};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            made.xMajor[size_t(20 + column)][size_t(10 + row)] = Stored(bump[row][column]);
+    made.cellX = 1.0, made.height = 10.0, made.cellZ = 0.5;
+    const std::vector<double> first = Numbers(LineAfter("component ray "));
+    ASSERT_EQ(first.size(), 1u) << LineAfter("component ray ");
+    EXPECT_NEAR(first[0], 2.0 + made.HeightAt(21.25, 5.1), 1e-4);
+    made.xMajor[21][10] = Stored(0.9);
+    const std::vector<double> raised = Numbers(LineAfter("component ray raised "));
+    ASSERT_EQ(raised.size(), 1u) << LineAfter("component ray raised ");
+    EXPECT_NEAR(raised[0], 2.0 + made.HeightAt(21.25, 5.1), 1e-4);
+    EXPECT_GT(raised[0], first[0] + 1.0);
     // The plain terrain has no data: reattaching only disables it.
     EXPECT_EQ(LineAfter("component reattached "), "True | Terrain");
     EXPECT_EQ(LineAfter("component stale "), "NullReferenceException: ");

@@ -33,6 +33,13 @@ namespace TerrainScene
                 Debug.Log("miss " + R(x) + " " + R(z));
         }
 
+        /// The height a ray straight down meets, or "miss".
+        static string RayHeight(float x, float z)
+        {
+            RaycastHit hit;
+            return Physics.Raycast(new Vector3(x, 50f, z), Vector3.down, out hit, 100f) ? R(hit.point.y) : "miss";
+        }
+
         static string Settings(WindZone zone)
         {
             return (int)zone.mode + " " + R(zone.radius) + " " + R(zone.windMain) + " " + R(zone.windTurbulence) + " " +
@@ -325,6 +332,12 @@ namespace TerrainScene
             // On the sample at (21, 10) of the 64 by 32 asset: half its height of 10.
             Debug.Log("component height " + R(onMade.SampleHeight(new Vector3(121f, 7f, 55f))) + " position " +
                       R(onMade.GetPosition().x));
+            // A ray onto the bump through the made terrain's collider, then
+            // again once the script raised the sample under it: the collider
+            // follows the edited heights.
+            Debug.Log("component ray " + RayHeight(121.25f, 55.1f));
+            made.SetHeights(21, 10, new float[1, 1] {{0.9f}});
+            Debug.Log("component ray raised " + RayHeight(121.25f, 55.1f));
             onMade.SetNeighbors(null, null, null, null);
             onMade.SetNeighbors(plain, null, second.GetComponent<Terrain>(), null);
             made.RemoveUser(first);
