@@ -52,6 +52,8 @@ void AddVector(RendererPropertyBlock& block, const char* name, float x, float y,
 DetailCameraRenderer::DetailCameraRenderer(PPtr<TerrainData> terrainData, const Vector3f& position, int lightmapIndex)
     : m_TerrainData(terrainData), m_LightmapIndex(lightmapIndex), m_Position(position)
 {
+    if (const TerrainData* data = m_TerrainData)
+        m_PatchGridVersion = data->GetDetailDatabase().GetPatchGridVersion();
     bool fellBack = false;
     const ShaderPropertyID cutoff = Tintora::GetPropertyID("_Cutoff");
     for (int kind = 0; kind < kRenderKinds; ++kind)
@@ -92,10 +94,22 @@ void DetailCameraRenderer::ClearCache()
             Erase(cache, cache.begin());
 }
 
+bool DetailCameraRenderer::DropCachesOfAnOldGrid()
+{
+    const TerrainData* data = m_TerrainData;
+    const unsigned version = data != nullptr ? data->GetDetailDatabase().GetPatchGridVersion() : 0;
+    if (version == m_PatchGridVersion)
+        return false;
+    ClearCache();
+    m_PatchGridVersion = version;
+    return true;
+}
+
 void DetailCameraRenderer::RemoveDirtyPatches()
 {
     TerrainData* data = m_TerrainData;
-    if (data == nullptr)
+    // Patches of an older grid may lie past the new one's end.
+    if (data == nullptr || DropCachesOfAnOldGrid())
         return;
     const DetailDatabase& details = data->GetDetailDatabase();
     for (PatchCache& cache : m_Caches)
@@ -202,6 +216,7 @@ void DetailCameraRenderer::Render(Camera& camera, float viewDistance, int layer,
     }
     ++m_Frame;
     m_TerrainSize = data->GetHeightmap().GetSize();
+    DropCachesOfAnOldGrid();
     const int count = details.GetPatchCount();
     if (count == 0)
         return;

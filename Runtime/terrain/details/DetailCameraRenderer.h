@@ -78,6 +78,10 @@ private:
     void FillPropertyBlock(DetailRenderKind kind, const Vector3f& local, float viewDistance, const Vector3f& right,
                            const Vector3f& up);
     void Erase(PatchCache& cache, PatchCache::iterator entry);
+    /// Drops every cache when the database's patch grid was made anew since
+    /// they were built (it tells its users nothing): their keys and patches
+    /// name patches of the old grid. True when it dropped them.
+    bool DropCachesOfAnOldGrid();
 
     Material* m_Materials[kRenderKinds] = {};
     PPtr<TerrainData> m_TerrainData;
@@ -87,5 +91,6 @@ private:
     Vector3f m_Position;
     int m_Frame = 0;
     float m_WaveTime = 0.0f;
+    unsigned m_PatchGridVersion = 0;
     RendererPropertyBlock m_Properties[kRenderKinds];
 };

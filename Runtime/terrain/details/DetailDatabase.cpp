@@ -53,6 +53,7 @@ void DetailDatabase::SetDetailResolution(int resolution, int perPatch)
     m_PatchCount = count;
     m_PatchSamples = samples;
     m_Patches.assign(size_t(count) * size_t(count), DetailPatch());
+    ++m_PatchGridVersion;
 }
 
 void DetailDatabase::ValidateLoadedData()

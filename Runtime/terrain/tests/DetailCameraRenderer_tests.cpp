@@ -365,3 +365,44 @@ TEST_F(DetailCameraRendererTest, PatchesLeavingTheRangeGoAndComeBackTheSameAndRe
     terraintest::DestroyListeningObject(listener);
     cameratest::DestroyCamera(camera);
 }
+
+// A resolution set again tells the asset's users nothing: meshes cached
+// over the old grid would stand for patches it no longer has, or for other
+// patches under the same keys. The renderer drops them and draws the new
+// grid's patches alone.
+TEST_F(DetailCameraRendererTest, MeshesOfAnOlderPatchGridAreDroppedWhenTheResolutionIsSetAgain)
+{
+    const struct
+    {
+        int resolution, perPatch, patches;
+        bool collect;
+    } cases[] = {{64, 8, 8, false}, {64, 8, 8, true}, {32, 8, 4, false}, {32, 16, 2, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.resolution << " at " << c.perPatch << (c.collect ? ", collecting" : ""));
+        details().SetDetailResolution(64, 8);
+        const std::vector<int> ones(64 * 64, 1);
+        details().SetLayers(0, 0, 64, 64, 2, ones.data());
+        DetailCameraRenderer renderer(data.data, kTerrainPosition, -1);
+        Camera& camera = MakeCamera({{74.0f, 60.0f, 44.0f}, 0.0f, 90.0f});
+        renderer.Render(camera, 300.0f, 0, 1.0f, c.collect);
+        camera.GetIntermediateRenderers().Clear(0);
+        ASSERT_GT(renderer.GetCache(kWavingGrassMesh).size(), 16u);
+
+        details().SetDetailResolution(c.resolution, c.perPatch);
+        renderer.RemoveDirtyPatches();
+        renderer.Render(camera, 300.0f, 0, 1.0f, c.collect);
+        EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 0) << "the new grid is empty";
+        camera.GetIntermediateRenderers().Clear(0);
+
+        // One sample painted on the new grid's middle patch: its mesh alone.
+        const int one = 1, middle = c.resolution / 2;
+        details().SetLayers(middle, middle, 1, 1, 2, &one);
+        renderer.RemoveDirtyPatches();
+        renderer.Render(camera, 300.0f, 0, 1.0f, c.collect);
+        const std::vector<std::tuple<int, int, int>> expected = {{2, c.patches / 2, c.patches / 2}};
+        EXPECT_EQ(Queued(camera, renderer), expected);
+        camera.GetIntermediateRenderers().Clear(0);
+        cameratest::DestroyCamera(camera);
+    }
+}
