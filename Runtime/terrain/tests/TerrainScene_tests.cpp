@@ -12,7 +12,8 @@
 // and reads its heights, held to the stored samples' rounding and the
 // triangles' interpolation worked out here, and casts rays onto the terrain
 // object it makes for the asset, before and after raising a sample: the
-// collider follows the edit.
+// collider follows the edit; and a sphere it lets go over a block it raised
+// on a terrain of its own comes to rest on the block.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -88,7 +90,7 @@ protected:
         heights.close();
 
         player = PhysicsSceneTests::RunSceneInPlayer(
-            folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 5");
+            folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 60");
     }
     void SetUp() override
     {
@@ -359,4 +361,20 @@ TEST_F(TerrainScene, TerrainComponentsKeepTheirSettingsFollowEnablingAndRefuseSt
     EXPECT_EQ(LineAfter("component made up "), LineAfter("component stale "));
     EXPECT_EQ(LineAfter("component fresh "), "True 321 data");
     EXPECT_EQ(LineAfter("component destroyed "), "|");
+
+    // A terrain object the script made and then raised under a sphere it let
+    // go just above: the collider holds the raised block, and the sphere
+    // comes to rest its radius above it.
+    const double start = Numbers(LineAfter("drop start ")).front();
+    std::vector<double> heights;
+    std::istringstream lines(player.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("drop at ", 0) == 0)
+            heights.push_back(Numbers(line.substr(8)).front());
+    ASSERT_GT(heights.size(), 40u);
+    const double surface = Stored(0.6) * 10.0 / kMaxSample;
+    EXPECT_EQ(start, 6.75);
+    EXPECT_LT(*std::min_element(heights.begin(), heights.end()), start) << "it fell";
+    EXPECT_NEAR(heights.back(), surface + 0.5, 0.01) << "at rest on the raised block, not on the ground below it";
+    EXPECT_NEAR(heights.back(), heights[heights.size() - 10], 1e-3) << "at rest";
 }

@@ -18,6 +18,8 @@ namespace TerrainScene
     public class TerrainProbe : MonoBehaviour
     {
         bool probed;
+        /// Dropped on a terrain the script made and then raised.
+        Rigidbody dropped;
 
         static string R(float value)
         {
@@ -356,8 +358,33 @@ namespace TerrainScene
             Debug.Log("component destroyed |" + Names(Terrain.activeTerrains));
         }
 
+        /// A terrain of its own at (300, 0, 0), 64 by 10 by 64, then a 9 by 9
+        /// block of samples at (28, 28) raised to 0.6 (6 high) under a sphere
+        /// of radius 0.5 let go 0.25 above it ("drop start"); every later
+        /// frame logs the sphere's height ("drop at").
+        void DropOnEditedTerrain()
+        {
+            TerrainData ground = new TerrainData();
+            ground.heightmapResolution = 65;
+            ground.size = new Vector3(64f, 10f, 64f);
+            GameObject made = Terrain.CreateTerrainObject(ground);
+            made.name = "Dropped On";
+            made.transform.position = new Vector3(300f, 0f, 0f);
+            float[,] block = new float[9, 9];
+            for (int row = 0; row < 9; ++row)
+                for (int column = 0; column < 9; ++column)
+                    block[row, column] = 0.6f;
+            ground.SetHeights(28, 28, block);
+            GameObject ball = GameObject.CreatePrimitive(PrimitiveType.Sphere);
+            ball.transform.position = new Vector3(332f, 6.75f, 32f);
+            dropped = (Rigidbody)ball.AddComponent(typeof(Rigidbody));
+            Debug.Log("drop start " + R(ball.transform.position.y));
+        }
+
         void Update()
         {
+            if (dropped != null)
+                Debug.Log("drop at " + R(dropped.transform.position.y));
             if (probed)
                 return;
             probed = true;
@@ -375,6 +402,7 @@ namespace TerrainScene
             CastDown(13.7f, 10.3f);
             ProbeWind();
             ProbeMadeTerrain();
+            DropOnEditedTerrain();
             Debug.Log("terrain probe done");
         }
     }
