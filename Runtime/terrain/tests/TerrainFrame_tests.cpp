@@ -530,37 +530,6 @@ TEST_P(TerrainFrame, FiveSplatLayersNearTheCameraShadeAsNumpysBlendOfTheirWeight
     }
 }
 
-/// A mesh of the builder's quads: positions, normals, colours, uvs and triangles.
-Mesh* MeshOf(const nlohmann::json& source)
-{
-    Mesh* mesh = ProduceObject<Mesh>();
-    std::vector<Vector3f> vertices, normals;
-    std::vector<Vector2f> uvs;
-    std::vector<UInt32> colours;
-    for (const nlohmann::json& v : source["vertices"])
-        vertices.emplace_back(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-    for (const nlohmann::json& n : source["normals"])
-        normals.emplace_back(n[0].get<float>(), n[1].get<float>(), n[2].get<float>());
-    for (const nlohmann::json& uv : source["uvs"])
-        uvs.emplace_back(uv[0].get<float>(), uv[1].get<float>());
-    for (const nlohmann::json& c : source["colors"])
-    {
-        const ColorRGBA32 bytes(UInt8(c[0].get<int>()), UInt8(c[1].get<int>()), UInt8(c[2].get<int>()),
-                                UInt8(c[3].get<int>()));
-        colours.push_back(*reinterpret_cast<const UInt32*>(&bytes));
-    }
-    const std::vector<UInt16> triangles = source["triangles"].get<std::vector<UInt16>>();
-    const UInt32 count = UInt32(vertices.size());
-    EXPECT_TRUE(mesh->SetVertices(vertices.data(), count));
-    EXPECT_TRUE(mesh->SetNormals(normals.data(), count));
-    EXPECT_TRUE(mesh->SetUV(0, uvs.data(), count));
-    EXPECT_TRUE(mesh->SetColors32(colours.data(), count));
-    EXPECT_TRUE(mesh->SetIndices(triangles.data(), UInt32(triangles.size()), 0, kPrimitiveTopologyTriangles,
-                                 kSetIndices16Bit));
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
 // The builder's meadow, its details alone, drawn through the camera's cull
 // by the built-in detail shaders: billboards, vertex-lit and waving meshes,
 // against numpy's drawing of the same objects (meadow_frame_reference.py).
@@ -577,55 +546,8 @@ TEST_P(TerrainFrame, AMeadowsDetailsDrawWherePythonPlacesThemInTheColoursTheShad
     PlacedTerrain meadow("meadow", Vector3f(0.0f, 0.0f, 0.0f));
     meadow.terrain.m_EditorRenderFlags = 4;
     meadow.terrain.m_DetailObjectDistance = details["distance"];
-    const std::vector<int> texel = details["texture"];
-    Texture2D* texture = Keep(MakeSplatTexture(
-        std::vector<ColorRGBA32>(16, ColorRGBA32(UInt8(texel[0]), UInt8(texel[1]), UInt8(texel[2]), UInt8(texel[3]))),
-        4, kTexFilterBilinear));
     Material* textured = Keep(Material::CreateMaterial(m_Mapper->FindShader("Diffuse"), 0));
-    textured->SetTexture(Tintora::GetPropertyID("_MainTex"), texture);
-    std::vector<GameObject*> prefabs;
-    std::vector<DetailPrototype> prototypes;
-    for (const nlohmann::json& source : details["prototypes"])
-    {
-        DetailPrototype prototype;
-        prototype.renderMode = source["renderMode"];
-        prototype.minWidth = source["minWidth"], prototype.maxWidth = source["maxWidth"];
-        prototype.minHeight = source["minHeight"], prototype.maxHeight = source["maxHeight"];
-        prototype.noiseSpread = source["noiseSpread"];
-        const std::vector<float> healthy = source["healthy"], dry = source["dry"];
-        prototype.healthyColor = ColorRGBAf(healthy[0], healthy[1], healthy[2], healthy[3]);
-        prototype.dryColor = ColorRGBAf(dry[0], dry[1], dry[2], dry[3]);
-        if (source["mesh"].is_null())
-            prototype.prototypeTexture = texture;
-        else
-        {
-            GameObject& prefab = *CreateGameObjectWithTransform("detail");
-            prefabs.push_back(&prefab);
-            auto* filter = static_cast<MeshFilter*>(
-                GetComponentServices().AddComponent(prefab, ClassID(MeshFilter), nullptr, nullptr));
-            filter->SetSharedMesh(Keep(MeshOf(source["mesh"])));
-            auto* renderer = static_cast<MeshRenderer*>(
-                GetComponentServices().AddComponent(prefab, ClassID(MeshRenderer), nullptr, nullptr));
-            renderer->SetMaterialCount(1);
-            renderer->SetMaterial(textured, 0);
-            prototype.prototype = &prefab;
-            prototype.usePrototypeMesh = 1;
-        }
-        prototypes.push_back(prototype);
-    }
-    DetailDatabase& database = meadow.data->GetDetailDatabase();
-    const int resolution = details["resolution"];
-    database.SetDetailResolution(resolution, details["perPatch"]);
-    database.SetDetailPrototypes(prototypes);
-    database.SetWavingGrassAmount(details["wavingAmount"]);
-    const std::vector<float> tint = details["wavingTint"];
-    database.SetWavingGrassTint(ColorRGBAf(tint[0], tint[1], tint[2], tint[3]));
-    for (size_t layer = 0; layer < prototypes.size(); ++layer)
-    {
-        ASSERT_FALSE(database.GetDetailPrototypes()[layer].vertices.empty()) << "layer " << layer << " makes objects";
-        const std::vector<int> counts = details["counts"][layer];
-        database.SetLayers(0, 0, resolution, resolution, int(layer), counts.data());
-    }
+    const terraintest::MeadowDetails painted(*meadow.data, details, textured);
 
     settings->SetAmbientLight(ColorRGBAf(details["ambient"], details["ambient"], details["ambient"], 1.0f));
     lighttest::LightSet lights(
@@ -663,8 +585,6 @@ TEST_P(TerrainFrame, AMeadowsDetailsDrawWherePythonPlacesThemInTheColoursTheShad
 
     DeleteRenderLoop(loop);
     cameratest::DestroyCamera(camera);
-    for (GameObject* prefab : prefabs)
-        cameratest::DestroyWithComponents(*prefab);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TerrainFrame, ::testing::Values(2, 3),
