@@ -242,7 +242,9 @@ void DetailDatabase::GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vect
                         const float height = prototype.minHeight * (1.0f - f) + prototype.maxHeight * f;
                         Matrix4x4f placed;
                         placed.SetTRS(position, yaw, Vector3f(width, height, width));
-                        const Vector3f ground = heightmap.GetInterpolatedNormal(u, v);
+                        // Only the waving meshes take the ground's normal.
+                        const Vector3f ground = kind == kWavingGrassMesh ? heightmap.GetInterpolatedNormal(u, v)
+                                                                         : Vector3f(0.0f, 1.0f, 0.0f);
                         for (int j = 0; j < prototypeVertices; ++j)
                         {
                             out.positions.push_back(placed.MultiplyPoint3(prototype.vertices[size_t(j)]));
