@@ -377,4 +377,8 @@ TEST_F(TerrainScene, TerrainComponentsKeepTheirSettingsFollowEnablingAndRefuseSt
     EXPECT_LT(*std::min_element(heights.begin(), heights.end()), start) << "it fell";
     EXPECT_NEAR(heights.back(), surface + 0.5, 0.01) << "at rest on the raised block, not on the ground below it";
     EXPECT_NEAR(heights.back(), heights[heights.size() - 10], 1e-3) << "at rest";
+    // A camera draws the terrain's splats and details: their built-in
+    // shaders are in the player's resources.
+    const size_t missing = player.output.find("Unable to find shaders used for the terrain engine");
+    EXPECT_EQ(missing, std::string::npos) << player.output.substr(missing > 3000 ? missing - 3000 : 0, 3500);
 }

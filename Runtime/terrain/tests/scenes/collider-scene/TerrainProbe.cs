@@ -20,6 +20,8 @@ namespace TerrainScene
         bool probed;
         /// Dropped on a terrain the script made and then raised.
         Rigidbody dropped;
+        /// Looks at that terrain for one frame: drawing is slow headless.
+        GameObject eye;
 
         static string R(float value)
         {
@@ -361,7 +363,9 @@ namespace TerrainScene
         /// A terrain of its own at (300, 0, 0), 64 by 10 by 64, then a 9 by 9
         /// block of samples at (28, 28) raised to 0.6 (6 high) under a sphere
         /// of radius 0.5 let go 0.25 above it ("drop start"); every later
-        /// frame logs the sphere's height ("drop at").
+        /// frame logs the sphere's height ("drop at"). Details of the three
+        /// kinds grow around the block under a camera looking at it for the
+        /// next frame.
         void DropOnEditedTerrain()
         {
             TerrainData ground = new TerrainData();
@@ -375,6 +379,27 @@ namespace TerrainScene
                 for (int column = 0; column < 9; ++column)
                     block[row, column] = 0.6f;
             ground.SetHeights(28, 28, block);
+            // Grass of every kind on it, and a camera over it: the frames
+            // draw its details with the built-in detail shaders.
+            ground.SetDetailResolution(64, 16);
+            DetailPrototype[] grass = new DetailPrototype[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                grass[i] = new DetailPrototype();
+                grass[i].prototypeTexture = new Texture2D(2, 2);
+                grass[i].renderMode = (DetailRenderMode)i;
+            }
+            ground.detailPrototypes = grass;
+            int[,] tufts = new int[16, 16];
+            for (int row = 0; row < 16; ++row)
+                for (int column = 0; column < 16; ++column)
+                    tufts[row, column] = (row + column) % 3;
+            for (int i = 0; i < 3; ++i)
+                ground.SetDetailLayer(24 + 4 * i, 24, i, tufts);
+            eye = new GameObject("Eye");
+            eye.transform.position = new Vector3(332f, 20f, 10f);
+            eye.transform.rotation = Quaternion.Euler(40f, 0f, 0f);
+            eye.AddComponent(typeof(Camera));
             GameObject ball = GameObject.CreatePrimitive(PrimitiveType.Sphere);
             ball.transform.position = new Vector3(332f, 6.75f, 32f);
             dropped = (Rigidbody)ball.AddComponent(typeof(Rigidbody));
@@ -386,7 +411,11 @@ namespace TerrainScene
             if (dropped != null)
                 Debug.Log("drop at " + R(dropped.transform.position.y));
             if (probed)
+            {
+                if (eye != null)
+                    Destroy(eye);
                 return;
+            }
             probed = true;
             TerrainCollider ground = (TerrainCollider)FindObjectOfType(typeof(TerrainCollider));
             TerrainData data = ground.terrainData;
