@@ -6,10 +6,13 @@ the bottom) pixel by pixel.
 
 Every object comes from detail_meshes_reference.py's build of its patch,
 made from the builder's counts, prototypes and heights alone. The detail
-shaders' formulas, as their comments state them, with the meadow's still
-waving and the tint off:
+shaders' formulas, as their comments state them, the wave's clock standing
+(the game is not running in the test):
 - billboards: each quad opened at its root by the tangent's corner along the
   camera's right and up, colour = texel x vertex colour;
+- billboards and waving meshes: each vertex q moved by its alpha a times
+  the waving amount x 6 times sin(0.35 (q.x + q.z)) along (0.1, 0, 0.05),
+  its colour tinted towards the waving tint by tint.a x a x (0.5 + 0.5 sin);
 - vertex-lit and waving meshes: colour = texel x vertex colour x (ambient +
   light x max(0, n . towards the light)), n the quad's normal.
 Colours are interpolated over each triangle, the nearest quad wins. Pixels
@@ -106,7 +109,19 @@ def quads(scene):
                 if kind == 0:
                     t = np.array(built["tangents"])
                     vertices = vertices + t[:, :1] * right + t[:, 1:2] * up
-                colours = np.array(built["colors"])[:, :3] / 255.0 * texel
+                # The wave at the still phase (the clock stands in the test):
+                # each vertex moves by its alpha's weight and is tinted by it.
+                alpha = np.array(built["colors"])[:, 3:4] / 255.0
+                if kind != 1:
+                    wave = np.sin(0.35 * (vertices[:, 0:1] + vertices[:, 2:3]))
+                    weight = alpha * details["wavingAmount"] * 6.0
+                    vertices = vertices + weight * wave * np.array([0.1, 0.0, 0.05])
+                    tint = np.array(details["wavingTint"])
+                    mix = tint[3] * alpha * (0.5 + 0.5 * wave)
+                    tinted = 1.0 + (tint[:3] - 1.0) * mix
+                else:
+                    tinted = np.ones((len(vertices), 3))
+                colours = np.array(built["colors"])[:, :3] / 255.0 * tinted * texel
                 indices = built["indices"]
                 for q in range(0, len(indices), 6):
                     a, b, c, c2, d, a2 = indices[q:q + 6]

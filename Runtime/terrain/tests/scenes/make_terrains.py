@@ -350,9 +350,9 @@ def write_scene(folder, name, values, scale, seed, points):
 # texture as billboards, a vertex-lit mesh (two crossed quads, a normal
 # each) and a waving mesh (one leaning quad whose top carries the wave's
 # weight in its alpha), all three sampling one plain texture. Seen through a
-# tilted orthographic camera under an ambient grey and one directional light;
-# the waving is still (amount 0) and the tint off, so the frame's oracle
-# (meadow_frame_reference.py) needs only the shaders' colour formulas.
+# tilted orthographic camera under an ambient grey and one directional light,
+# the waving bent at its still phase and tinted; the frame's oracle
+# (meadow_frame_reference.py) follows the shaders' stated formulas.
 MEADOW_QUAD = {"vertices": [[-0.5, 0, 0], [-0.5, 1, 0], [0.5, 1, 0], [0.5, 0, 0]], "uvs": [[0, 0], [0, 1], [1, 1], [1, 0]],
                "triangles": [0, 1, 2, 2, 3, 0]}
 
@@ -381,7 +381,7 @@ def meadow_details(rng):
     pitch = math.radians(40.0)
     forward = np.array([0.0, -math.sin(pitch), math.cos(pitch)])
     return {"resolution": resolution, "perPatch": 8, "texture": [230, 240, 200, 255], "prototypes": prototypes,
-            "counts": [c.tolist() for c in counts], "wavingAmount": 0.0, "wavingTint": [0.7, 0.6, 0.5, 0.0],
+            "counts": [c.tolist() for c in counts], "wavingAmount": 0.3, "wavingTint": [0.7, 0.6, 0.5, 0.6],
             "distance": 200.0, "ambient": 0.35, "light": (np.array([0.3, 0.8, -0.5]) / np.linalg.norm([0.3, 0.8, -0.5])).tolist(),
             "lightIntensity": 0.6,
             "camera": {"position": (np.array([16.0, 2.0, 16.0]) - 30.0 * forward).tolist(), "pitch": 40.0,
