@@ -42,6 +42,16 @@ void CameraDirections(const Transform& transform, Vector3f& right, Vector3f& up)
     right = NormalizeSafe(Cross(back, up));
 }
 
+/// A whole number of patches as an int, kept within a patch count of the
+/// grid either way: a far camera or a huge (or NaN) distance would not fit
+/// an int, and a range that wide takes the whole grid anyway.
+int PatchesOf(float patches, int count)
+{
+    if (std::isnan(patches))
+        return 0;
+    return int(std::clamp(patches, -2.0f * float(count), 2.0f * float(count)));
+}
+
 void AddVector(RendererPropertyBlock& block, const char* name, float x, float y, float z, float w)
 {
     const float values[4] = {x, y, z, w};
@@ -234,10 +244,10 @@ void DetailCameraRenderer::Render(Camera& camera, float viewDistance, int layer,
         return;
     const Vector3f local = transform->GetPosition() - m_Position;
     const float p = float(count);
-    const int centreX = int(std::floor(local.x * p / m_TerrainSize.x + 0.5f));
-    const int centreY = int(std::floor(local.z * p / m_TerrainSize.z + 0.5f));
-    const int radiusX = int(std::ceil(p * viewDistance / m_TerrainSize.x)) + 1;
-    const int radiusY = int(std::ceil(p * viewDistance / m_TerrainSize.z)) + 1;
+    const int centreX = PatchesOf(std::floor(local.x * p / m_TerrainSize.x + 0.5f), count);
+    const int centreY = PatchesOf(std::floor(local.z * p / m_TerrainSize.z + 0.5f), count);
+    const int radiusX = PatchesOf(std::ceil(p * viewDistance / m_TerrainSize.x), count) + 1;
+    const int radiusY = PatchesOf(std::ceil(p * viewDistance / m_TerrainSize.z), count) + 1;
     const PatchRange range{std::clamp(centreX - radiusX, 0, count - 1), std::clamp(centreX + radiusX, 0, count - 1),
                            std::clamp(centreY - radiusY, 0, count - 1), std::clamp(centreY + radiusY, 0, count - 1)};
 

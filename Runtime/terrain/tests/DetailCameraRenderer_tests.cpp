@@ -406,3 +406,25 @@ TEST_F(DetailCameraRendererTest, MeshesOfAnOlderPatchGridAreDroppedWhenTheResolu
         cameratest::DestroyCamera(camera);
     }
 }
+
+// Distances and places past what an int holds: the patch range is the whole
+// grid for a huge distance, none for a NaN one (nothing is within it), and a
+// camera far away draws nothing.
+TEST_F(DetailCameraRendererTest, HugeAndNaNDistancesAndFarCamerasKeepThePatchRangeWithinTheGrid)
+{
+    const auto queued = [&](const Vector3f& position, float distance) {
+        DetailCameraRenderer renderer(data.data, kTerrainPosition, -1);
+        Camera& camera = MakeCamera({position, 0.0f, 90.0f});
+        camera.SetFar(1e6f);
+        renderer.Render(camera, distance, 0, 1.0f, true);
+        const size_t count = Queued(camera, renderer).size();
+        camera.GetIntermediateRenderers().Clear(0);
+        cameratest::DestroyCamera(camera);
+        return count;
+    };
+    const size_t all = queued(Vector3f(74.0f, 60.0f, 44.0f), 1000.0f);
+    EXPECT_GT(all, 20u);
+    EXPECT_EQ(queued(Vector3f(74.0f, 60.0f, 44.0f), 1e30f), all);
+    EXPECT_EQ(queued(Vector3f(74.0f, 60.0f, 44.0f), std::numeric_limits<float>::quiet_NaN()), 0u);
+    EXPECT_EQ(queued(Vector3f(3e9f, 60.0f, -3e9f), 1000.0f), 0u);
+}
