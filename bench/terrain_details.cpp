@@ -8,14 +8,12 @@
 #include "bench/BenchHeapCalls.h"
 #include "bench/BenchRatios.h"
 #include "Runtime/camera/RegisterCamera.h"
-#include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/intermediate/IntermediateRenderers.h"
 #include "Runtime/core/math/PerlinNoise.h"
 #include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/core/math/QuaternionRotation.h"
 #include "Runtime/core/math/XorShift128.h"
-#include "Runtime/objects/model/ComponentServicesInterface.h"
-#include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
@@ -175,11 +173,8 @@ BENCHMARK(BM_DetailPatchBuildMesh_BareLoop)->Unit(benchmark::kMicrosecond);
 void ReportSteadyFrameHeapCalls()
 {
     DetailFixture fixture;
-    GameObject& owner = *CreateGameObjectWithTransform("camera");
-    owner.GetTransformPtr()->SetPosition(Vector3f(32.0f, 40.0f, 32.0f));
-    owner.GetTransformPtr()->SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
-    Camera* camera =
-        static_cast<Camera*>(GetComponentServices().AddComponent(owner, ClassID(Camera), nullptr, nullptr));
+    Camera* camera = &cameratest::MakeCamera(Vector3f(32.0f, 40.0f, 32.0f));
+    camera->GetGameObject().GetTransformPtr()->SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
     DetailCameraRenderer renderer(fixture.data, Vector3f(0.0f, 0.0f, 0.0f), -1);
     const auto frame = [&] {
         renderer.Render(*camera, 200.0f, 0, 1.0f, true);
@@ -201,16 +196,7 @@ void ReportSteadyFrameHeapCalls()
                 "queued patch meshes over %d frames, live engine blocks %+d)\n",
                 double(benchheap::g_HeapCalls.load()) / kFrames, queued, kFrames, benchheap::LiveBlocks() - before);
     renderer.Cleanup();
-    GameObject& gameObject = camera->GetGameObject();
-    gameObject.MarkBeingDestroyed();
-    camera->SetEnabled(false);
-    while (gameObject.GetComponentCount() > 0)
-    {
-        Component* component = gameObject.GetComponentPtrAtIndex(gameObject.GetComponentCount() - 1);
-        gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-        DestroyObjectAndFree(component);
-    }
-    DestroyObjectAndFree(&gameObject);
+    cameratest::DestroyCamera(*camera);
 }
 } // namespace
 
