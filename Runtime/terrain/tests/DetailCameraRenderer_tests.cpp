@@ -10,6 +10,8 @@
 #include "Runtime/camera/intermediate/IntermediateRenderers.h"
 #include "Runtime/core/math/QuaternionOperations.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/player/managers/TimeManager.h"
 #include "Runtime/renderers/intermediate/MeshIntermediateRenderer.h"
 #include "Runtime/shaders/asset/tests/ShaderAssetFixture.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
@@ -222,7 +224,8 @@ TEST_F(DetailCameraRendererTest, TheQueuedPatchesAreThosePythonsRangeDistanceAnd
 }
 
 // The waving amount reaches the grass kinds only; the distance and the
-// camera's terrain-local place reach all three.
+// camera's terrain-local place reach all three; the wave's phase moves with
+// the clock.
 TEST_F(DetailCameraRendererTest, EveryQueuedRendererTakesItsKindsWavingAndDistanceValues)
 {
     details().SetWavingGrassAmount(0.25f);
@@ -242,7 +245,7 @@ TEST_F(DetailCameraRendererTest, EveryQueuedRendererTakesItsKindsWavingAndDistan
         const RendererPropertyBlock& block = renderer.GetPropertyBlock(DetailRenderKind(kind));
         const float* w = block.Find(wave, 1, 4);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w[0], 0.0f) << "the game is not running: the wave stands";
+        EXPECT_EQ(w[0], 0.0f) << "no clock: the wave stands";
         EXPECT_FLOAT_EQ(w[1], 0.8f);
         EXPECT_FLOAT_EQ(w[2], amounts[kind]);
         EXPECT_FLOAT_EQ(w[3], 6400.0f);
@@ -270,6 +273,25 @@ TEST_F(DetailCameraRendererTest, EveryQueuedRendererTakesItsKindsWavingAndDistan
         EXPECT_NE(queued->GetCustomProperties()->Find(wave, 1, 4), nullptr);
     }
     camera.GetIntermediateRenderers().Clear(0);
+
+    // With a clock the phase moves by the frame's time x strength x 0.05 a frame.
+    auto* time = static_cast<TimeManager*>(CreateGameManagerFromCode(ClassID(TimeManager)));
+    ASSERT_NE(time, nullptr);
+    SetManagerInSlot(kTimeManagerSlot, time);
+    time->SetCaptureFramerate(50);
+    time->Update();
+    details().SetWavingGrassStrength(0.75f);
+    const float step = time->GetDeltaTime() * 0.75f * 0.05f;
+    EXPECT_GT(step, 0.0f);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        renderer.Render(camera, 80.0f, 0, 1.0f, true);
+        camera.GetIntermediateRenderers().Clear(0);
+    }
+    EXPECT_FLOAT_EQ(renderer.GetWaveTime(), step + step);
+    EXPECT_FLOAT_EQ(renderer.GetPropertyBlock(kWavingGrassMesh).Find(wave, 1, 4)[0], step + step);
+    SetManagerInSlot(kTimeManagerSlot, nullptr);
+    DestroyObjectAndFree(time);
     cameratest::DestroyCamera(camera);
 }
 

@@ -6,8 +6,8 @@ the bottom) pixel by pixel.
 
 Every object comes from detail_meshes_reference.py's build of its patch,
 made from the builder's counts, prototypes and heights alone. The detail
-shaders' formulas, as their comments state them, the wave's clock standing
-(the game is not running in the test):
+shaders' formulas, as their comments state them, the wave's phase at 0
+(the test runs no clock):
 - billboards: each quad opened at its root by the tangent's corner along the
   camera's right and up, colour = texel x vertex colour;
 - billboards and waving meshes: each vertex q moved by its alpha a times
