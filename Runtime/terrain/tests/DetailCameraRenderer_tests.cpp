@@ -349,6 +349,9 @@ TEST_F(DetailCameraRendererTest, PatchesLeavingTheRangeGoAndComeBackTheSameAndRe
 
     transform.SetPosition(Vector3f(130.0f, 12.0f, 100.0f));
     renderer.Render(camera, 10.0f, 0, 1.0f, true);
+    // Nothing queued of the patches left behind: every queued mesh is a kept one's.
+    for (const auto& [kind, x, y] : Queued(camera, renderer))
+        EXPECT_GE(x + y, 12) << "kind " << kind << " patch " << x << ", " << y;
     camera.GetIntermediateRenderers().Clear(0);
     EXPECT_FALSE(renderer.GetCache(kWavingGrassMesh).count(key(1, 0)));
 
