@@ -1,8 +1,13 @@
 // The terrain module's serialized classes read from arbitrary bytes (the
-// first byte picks terrain data, terrain collider or tree): the terrain
-// data's heightmap answers its queries and edits and its trees are
-// validated, a collider is given shapes on a read terrain data, and each is
-// written back.
+// first byte picks terrain data, terrain collider, tree or detail calls):
+// the terrain data's heightmap answers its queries and edits, its trees are
+// validated and its details' rectangles read, written and built into patch
+// meshes, a collider is given shapes on a read terrain data, and each is
+// written back. The detail calls make a database from the bytes alone:
+// resolutions, prototypes whose every field is raw bits (render kinds out of
+// range, NaN sizes and colours), then painted rectangles anywhere (past the
+// edges, negative, at the end of int), layer reads, shortened prototype
+// lists and patch meshes of any kind at raw densities.
 
 #include "fuzz/FuzzEngineStart.h"
 #include "Runtime/objects/model/ComponentServicesInterface.h"
@@ -19,10 +24,15 @@
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/terrain/RegisterTerrain.h"
 #include "Runtime/terrain/collider/TerrainCollider.h"
+#include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/terrain/trees/Tree.h"
+#include "Runtime/textures/RegisterTextures.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -68,11 +78,129 @@ void UseTerrainData(TerrainData& data)
     data.GetTreeStore().ValidateTrees();
     data.GetTreeStore().RecalculateTreePositions();
 }
+
+/// Every patch mesh of every kind at two densities (at most 64 patches).
+void BuildPatchMeshes(TerrainData& data)
+{
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.UpdateDetailPrototypesIfDirty();
+    const int count = std::min(details.GetPatchCount(), 8);
+    for (int y = 0; y < count; ++y)
+        for (int x = 0; x < count; ++x)
+            for (int kind = 0; kind < 3; ++kind)
+                for (float density : {1.0f, 0.37f})
+                    if (Mesh* mesh = details.BuildMesh(x, y, data.GetHeightmap().GetSize(), -1,
+                                                       DetailRenderKind(kind), density))
+                        DestroyObjectAndFree(mesh);
+}
+
+void UseDetails(TerrainData& data)
+{
+    DetailDatabase& details = data.GetDetailDatabase();
+    const int side = details.GetResolution();
+    if (side > 0 && side <= 256)
+    {
+        std::vector<int> layers(details.GetDetailPrototypes().size() + 1);
+        details.GetSupportedLayers(0, 0, side, side, nullptr);
+        details.GetSupportedLayers(0, 0, side, side, layers.data());
+        std::vector<int> counts(size_t(side) * size_t(side), 0);
+        details.GetLayers(0, 0, side, side, 0, counts.data());
+        details.SetLayers(1, 1, side / 2, side / 2, 0, counts.data());
+    }
+    BuildPatchMeshes(data);
+}
+
+/// The input's bytes in order; zeros once they run out.
+struct InputBytes
+{
+    const std::uint8_t* at;
+    std::size_t left;
+    template <class T>
+    T Take()
+    {
+        T value{};
+        const std::size_t n = std::min(sizeof(T), left);
+        std::memcpy(&value, at, n);
+        at += n;
+        left -= n;
+        return value;
+    }
+};
+
+DetailPrototype TakePrototype(InputBytes& in, Texture2D* texture)
+{
+    DetailPrototype prototype;
+    prototype.prototypeTexture = in.Take<std::uint8_t>() % 4 != 0 ? texture : nullptr;
+    prototype.renderMode = in.Take<std::int8_t>();
+    prototype.usePrototypeMesh = in.Take<std::uint8_t>() % 8 == 0;
+    for (float* field : {&prototype.minWidth, &prototype.maxWidth, &prototype.minHeight, &prototype.maxHeight,
+                         &prototype.noiseSpread, &prototype.healthyColor.g, &prototype.dryColor.a})
+        *field = in.Take<float>();
+    return prototype;
+}
+
+void RunDetailCalls(InputBytes in)
+{
+    TerrainData* data = ProduceObject<TerrainData>();
+    data->GetHeightmap().SetResolution(33);
+    data->GetHeightmap().SetSize(Vector3f(32.0f, 8.0f, 32.0f));
+    Texture2D* texture = ProduceObject<Texture2D>();
+    texture->Reset();
+    texture->InitTexture(2, 2, TextureFormat::RGBA32, 0, 1);
+    DetailDatabase& details = data->GetDetailDatabase();
+    details.SetDetailResolution(in.Take<std::int16_t>() % 512, in.Take<std::int8_t>());
+    std::vector<DetailPrototype> prototypes(in.Take<std::uint8_t>() % 5);
+    for (DetailPrototype& prototype : prototypes)
+        prototype = TakePrototype(in, texture);
+    details.SetDetailPrototypes(prototypes);
+    for (int step = 0; step < 24 && in.left > 0; ++step)
+    {
+        const int x = in.Take<std::int16_t>(), y = in.Take<std::int16_t>();
+        const int width = in.Take<std::uint8_t>() % 40, height = in.Take<std::uint8_t>() % 40;
+        const int layer = in.Take<std::int8_t>();
+        // Now and then at the end of int.
+        const int far = in.Take<std::uint8_t>() == 255 ? 2147483647 - 20 : 0;
+        std::vector<int> counts(size_t(width) * size_t(height) + 1);
+        switch (in.Take<std::uint8_t>() % 5)
+        {
+        case 0:
+            for (int& count : counts)
+                count = in.Take<std::int16_t>();
+            details.SetLayers(x + far, y, width, height, layer, counts.data());
+            break;
+        case 1:
+            details.GetLayers(x, y + far, width, height, layer, counts.data());
+            break;
+        case 2:
+        {
+            std::vector<int> found(prototypes.size() + 1);
+            if (details.GetSupportedLayers(x + far, y + far, width, height, nullptr) <= int(prototypes.size()))
+                details.GetSupportedLayers(x + far, y + far, width, height, found.data());
+            break;
+        }
+        case 3:
+            // A shorter list leaves painted layers whose prototype is gone.
+            prototypes.resize(prototypes.size() / 2);
+            details.SetDetailPrototypes(prototypes);
+            break;
+        default:
+            if (Mesh* mesh = details.BuildMesh(in.Take<std::int8_t>(), in.Take<std::int8_t>(),
+                                               data->GetHeightmap().GetSize(), -1,
+                                               DetailRenderKind(in.Take<std::int8_t>()), in.Take<float>()))
+                DestroyObjectAndFree(mesh);
+            break;
+        }
+    }
+    BuildPatchMeshes(*data);
+    DestroyObjectAndFree(data);
+    DestroyObjectAndFree(texture);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzEngine();
+    InitializeTextures();
     RegisterRendererClasses();
     RegisterPhysicsClasses();
     RegisterPhysicsRendererClasses();
@@ -95,13 +223,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t* body = data + 1;
     const std::size_t length = size - 1;
-    switch (data[0] % 3)
+    switch (data[0] % 4)
     {
     case 0:
     {
         TerrainData* terrain = ProduceObject<TerrainData>();
         Read(*terrain, body, length);
         UseTerrainData(*terrain);
+        UseDetails(*terrain);
         Write(*terrain);
         DestroyObjectAndFree(terrain);
         break;
@@ -128,6 +257,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DestroyObjectAndFree(owner);
         break;
     }
+    case 3:
+        RunDetailCalls(InputBytes{body, length});
+        break;
     default:
     {
         Tree* tree = ProduceObject<Tree>();

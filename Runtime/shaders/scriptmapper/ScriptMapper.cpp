@@ -19,10 +19,15 @@ ScriptMapper* GetScriptMapperPtr()
     return static_cast<ScriptMapper*>(GetManagerPtrFromSlot(kScriptMapperSlot));
 }
 
-Shader* FindSupportedShader(const std::string& name)
+Shader* FindShaderByName(const std::string& name)
 {
     ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
+    return mapper != nullptr ? mapper->FindShader(name) : nullptr;
+}
+
+Shader* FindSupportedShader(const std::string& name)
+{
+    Shader* shader = FindShaderByName(name);
     return shader != nullptr && shader->IsSupported() ? shader : nullptr;
 }
 

@@ -42,6 +42,8 @@ private:
 
 /// The manager in slot 4, or null.
 ScriptMapper* GetScriptMapperPtr();
+/// The manager's shader of that name (ScriptMapper::FindShader); null without a manager.
+Shader* FindShaderByName(const std::string& name);
 /// The manager's shader of that name when it can run on this device; null
 /// without a manager, a shader of that name or support for it.
 Shader* FindSupportedShader(const std::string& name);

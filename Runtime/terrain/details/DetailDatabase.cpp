@@ -53,6 +53,7 @@ void DetailDatabase::SetDetailResolution(int resolution, int perPatch)
     m_PatchCount = count;
     m_PatchSamples = samples;
     m_Patches.assign(size_t(count) * size_t(count), DetailPatch());
+    ++m_PatchGridVersion;
 }
 
 void DetailDatabase::ValidateLoadedData()
@@ -116,16 +117,23 @@ bool DetailDatabase::ForCoveredPatches(int xBase, int yBase, int width, int heig
         ErrorString("Terrain has zero detail resolution");
         return false;
     }
-    const int s = m_PatchSamples;
-    const int firstY = std::clamp(yBase / s, 0, count - 1), lastY = std::clamp((yBase + height) / s, 0, count - 1);
-    const int firstX = std::clamp(xBase / s, 0, count - 1), lastX = std::clamp((xBase + width) / s, 0, count - 1);
-    for (int py = firstY; py <= lastY; ++py)
+    // In 64 bits, so that a rectangle at the far end of int adds up. A local
+    // range starts at most at the patch's end: a rectangle past the terrain's
+    // far edge covers nothing, where a start clamped to the last sample took
+    // that sample and wrote or read before the caller's buffer.
+    const long long s = m_PatchSamples, last = count - 1;
+    const long long firstY = std::clamp(yBase / s, 0ll, last);
+    const long long lastY = std::clamp((yBase + (long long)height) / s, 0ll, last);
+    const long long firstX = std::clamp(xBase / s, 0ll, last);
+    const long long lastX = std::clamp((xBase + (long long)width) / s, 0ll, last);
+    for (long long py = firstY; py <= lastY; ++py)
     {
-        for (int px = firstX; px <= lastX; ++px)
+        for (long long px = firstX; px <= lastX; ++px)
         {
-            CoveredPatch patch{px + py * count, std::clamp(xBase - px * s, 0, s - 1),
-                               std::clamp(xBase + width - px * s, 0, s), std::clamp(yBase - py * s, 0, s - 1),
-                               std::clamp(yBase + height - py * s, 0, s)};
+            CoveredPatch patch{int(px + py * count), int(std::clamp(xBase - px * s, 0ll, s)),
+                               int(std::clamp(xBase + width - px * s, 0ll, s)),
+                               int(std::clamp(yBase - py * s, 0ll, s)),
+                               int(std::clamp(yBase + height - py * s, 0ll, s))};
             if (patch.x0 < patch.x1 && patch.y0 < patch.y1)
                 out.push_back(patch);
         }

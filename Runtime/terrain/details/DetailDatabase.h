@@ -54,6 +54,9 @@ public:
     /// resolution / perPatch patches a side (0..10000, fewer past the size
     /// cap) of perPatch samples (8..1000), all empty; tells no user.
     void SetDetailResolution(int resolution, int perPatch);
+    /// Changes whenever the patch grid is made anew (a resolution set, a
+    /// read): meshes built over an older grid belong to no patch of it.
+    unsigned GetPatchGridVersion() const { return m_PatchGridVersion; }
     void ResetDirtyDetails();
     bool IsPatchEmpty(int x, int y) const;
     bool IsPatchDirty(int x, int y) const;
@@ -115,7 +118,10 @@ public:
         transfer.Transfer(m_Trees->GetPrototypes(), "m_TreePrototypes");
         transfer.Transfer(m_PreloadTextureAtlasData, "m_PreloadTextureAtlasData");
         if (transfer.IsReading())
+        {
             ValidateLoadedData();
+            ++m_PatchGridVersion;
+        }
     }
 
 private:
@@ -136,6 +142,7 @@ private:
     TreeStore* m_Trees;
     int m_PatchCount = 0;
     int m_PatchSamples = 8;
+    unsigned m_PatchGridVersion = 0;
     std::vector<Vector3f> m_RandomRotations;
     /// Seeded from each sample's place while a patch mesh is built.
     XorShift128 m_Random{};

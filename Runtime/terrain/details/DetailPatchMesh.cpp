@@ -143,6 +143,9 @@ Mesh* DetailDatabase::BuildMesh(int patchX, int patchY, const Vector3f& terrainS
 {
     if (patchX < 0 || patchY < 0 || patchX >= m_PatchCount || patchY >= m_PatchCount)
         return nullptr;
+    // Clamped here too: a NaN or huge density would reach the dither's
+    // conversion to int. NaN places nothing.
+    density = density > 0.0f ? std::min(density, 1.0f) : 0.0f;
     int vertexCount = 0, indexCount = 0;
     ComputeVertexAndTriangleCount(m_Patches[size_t(patchX + patchY * m_PatchCount)], kind, density, vertexCount,
                                   indexCount);
@@ -205,16 +208,26 @@ void DetailDatabase::GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vect
                     const float f = PerlinNoise2DNormalized(prototype.noiseSpread * position.x,
                                                             prototype.noiseSpread * position.z);
                     const ColorRGBA32 colour = (prototype.healthyColor * f + prototype.dryColor * (1.0f - f)).ToColorRGBA32();
+                    // The object's vertices written in place: the arrays hold the counted sizes.
                     const int first = int(out.positions.size());
-                    out.colours.resize_uninitialized(size_t(first + prototypeVertices));
+                    const size_t end = size_t(first + prototypeVertices);
+                    out.positions.resize_uninitialized(end);
+                    out.normals.resize_uninitialized(end);
+                    out.colours.resize_uninitialized(end);
+                    out.uv0.resize_uninitialized(end);
+                    out.uv1.resize_uninitialized(end);
+                    Vector3f* positions = out.positions.data() + first;
+                    Vector3f* normals = out.normals.data() + first;
+                    Vector2f* uv0 = out.uv0.data() + first;
+                    Vector2f* uv1 = out.uv1.data() + first;
                     if (prototype.colors.size() >= size_t(prototypeVertices))
                         ModulateColors(prototype.colors.data(), out.colours.data(), colour, first, prototypeVertices);
                     else
                         std::fill(out.colours.begin() + first, out.colours.end(), colour);
                     for (int j = 0; j < prototypeVertices; ++j)
                     {
-                        out.uv1.push_back(Vector2f(u, v));
-                        out.uv0.push_back(size_t(j) < prototype.uvs.size() ? prototype.uvs[size_t(j)] : Vector2f(0, 0));
+                        uv1[j] = Vector2f(u, v);
+                        uv0[j] = size_t(j) < prototype.uvs.size() ? prototype.uvs[size_t(j)] : Vector2f(0, 0);
                     }
                     if (billboards)
                     {
@@ -224,11 +237,13 @@ void DetailDatabase::GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vect
                         largestHalfWidth = std::max(largestHalfWidth, halfWidth);
                         largestHeight = std::max(largestHeight, height);
                         const Vector3f normal = heightmap.GetInterpolatedNormal(u, v);
+                        out.tangents.resize_uninitialized(end);
+                        Vector4f* tangents = out.tangents.data() + first;
                         for (int j = 0; j < prototypeVertices; ++j)
                         {
-                            out.positions.push_back(position);
-                            out.normals.push_back(normal);
-                            out.tangents.push_back(BillboardCorner(j, halfWidth, height));
+                            positions[j] = position;
+                            normals[j] = normal;
+                            tangents[j] = BillboardCorner(j, halfWidth, height);
                         }
                     }
                     else
@@ -239,20 +254,25 @@ void DetailDatabase::GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vect
                         const float height = prototype.minHeight * (1.0f - f) + prototype.maxHeight * f;
                         Matrix4x4f placed;
                         placed.SetTRS(position, yaw, Vector3f(width, height, width));
-                        const Vector3f ground = heightmap.GetInterpolatedNormal(u, v);
+                        // Only the waving meshes take the ground's normal.
+                        const Vector3f ground = kind == kWavingGrassMesh ? heightmap.GetInterpolatedNormal(u, v)
+                                                                         : Vector3f(0.0f, 1.0f, 0.0f);
                         for (int j = 0; j < prototypeVertices; ++j)
                         {
-                            out.positions.push_back(placed.MultiplyPoint3(prototype.vertices[size_t(j)]));
+                            positions[j] = placed.MultiplyPoint3(prototype.vertices[size_t(j)]);
                             if (kind == kWavingGrassMesh)
-                                out.normals.push_back(ground);
+                                normals[j] = ground;
                             else if (size_t(j) < prototype.normals.size())
-                                out.normals.push_back(RotateVectorByQuatInline(yaw, prototype.normals[size_t(j)]));
+                                normals[j] = RotateVectorByQuatInline(yaw, prototype.normals[size_t(j)]);
                             else
-                                out.normals.push_back(Vector3f(0.0f, 1.0f, 0.0f)); // a textured quad has none
+                                normals[j] = Vector3f(0.0f, 1.0f, 0.0f); // a textured quad has none
                         }
                     }
-                    for (UInt16 index : prototype.triangles)
-                        out.indices.push_back(UInt16(index + first));
+                    const size_t firstIndex = out.indices.size();
+                    out.indices.resize_uninitialized(firstIndex + size_t(prototypeIndices));
+                    UInt16* indices = out.indices.data() + firstIndex;
+                    for (int i = 0; i < prototypeIndices; ++i)
+                        indices[i] = UInt16(prototype.triangles[size_t(i)] + first);
                 }
             }
         }

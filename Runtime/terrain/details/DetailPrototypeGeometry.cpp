@@ -124,6 +124,14 @@ void DetailDatabase::RefreshPrototypes()
 {
     std::vector<Texture2D*> textures;
     SetupPrototypeGeometry(textures);
+    // A layout packed for a shorter prototype list cannot place them all: a
+    // fresh atlas instead.
+    if (m_Atlas != nullptr && m_Atlas->GetInstanceID() == 0 && m_AtlasLayout.size() < m_DetailPrototypes.size())
+    {
+        DestroyObjectAndFree(m_Atlas);
+        m_Atlas = nullptr;
+        m_AtlasLayout.clear();
+    }
     if (m_Atlas != nullptr && m_Atlas->GetInstanceID() == 0)
     {
         // Packed at load off the main thread: registered and finished here.
@@ -131,7 +139,7 @@ void DetailDatabase::RefreshPrototypes()
         m_AtlasInstanceID = m_Atlas->GetInstanceID();
         m_Atlas->SetHideFlags(kAtlasHideFlags);
         m_Atlas->SetWrapMode(kAtlasWrapMode);
-        for (size_t i = 0; i < m_DetailPrototypes.size() && i < m_AtlasLayout.size(); ++i)
+        for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
             MapInto(m_DetailPrototypes[i], m_AtlasLayout[i]);
         m_Atlas->AwakeAfterLoad(kDefaultAwakeFromLoad);
         m_PrototypesDirty = false;

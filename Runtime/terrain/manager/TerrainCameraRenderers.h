@@ -1,11 +1,12 @@
 #pragma once
 // What one terrain keeps for one camera that sees it: the patch tree with
-// its splat materials (the tree and detail renderers join it later), keyed
+// its splat materials and the detail renderer (the tree renderer joins it later), keyed
 // by the camera's instance ID so that a destroyed camera's record goes with
 // it, and the frame it was last used in.
 
 #include "Runtime/camera/intermediate/IntermediateRenderers.h"
 #include "Runtime/objects/model/PPtr.h"
+#include "Runtime/terrain/details/DetailCameraRenderer.h"
 #include "Runtime/terrain/patches/PatchQuadTree.h"
 #include "Runtime/terrain/splats/SplatMaterials.h"
 
@@ -21,6 +22,7 @@ struct TerrainCameraRenderers
     std::unique_ptr<PatchQuadTree> heightmap;
     /// The pass and base-map materials the tree's patches draw with.
     std::unique_ptr<SplatMaterials> splatMaterials;
+    std::unique_ptr<DetailCameraRenderer> details;
     int lastUsedFrame = 0;
 
     /// Where the last cull queued the patch renderers in the camera's list.

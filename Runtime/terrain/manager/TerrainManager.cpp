@@ -13,6 +13,9 @@
 namespace
 {
 constexpr int kDrawHeightmap = 1;
+constexpr int kDrawDetails = 4;
+/// Trees and details this close or closer are not drawn at all.
+constexpr float kLeastDrawnDistance = 0.001f;
 
 PatchView ViewOf(Camera& camera, const TerrainNative& terrain)
 {
@@ -131,14 +134,20 @@ void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
     for (TerrainNative* terrain : culled)
     {
         TerrainCameraRenderers* record = terrain->GetCameraRenderers(camera);
-        if ((terrain->m_EditorRenderFlags & kDrawHeightmap) == 0)
-            continue;
-        Material* materialTemplate = terrain->m_MaterialTemplate;
-        PatchMaterials materials;
-        materials.passes = record->splatMaterials->GetSplatMaterials(materialTemplate, materials.passCount);
-        materials.baseMap = record->splatMaterials->GetSplatBaseMaterial(materialTemplate);
+        const int layer = int(terrain->GetGameObject().GetLayer());
         const int begin = list.GetCount();
-        record->heightmap->Render(materials, list, int(terrain->GetGameObject().GetLayer()), terrain->m_CastShadows);
+        if ((terrain->m_EditorRenderFlags & kDrawHeightmap) != 0)
+        {
+            Material* materialTemplate = terrain->m_MaterialTemplate;
+            PatchMaterials materials;
+            materials.passes = record->splatMaterials->GetSplatMaterials(materialTemplate, materials.passCount);
+            materials.baseMap = record->splatMaterials->GetSplatBaseMaterial(materialTemplate);
+            record->heightmap->Render(materials, list, layer, terrain->m_CastShadows);
+        }
+        if ((terrain->m_EditorRenderFlags & kDrawDetails) != 0 && terrain->m_DrawTreesAndFoliage &&
+            terrain->m_DetailObjectDistance > kLeastDrawnDistance)
+            record->details->Render(camera, terrain->m_DetailObjectDistance, layer,
+                                    terrain->GetDetailObjectDensity(), terrain->m_CollectDetailPatches);
         record->RememberQueued(list, begin);
     }
 }

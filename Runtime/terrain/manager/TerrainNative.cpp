@@ -44,6 +44,10 @@ float TerrainNative::SampleHeight(const Vector3f& position) const
 
 void TerrainNative::OnTerrainChanged(int flags)
 {
+    // The database clears the patches' dirty marks as soon as its users heard them.
+    if ((flags & kDetailsChanged) != 0)
+        for (TerrainCameraRenderers& record : m_CameraRenderers)
+            record.details->RemoveDirtyPatches();
     if ((flags & kRebuildAll) != 0)
     {
         Flush();
@@ -54,13 +58,14 @@ void TerrainNative::OnTerrainChanged(int flags)
 
 void TerrainNative::ApplyPendingChanges()
 {
-    // The tree and detail renderers take the other changes when they join.
+    // The tree renderer takes the other changes when it joins.
     for (TerrainCameraRenderers& record : m_CameraRenderers)
     {
         if ((m_PendingChanges & kHeightsChangedLodDeferred) != 0)
             record.heightmap->RefreshErrors();
         if ((m_PendingChanges & kHeightsChanged) != 0)
         {
+            record.details->ClearCache();
             record.heightmap->Reload();
             record.splatMaterials->Cleanup();
         }
@@ -141,6 +146,7 @@ TerrainCameraRenderers* TerrainNative::GetCameraRenderers(Camera& camera)
     record.heightmap = std::make_unique<PatchQuadTree>(data->GetHeightmap(), GetPosition());
     record.heightmap->SetLightmapIndex(m_LightmapIndex);
     record.splatMaterials = std::make_unique<SplatMaterials>(m_TerrainData);
+    record.details = std::make_unique<DetailCameraRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
     record.lastUsedFrame = frame;
     m_CameraRenderers.push_back(std::move(record));
     return &m_CameraRenderers.back();
@@ -175,7 +181,10 @@ void TerrainNative::SetLightmapIndex(int index)
 {
     m_LightmapIndex = index;
     for (TerrainCameraRenderers& record : m_CameraRenderers)
+    {
         record.heightmap->SetLightmapIndex(index);
+        record.details->SetLightmapIndex(index);
+    }
 }
 
 void TerrainNative::ApplyDelayedHeightmapModification()
@@ -192,6 +201,7 @@ void TerrainNative::ApplyDelayedHeightmapModification()
     {
         record.heightmap->RefreshErrors();
         record.heightmap->RefreshBounds();
+        record.details->ClearCache();
     }
 }
 
@@ -217,5 +227,11 @@ void TerrainNative::SetNeighbors(TerrainNative* left, TerrainNative* top, Terrai
 
 void TerrainNative::SetDetailObjectDensity(float density)
 {
-    m_DetailObjectDensity = density < 0.0f ? 0.0f : (density < 1.0f ? density : 1.0f);
+    // A NaN density counts as none.
+    const float clamped = density > 0.0f ? (density < 1.0f ? density : 1.0f) : 0.0f;
+    if (clamped == m_DetailObjectDensity)
+        return;
+    m_DetailObjectDensity = clamped;
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+        record.details->ClearCache();
 }

@@ -15,12 +15,6 @@ namespace
 /// Hidden and never saved, as every material the terrain makes for itself.
 constexpr int kSplatMaterialHideFlags = 13;
 
-Shader* FindShader(const char* name)
-{
-    ScriptMapper* mapper = GetScriptMapperPtr();
-    return mapper != nullptr ? mapper->FindShader(name) : nullptr;
-}
-
 void SetIfPresent(Material& material, ShaderPropertyID id, Texture* texture)
 {
     if (material.HasProperty(id))
@@ -62,14 +56,14 @@ void SplatMaterials::LoadSplatShaders(Material* materialTemplate)
         }
     }
     if (m_BaseMapShader == nullptr)
-        m_BaseMapShader = FindShader("Diffuse");
+        m_BaseMapShader = FindShaderByName("Diffuse");
     if (m_FirstPassShader == nullptr)
-        m_FirstPassShader = FindShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
+        m_FirstPassShader = FindShaderByName("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
     if (m_AddPassShader == nullptr)
-        m_AddPassShader = FindShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+        m_AddPassShader = FindShaderByName("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
     if (m_FirstPassShader == nullptr || m_AddPassShader == nullptr)
     {
-        Shader* diffuse = FindShader("Diffuse");
+        Shader* diffuse = FindShaderByName("Diffuse");
         m_FirstPassShader = m_FirstPassShader != nullptr ? m_FirstPassShader : diffuse;
         m_AddPassShader = m_AddPassShader != nullptr ? m_AddPassShader : diffuse;
         static bool reported = false;

@@ -5,6 +5,8 @@
 // prototypes' geometry with their textures packed into the atlas.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 #include "Runtime/terrain/data/TerrainChangedFlags.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
@@ -131,6 +133,38 @@ TEST(DetailDatabase, CountsWrittenAcrossPatchBordersReadBackAsAPlainArrayHoldsTh
     }
 }
 
+// Rectangles wholly past the terrain's far edges, or at the end of int,
+// cover no sample: nothing read into or before the caller's buffer, nothing
+// written.
+TEST(DetailDatabase, RectanglesPastTheFarEdgesCoverNothing)
+{
+    TerrainDataHolder data;
+    DetailDatabase& details = data->GetDetailDatabase();
+    details.SetDetailResolution(32, 8);
+    details.SetDetailPrototypes(Prototypes(1));
+    std::vector<int> painted(32 * 32);
+    for (size_t i = 0; i < painted.size(); ++i)
+        painted[i] = int(i % 7) + 1;
+    details.SetLayers(0, 0, 32, 32, 0, painted.data());
+    const struct
+    {
+        int x, y, width, height;
+    } cases[] = {{32, 0, 1, 1}, {0, 32, 1, 1}, {40, 40, 2, 2}, {33, 5, 3, 1}, {2147483647, 0, 1, 1},
+                 {2147483600, 2147483600, 60, 60}, {-50, -50, 10, 10}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " " << c.width << " x " << c.height);
+        // The rectangle's buffer inside guards on both sides.
+        const size_t cells = size_t(c.width) * size_t(c.height);
+        std::vector<int> read(cells + 2, -7);
+        details.GetLayers(c.x, c.y, c.width, c.height, 0, &read[1]);
+        EXPECT_EQ(read, std::vector<int>(cells + 2, -7));
+        std::vector<int> written(cells + 2, 9);
+        details.SetLayers(c.x, c.y, c.width, c.height, 0, &written[1]);
+        EXPECT_EQ(ReadAll(details, 0), painted);
+    }
+}
+
 TEST(DetailDatabase, ALayerRectangleListsTheLayersOfEveryPatchItTouches)
 {
     TerrainDataHolder data;
@@ -253,6 +287,65 @@ TEST(DetailDatabase, TexturedPrototypesBecomeQuadsWhoseUVsFindTheirTextureInTheA
     {
         EXPECT_TRUE(details.GetDetailPrototypes()[size_t(p)].vertices.empty()) << p;
         EXPECT_TRUE(details.GetDetailPrototypes()[size_t(p)].triangles.empty()) << p;
+    }
+    for (Texture2D* texture : textures)
+        DestroyObjectAndFree(texture);
+}
+
+// A stored atlas packed for fewer textures than the asset has prototypes
+// (the two lists of one asset out of step): the atlas is packed afresh, so
+// every prototype finds its own texture, where the second mapped nothing and
+// drew from the whole stored atlas, the first's texture.
+TEST(DetailDatabase, AStoredAtlasOfFewerTexturesThanPrototypesIsPackedAfresh)
+{
+    const ColorRGBA32 colours[2] = {ColorRGBA32(200, 30, 40, 255), ColorRGBA32(10, 220, 90, 255)};
+    std::vector<Texture2D*> textures;
+    std::vector<DetailPrototype> prototypes(2);
+    for (int p = 0; p < 2; ++p)
+    {
+        Texture2D* texture = ProduceObject<Texture2D>();
+        texture->Reset();
+        ASSERT_TRUE(texture->InitTexture(4, 4, TextureFormat::RGBA32, 0, 1));
+        const std::vector<ColorRGBA32> texels(16, colours[p]);
+        texture->SetPixels32(0, texels.data(), int(texels.size()));
+        textures.push_back(texture);
+        prototypes[size_t(p)].prototypeTexture = texture;
+    }
+    // The record of a database with both prototypes, its preload list (the
+    // record's last field, a count) replaced by one naming the first texture
+    // alone: unremapped, a reference is read as the instance ID.
+    TerrainDataHolder source;
+    source->GetDetailDatabase().SetDetailPrototypes(prototypes);
+    serializetest::Bytes bytes = serializetest::WriteWith(
+        [&](BinaryWriteTransfer& transfer) { source->GetDetailDatabase().Transfer(transfer); });
+    ASSERT_GE(bytes.size(), 4u);
+    bytes.resize(bytes.size() - 4);
+    for (const SInt32 word : {SInt32(1), SInt32(textures[0]->GetInstanceID()), SInt32(0)})
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(UInt8(UInt32(word) >> (8 * b)));
+
+    TerrainDataHolder data;
+    DetailDatabase& details = data->GetDetailDatabase();
+    serializetest::ReadWith(bytes, [&](BinaryReadTransfer& transfer) { details.Transfer(transfer); });
+    ASSERT_EQ(details.GetDetailPrototypes().size(), 2u);
+    details.SetupPreloadTextureAtlas();
+    ASSERT_NE(details.GetAtlas(), nullptr);
+    EXPECT_EQ(details.GetAtlas()->GetInstanceID(), 0) << "packed at load, not yet registered";
+    details.UpdateDetailPrototypesIfDirty();
+    Texture2D* atlas = details.GetAtlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_NE(atlas->GetInstanceID(), 0);
+    const int width = atlas->GetDataWidth(), height = atlas->GetDataHeight();
+    std::vector<ColorRGBA32> texels(size_t(width) * size_t(height));
+    ASSERT_TRUE(atlas->GetPixels32(0, texels.data()));
+    for (int p = 0; p < 2; ++p)
+    {
+        const DetailPrototype& quad = details.GetDetailPrototypes()[size_t(p)];
+        ASSERT_EQ(quad.uvs.size(), 4u);
+        const float u = (quad.uvs[0].x + quad.uvs[2].x) * 0.5f, v = (quad.uvs[0].y + quad.uvs[2].y) * 0.5f;
+        EXPECT_EQ(texels[size_t(int(v * float(height))) * size_t(width) + size_t(u * float(width))], colours[p])
+            << "prototype " << p;
+        EXPECT_NEAR((quad.uvs[2].x - quad.uvs[0].x) * float(width), 4.0f, 1e-3f) << "prototype " << p;
     }
     for (Texture2D* texture : textures)
         DestroyObjectAndFree(texture);

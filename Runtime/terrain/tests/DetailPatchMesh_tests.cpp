@@ -1,12 +1,14 @@
 // Detail patch meshes: the dither's counts, rebuilding the same mesh, the
 // vertex cap, the billboards' widened bounds, and every mesh of a small
 // meadow (four patches, three layers of the three render kinds, three
-// densities) against detail_meshes_reference.py, which builds them again in
-// Python from the database's inputs that this test writes out.
+// densities) and of the builder's meadow (its mesh prototypes too) against
+// detail_meshes_reference.py, which builds them again in Python from the
+// database's inputs that this test writes out.
 
 #include "Classes/tests/ProcessRun.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/shaders/material/Material.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
@@ -161,27 +163,24 @@ TEST_F(DetailPatchMeshTest, BillboardBoundsMakeRoomForTheQuadsTheShaderOpens)
     EXPECT_GT(bounds.GetMax().x, maxX + prototype.minHeight * 0.5f);
 }
 
-TEST_F(DetailPatchMeshTest, EveryMeadowMeshMatchesPythonsBuildFromTheSameInputs)
+namespace
 {
-    // Counts differ by sample and layer, some zero, some at the byte's top.
-    const int side = details().GetResolution();
-    for (int layer = 0; layer < 3; ++layer)
-    {
-        std::vector<int> counts(size_t(side) * size_t(side));
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                counts[size_t(y * side + x)] = (x * 7 + y * 13 + layer * 5) % 389 == 0 ? 255 : ((x + 2 * y + layer) % 5 == 0 ? 2 : 0);
-        details().SetLayers(0, 0, side, side, layer, counts.data());
-    }
+/// Writes the database's inputs (heights, prototypes with their prepared
+/// geometry, each patch's layers and counts) and the meshes of the first
+/// patches x patches patches, every kind at densities 0, 0.5 and 1, and has
+/// detail_meshes_reference.py build them again; the meshes built.
+int ExpectEveryMeshAsPythonBuildsIt(TerrainData& data, int patches)
+{
+    DetailDatabase& details = data.GetDetailDatabase();
     nlohmann::json out;
-    const Heightmap& heightmap = data->GetHeightmap();
+    const Heightmap& heightmap = data.GetHeightmap();
     out["heights"] = std::vector<int>(heightmap.GetRawHeights().begin(), heightmap.GetRawHeights().end());
     out["samples"] = {heightmap.GetWidth(), heightmap.GetHeightSamples()};
     out["scale"] = {heightmap.GetScale().x, heightmap.GetScale().y, heightmap.GetScale().z};
     out["size"] = {heightmap.GetSize().x, heightmap.GetSize().y, heightmap.GetSize().z};
-    out["patchCount"] = details().GetPatchCount();
-    out["patchSamples"] = details().GetPatchSamples();
-    for (const DetailPrototype& p : details().GetDetailPrototypes())
+    out["patchCount"] = details.GetPatchCount();
+    out["patchSamples"] = details.GetPatchSamples();
+    for (const DetailPrototype& p : details.GetDetailPrototypes())
     {
         nlohmann::json prototype = {
             {"renderMode", p.renderMode}, {"minWidth", p.minWidth}, {"maxWidth", p.maxWidth},
@@ -198,15 +197,20 @@ TEST_F(DetailPatchMeshTest, EveryMeadowMeshMatchesPythonsBuildFromTheSameInputs)
             prototype["uvs"].push_back({uv.x, uv.y});
         out["prototypes"].push_back(prototype);
     }
-    for (const DetailPatch& patch : details().GetPatches())
+    for (const DetailPatch& patch : details.GetPatches())
         out["patches"].push_back({{"layers", patch.layerIndices}, {"counts", patch.numberOfObjects}});
     int built = 0;
-    for (int py = 0; py < 2; ++py)
-        for (int px = 0; px < 2; ++px)
+    for (int py = 0; py < patches; ++py)
+        for (int px = 0; px < patches; ++px)
             for (int kind = 0; kind < 3; ++kind)
                 for (float density : {0.0f, 0.5f, 1.0f})
                 {
-                    auto mesh = Build(px, py, DetailRenderKind(kind), density);
+                    std::unique_ptr<Mesh, void (*)(Mesh*)> mesh(
+                        details.BuildMesh(px, py, data.GetHeightmap().GetSize(), -1, DetailRenderKind(kind), density),
+                        [](Mesh* made) {
+                            if (made != nullptr)
+                                DestroyObjectAndFree(made);
+                        });
                     nlohmann::json entry = {{"patch", {px, py}}, {"kind", kind}, {"density", density}};
                     if (mesh != nullptr)
                     {
@@ -237,11 +241,46 @@ TEST_F(DetailPatchMeshTest, EveryMeadowMeshMatchesPythonsBuildFromTheSameInputs)
                     }
                     out["meshes"].push_back(entry);
                 }
-    EXPECT_GT(built, 20) << "most patches hold objects of every kind at half and full density";
     testsupport::TempFolder folder;
     const std::string path = folder / "meadow.json";
     std::ofstream(path) << out.dump();
     const ShellTests::RunResult python = ShellTests::RunCommand(std::string(VELTO_PYTHON) + " " +
                                                                 VELTO_DETAIL_MESHES_REFERENCE + " " + path + " 2>&1");
     EXPECT_EQ(python.exitCode, 0) << python.output;
+    return built;
+}
+} // namespace
+
+TEST_F(DetailPatchMeshTest, EveryMeadowMeshMatchesPythonsBuildFromTheSameInputs)
+{
+    // Counts differ by sample and layer, some zero, some at the byte's top.
+    const int side = details().GetResolution();
+    for (int layer = 0; layer < 3; ++layer)
+    {
+        std::vector<int> counts(size_t(side) * size_t(side));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                counts[size_t(y * side + x)] = (x * 7 + y * 13 + layer * 5) % 389 == 0 ? 255 : ((x + 2 * y + layer) % 5 == 0 ? 2 : 0);
+        details().SetLayers(0, 0, side, side, layer, counts.data());
+    }
+    const int built = ExpectEveryMeshAsPythonBuildsIt(*data, 2);
+    EXPECT_GT(built, 20) << "most patches hold objects of every kind at half and full density";
+}
+
+// The builder's meadow: a billboard layer and two mesh prototypes (crossed
+// quads with their own normals, turned by each object's yaw, and a leaning
+// quad on the terrain's normals), every patch.
+TEST(DetailPatchMesh, TheBuildersMeadowBuildsAsPythonBuildsItFromTheSameInputs)
+{
+    TerrainDataHolder data;
+    terraintest::FillFromScene(*data, terraintest::LoadOracleScene("meadow"), false);
+    std::ifstream file(std::string(VELTO_TERRAIN_SCENES) + "/meadow.json");
+    ASSERT_TRUE(file.good());
+    const nlohmann::json scene = nlohmann::json::parse(file);
+    Material* material = Material::CreateMaterial(nullptr, 0);
+    {
+        const terraintest::MeadowDetails painted(*data, scene["details"], material);
+        EXPECT_GT(ExpectEveryMeshAsPythonBuildsIt(*data, data->GetDetailDatabase().GetPatchCount()), 40);
+    }
+    DestroyObjectAndFree(material);
 }

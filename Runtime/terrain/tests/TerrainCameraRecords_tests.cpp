@@ -6,7 +6,9 @@
 // list still holds them, the patches are not queued twice. Height changes
 // reach the trees at the next cull: deferred errors refine every patch to
 // the finest level until they are computed. A record unused for more than
-// 100 frames goes at the next cull of any camera.
+// 100 frames goes at the next cull of any camera. The details join the
+// cull: their meshes follow height changes at the next cull and density
+// changes at once, and the terrain's settings keep them from drawing.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CameraCulling.h"
@@ -17,8 +19,12 @@
 #include "Runtime/terrain/manager/TerrainManager.h"
 #include "Runtime/terrain/manager/TerrainNative.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace
 {
@@ -207,4 +213,85 @@ TEST_F(CameraRecordsFixture, ARecordUnusedForMoreThanAHundredFramesGoes)
     }
     SetManagerInSlot(kTimeManagerSlot, nullptr);
     DestroyObjectAndFree(time);
+}
+
+TEST_F(CameraRecordsFixture, TheDetailsFollowTheTerrainsChangesAndSettings)
+{
+    Texture2D* texture = ProduceObject<Texture2D>();
+    texture->Reset();
+    ASSERT_TRUE(texture->InitTexture(4, 4, TextureFormat::RGBA32, 0, 1));
+    std::vector<DetailPrototype> prototypes(1);
+    prototypes[0].prototypeTexture = texture;
+    prototypes[0].renderMode = kWavingGrassMesh;
+    DetailDatabase& details = data->GetDetailDatabase();
+    details.SetDetailResolution(32, 8);
+    details.SetDetailPrototypes(prototypes);
+    const std::vector<int> ones(32 * 32, 1);
+    details.SetLayers(0, 0, 32, 32, 0, ones.data());
+
+    Camera& camera = cameratest::MakeCamera(Vector3f(16.0f, 30.0f, -40.0f));
+    const auto cull = [&] {
+        camera.GetIntermediateRenderers().Clear(0);
+        Cull(camera);
+        const int patches = DrawnCount(*terrain.GetCurrentPatchQuadTree(camera));
+        return camera.GetIntermediateRenderers().GetCount() - patches;
+    };
+    const auto cached = [&]() -> const DetailCameraRenderer::PatchCache& {
+        return terrain.GetCameraRenderers(camera)->details->GetCache(kWavingGrassMesh);
+    };
+    const auto highest = [&] {
+        float top = -1e30f;
+        for (const auto& [key, entry] : cached())
+            if (entry.mesh != nullptr)
+                top = std::max(top, entry.mesh->GetBounds().GetMax().y);
+        return top;
+    };
+    EXPECT_EQ(cull(), 16) << "every patch's waving mesh within the default 80";
+    EXPECT_EQ(cached().size(), 16u);
+    const float before = highest();
+
+    // Heights reach the meshes at the next cull.
+    const std::vector<float> raised(33 * 33, 1.0f);
+    data->GetHeightmap().SetHeights(0, 0, 33, 33, raised.data(), false);
+    terrain.OnTerrainChanged(kHeightsChanged);
+    EXPECT_EQ(highest(), before) << "nothing changes before the cull";
+    EXPECT_EQ(cull(), 16);
+    EXPECT_GT(highest(), 10.0f) << "on the raised ground, 10 high";
+
+    // A density change drops the meshes at once; NaN counts as none.
+    terrain.SetDetailObjectDensity(0.5f);
+    EXPECT_TRUE(cached().empty());
+    EXPECT_EQ(cull(), 16);
+    terrain.SetDetailObjectDensity(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(terrain.GetDetailObjectDensity(), 0.0f);
+    EXPECT_EQ(cull(), 0);
+    terrain.SetDetailObjectDensity(1.0f);
+
+    // The settings that keep details from drawing.
+    const struct
+    {
+        const char* what;
+        float distance;
+        bool foliage;
+        int flags;
+        int queued;
+    } cases[] = {{"drawn", 80.0f, true, 7, 16},        {"a distance of 0.001", 0.001f, true, 7, 0},
+                 {"no foliage", 80.0f, false, 7, 0},   {"the heightmap alone", 80.0f, true, 1, 0},
+                 {"details alone", 80.0f, true, 4, 16}, {"a short reach", 10.0f, true, 7, 0}};
+    for (const auto& c : cases)
+    {
+        terrain.m_DetailObjectDistance = c.distance;
+        terrain.m_DrawTreesAndFoliage = c.foliage;
+        terrain.m_EditorRenderFlags = c.flags;
+        camera.GetIntermediateRenderers().Clear(0);
+        Cull(camera);
+        const PatchQuadTree* tree = terrain.GetCurrentPatchQuadTree(camera);
+        const int patches = (c.flags & 1) != 0 ? DrawnCount(*tree) : 0;
+        EXPECT_EQ(camera.GetIntermediateRenderers().GetCount() - patches, c.queued) << c.what;
+    }
+    camera.GetIntermediateRenderers().Clear(0);
+    cameratest::DestroyCamera(camera);
+    terrain.Flush();
+    TerrainNative::DestroyRetiredRenderers();
+    DestroyObjectAndFree(texture);
 }

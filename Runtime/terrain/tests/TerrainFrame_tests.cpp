@@ -15,6 +15,7 @@
 // camera's own cull, so the terrain's hook, the patch trees and their
 // renderers' vertex buffers all take part.
 
+#include "Classes/tests/ProcessRun.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/intermediate/IntermediateRenderers.h"
@@ -25,6 +26,9 @@
 #include "Runtime/camera/visiblelights/tests/LightTestSupport.h"
 #include "Runtime/core/math/QuaternionOperations.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/renderers/meshrenderer/MeshFilter.h"
+#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
+#include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/textures/base/GLTextureSettings.h"
 #include "Runtime/terrain/data/TerrainChangedFlags.h"
 #include "Runtime/terrain/manager/TerrainManager.h"
@@ -129,8 +133,10 @@ private:
     /// sources, each after those its passes take.
     void AddBuiltinTerrainShaders()
     {
-        for (const char* file : {"Shaders/Diffuse.shader", "Shaders/Terrain-AddPass.shader",
-                                 "Shaders/Terrain-FirstPass.shader", "Shaders/Terrain-Diffuse.shader"})
+        for (const char* file :
+             {"Shaders/Diffuse.shader", "Shaders/Terrain-AddPass.shader", "Shaders/Terrain-FirstPass.shader",
+              "Shaders/Terrain-Diffuse.shader", "Shaders/TerrainDetails-BillboardWaving.shader",
+              "Shaders/TerrainDetails-VertexLit.shader", "Shaders/TerrainDetails-WavingGrass.shader"})
         {
             Shader* shader = Keep(ProduceObject<Shader>());
             ASSERT_TRUE(shader->SetScript(cameradevicetest::ReadAsset(file))) << file;
@@ -522,6 +528,63 @@ TEST_P(TerrainFrame, FiveSplatLayersNearTheCameraShadeAsNumpysBlendOfTheirWeight
         for (Texture2D* texture : textures)
             DestroyObjectAndFree(texture);
     }
+}
+
+// The builder's meadow, its details alone, drawn through the camera's cull
+// by the built-in detail shaders: billboards, vertex-lit and waving meshes,
+// against numpy's drawing of the same objects (meadow_frame_reference.py).
+TEST_P(TerrainFrame, AMeadowsDetailsDrawWherePythonPlacesThemInTheColoursTheShadersState)
+{
+    const nlohmann::json scene = LoadFrameOracle("meadow.json");
+    ASSERT_FALSE(scene.is_null());
+    const nlohmann::json& details = scene["details"];
+    const nlohmann::json& pose = details["camera"];
+    const int size = pose["pixels"];
+    UseDeviceOfSize(size);
+    testsupport::LogCapture log;
+
+    PlacedTerrain meadow("meadow", Vector3f(0.0f, 0.0f, 0.0f));
+    meadow.terrain.m_EditorRenderFlags = 4;
+    meadow.terrain.m_DetailObjectDistance = details["distance"];
+    Material* textured = Keep(Material::CreateMaterial(m_Mapper->FindShader("Diffuse"), 0));
+    const terraintest::MeadowDetails painted(*meadow.data, details, textured);
+
+    settings->SetAmbientLight(ColorRGBAf(details["ambient"], details["ambient"], details["ambient"], 1.0f));
+    lighttest::LightSet lights(
+        {DirectionalLightFrom(details["light"], ColorRGBAf(1, 1, 1, 1), details["lightIntensity"])});
+    const std::vector<float> position = pose["position"];
+    Camera& camera = cameratest::MakeCamera(Vector3f(position[0], position[1], position[2]));
+    camera.GetGameObject().GetTransformPtr()->SetRotation(
+        AxisHalfAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), pose["pitch"].get<float>() * float(M_PI) / 360.0f));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(pose["orthographicSize"]);
+    camera.SetNear(pose["near"]);
+    camera.SetFar(pose["far"]);
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(1, 0, 1, 1));
+    RenderLoop* loop = CreateRenderLoop(camera);
+    CullingOutput culling;
+    CullCamera(camera, culling);
+    EXPECT_GT(camera.GetIntermediateRenderers().GetCount(), 0) << "patch meshes queued";
+    const GfxDeviceTests::Pixels pixels = DrawFrame(camera, *loop, culling, size, size);
+    for (const testsupport::LoggedEntry& entry : log.Entries())
+        ADD_FAILURE() << "reported: " << entry.message;
+
+    nlohmann::json frame;
+    frame["pixels"] = std::vector<int>(pixels.begin(), pixels.end());
+    testsupport::TempFolder folder;
+    const std::string path = folder / "meadow-frame.json";
+    std::ofstream(path) << frame.dump();
+    // Kept where the variable names, to look at a failing frame.
+    if (const char* keep = getenv("VELTO_KEEP_MEADOW_FRAME"))
+        std::ofstream(keep) << frame.dump();
+    const ShellTests::RunResult python =
+        ShellTests::RunCommand(std::string(VELTO_PYTHON) + " " + VELTO_MEADOW_FRAME_REFERENCE + " " +
+                               VELTO_TERRAIN_SCENES + "/meadow.json " + path + " 2>&1");
+    EXPECT_EQ(python.exitCode, 0) << python.output;
+
+    DeleteRenderLoop(loop);
+    cameratest::DestroyCamera(camera);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TerrainFrame, ::testing::Values(2, 3),

@@ -10,7 +10,10 @@
 // and reads it back as given, gives the tree data it does not keep, and reads
 // a destroyed zone. Last, it makes a terrain asset from nothing and writes
 // and reads its heights, held to the stored samples' rounding and the
-// triangles' interpolation worked out here.
+// triangles' interpolation worked out here, and casts rays onto the terrain
+// object it makes for the asset, before and after raising a sample: the
+// collider follows the edit; and a sphere it lets go over a block it raised
+// on a terrain of its own comes to rest on the block.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -86,7 +90,7 @@ protected:
         heights.close();
 
         player = PhysicsSceneTests::RunSceneInPlayer(
-            folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 5");
+            folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 60");
     }
     void SetUp() override
     {
@@ -333,10 +337,48 @@ TEST_F(TerrainScene, TerrainComponentsKeepTheirSettingsFollowEnablingAndRefuseSt
     EXPECT_EQ(LineAfter("component active "), "Second | Plain Terrain Second");
     EXPECT_EQ(LineAfter("component after disable "), "none | Plain Terrain");
     EXPECT_EQ(Numbers(LineAfter("component height ")).front(), Stored(0.5) * 10.0 / kMaxSample);
+    // The made terrain stands at (100, 2, 50): the rays meet its triangles
+    // at local (21.25, 5.1), on the script's bump and once the sample at
+    // (21, 10) is raised to 0.9.
+    Samples made;
+    made.xMajor.assign(65, std::vector<int>(65, 0));
+    const double bump[2][3] = {{0.25, 0.5, 0.125}, {1.5, -0.5, 0.3333}};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            made.xMajor[size_t(20 + column)][size_t(10 + row)] = Stored(bump[row][column]);
+    made.cellX = 1.0, made.height = 10.0, made.cellZ = 0.5;
+    const std::vector<double> first = Numbers(LineAfter("component ray "));
+    ASSERT_EQ(first.size(), 1u) << LineAfter("component ray ");
+    EXPECT_NEAR(first[0], 2.0 + made.HeightAt(21.25, 5.1), 1e-4);
+    made.xMajor[21][10] = Stored(0.9);
+    const std::vector<double> raised = Numbers(LineAfter("component ray raised "));
+    ASSERT_EQ(raised.size(), 1u) << LineAfter("component ray raised ");
+    EXPECT_NEAR(raised[0], 2.0 + made.HeightAt(21.25, 5.1), 1e-4);
+    EXPECT_GT(raised[0], first[0] + 1.0);
     // The plain terrain has no data: reattaching only disables it.
     EXPECT_EQ(LineAfter("component reattached "), "True | Terrain");
     EXPECT_EQ(LineAfter("component stale "), "NullReferenceException: ");
     EXPECT_EQ(LineAfter("component made up "), LineAfter("component stale "));
     EXPECT_EQ(LineAfter("component fresh "), "True 321 data");
     EXPECT_EQ(LineAfter("component destroyed "), "|");
+
+    // A terrain object the script made and then raised under a sphere it let
+    // go just above: the collider holds the raised block, and the sphere
+    // comes to rest its radius above it.
+    const double start = Numbers(LineAfter("drop start ")).front();
+    std::vector<double> heights;
+    std::istringstream lines(player.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("drop at ", 0) == 0)
+            heights.push_back(Numbers(line.substr(8)).front());
+    ASSERT_GT(heights.size(), 40u);
+    const double surface = Stored(0.6) * 10.0 / kMaxSample;
+    EXPECT_EQ(start, 6.75);
+    EXPECT_LT(*std::min_element(heights.begin(), heights.end()), start) << "it fell";
+    EXPECT_NEAR(heights.back(), surface + 0.5, 0.01) << "at rest on the raised block, not on the ground below it";
+    EXPECT_NEAR(heights.back(), heights[heights.size() - 10], 1e-3) << "at rest";
+    // A camera draws the terrain's splats and details: their built-in
+    // shaders are in the player's resources.
+    const size_t missing = player.output.find("Unable to find shaders used for the terrain engine");
+    EXPECT_EQ(missing, std::string::npos) << player.output.substr(missing > 3000 ? missing - 3000 : 0, 3500);
 }

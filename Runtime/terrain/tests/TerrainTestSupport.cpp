@@ -1,7 +1,15 @@
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
 
+#include "Runtime/objects/model/ComponentServicesInterface.h"
+#include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/meshrenderer/MeshFilter.h"
+#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
+#include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/properties/PropertyNames.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -174,5 +182,116 @@ bool HeightFieldPhysics::ReplaceHeightFieldSamples(void* heightField, int firstR
             replace.samples.push_back(samples[size_t(r) * size_t(rowStride / 4) + size_t(c)]);
     replaces.push_back(replace);
     return firstRow >= 0 && firstColumn >= 0 && firstRow + rows <= lastRows && firstColumn + columns <= lastColumns;
+}
+} // namespace terraintest
+
+namespace terraintest
+{
+namespace
+{
+/// A mesh of the builder's quads: positions, normals, colours, uvs and triangles.
+Mesh* MeshOf(const nlohmann::json& source)
+{
+    Mesh* mesh = ProduceObject<Mesh>();
+    std::vector<Vector3f> vertices, normals;
+    std::vector<Vector2f> uvs;
+    std::vector<UInt32> colours;
+    for (const nlohmann::json& v : source["vertices"])
+        vertices.emplace_back(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    for (const nlohmann::json& n : source["normals"])
+        normals.emplace_back(n[0].get<float>(), n[1].get<float>(), n[2].get<float>());
+    for (const nlohmann::json& uv : source["uvs"])
+        uvs.emplace_back(uv[0].get<float>(), uv[1].get<float>());
+    for (const nlohmann::json& c : source["colors"])
+    {
+        const ColorRGBA32 bytes(UInt8(c[0].get<int>()), UInt8(c[1].get<int>()), UInt8(c[2].get<int>()),
+                                UInt8(c[3].get<int>()));
+        colours.push_back(*reinterpret_cast<const UInt32*>(&bytes));
+    }
+    const std::vector<UInt16> triangles = source["triangles"].get<std::vector<UInt16>>();
+    const UInt32 count = UInt32(vertices.size());
+    EXPECT_TRUE(mesh->SetVertices(vertices.data(), count));
+    EXPECT_TRUE(mesh->SetNormals(normals.data(), count));
+    EXPECT_TRUE(mesh->SetUV(0, uvs.data(), count));
+    EXPECT_TRUE(mesh->SetColors32(colours.data(), count));
+    EXPECT_TRUE(mesh->SetIndices(triangles.data(), UInt32(triangles.size()), 0, kPrimitiveTopologyTriangles,
+                                 kSetIndices16Bit));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+} // namespace
+
+MeadowDetails::MeadowDetails(TerrainData& data, const nlohmann::json& details, Material* material)
+{
+    const std::vector<int> texel = details["texture"];
+    texture = ProduceObject<Texture2D>();
+    texture->Reset();
+    EXPECT_TRUE(texture->InitTexture(4, 4, TextureFormat::RGBA32, 0, 1));
+    const std::vector<ColorRGBA32> texels(
+        16, ColorRGBA32(UInt8(texel[0]), UInt8(texel[1]), UInt8(texel[2]), UInt8(texel[3])));
+    texture->SetPixels32(0, texels.data(), int(texels.size()));
+    if (material != nullptr)
+        material->SetTexture(Tintora::GetPropertyID("_MainTex"), texture);
+    std::vector<DetailPrototype> prototypes;
+    for (const nlohmann::json& source : details["prototypes"])
+    {
+        DetailPrototype prototype;
+        prototype.renderMode = source["renderMode"];
+        prototype.minWidth = source["minWidth"], prototype.maxWidth = source["maxWidth"];
+        prototype.minHeight = source["minHeight"], prototype.maxHeight = source["maxHeight"];
+        prototype.noiseSpread = source["noiseSpread"];
+        const std::vector<float> healthy = source["healthy"], dry = source["dry"];
+        prototype.healthyColor = ColorRGBAf(healthy[0], healthy[1], healthy[2], healthy[3]);
+        prototype.dryColor = ColorRGBAf(dry[0], dry[1], dry[2], dry[3]);
+        if (source["mesh"].is_null())
+            prototype.prototypeTexture = texture;
+        else
+        {
+            GameObject& prefab = *CreateGameObjectWithTransform("detail");
+            prefabs.push_back(&prefab);
+            meshes.push_back(MeshOf(source["mesh"]));
+            auto* filter = static_cast<MeshFilter*>(
+                GetComponentServices().AddComponent(prefab, ClassID(MeshFilter), nullptr, nullptr));
+            filter->SetSharedMesh(meshes.back());
+            auto* renderer = static_cast<MeshRenderer*>(
+                GetComponentServices().AddComponent(prefab, ClassID(MeshRenderer), nullptr, nullptr));
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(material, 0);
+            prototype.prototype = &prefab;
+            prototype.usePrototypeMesh = 1;
+        }
+        prototypes.push_back(prototype);
+    }
+    DetailDatabase& database = data.GetDetailDatabase();
+    const int resolution = details["resolution"];
+    database.SetDetailResolution(resolution, details["perPatch"]);
+    database.SetDetailPrototypes(prototypes);
+    database.SetWavingGrassAmount(details["wavingAmount"]);
+    const std::vector<float> tint = details["wavingTint"];
+    database.SetWavingGrassTint(ColorRGBAf(tint[0], tint[1], tint[2], tint[3]));
+    for (size_t layer = 0; layer < prototypes.size(); ++layer)
+    {
+        EXPECT_FALSE(database.GetDetailPrototypes()[layer].vertices.empty()) << "layer " << layer << " makes objects";
+        const std::vector<int> counts = details["counts"][layer];
+        database.SetLayers(0, 0, resolution, resolution, int(layer), counts.data());
+    }
+}
+
+MeadowDetails::~MeadowDetails()
+{
+    for (GameObject* prefab : prefabs)
+    {
+        prefab->MarkBeingDestroyed();
+        while (prefab->GetComponentCount() > 0)
+        {
+            Component* component = prefab->GetComponentPtrAtIndex(prefab->GetComponentCount() - 1);
+            prefab->RemoveComponentAtIndex(prefab->GetComponentCount() - 1);
+            DestroyObjectAndFree(component);
+        }
+        DestroyObjectAndFree(prefab);
+    }
+    for (Mesh* mesh : meshes)
+        DestroyObjectAndFree(mesh);
+    DestroyObjectAndFree(texture);
 }
 } // namespace terraintest

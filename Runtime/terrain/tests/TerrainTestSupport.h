@@ -9,6 +9,8 @@
 #include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/terrain/data/TerrainData.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <vector>
 
@@ -80,6 +82,23 @@ OracleScene LoadOracleScene(const char* name);
 /// The scene's heights written into the asset through SetHeights.
 void FillFromScene(TerrainData& data, const OracleScene& scene, bool defer);
 std::vector<unsigned char> ReadSceneFile(const char* fileName);
+
+/// The builder's meadow details ("details" of meadow.json) on a terrain
+/// asset: its resolution, its prototypes (the textured one on a plain
+/// texture of the given colour, the mesh ones on prefabs of the builder's
+/// meshes under the given material, whose main texture is that texture)
+/// and its painted counts, with its waving settings. The texture and the
+/// prefabs live as long as this.
+struct MeadowDetails
+{
+    MeadowDetails(TerrainData& data, const nlohmann::json& details, Material* material);
+    ~MeadowDetails();
+    MeadowDetails(const MeadowDetails&) = delete;
+    MeadowDetails& operator=(const MeadowDetails&) = delete;
+    Texture2D* texture = nullptr;
+    std::vector<GameObject*> prefabs;
+    std::vector<Mesh*> meshes;
+};
 
 /// Records the height-field calls; the handle it gives is its own marker.
 class HeightFieldPhysics : public IPhysics

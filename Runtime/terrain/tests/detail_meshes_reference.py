@@ -158,7 +158,7 @@ def build(scene, heightmap, px, py, kind, density):
     if counted_vertices == 0 or counted_indices == 0:
         return None
 
-    out = {"vertices": [], "normals": [], "uv0": [], "uv1": [], "colors": [], "indices": []}
+    out = {"vertices": [], "normals": [], "uv0": [], "uv1": [], "colors": [], "indices": [], "tangents": []}
     for k in range(len(patch["layers"])):
         if not drawn(k):
             continue
@@ -194,6 +194,12 @@ def build(scene, heightmap, px, py, kind, density):
                         normal = heightmap.interpolated_normal(u, v)
                         out["vertices"] += [position] * count_v
                         out["normals"] += [normal] * count_v
+                        # The corners the billboard shader opens: (-h, 0), (-h, H), (h, H), (h, 0).
+                        tall = add(prototype["minHeight"], mul(sub(prototype["maxHeight"], prototype["minHeight"]), factor))
+                        half = add(mul(0.5, prototype["minWidth"]),
+                                   mul(mul(0.5, sub(prototype["maxWidth"], prototype["minWidth"])), factor))
+                        corners = [[-half, 0.0], [-half, tall], [half, tall], [half, 0.0]]
+                        out["tangents"] += [corners[j % 4] for j in range(count_v)]
                     else:
                         rc = random.unit()
                         width = add(mul(prototype["minWidth"], sub(1.0, factor)), mul(prototype["maxWidth"], factor))

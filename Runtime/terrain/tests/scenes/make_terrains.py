@@ -345,6 +345,60 @@ def write_scene(folder, name, values, scale, seed, points):
     return levels
 
 
+# The meadow: three detail layers over gentle heights, 4 x 4 patches of 8
+# samples, counts a sample from the seed. A grass layer drawn from the
+# texture as billboards, a vertex-lit mesh (two crossed quads, a normal
+# each) and a waving mesh (one leaning quad whose top carries the wave's
+# weight in its alpha), all three sampling one plain texture. Seen through a
+# tilted orthographic camera under an ambient grey and one directional light,
+# the waving bent at its still phase and tinted; the frame's oracle
+# (meadow_frame_reference.py) follows the shaders' stated formulas.
+MEADOW_QUAD = {"vertices": [[-0.5, 0, 0], [-0.5, 1, 0], [0.5, 1, 0], [0.5, 0, 0]], "uvs": [[0, 0], [0, 1], [1, 1], [1, 0]],
+               "triangles": [0, 1, 2, 2, 3, 0]}
+
+
+def meadow_details(rng):
+    resolution = 32
+    fern = {"vertices": MEADOW_QUAD["vertices"] + [[0, 0, -0.5], [0, 1, -0.5], [0, 1, 0.5], [0, 0, 0.5]],
+            "normals": [[0, 0, -1]] * 4 + [[1, 0, 0]] * 4, "uvs": MEADOW_QUAD["uvs"] * 2,
+            "colors": [[180, 140, 110, 255], [255, 255, 255, 255], [255, 255, 255, 255], [180, 140, 110, 255]] * 2,
+            "triangles": [0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4]}
+    tuft = {"vertices": [[-0.5, 0, -0.2], [-0.5, 0.8, -0.2], [0.5, 0.8, 0.2], [0.5, 0, 0.2]],
+            "normals": [[0, 0.3, -1]] * 4, "uvs": MEADOW_QUAD["uvs"],
+            "colors": [[200, 230, 160, 0], [255, 255, 255, 255], [255, 255, 255, 255], [200, 230, 160, 0]],
+            "triangles": MEADOW_QUAD["triangles"]}
+    prototypes = [
+        {"renderMode": 0, "mesh": None, "minWidth": 0.6, "maxWidth": 1.0, "minHeight": 0.8, "maxHeight": 1.4,
+         "noiseSpread": 0.3, "healthy": [0.3, 0.9, 0.2, 1.0], "dry": [0.8, 0.7, 0.2, 1.0]},
+        {"renderMode": 1, "mesh": fern, "minWidth": 0.8, "maxWidth": 1.2, "minHeight": 0.9, "maxHeight": 1.3,
+         "noiseSpread": 0.2, "healthy": [0.5, 0.6, 1.0, 1.0], "dry": [1.0, 0.5, 0.4, 1.0]},
+        {"renderMode": 2, "mesh": tuft, "minWidth": 1.0, "maxWidth": 1.5, "minHeight": 0.7, "maxHeight": 1.1,
+         "noiseSpread": 0.5, "healthy": [0.9, 0.9, 0.3, 1.0], "dry": [0.6, 0.3, 0.8, 1.0]},
+    ]
+    counts = [rng.choice([0, 0, 0, 1, 1, 2], resolution * resolution),
+              (rng.random(resolution * resolution) < 0.06).astype(int),
+              (rng.random(resolution * resolution) < 0.08).astype(int)]
+    pitch = math.radians(40.0)
+    forward = np.array([0.0, -math.sin(pitch), math.cos(pitch)])
+    return {"resolution": resolution, "perPatch": 8, "texture": [230, 240, 200, 255], "prototypes": prototypes,
+            "counts": [c.tolist() for c in counts], "wavingAmount": 0.3, "wavingTint": [0.7, 0.6, 0.5, 0.6],
+            "distance": 200.0, "ambient": 0.35, "light": (np.array([0.3, 0.8, -0.5]) / np.linalg.norm([0.3, 0.8, -0.5])).tolist(),
+            "lightIntensity": 0.6,
+            "camera": {"position": (np.array([16.0, 2.0, 16.0]) - 30.0 * forward).tolist(), "pitch": 40.0,
+                       "orthographicSize": 6.0, "pixels": 160, "near": 0.3, "far": 100.0}}
+
+
+def write_meadow(folder):
+    values = make_heights(33, 41) // 4 + MAX_VALUE // 3
+    write_scene(folder, "meadow", values, (1.0, 4.0, 1.0), 3, 0)
+    path = os.path.join(folder, "meadow.json")
+    with open(path, encoding="utf-8") as source:
+        scene = json.load(source)
+    scene["details"] = meadow_details(np.random.default_rng(43))
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(scene, out)
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -374,6 +428,7 @@ def main():
     for fault in FAULTS:
         with open(os.path.join(folder, "small-%s.terrain" % fault.replace(" ", "-")), "wb") as out:
             out.write(terrain_record("small", small, levels, (2.0, 12.0, 3.0), fault))
+    write_meadow(folder)
 
 
 if __name__ == "__main__":

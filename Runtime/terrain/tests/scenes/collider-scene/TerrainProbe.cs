@@ -18,6 +18,10 @@ namespace TerrainScene
     public class TerrainProbe : MonoBehaviour
     {
         bool probed;
+        /// Dropped on a terrain the script made and then raised.
+        Rigidbody dropped;
+        /// Looks at that terrain for one frame: drawing is slow headless.
+        GameObject eye;
 
         static string R(float value)
         {
@@ -31,6 +35,13 @@ namespace TerrainScene
                 Debug.Log("hit " + R(x) + " " + R(z) + " " + R(hit.point.y));
             else
                 Debug.Log("miss " + R(x) + " " + R(z));
+        }
+
+        /// The height a ray straight down meets, or "miss".
+        static string RayHeight(float x, float z)
+        {
+            RaycastHit hit;
+            return Physics.Raycast(new Vector3(x, 50f, z), Vector3.down, out hit, 100f) ? R(hit.point.y) : "miss";
         }
 
         static string Settings(WindZone zone)
@@ -325,6 +336,12 @@ namespace TerrainScene
             // On the sample at (21, 10) of the 64 by 32 asset: half its height of 10.
             Debug.Log("component height " + R(onMade.SampleHeight(new Vector3(121f, 7f, 55f))) + " position " +
                       R(onMade.GetPosition().x));
+            // A ray onto the bump through the made terrain's collider, then
+            // again once the script raised the sample under it: the collider
+            // follows the edited heights.
+            Debug.Log("component ray " + RayHeight(121.25f, 55.1f));
+            made.SetHeights(21, 10, new float[1, 1] {{0.9f}});
+            Debug.Log("component ray raised " + RayHeight(121.25f, 55.1f));
             onMade.SetNeighbors(null, null, null, null);
             onMade.SetNeighbors(plain, null, second.GetComponent<Terrain>(), null);
             made.RemoveUser(first);
@@ -343,10 +360,62 @@ namespace TerrainScene
             Debug.Log("component destroyed |" + Names(Terrain.activeTerrains));
         }
 
+        /// A terrain of its own at (300, 0, 0), 64 by 10 by 64, then a 9 by 9
+        /// block of samples at (28, 28) raised to 0.6 (6 high) under a sphere
+        /// of radius 0.5 let go 0.25 above it ("drop start"); every later
+        /// frame logs the sphere's height ("drop at"). Details of the three
+        /// kinds grow around the block under a camera looking at it for the
+        /// next frame.
+        void DropOnEditedTerrain()
+        {
+            TerrainData ground = new TerrainData();
+            ground.heightmapResolution = 65;
+            ground.size = new Vector3(64f, 10f, 64f);
+            GameObject made = Terrain.CreateTerrainObject(ground);
+            made.name = "Dropped On";
+            made.transform.position = new Vector3(300f, 0f, 0f);
+            float[,] block = new float[9, 9];
+            for (int row = 0; row < 9; ++row)
+                for (int column = 0; column < 9; ++column)
+                    block[row, column] = 0.6f;
+            ground.SetHeights(28, 28, block);
+            // Grass of every kind on it, and a camera over it: the frames
+            // draw its details with the built-in detail shaders.
+            ground.SetDetailResolution(64, 16);
+            DetailPrototype[] grass = new DetailPrototype[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                grass[i] = new DetailPrototype();
+                grass[i].prototypeTexture = new Texture2D(2, 2);
+                grass[i].renderMode = (DetailRenderMode)i;
+            }
+            ground.detailPrototypes = grass;
+            int[,] tufts = new int[16, 16];
+            for (int row = 0; row < 16; ++row)
+                for (int column = 0; column < 16; ++column)
+                    tufts[row, column] = (row + column) % 3;
+            for (int i = 0; i < 3; ++i)
+                ground.SetDetailLayer(24 + 4 * i, 24, i, tufts);
+            eye = new GameObject("Eye");
+            eye.transform.position = new Vector3(332f, 20f, 10f);
+            eye.transform.rotation = Quaternion.Euler(40f, 0f, 0f);
+            eye.AddComponent(typeof(Camera));
+            GameObject ball = GameObject.CreatePrimitive(PrimitiveType.Sphere);
+            ball.transform.position = new Vector3(332f, 6.75f, 32f);
+            dropped = (Rigidbody)ball.AddComponent(typeof(Rigidbody));
+            Debug.Log("drop start " + R(ball.transform.position.y));
+        }
+
         void Update()
         {
+            if (dropped != null)
+                Debug.Log("drop at " + R(dropped.transform.position.y));
             if (probed)
+            {
+                if (eye != null)
+                    Destroy(eye);
                 return;
+            }
             probed = true;
             TerrainCollider ground = (TerrainCollider)FindObjectOfType(typeof(TerrainCollider));
             TerrainData data = ground.terrainData;
@@ -362,6 +431,7 @@ namespace TerrainScene
             CastDown(13.7f, 10.3f);
             ProbeWind();
             ProbeMadeTerrain();
+            DropOnEditedTerrain();
             Debug.Log("terrain probe done");
         }
     }
