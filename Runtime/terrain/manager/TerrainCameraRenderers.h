@@ -1,6 +1,6 @@
 #pragma once
 // What one terrain keeps for one camera that sees it: the patch tree with
-// its splat materials (the tree and detail renderers join it later), keyed
+// its splat materials and the tree renderer (the detail renderer joins it later), keyed
 // by the camera's instance ID so that a destroyed camera's record goes with
 // it, and the frame it was last used in.
 
@@ -8,6 +8,7 @@
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/terrain/patches/PatchQuadTree.h"
 #include "Runtime/terrain/splats/SplatMaterials.h"
+#include "Runtime/terrain/trees/TreeCameraRenderer.h"
 
 #include <memory>
 
@@ -21,6 +22,8 @@ struct TerrainCameraRenderers
     std::unique_ptr<PatchQuadTree> heightmap;
     /// The pass and base-map materials the tree's patches draw with.
     std::unique_ptr<SplatMaterials> splatMaterials;
+    /// The trees; inactive when no tree prototype has a material.
+    std::unique_ptr<TreeCameraRenderer> trees;
     int lastUsedFrame = 0;
 
     /// Where the last cull queued the patch renderers in the camera's list.

@@ -1,6 +1,8 @@
 #include "Runtime/terrain/manager/TerrainManager.h"
 
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/lights/Light.h"
+#include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/PPtr.h"
@@ -13,6 +15,7 @@
 namespace
 {
 constexpr int kDrawHeightmap = 1;
+constexpr int kDrawTrees = 2;
 
 PatchView ViewOf(Camera& camera, const TerrainNative& terrain)
 {
@@ -141,6 +144,24 @@ void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
         record->heightmap->Render(materials, list, int(terrain->GetGameObject().GetLayer()), terrain->m_CastShadows);
         record->RememberQueued(list, begin);
     }
+    for (TerrainNative* terrain : culled)
+        RenderTrees(*terrain, camera);
+}
+
+void TerrainManager::RenderTrees(TerrainNative& terrain, Camera& camera)
+{
+    TerrainCameraRenderers* record = terrain.GetCameraRenderers(camera);
+    if (record == nullptr || record->trees == nullptr || (terrain.m_EditorRenderFlags & kDrawTrees) == 0 ||
+        !terrain.m_DrawTreesAndFoliage || !(terrain.m_TreeDistance > 0.001f))
+        return;
+    const int layer = int(terrain.GetGameObject().GetLayer());
+    std::vector<Light*>& lights = m_TreeLights;
+    lights.clear();
+    for (Light& light : GetLightManager())
+        if (light.GetType() == kLightTypeDirectional && (light.GetCullingMask() & (1u << (layer & 31))) != 0)
+            lights.push_back(&light);
+    record->trees->Render(camera, lights, terrain.m_TreeBillboardDistance, terrain.m_TreeDistance,
+                          terrain.m_TreeCrossFadeLength, layer);
 }
 
 void TerrainManager::SetLightmapIndexOnAll(int lightmapIndex)
@@ -175,6 +196,16 @@ void TerrainManager::ReloadToGfxDevice()
 {
 }
 
-void TerrainManager::AddTreesToCulling(std::vector<RendererSceneNode>&, std::vector<AABB>&)
+void TerrainManager::AddTreesToCulling(std::vector<RendererSceneNode>& nodes, std::vector<AABB>& bounds)
 {
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+        CollectTreeRenderers(*camera, nodes, bounds);
+}
+
+void TerrainManager::CollectTreeRenderers(Camera& camera, std::vector<RendererSceneNode>& nodes,
+                                          std::vector<AABB>& bounds)
+{
+    for (TerrainNative* terrain : m_VisibleTerrains)
+        if (TreeCameraRenderer* trees = terrain->GetCurrentTreeRenderer(camera))
+            trees->CollectMeshTreeRenderers(nodes, bounds);
 }
