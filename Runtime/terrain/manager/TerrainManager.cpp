@@ -93,6 +93,17 @@ void TerrainManager::CullAllTerrains(int cullingMask)
 
 void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
 {
+    // A camera rendered during a terrain's cull (the trees' imposter camera,
+    // which sees no layer) must not empty the lists this cull is filling.
+    if (m_Culling)
+        return;
+    m_Culling = true;
+    CullVisibleTerrains(camera, cullingMask);
+    m_Culling = false;
+}
+
+void TerrainManager::CullVisibleTerrains(Camera& camera, int cullingMask)
+{
     // The cameras before this one have drawn their frames.
     TerrainNative::DestroyRetiredRenderers();
     m_VisibleTerrains.clear();
@@ -205,6 +216,8 @@ void TerrainManager::AddTreesToCulling(std::vector<RendererSceneNode>& nodes, st
 void TerrainManager::CollectTreeRenderers(Camera& camera, std::vector<RendererSceneNode>& nodes,
                                           std::vector<AABB>& bounds)
 {
+    if (m_Culling)
+        return;
     for (TerrainNative* terrain : m_VisibleTerrains)
         if (TreeCameraRenderer* trees = terrain->GetCurrentTreeRenderer(camera))
             trees->CollectMeshTreeRenderers(nodes, bounds);

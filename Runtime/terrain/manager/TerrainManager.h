@@ -47,9 +47,12 @@ public:
     void CollectTreeRenderers(Camera& camera, std::vector<RendererSceneNode>& nodes, std::vector<AABB>& bounds);
 
 private:
+    void CullVisibleTerrains(Camera& camera, int cullingMask);
     /// The terrain's trees for the camera whose cull this is.
     void RenderTrees(TerrainNative& terrain, Camera& camera);
 
+    /// A cull is under way: a camera rendered inside it culls no terrain.
+    bool m_Culling = false;
     /// Scratch: the directional lights that light a terrain's trees.
     std::vector<Light*> m_TreeLights;
     std::list<TerrainNative*> m_VisibleTerrains;

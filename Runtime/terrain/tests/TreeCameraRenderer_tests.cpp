@@ -393,6 +393,22 @@ TEST(TreeImposterAngles, TheImagesFollowTurnsOfATenthOfADegree)
             << c.lastY / degree << " to " << c.y / degree;
 }
 
+// Images 128, 256 and 256 wide sum to 643 with their gutters: 512 is the
+// nearer power of two; one image of 256 fits 256; forty would need 8192,
+// past the limit of 2048.
+TEST(TreeImposterAngles, TheTextureTakesThePowerOfTwoNearerTheImagesWidth)
+{
+    const struct
+    {
+        std::vector<float> widths;
+        int texture;
+    } cases[] = {{{128.0f, 256.0f, 256.0f}, 512}, {{256.0f}, 256}, {std::vector<float>(40, 256.0f), 2048},
+                 {{200.0f, 256.0f, 256.0f, 256.0f}, 1024}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TreeImposterTextureWidth(c.widths, TreeImposter::kMaxTextureWidth), c.texture)
+            << c.widths.size() << " images";
+}
+
 // Pitch 30: (1 - cos 30, 0.1); 65: the smoothstep of 0.5 is 0.5; 90 gives
 // 1; a camera looking up (x near 360) counts as a negative pitch.
 TEST(TreeImposterAngles, PitchFactorsRiseFromFortyDegrees)

@@ -8,7 +8,6 @@
 #include "Runtime/core/geometry/MinMaxAABB.h"
 #include "Runtime/renderers/intermediate/MeshIntermediateRenderer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
-#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/terrain/trees/TreeImposter.h"
 #include "Runtime/terrain/trees/TreeStore.h"
@@ -19,8 +18,8 @@
 namespace
 {
 constexpr int kBillboardMeshHideFlags = 4;
-constexpr UInt32 kBillboardChannels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
-                                      (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTexCoord1);
+constexpr UInt32 kBillboardChannels = (1u << kVertexChannelPosition) | (1u << kVertexChannelColor) |
+                                      (1u << kVertexChannelTexCoord0) | (1u << kVertexChannelTexCoord1);
 
 /// Not saved with the scene.
 Mesh* NewBillboardMesh()
