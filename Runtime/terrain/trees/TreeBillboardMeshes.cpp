@@ -109,13 +109,11 @@ void TreeCameraRenderer::EnsureCellMesh(TreeCell& cell)
 {
     if (cell.meshState == 0)
     {
-        if (cell.billboardMesh != nullptr)
-            DestroyObjectAndFree(cell.billboardMesh);
-        cell.billboardMesh = NewBillboardMesh();
-        if (cell.billboardMesh == nullptr)
+        cell.billboardMesh.Reset(NewBillboardMesh());
+        if (!cell.billboardMesh)
             return;
         cell.billboardMesh->SetName("tree billboard");
-        BuildBillboardMesh(*cell.billboardMesh, cell.trees, false);
+        BuildBillboardMesh(*cell.billboardMesh.Get(), cell.trees, false);
         cell.sortedFor = -1;
     }
     cell.meshState = 1;
@@ -138,7 +136,7 @@ void TreeCameraRenderer::SortCellBillboards(TreeCell& cell, int region) const
                    Dot(direction, instances[size_t(cell.trees[size_t(b)])].position);
         });
     }
-    SetQuadIndices(*cell.billboardMesh, order.size(), &order);
+    SetQuadIndices(*cell.billboardMesh.Get(), order.size(), &order);
 }
 
 void TreeCameraRenderer::SetBillboardValues(Camera& camera)
@@ -165,7 +163,7 @@ void TreeCameraRenderer::SetBillboardValues(Camera& camera)
 
 void TreeCameraRenderer::DrawBillboardMesh(Mesh& mesh, int layer, Camera& camera)
 {
-    MeshIntermediateRenderer* renderer = DrawMeshIntermediate(Matrix4x4f::identity, &mesh, m_BillboardMaterial, layer,
+    MeshIntermediateRenderer* renderer = DrawMeshIntermediate(Matrix4x4f::identity, &mesh, m_BillboardMaterial.Get(), layer,
                                                               true, true, 0, &camera.GetIntermediateRenderers());
     if (renderer != nullptr)
         renderer->SetPropertyBlock(m_BillboardProperties);
@@ -173,7 +171,7 @@ void TreeCameraRenderer::DrawBillboardMesh(Mesh& mesh, int layer, Camera& camera
 
 void TreeCameraRenderer::DrawBillboards(Camera& camera, int layer)
 {
-    if (m_Imposter->Update(camera) && m_BillboardMaterial != nullptr)
+    if (m_Imposter->Update(camera) && m_BillboardMaterial)
     {
         const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
         if (m_BillboardMaterial->HasProperty(mainTex))
@@ -181,17 +179,17 @@ void TreeCameraRenderer::DrawBillboards(Camera& camera, int layer)
     }
     SetBillboardValues(camera);
     for (TreeCell* cell : m_BillboardCells)
-        if (cell->billboardMesh != nullptr)
-            DrawBillboardMesh(*cell->billboardMesh, layer, camera);
+        if (cell->billboardMesh)
+            DrawBillboardMesh(*cell->billboardMesh.Get(), layer, camera);
     if (m_FrameBillboards.empty())
         return;
-    if (m_FrameBillboardMesh == nullptr)
+    if (!m_FrameBillboardMesh)
     {
-        m_FrameBillboardMesh = NewBillboardMesh();
-        if (m_FrameBillboardMesh == nullptr)
+        m_FrameBillboardMesh.Reset(NewBillboardMesh());
+        if (!m_FrameBillboardMesh)
             return;
         m_FrameBillboardMesh->MarkDynamic();
     }
-    BuildBillboardMesh(*m_FrameBillboardMesh, m_FrameBillboards, true);
-    DrawBillboardMesh(*m_FrameBillboardMesh, layer, camera);
+    BuildBillboardMesh(*m_FrameBillboardMesh.Get(), m_FrameBillboards, true);
+    DrawBillboardMesh(*m_FrameBillboardMesh.Get(), layer, camera);
 }

@@ -83,9 +83,9 @@ TreeCameraRenderer::TreeCameraRenderer(TreeStore& store, const Vector3f& terrain
                     "shader in Graphics settings.");
         shader = FindTerrainShader("Diffuse");
     }
-    m_BillboardMaterial = Material::CreateMaterial(shader, kBillboardMaterialHideFlags);
+    m_BillboardMaterial.Reset(Material::CreateMaterial(shader, kBillboardMaterialHideFlags));
     const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
-    if (m_BillboardMaterial != nullptr && m_BillboardMaterial->HasProperty(mainTex))
+    if (m_BillboardMaterial && m_BillboardMaterial->HasProperty(mainTex))
         m_BillboardMaterial->SetTexture(mainTex, m_Imposter->GetTexture());
     m_Root = TreeCell::Build(store, m_Placement);
     for (size_t i = 0; i < store.GetInstances().size(); ++i)
@@ -95,10 +95,8 @@ TreeCameraRenderer::TreeCameraRenderer(TreeStore& store, const Vector3f& terrain
 TreeCameraRenderer::~TreeCameraRenderer()
 {
     m_Root.reset();
-    if (m_FrameBillboardMesh != nullptr)
-        DestroyObjectAndFree(m_FrameBillboardMesh);
-    if (m_BillboardMaterial != nullptr)
-        DestroyObjectAndFree(m_BillboardMaterial);
+    m_FrameBillboardMesh.Destroy();
+    m_BillboardMaterial.Destroy();
     DestroyTreeRenderers();
     m_Imposter.reset();
 }

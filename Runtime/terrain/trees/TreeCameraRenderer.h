@@ -12,6 +12,7 @@
 #include "Runtime/core/math/Plane.h"
 #include "Runtime/core/memory/BlockArena.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
+#include "Runtime/shaders/material/Material.h"
 #include "Runtime/terrain/trees/TreeCell.h"
 
 #include <memory>
@@ -19,8 +20,6 @@
 
 class Camera;
 class Light;
-class Material;
-class Mesh;
 class TreeImposter;
 class TreeMeshIntermediateRenderer;
 class TreeStore;
@@ -61,9 +60,9 @@ public:
     const std::vector<TreeRenderers>& GetTreeRenderers() const { return m_TreeRenderers; }
     const std::vector<RendererSceneNode>& GetRenderNodes() const { return m_RenderNodes; }
     float GetSqrMeshDistance() const { return m_SqrMeshDistance; }
-    Material* GetBillboardMaterial() const { return m_BillboardMaterial; }
+    Material* GetBillboardMaterial() const { return m_BillboardMaterial.Get(); }
     TreeImposter* GetImposter() const { return m_Imposter.get(); }
-    Mesh* GetFrameBillboardMesh() const { return m_FrameBillboardMesh; }
+    Mesh* GetFrameBillboardMesh() const { return m_FrameBillboardMesh.Get(); }
 
     // The billboard meshes (TreeBillboardMeshes.cpp).
     /// Four billboard vertices per listed tree; the quads' indices in list order when withIndices.
@@ -84,7 +83,7 @@ private:
     void UpdateNearTrees(Camera& camera, int layer);
 
     TreeStore* m_Store = nullptr;
-    Material* m_BillboardMaterial = nullptr;
+    OwnedObject<Material> m_BillboardMaterial;
     RendererPropertyBlock m_BillboardProperties;
     TreePlacement m_Placement;
     std::unique_ptr<TreeCell> m_Root;
@@ -93,7 +92,7 @@ private:
     float m_CrossFadeLength = 0.0f;
     float m_SqrMeshDistance = 0.0f;
     int m_LightmapIndex = -1;
-    Mesh* m_FrameBillboardMesh = nullptr;
+    OwnedObject<Mesh> m_FrameBillboardMesh;
     std::vector<int> m_MeshTrees;
     std::vector<int> m_FrameBillboards;
     std::vector<TreeCell*> m_BillboardCells;

@@ -36,9 +36,7 @@ TreeCell::~TreeCell()
 
 void TreeCell::DestroyBillboardMesh()
 {
-    if (billboardMesh != nullptr)
-        DestroyObjectAndFree(billboardMesh);
-    billboardMesh = nullptr;
+    billboardMesh.Destroy();
     meshState = 0;
 }
 

@@ -7,11 +7,12 @@
 
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/math/Vector3f.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/terrain/trees/OwnedObject.h"
 
 #include <memory>
 #include <vector>
 
-class Mesh;
 class TreeStore;
 struct TreeInstance;
 
@@ -54,7 +55,7 @@ struct TreeCell
 
     std::vector<int> trees;
     AABB bounds = AABB::zero;
-    Mesh* billboardMesh = nullptr;
+    OwnedObject<Mesh> billboardMesh;
     int sortedFor = -1;
     int region = 0;
     /// 0 no mesh, 1 mesh drawn this frame, -1 mesh not (yet) drawn this frame.

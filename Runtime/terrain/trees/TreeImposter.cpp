@@ -86,12 +86,13 @@ TreeImposter::TreeImposter(TreeStore& store) : m_Store(store)
         m_Areas.push_back(Vector4f(texel + x, 0.0f, share - 2.0f * texel, 1.0f));
         x += share;
     }
-    m_Texture = MakeTexture(textureWidth);
+    m_Texture.Reset(MakeTexture(textureWidth));
     m_CameraObject = MakeGameObjectWithFlags("Imposter Camera", 1, kCameraHideFlags, "Camera", nullptr);
+    m_CameraObjectID = m_CameraObject != nullptr ? m_CameraObject->GetInstanceID() : 0;
     m_Camera = m_CameraObject != nullptr ? m_CameraObject->QueryComponent<Camera>() : nullptr;
     if (m_Camera == nullptr)
         return;
-    m_Camera->SetTargetTexture(m_Texture);
+    m_Camera->SetTargetTexture(m_Texture.Get());
     m_Camera->SetClearFlags(kClearSolidColor);
     m_Camera->SetBackgroundColor(kBackground);
     m_Camera->SetOrthographic(true);
@@ -101,15 +102,14 @@ TreeImposter::TreeImposter(TreeStore& store) : m_Store(store)
 
 TreeImposter::~TreeImposter()
 {
-    if (m_CameraObject != nullptr)
+    if (m_CameraObject != nullptr && Object::FindObjectByInstanceID(m_CameraObjectID) == m_CameraObject)
         DestroyGameObjectHierarchy(*m_CameraObject);
-    if (m_Texture != nullptr)
-        DestroyObjectAndFree(m_Texture);
+    m_Texture.Destroy();
 }
 
 Texture* TreeImposter::GetTexture() const
 {
-    return m_Texture;
+    return m_Texture.Get();
 }
 
 RenderTexture* TreeImposter::MakeTexture(int width) const
@@ -133,15 +133,14 @@ RenderTexture* TreeImposter::MakeTexture(int width) const
 
 bool TreeImposter::Update(Camera& camera)
 {
-    if (m_Camera == nullptr || m_Texture == nullptr)
+    if (m_Camera == nullptr || !m_Texture)
         return false;
     bool remade = false;
     if (m_Texture->GetSRGBReadWrite() != IsLinearColorSpace())
     {
         RenderTexture* fresh = MakeTexture(m_Texture->GetDataWidth());
         m_Camera->SetTargetTexture(fresh);
-        DestroyObjectAndFree(m_Texture);
-        m_Texture = fresh;
+        m_Texture.Reset(fresh);
         remade = true;
     }
     const Vector3f euler = QuaternionToEuler(camera.GetGameObject().GetTransformPtr()->GetRotation());

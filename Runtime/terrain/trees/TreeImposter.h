@@ -8,13 +8,14 @@
 
 #include "Runtime/core/math/Matrix4x4f.h"
 #include "Runtime/core/math/Vector4f.h"
+#include "Runtime/terrain/trees/OwnedObject.h"
+#include "Runtime/textures/render/RenderTexture.h"
 
 #include <limits>
 #include <vector>
 
 class Camera;
 class GameObject;
-class RenderTexture;
 class Texture;
 class TreeStore;
 struct PreparedTreePrototype;
@@ -42,7 +43,7 @@ public:
     void PitchFactors(float& first, float& second) const;
 
     Texture* GetTexture() const;
-    RenderTexture* GetRenderTexture() const { return m_Texture; }
+    RenderTexture* GetRenderTexture() const { return m_Texture.Get(); }
     Camera* GetCamera() const { return m_Camera; }
     const std::vector<Vector4f>& GetAreas() const { return m_Areas; }
     const Matrix4x4f& GetCameraToWorld() const { return m_CameraToWorld; }
@@ -59,7 +60,9 @@ private:
     std::vector<Vector4f> m_Areas;
     GameObject* m_CameraObject = nullptr;
     Camera* m_Camera = nullptr;
-    RenderTexture* m_Texture = nullptr;
+    OwnedObject<RenderTexture> m_Texture;
+    /// The camera's game object, freed with its components while still listed.
+    int m_CameraObjectID = 0;
     float m_LastAngleX = std::numeric_limits<float>::infinity();
     float m_LastAngleY = std::numeric_limits<float>::infinity();
     Matrix4x4f m_CameraToWorld = Matrix4x4f::identity;
