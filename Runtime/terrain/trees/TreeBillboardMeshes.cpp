@@ -38,9 +38,9 @@ UInt8 ToByte(float value)
     return UInt8(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-void SetQuadIndices(Mesh& mesh, size_t quads, const std::vector<int>* order)
+void SetQuadIndices(Mesh& mesh, size_t quads, const std::vector<int>* order, std::vector<UInt16>& indices)
 {
-    std::vector<UInt16> indices(quads * 6);
+    indices.resize(quads * 6);
     for (size_t k = 0; k < quads; ++k)
     {
         const UInt16 base = UInt16(4 * (order != nullptr ? size_t((*order)[k]) : k));
@@ -53,14 +53,20 @@ void SetQuadIndices(Mesh& mesh, size_t quads, const std::vector<int>* order)
 }
 } // namespace
 
-void TreeCameraRenderer::BuildBillboardMesh(Mesh& mesh, const std::vector<int>& trees, bool withIndices) const
+void TreeCameraRenderer::BuildBillboardMesh(Mesh& mesh, const std::vector<int>& trees, bool withIndices)
 {
     mesh.ResizeVertices(UInt32(4 * trees.size()), kBillboardChannels);
     const std::vector<TreeInstance>& instances = m_Store->GetInstances();
     const std::vector<Vector4f>& areas = m_Imposter->GetAreas();
-    std::vector<Vector3f> positions(4 * trees.size());
-    std::vector<UInt32> colors(4 * trees.size());
-    std::vector<Vector2f> first(4 * trees.size()), second(4 * trees.size());
+    // The scratch arrays keep their capacity from frame to frame.
+    std::vector<Vector3f>& positions = m_Scratch.positions;
+    std::vector<UInt32>& colors = m_Scratch.colors;
+    std::vector<Vector2f>& first = m_Scratch.first;
+    std::vector<Vector2f>& second = m_Scratch.second;
+    positions.assign(4 * trees.size(), Vector3f(0.0f, 0.0f, 0.0f));
+    colors.assign(4 * trees.size(), 0u);
+    first.assign(4 * trees.size(), Vector2f(0.0f, 0.0f));
+    second.assign(4 * trees.size(), Vector2f(0.0f, 0.0f));
     MinMaxAABB bounds;
     for (size_t k = 0; k < trees.size(); ++k)
     {
@@ -102,7 +108,7 @@ void TreeCameraRenderer::BuildBillboardMesh(Mesh& mesh, const std::vector<int>& 
     mesh.SetBounds(bounds.IsValid() ? bounds.ToAABB() : AABB::zero);
     mesh.SetChannelsDirty(kBillboardChannels, false);
     if (withIndices)
-        SetQuadIndices(mesh, trees.size(), nullptr);
+        SetQuadIndices(mesh, trees.size(), nullptr, m_Scratch.indices);
 }
 
 void TreeCameraRenderer::EnsureCellMesh(TreeCell& cell)
@@ -120,11 +126,12 @@ void TreeCameraRenderer::EnsureCellMesh(TreeCell& cell)
     m_BillboardCells.push_back(&cell);
 }
 
-void TreeCameraRenderer::SortCellBillboards(TreeCell& cell, int region) const
+void TreeCameraRenderer::SortCellBillboards(TreeCell& cell, int region)
 {
     static const Vector3f kTowardsCamera[9] = {{-1, 0, 1}, {0, 0, 1}, {1, 0, 1},   {-1, 0, 0}, {0, 0, 0},
                                                {1, 0, 0},  {-1, 0, -1}, {0, 0, -1}, {1, 0, -1}};
-    std::vector<int> order(cell.trees.size());
+    std::vector<int>& order = m_Scratch.order;
+    order.resize(cell.trees.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
     if (region != 4)
@@ -136,7 +143,7 @@ void TreeCameraRenderer::SortCellBillboards(TreeCell& cell, int region) const
                    Dot(direction, instances[size_t(cell.trees[size_t(b)])].position);
         });
     }
-    SetQuadIndices(*cell.billboardMesh.Get(), order.size(), &order);
+    SetQuadIndices(*cell.billboardMesh.Get(), order.size(), &order, m_Scratch.indices);
 }
 
 void TreeCameraRenderer::SetBillboardValues(Camera& camera)

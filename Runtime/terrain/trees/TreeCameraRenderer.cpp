@@ -207,7 +207,8 @@ void TreeCameraRenderer::Render(Camera& camera, const std::vector<Light*>& light
     m_PreviousCells.clear();
 
     std::vector<TreeInstance>& instances = m_Store->GetInstances();
-    std::stable_sort(m_FrameBillboards.begin(), m_FrameBillboards.end(), [&instances](int a, int b) {
+    // Equal distances in any order: a sort that needs no buffer of its own.
+    std::sort(m_FrameBillboards.begin(), m_FrameBillboards.end(), [&instances](int a, int b) {
         return instances[size_t(a)].temporaryDistance > instances[size_t(b)].temporaryDistance;
     });
 
@@ -334,28 +335,28 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
         const int count = std::min({mesh->GetSubMeshCount(), int(prototype->materials.size()), entry.count});
         for (int j = 0; j < count; ++j)
         {
-            m_Scratch.Clear();
-            m_Scratch.AddFloats(bendID, 4, 4, bend.GetPtr());
+            m_NearValues.Clear();
+            m_NearValues.AddFloats(bendID, 4, 4, bend.GetPtr());
             const ColorRGBAf& base = prototype->materialColors[size_t(j)];
             float color[4] = {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
             if (linear)
                 for (int c = 0; c < 3; ++c)
                     color[c] = GammaToLinearSpace(color[c]);
-            m_Scratch.AddFloats(colorID, 1, 4, color);
+            m_NearValues.AddFloats(colorID, 1, 4, color);
             const float cutoff = 0.5f / prototype->halfOverCutoff[size_t(j)];
-            m_Scratch.AddFloats(cutoffID, 1, 1, &cutoff);
-            AddVector(m_Scratch, "_Scale", tree.widthScale, tree.heightScale, tree.widthScale, 1.0f);
-            AddVector(m_Scratch, "_SquashPlaneNormal", forward.x, forward.y, forward.z, halfWidth * pitch);
+            m_NearValues.AddFloats(cutoffID, 1, 1, &cutoff);
+            AddVector(m_NearValues, "_Scale", tree.widthScale, tree.heightScale, tree.widthScale, 1.0f);
+            AddVector(m_NearValues, "_SquashPlaneNormal", forward.x, forward.y, forward.z, halfWidth * pitch);
             const float squashAmount = squash + 0.04f * (1.0f - squash);
-            m_Scratch.AddFloats(Tintora::GetPropertyID("_SquashAmount"), 1, 1, &squashAmount);
-            AddVector(m_Scratch, "_Wind", wind.x, wind.y, wind.z, wind.w);
+            m_NearValues.AddFloats(Tintora::GetPropertyID("_SquashAmount"), 1, 1, &squashAmount);
+            AddVector(m_NearValues, "_Wind", wind.x, wind.y, wind.z, wind.w);
             const size_t at = size_t(entry.first + j);
             TreeMeshIntermediateRenderer& renderer = *m_Renderers[at];
             renderer.SetLayer(layer);
             renderer.SetCastShadows(squash >= 1.0f);
             renderer.SetReceiveShadows(squash >= 1.0f);
             renderer.SetLightmapIndex(m_LightmapIndex != -1 ? int(kFirstNonLightmappedIndex) : -1);
-            renderer.SetPropertyBlock(m_Scratch);
+            renderer.SetPropertyBlock(m_NearValues);
             m_RenderNodes[at].layer = layer;
         }
     }

@@ -10,6 +10,7 @@
 #include "Runtime/camera/culling/RendererSceneNode.h"
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/math/Plane.h"
+#include "Runtime/core/math/Vector2f.h"
 #include "Runtime/core/memory/BlockArena.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
 #include "Runtime/shaders/material/Material.h"
@@ -66,11 +67,11 @@ public:
 
     // The billboard meshes (TreeBillboardMeshes.cpp).
     /// Four billboard vertices per listed tree; the quads' indices in list order when withIndices.
-    void BuildBillboardMesh(Mesh& mesh, const std::vector<int>& trees, bool withIndices) const;
+    void BuildBillboardMesh(Mesh& mesh, const std::vector<int>& trees, bool withIndices);
     /// A cell drawn from its cached mesh this frame: the mesh made when missing.
     void EnsureCellMesh(TreeCell& cell);
     /// The cell's quads ordered back to front for a camera in the region.
-    void SortCellBillboards(TreeCell& cell, int region) const;
+    void SortCellBillboards(TreeCell& cell, int region);
 
 private:
     void CullCell(TreeCell& cell, const Plane planes[6], const Vector3f& camera);
@@ -103,5 +104,16 @@ private:
     std::vector<RendererSceneNode> m_RenderNodes;
     std::vector<AABB> m_RendererBounds;
     std::vector<TreeRenderers> m_TreeRenderers;
-    RendererPropertyBlock m_Scratch;
+    /// The near trees' values, filled for each renderer in turn.
+    RendererPropertyBlock m_NearValues;
+    /// The billboard meshes' vertex and index arrays, reused from frame to frame.
+    struct BillboardScratch
+    {
+        std::vector<Vector3f> positions;
+        std::vector<UInt32> colors;
+        std::vector<Vector2f> first, second;
+        std::vector<UInt16> indices;
+        std::vector<int> order;
+    };
+    BillboardScratch m_Scratch;
 };
