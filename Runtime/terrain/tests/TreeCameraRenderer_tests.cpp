@@ -10,6 +10,7 @@
 #include "Classes/tests/ProcessRun.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/visiblelights/tests/LightTestSupport.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameClockInterface.h"
@@ -19,7 +20,9 @@
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/renderers/wind/WindZone.h"
 #include "Runtime/shaders/asset/tests/ShaderAssetFixture.h"
+#include "Runtime/shaders/properties/GlobalProperties.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
+#include "Runtime/shaders/properties/PropertySheet.h"
 #include "Runtime/terrain/manager/TerrainManager.h"
 #include "Runtime/terrain/manager/TerrainNative.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
@@ -324,6 +327,47 @@ TEST_F(TreeRendererTest, TheCrossFadeSquashesNearTreesAndDecidesTheirShadows)
             EXPECT_EQ(tree->GetReceiveShadows(), k >= 1.0f);
         }
     }
+    camera.GetIntermediateRenderers().Clear(0);
+    cameratest::DestroyCamera(camera);
+}
+
+// The first four lights give the trees their directions (towards the light)
+// and colours times intensity; the slots past the lights are black, also
+// after a frame that had lights, while their directions stay.
+TEST_F(TreeRendererTest, TheTreeLightsTakeTheFirstFourLightsAndBlackenTheRest)
+{
+    MakeGround(Vector3f(100.0f, 10.0f, 100.0f));
+    OneKind();
+    store().GetInstances().push_back(TreeAt(0.5f, 0.5f));
+    TreeCameraRenderer renderer(store(), Vector3f(0, 0, 0), -1);
+    Camera& camera = cameratest::MakeCamera(Vector3f(50.0f, 2.0f, 40.0f));
+    lighttest::LightSpec sun;
+    sun.type = kLightTypeDirectional;
+    // Turned 90 degrees about x: shining straight down.
+    sun.rotation = AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707963f);
+    sun.color = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f);
+    sun.intensity = 0.5f;
+    lighttest::LightSet lights({sun, sun});
+    Tintora::PropertySheet& globals = *Tintora::GetGlobalProperties();
+    auto vector = [&globals](const std::string& name) {
+        const Vector4f* value = globals.GetVectorProp(Tintora::GetPropertyID(name));
+        return value != nullptr ? *value : Vector4f(-9, -9, -9, -9);
+    };
+    std::vector<Light*> two = {&lights[0], &lights[1]};
+    renderer.Render(camera, two, 50.0f, 500.0f, 5.0f, 0);
+    for (int i = 0; i < 2; ++i)
+    {
+        const Vector4f direction = vector("_TerrainTreeLightDirections" + std::to_string(i));
+        EXPECT_NEAR(direction.y, 1.0f, 1e-5f) << "towards the light, above";
+        EXPECT_NEAR(direction.w, 0.0f, 1e-6f);
+        EXPECT_EQ(vector("_TerrainTreeLightColors" + std::to_string(i)), Vector4f(0.5f, 0.25f, 0.125f, 0.5f));
+    }
+    for (int i = 2; i < 4; ++i)
+        EXPECT_EQ(vector("_TerrainTreeLightColors" + std::to_string(i)), Vector4f(0, 0, 0, 0)) << i;
+    renderer.Render(camera, {}, 50.0f, 500.0f, 5.0f, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(vector("_TerrainTreeLightColors" + std::to_string(i)), Vector4f(0, 0, 0, 0)) << i;
+    EXPECT_NEAR(vector("_TerrainTreeLightDirections0").y, 1.0f, 1e-5f) << "a direction stays as it was";
     camera.GetIntermediateRenderers().Clear(0);
     cameratest::DestroyCamera(camera);
 }
