@@ -5,7 +5,9 @@
 // horizontal distance and class over a flat array of their positions. Far
 // cells are skipped or drawn from their meshes without visiting their
 // trees, so the cull should cost at most half that loop. The still frame's
-// heap calls are counted.
+// heap calls are counted. And a frame of 500 near trees through the camera
+// (their renderers made once, handed to the camera's cull) against 500 plain
+// mesh renderers of the same mesh and material at the same places.
 
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
@@ -15,6 +17,7 @@
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/renderers/meshrenderer/MeshFilter.h"
@@ -22,11 +25,13 @@
 #include "Runtime/shaders/scriptmapper/ScriptMapper.h"
 #include "Runtime/terrain/RegisterTerrain.h"
 #include "Runtime/terrain/data/TerrainData.h"
+#include "Runtime/terrain/manager/TerrainNative.h"
 #include "Runtime/terrain/trees/TreeCameraRenderer.h"
 #include "Runtime/terrain/trees/TreeStore.h"
 #include "bench/BenchCameraEngine.h"
 #include "bench/BenchHeapCalls.h"
 #include "bench/BenchRatios.h"
+#include "bench/BenchRawQuads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +47,13 @@ constexpr float kBillboardDistance = 50.0f;
 constexpr float kTreeDistance = 600.0f;
 constexpr float kCrossFade = 5.0f;
 
+constexpr int kNearTrees = 500;
+constexpr int kTreeLayer = 4;
+constexpr int kPlainLayer = 5;
+
 TreeStore* g_Store = nullptr;
+Camera* g_TreeCamera = nullptr;
+Camera* g_PlainCamera = nullptr;
 TreeCameraRenderer* g_Renderer = nullptr;
 Camera* g_Camera = nullptr;
 
@@ -85,6 +96,88 @@ void BM_TreeCull_BareDistanceLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TreeCull_BareDistanceLoop)->Unit(benchmark::kMicrosecond);
+
+/// The player's frame with only this camera on screen.
+void OnlyCameraFrame(Camera& camera)
+{
+    g_TreeCamera->SetEnabled(&camera == g_TreeCamera);
+    g_PlainCamera->SetEnabled(&camera == g_PlainCamera);
+    EngineCameraFrame();
+}
+
+void BM_NearTreesFrame(benchmark::State& state)
+{
+    OnlyCameraFrame(*g_TreeCamera);
+    for (auto _ : state)
+        OnlyCameraFrame(*g_TreeCamera);
+}
+BENCHMARK(BM_NearTreesFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_NearTreesFrame_PlainMeshRenderers(benchmark::State& state)
+{
+    OnlyCameraFrame(*g_PlainCamera);
+    for (auto _ : state)
+        OnlyCameraFrame(*g_PlainCamera);
+}
+BENCHMARK(BM_NearTreesFrame_PlainMeshRenderers)->Unit(benchmark::kMicrosecond);
+
+/// A 25 x 20 grid of the kind 6 to 44 units ahead of the cameras, as near
+/// trees of a terrain on one layer and as plain renderers on another.
+struct NearGrove
+{
+    NearGrove(GameObject& prefab, Mesh& mesh, Material& material)
+        : data(ProduceObject<TerrainData>()), owner(*CreateGameObjectWithTransform("grove")), terrain(owner)
+    {
+        data->GetHeightmap().SetResolution(65);
+        data->GetHeightmap().SetSize(Vector3f(100.0f, 10.0f, 100.0f));
+        std::vector<TreePrototype> kinds(1);
+        kinds[0].prefab = &prefab;
+        data->GetTreeStore().SetTreePrototypes(kinds);
+        for (int i = 0; i < kNearTrees; ++i)
+        {
+            const Vector3f at(30.0f + 2.0f * float(i % 25), 0.0f, 6.0f + 2.0f * float(i / 25));
+            TreeInstance tree;
+            tree.position = Vector3f(at.x / 100.0f, 0.0f, at.z / 100.0f);
+            data->GetTreeStore().GetInstances().push_back(tree);
+            GameObject* plain = CreateGameObjectWithTransform("plain");
+            plain->SetLayer(kPlainLayer);
+            plain->GetTransformPtr()->SetPosition(at);
+            static_cast<MeshFilter*>(GetComponentServices().AddComponent(*plain, ClassID(MeshFilter), nullptr, nullptr))
+                ->SetSharedMesh(&mesh);
+            auto* renderer = static_cast<MeshRenderer*>(
+                GetComponentServices().AddComponent(*plain, ClassID(MeshRenderer), nullptr, nullptr));
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(&material, 0);
+            plains.push_back(plain);
+        }
+        owner.SetLayer(kTreeLayer);
+        terrain.SetTerrainData(data);
+        terrain.m_EditorRenderFlags = 2;
+        GetITerrainManager()->AddTerrain(terrain);
+    }
+    ~NearGrove()
+    {
+        GetITerrainManager()->RemoveTerrain(terrain);
+        terrain.Flush();
+        TerrainNative::DestroyRetiredRenderers();
+        data->GetTreeStore().SetTreePrototypes({});
+        DestroyObjectAndFree(data);
+    }
+    TerrainData* data;
+    GameObject& owner;
+    TerrainNative terrain;
+    std::vector<GameObject*> plains;
+};
+
+Camera& MakeGroveCamera(int layer)
+{
+    Camera& camera = cameratest::MakeCamera(Vector3f(55.0f, 8.0f, -10.0f));
+    camera.SetCullingMask(1u << layer);
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetFar(200.0f);
+    camera.ResetAspect();
+    return camera;
+}
 
 void RegisterClasses()
 {
@@ -170,6 +263,9 @@ int RunBenchmarks(BenchCameraEngine& engine, int argc, char** argv)
     g_Camera->SetFar(1000.0f);
     GetRenderManager().SetCurrentCamera(g_Camera);
     {
+        NearGrove grove(*prefab, *pyramid, *bark);
+        g_TreeCamera = &MakeGroveCamera(kTreeLayer);
+        g_PlainCamera = &MakeGroveCamera(kPlainLayer);
         TreeCameraRenderer trees(store, Vector3f(0.0f, 0.0f, 0.0f), -1);
         g_Renderer = &trees;
         // The first frame makes the images and the cells' meshes; the measured ones are steady.
@@ -182,8 +278,15 @@ int RunBenchmarks(BenchCameraEngine& engine, int argc, char** argv)
         if (cull > 0.0 && bare > 0.0)
             PrintRatio("terrain_trees_cull_100000_vs_bare_distance_loop", cull, bare,
                        reporter.Unit("BM_TreeCull"), "at most 0.5");
+        const double near = reporter.Time("BM_NearTreesFrame");
+        const double plain = reporter.Time("BM_NearTreesFrame_PlainMeshRenderers");
+        if (near > 0.0 && plain > 0.0)
+            PrintRatio("terrain_trees_500_near_vs_plain_mesh_renderers", near, plain, reporter.Unit("BM_NearTreesFrame"),
+                       "at most 1.2");
         ReportStillFrameHeapCalls();
         g_Renderer = nullptr;
+        cameratest::DestroyCamera(*g_TreeCamera);
+        cameratest::DestroyCamera(*g_PlainCamera);
     }
     GetRenderManager().SetCurrentCamera(nullptr);
     cameratest::DestroyCamera(*g_Camera);
