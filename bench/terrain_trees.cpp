@@ -100,6 +100,7 @@ BENCHMARK(BM_TreeCull_BareDistanceLoop)->Unit(benchmark::kMicrosecond);
 /// The player's frame with only this camera on screen.
 void OnlyCameraFrame(Camera& camera)
 {
+    g_Camera->SetEnabled(false);
     g_TreeCamera->SetEnabled(&camera == g_TreeCamera);
     g_PlainCamera->SetEnabled(&camera == g_PlainCamera);
     EngineCameraFrame();

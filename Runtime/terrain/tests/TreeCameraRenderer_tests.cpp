@@ -372,6 +372,40 @@ TEST_F(TreeRendererTest, TheTreeLightsTakeTheFirstFourLightsAndBlackenTheRest)
     cameratest::DestroyCamera(camera);
 }
 
+// The trees' renderers do not each join their mesh's users (a hundred
+// thousand trees made the list's searches cost seconds); the renderer hears
+// of a destroyed kind's mesh once and every tree renderer of it forgets it.
+TEST_F(TreeRendererTest, ADestroyedKindsMeshIsForgottenByEveryTreeRenderer)
+{
+    MakeGround(Vector3f(100.0f, 10.0f, 100.0f));
+    GameObject& prefab = *CreateGameObjectWithTransform("tree");
+    m_Objects.push_back(&prefab);
+    Mesh* mesh = ProduceObject<Mesh>();
+    mesh->SetSubMeshCount(2);
+    mesh->SetBounds(AABB(Vector3f(0, 1, 0), Vector3f(0.5f, 1, 0.5f)));
+    static_cast<MeshFilter*>(GetComponentServices().AddComponent(prefab, ClassID(MeshFilter), nullptr, nullptr))
+        ->SetSharedMesh(mesh);
+    auto* meshRenderer =
+        static_cast<MeshRenderer*>(GetComponentServices().AddComponent(prefab, ClassID(MeshRenderer), nullptr, nullptr));
+    meshRenderer->SetMaterialCount(2);
+    for (int i = 0; i < 2; ++i)
+        meshRenderer->SetMaterial(Keep(Material::CreateMaterial(m_Bark, 0)), i);
+    std::vector<TreePrototype> kinds(1);
+    kinds[0].prefab = &prefab;
+    store().SetTreePrototypes(kinds);
+    for (int i = 0; i < 3; ++i)
+        store().GetInstances().push_back(TreeAt(0.2f * float(i + 1), 0.5f));
+    TreeCameraRenderer renderer(store(), Vector3f(0, 0, 0), -1);
+    ASSERT_EQ(renderer.GetRenderNodes().size(), 6u);
+    const size_t before = mesh->GetObjectUserCount();
+    EXPECT_LE(before, 1u) << "one listener for the kind, not one per tree";
+    DestroyObjectAndFree(mesh);
+    for (const RendererSceneNode& node : renderer.GetRenderNodes())
+        EXPECT_EQ(static_cast<const TreeMeshIntermediateRenderer*>(node.renderer)->GetMesh(), nullptr);
+    renderer.RebuildTrees();
+    EXPECT_TRUE(renderer.GetRenderNodes().empty()) << "the kind's mesh no longer resolves";
+}
+
 // A leaf takes trees up to twice its size; a full one makes the whole cell
 // tree again, which splits it. Removing every tree drops the cells; a
 // terrain whose kinds have no materials gets a renderer that does nothing.

@@ -118,6 +118,8 @@ void TreeCameraRenderer::CreateTreeRenderers(int instance)
                            Vector3f(tree.widthScale * e.x, tree.heightScale * e.y, tree.widthScale * e.z));
     const int count = std::min(mesh->GetSubMeshCount(), int(prototype->materials.size()));
     m_TreeRenderers.back() = {int(m_RenderNodes.size()), count};
+    if (count > 0)
+        ListenTo(*mesh);
     for (int j = 0; j < count; ++j)
     {
         void* memory = m_RendererMemory.Allocate(sizeof(TreeMeshIntermediateRenderer),
@@ -128,7 +130,7 @@ void TreeCameraRenderer::CreateTreeRenderers(int instance)
             return;
         }
         auto* renderer = new (memory) TreeMeshIntermediateRenderer();
-        renderer->Initialize(matrix, mesh, localBounds, prototype->materials[size_t(j)], 0, false, false, j);
+        renderer->Initialize(matrix, mesh, localBounds, prototype->materials[size_t(j)], 0, false, false, j, false);
         m_Renderers.push_back(renderer);
         RendererSceneNode node;
         node.renderer = renderer;
@@ -145,11 +147,27 @@ void TreeCameraRenderer::DestroyTreeRenderers()
     for (TreeMeshIntermediateRenderer* renderer : m_Renderers)
         renderer->ReleaseQueuedRenderer();
     m_Renderers.clear();
+    m_MeshListeners.clear();
     m_RendererMemory.Reset();
     m_RenderNodes.clear();
     m_RendererBounds.clear();
     m_TreeRenderers.clear();
     m_MeshTrees.clear();
+}
+
+void TreeCameraRenderer::ListenTo(Mesh& mesh)
+{
+    for (const auto& listener : m_MeshListeners)
+        if (listener->GetMesh() == &mesh)
+            return;
+    m_MeshListeners.push_back(std::make_unique<MeshListener>(*this, mesh));
+}
+
+void TreeCameraRenderer::ForgetMesh(Mesh& mesh)
+{
+    for (TreeMeshIntermediateRenderer* renderer : m_Renderers)
+        if (renderer->GetMesh() == &mesh)
+            renderer->OnMeshDeleted();
 }
 
 void TreeCameraRenderer::InsertNewTree()

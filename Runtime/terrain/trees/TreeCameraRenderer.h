@@ -13,6 +13,7 @@
 #include "Runtime/core/math/Vector2f.h"
 #include "Runtime/core/memory/BlockArena.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
+#include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/shaders/material/Material.h"
 #include "Runtime/terrain/trees/TreeCell.h"
 
@@ -82,6 +83,34 @@ private:
     void DrawBillboards(Camera& camera, int layer);
     void DrawBillboardMesh(Mesh& mesh, int layer, Camera& camera);
     void UpdateNearTrees(Camera& camera, int layer);
+    /// The kinds' meshes tell one listener each, not every tree renderer:
+    /// a mesh's user list is searched on each join and leave.
+    void ListenTo(Mesh& mesh);
+    void ForgetMesh(Mesh& mesh);
+
+    class MeshListener : public MeshObjectUser
+    {
+    public:
+        MeshListener(TreeCameraRenderer& owner, Mesh& mesh) : m_Owner(owner), m_Mesh(&mesh) { mesh.AddObjectUser(*this); }
+        ~MeshListener() override
+        {
+            if (m_Mesh != nullptr)
+                m_Mesh->RemoveObjectUser(*this);
+        }
+        MeshListener(const MeshListener&) = delete;
+        MeshListener& operator=(const MeshListener&) = delete;
+        void OnMeshDeleted() override
+        {
+            Mesh* mesh = m_Mesh;
+            m_Mesh = nullptr;
+            m_Owner.ForgetMesh(*mesh);
+        }
+        Mesh* GetMesh() const { return m_Mesh; }
+
+    private:
+        TreeCameraRenderer& m_Owner;
+        Mesh* m_Mesh;
+    };
 
     TreeStore* m_Store = nullptr;
     OwnedObject<Material> m_BillboardMaterial;
@@ -101,6 +130,7 @@ private:
     std::unique_ptr<TreeImposter> m_Imposter;
     BlockArena m_RendererMemory;
     std::vector<TreeMeshIntermediateRenderer*> m_Renderers;
+    std::vector<std::unique_ptr<MeshListener>> m_MeshListeners;
     std::vector<RendererSceneNode> m_RenderNodes;
     std::vector<AABB> m_RendererBounds;
     std::vector<TreeRenderers> m_TreeRenderers;
