@@ -57,12 +57,6 @@ const PreparedTreePrototype* PreparedOf(const TreeStore& store, int index)
     const auto& prepared = store.GetPreparedPrototypes();
     return index >= 0 && size_t(index) < prepared.size() ? prepared[size_t(index)].get() : nullptr;
 }
-
-void AddVector(RendererPropertyBlock& block, const char* name, float x, float y, float z, float w)
-{
-    const float values[4] = {x, y, z, w};
-    block.AddFloats(Tintora::GetPropertyID(name), 1, 4, values);
-}
 } // namespace
 
 TreeCameraRenderer::TreeCameraRenderer(TreeStore& store, const Vector3f& terrainPosition, int lightmapIndex)
@@ -330,6 +324,10 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
     const ShaderPropertyID bendID = Tintora::GetPropertyID("_TerrainEngineBendTree");
     const ShaderPropertyID colorID = Tintora::GetPropertyID("_Color");
     const ShaderPropertyID cutoffID = Tintora::GetPropertyID("_Cutoff");
+    const ShaderPropertyID scaleID = Tintora::GetPropertyID("_Scale");
+    const ShaderPropertyID squashPlaneID = Tintora::GetPropertyID("_SquashPlaneNormal");
+    const ShaderPropertyID squashID = Tintora::GetPropertyID("_SquashAmount");
+    const ShaderPropertyID windID = Tintora::GetPropertyID("_Wind");
     const bool linear = IsLinearColorSpace();
     const std::vector<TreeInstance>& instances = m_Store->GetInstances();
     for (int index : m_MeshTrees)
@@ -363,11 +361,14 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
             m_NearValues.AddFloats(colorID, 1, 4, color);
             const float cutoff = 0.5f / prototype->halfOverCutoff[size_t(j)];
             m_NearValues.AddFloats(cutoffID, 1, 1, &cutoff);
-            AddVector(m_NearValues, "_Scale", tree.widthScale, tree.heightScale, tree.widthScale, 1.0f);
-            AddVector(m_NearValues, "_SquashPlaneNormal", forward.x, forward.y, forward.z, halfWidth * pitch);
+            const float scale[4] = {tree.widthScale, tree.heightScale, tree.widthScale, 1.0f};
+            m_NearValues.AddFloats(scaleID, 1, 4, scale);
+            const float plane[4] = {forward.x, forward.y, forward.z, halfWidth * pitch};
+            m_NearValues.AddFloats(squashPlaneID, 1, 4, plane);
             const float squashAmount = squash + 0.04f * (1.0f - squash);
-            m_NearValues.AddFloats(Tintora::GetPropertyID("_SquashAmount"), 1, 1, &squashAmount);
-            AddVector(m_NearValues, "_Wind", wind.x, wind.y, wind.z, wind.w);
+            m_NearValues.AddFloats(squashID, 1, 1, &squashAmount);
+            const float windValues[4] = {wind.x, wind.y, wind.z, wind.w};
+            m_NearValues.AddFloats(windID, 1, 4, windValues);
             const size_t at = size_t(entry.first + j);
             TreeMeshIntermediateRenderer& renderer = *m_Renderers[at];
             renderer.SetLayer(layer);
