@@ -16,11 +16,14 @@ Vector2f TerrainHitTexCoord(const Collider& collider, const Vector3f& point)
     return static_cast<const TerrainCollider&>(collider).TexCoordAt(point);
 }
 
-void CullTerrains(Camera& camera)
+void CullTerrains(Camera& camera, std::vector<RendererSceneNode>& nodes, std::vector<AABB>& bounds)
 {
     // Only the terrain module installs the manager, so it is ours.
     if (auto* manager = static_cast<TerrainManager*>(GetITerrainManager()))
+    {
         manager->CullTerrainsForCamera(camera, int(camera.GetCullingMask()));
+        manager->CollectTreeRenderers(camera, nodes, bounds);
+    }
 }
 } // namespace
 

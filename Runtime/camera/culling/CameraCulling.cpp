@@ -40,7 +40,8 @@ void PrepareOutput(Camera& camera, int flags, CullingOutput& output)
     IntermediateRenderers& cameraQueued = camera.GetIntermediateRenderers();
     SetList(parameters.lists[kCameraIntermediateRenderers], cameraQueued.GetNodes(), cameraQueued.GetBounds(),
             cameraQueued.GetCount());
-    SetList(parameters.lists[kTerrainRenderers], nullptr, nullptr, 0);
+    SetList(parameters.lists[kTerrainRenderers], output.terrainNodes.data(), output.terrainBounds.data(),
+            static_cast<int>(output.terrainNodes.size()));
     // Sized once to each list, so the node loops never grow them.
     for (int i = 0; i < kCullingNodeListCount; ++i)
     {
@@ -162,6 +163,8 @@ void ResetCullingOutput(CullingOutput& output)
     std::vector<int> lightIndices = std::move(output.objectLightIndices);
     std::vector<int> lightOffsets = std::move(output.objectLightOffsets);
     std::vector<int> shadowLights = std::move(output.shadowLightIndices);
+    std::vector<RendererSceneNode> terrainNodes = std::move(output.terrainNodes);
+    std::vector<AABB> terrainBounds = std::move(output.terrainBounds);
     output = CullingOutput();
     for (int i = 0; i < kCullingNodeListCount; ++i)
     {
@@ -179,6 +182,8 @@ void ResetCullingOutput(CullingOutput& output)
     reuse(output.objectLightIndices, lightIndices);
     reuse(output.objectLightOffsets, lightOffsets);
     reuse(output.shadowLightIndices, shadowLights);
+    reuse(output.terrainNodes, terrainNodes);
+    reuse(output.terrainBounds, terrainBounds);
 }
 
 void CullCamera(Camera& camera, CullingOutput& output)
@@ -219,7 +224,7 @@ void CullCameraInternal(Camera& camera, int flags, CullingOutput& output)
         return;
     camera.SetIsCulling(true);
     // The terrain's patch renderers join the camera's list before the cull reads it.
-    CullTerrainsForCamera(camera);
+    CullTerrainsForCamera(camera, output.terrainNodes, output.terrainBounds);
     GetRendererScene().UpdateDirtyNodes();
     PrepareOutput(camera, flags, output);
     output.renderingPath = camera.GetRenderingPath();

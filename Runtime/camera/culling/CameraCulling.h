@@ -41,6 +41,9 @@ struct CullingOutput
 {
     SceneCullingParameters parameters;
     CullingResults visible;
+    /// The terrains' near-tree renderers this cull hands over (the terrain node list).
+    std::vector<RendererSceneNode> terrainNodes;
+    std::vector<AABB> terrainBounds;
     std::vector<VisibleRenderer> visibleRenderers;
     std::vector<UInt8> lodMasks;
     std::vector<float> lodFades;

@@ -10,8 +10,10 @@ void SetTerrainCullFunction(TerrainCullFunction cull)
     g_TerrainCull = cull;
 }
 
-void CullTerrainsForCamera(Camera& camera)
+void CullTerrainsForCamera(Camera& camera, std::vector<RendererSceneNode>& nodes, std::vector<AABB>& bounds)
 {
+    nodes.clear();
+    bounds.clear();
     if (g_TerrainCull != nullptr)
-        g_TerrainCull(camera);
+        g_TerrainCull(camera, nodes, bounds);
 }

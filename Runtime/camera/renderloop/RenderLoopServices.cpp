@@ -1,5 +1,11 @@
 #include "Runtime/camera/renderloop/RenderLoopServices.h"
 
+#include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/passes/RuntimePass.h"
+#include "Runtime/shaders/runtime/RuntimeShader.h"
+#include "Runtime/shaders/runtime/RuntimeSubShader.h"
+
 namespace
 {
 RenderLoopServices s_Services;
@@ -23,6 +29,22 @@ int QualityPixelLightCount()
 unsigned AvailablePassOptions()
 {
     return s_Services.softVegetation != nullptr && s_Services.softVegetation() ? 1u : 0u;
+}
+
+bool QualityAllowsPass(const Material& material, int pass)
+{
+    const Shader* shader = material.GetShader();
+    const Tintora::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    if (runtime == nullptr)
+        return true;
+    const Tintora::RuntimeSubShader& sub = runtime->GetSubShader(runtime->defaultSubShader);
+    if (pass >= static_cast<int>(sub.passes.size()))
+        return true;
+    // The pass works its option bits out while finding its light mode.
+    Tintora::RuntimePass& runtimePass = *sub.passes[static_cast<size_t>(pass)];
+    runtimePass.GetLightMode();
+    const unsigned required = static_cast<unsigned>(runtimePass.GetLightModeBits()) & 0xFFFFu;
+    return (required & ~AvailablePassOptions()) == 0;
 }
 
 int QualityShadows()

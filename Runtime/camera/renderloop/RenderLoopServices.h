@@ -11,6 +11,7 @@
 #include "Runtime/core/math/Vector4f.h"
 
 class ChannelAssigns;
+class Material;
 
 struct RenderLoopServices
 {
@@ -44,6 +45,10 @@ const RenderLoopServices& GetRenderLoopServices();
 int QualityPixelLightCount();
 /// The pass options the quality level makes available: bit 0 soft vegetation.
 unsigned AvailablePassOptions();
+/// Whether the quality level offers every option the material's pass
+/// requires: a pass that asks for soft vegetation is refused while the level
+/// has it off. A pass the shader lacks is allowed.
+bool QualityAllowsPass(const Material& material, int pass);
 /// The quality level's shadow settings; an empty entry reads 0 (off, low,
 /// close fit, distance 0) and one cascade.
 int QualityShadows();

@@ -17,6 +17,8 @@ public:
 
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return m_Layer; }
+    /// For a renderer kept from frame to frame; a layer outside 0..31 is 0.
+    void SetLayer(int layer) { m_Layer = layer >= 0 && layer <= 31 ? layer : 0; }
     int GetMaterialCount() const override { return 1; }
     PPtr<Material> GetMaterial(int) const override { return m_Material; }
     /// 0 for a layer of 32 or more.

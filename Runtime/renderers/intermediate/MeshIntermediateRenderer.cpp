@@ -40,18 +40,20 @@ void MeshIntermediateRenderer::ReleaseQueuedRenderer()
 
 MeshIntermediateRenderer::~MeshIntermediateRenderer()
 {
-    if (m_Mesh != nullptr)
+    if (m_Mesh != nullptr && m_ListensToMesh)
         m_Mesh->RemoveObjectUser(*this);
 }
 
 void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds,
                                           PPtr<Material> material, int layer, bool castShadows,
-                                          bool receiveShadows, int subMeshIndex)
+                                          bool receiveShadows, int subMeshIndex, bool listenToMesh)
 {
     m_Mesh = mesh;
+    m_ListensToMesh = listenToMesh && mesh != nullptr;
     if (mesh != nullptr)
     {
-        mesh->AddObjectUser(*this);
+        if (m_ListensToMesh)
+            mesh->AddObjectUser(*this);
         if (subMeshIndex < 0 || subMeshIndex >= mesh->GetSubMeshCount())
             subMeshIndex = 0;
     }

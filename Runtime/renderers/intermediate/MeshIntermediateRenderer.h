@@ -19,8 +19,11 @@ public:
     ~MeshIntermediateRenderer() override;
 
     /// A null mesh draws nothing; a submesh index outside the mesh is 0.
+    /// Without listenToMesh the renderer does not join the mesh's users: its
+    /// owner hears of the mesh's destruction for many renderers at once and
+    /// calls OnMeshDeleted itself.
     void Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds, PPtr<Material> material,
-                    int layer, bool castShadows, bool receiveShadows, int subMeshIndex);
+                    int layer, bool castShadows, bool receiveShadows, int subMeshIndex, bool listenToMesh = true);
     /// A copy of the block goes with the renderer and to the device before each draw.
     void SetPropertyBlock(const RendererPropertyBlock& block);
     /// Where the queued mesh sorts among the others of its queue (sorting
@@ -41,6 +44,7 @@ private:
     RendererPropertyBlock m_Properties;
     Mesh* m_Mesh = nullptr;
     int m_SubMeshIndex = 0;
+    bool m_ListensToMesh = false;
 };
 
 /// Queues the mesh for this frame: into the camera's list when there is one,

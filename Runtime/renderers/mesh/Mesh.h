@@ -165,6 +165,7 @@ public:
     void AddObjectUser(MeshObjectUser& user);
     void RemoveObjectUser(MeshObjectUser& user);
     void NotifyObjectUsers(int message);
+    size_t GetObjectUserCount() const { return m_ObjectUsers.GetCount(); }
 
     int GetOwnerInstanceID() const { return m_OwnerInstanceID; }
     void SetOwnerInstanceID(int instanceID) { m_OwnerInstanceID = instanceID; }

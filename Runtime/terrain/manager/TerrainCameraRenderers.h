@@ -1,6 +1,6 @@
 #pragma once
 // What one terrain keeps for one camera that sees it: the patch tree with
-// its splat materials and the detail renderer (the tree renderer joins it later), keyed
+// its splat materials, the tree renderer and the detail renderer, keyed
 // by the camera's instance ID so that a destroyed camera's record goes with
 // it, and the frame it was last used in.
 
@@ -9,6 +9,7 @@
 #include "Runtime/terrain/details/DetailCameraRenderer.h"
 #include "Runtime/terrain/patches/PatchQuadTree.h"
 #include "Runtime/terrain/splats/SplatMaterials.h"
+#include "Runtime/terrain/trees/TreeCameraRenderer.h"
 
 #include <memory>
 
@@ -23,6 +24,8 @@ struct TerrainCameraRenderers
     /// The pass and base-map materials the tree's patches draw with.
     std::unique_ptr<SplatMaterials> splatMaterials;
     std::unique_ptr<DetailCameraRenderer> details;
+    /// The trees; inactive when no tree prototype has a material.
+    std::unique_ptr<TreeCameraRenderer> trees;
     int lastUsedFrame = 0;
 
     /// Where the last cull queued the patch renderers in the camera's list.

@@ -1,6 +1,8 @@
 #include "Runtime/terrain/manager/TerrainManager.h"
 
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/lights/Light.h"
+#include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/PPtr.h"
@@ -16,6 +18,7 @@ constexpr int kDrawHeightmap = 1;
 constexpr int kDrawDetails = 4;
 /// Trees and details this close or closer are not drawn at all.
 constexpr float kLeastDrawnDistance = 0.001f;
+constexpr int kDrawTrees = 2;
 
 PatchView ViewOf(Camera& camera, const TerrainNative& terrain)
 {
@@ -93,6 +96,17 @@ void TerrainManager::CullAllTerrains(int cullingMask)
 
 void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
 {
+    // A camera rendered during a terrain's cull (the trees' imposter camera,
+    // which sees no layer) must not empty the lists this cull is filling.
+    if (m_Culling)
+        return;
+    m_Culling = true;
+    CullVisibleTerrains(camera, cullingMask);
+    m_Culling = false;
+}
+
+void TerrainManager::CullVisibleTerrains(Camera& camera, int cullingMask)
+{
     // The cameras before this one have drawn their frames.
     TerrainNative::DestroyRetiredRenderers();
     m_VisibleTerrains.clear();
@@ -150,6 +164,24 @@ void TerrainManager::CullTerrainsForCamera(Camera& camera, int cullingMask)
                                     terrain->GetDetailObjectDensity(), terrain->m_CollectDetailPatches);
         record->RememberQueued(list, begin);
     }
+    for (TerrainNative* terrain : culled)
+        RenderTrees(*terrain, camera);
+}
+
+void TerrainManager::RenderTrees(TerrainNative& terrain, Camera& camera)
+{
+    TerrainCameraRenderers* record = terrain.GetCameraRenderers(camera);
+    if (record == nullptr || record->trees == nullptr || (terrain.m_EditorRenderFlags & kDrawTrees) == 0 ||
+        !terrain.m_DrawTreesAndFoliage || !(terrain.m_TreeDistance > kLeastDrawnDistance))
+        return;
+    const int layer = int(terrain.GetGameObject().GetLayer());
+    std::vector<Light*>& lights = m_TreeLights;
+    lights.clear();
+    for (Light& light : GetLightManager())
+        if (light.GetType() == kLightTypeDirectional && (light.GetCullingMask() & (1u << (layer & 31))) != 0)
+            lights.push_back(&light);
+    record->trees->Render(camera, lights, terrain.m_TreeBillboardDistance, terrain.m_TreeDistance,
+                          terrain.m_TreeCrossFadeLength, layer);
 }
 
 void TerrainManager::SetLightmapIndexOnAll(int lightmapIndex)
@@ -184,6 +216,18 @@ void TerrainManager::ReloadToGfxDevice()
 {
 }
 
-void TerrainManager::AddTreesToCulling(std::vector<RendererSceneNode>&, std::vector<AABB>&)
+void TerrainManager::AddTreesToCulling(std::vector<RendererSceneNode>& nodes, std::vector<AABB>& bounds)
 {
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+        CollectTreeRenderers(*camera, nodes, bounds);
+}
+
+void TerrainManager::CollectTreeRenderers(Camera& camera, std::vector<RendererSceneNode>& nodes,
+                                          std::vector<AABB>& bounds)
+{
+    if (m_Culling)
+        return;
+    for (TerrainNative* terrain : m_VisibleTerrains)
+        if (TreeCameraRenderer* trees = terrain->GetCurrentTreeRenderer(camera))
+            trees->CollectMeshTreeRenderers(nodes, bounds);
 }

@@ -7,8 +7,10 @@
 #include "Runtime/player/modules/ModuleInterfaces.h"
 
 #include <list>
+#include <vector>
 
 class Camera;
+class Light;
 
 class TerrainManager : public ITerrainManager
 {
@@ -41,8 +43,18 @@ public:
     void UnloadFromGfxDevice() override;
     void ReloadToGfxDevice() override;
     void AddTreesToCulling(std::vector<RendererSceneNode>& nodes, std::vector<AABB>& bounds) override;
+    /// The near-tree renderers of the camera's last cull of each visible terrain, appended.
+    void CollectTreeRenderers(Camera& camera, std::vector<RendererSceneNode>& nodes, std::vector<AABB>& bounds);
 
 private:
+    void CullVisibleTerrains(Camera& camera, int cullingMask);
+    /// The terrain's trees for the camera whose cull this is.
+    void RenderTrees(TerrainNative& terrain, Camera& camera);
+
+    /// A cull is under way: a camera rendered inside it culls no terrain.
+    bool m_Culling = false;
+    /// Scratch: the directional lights that light a terrain's trees.
+    std::vector<Light*> m_TreeLights;
     std::list<TerrainNative*> m_VisibleTerrains;
     std::list<TerrainNative*> m_ActiveTerrains;
     TerrainNative* m_ActiveTerrain = nullptr;

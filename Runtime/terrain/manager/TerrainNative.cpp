@@ -58,9 +58,10 @@ void TerrainNative::OnTerrainChanged(int flags)
 
 void TerrainNative::ApplyPendingChanges()
 {
-    // The tree renderer takes the other changes when it joins.
     for (TerrainCameraRenderers& record : m_CameraRenderers)
     {
+        if ((m_PendingChanges & (kHeightsChanged | kTreesChanged)) != 0 && record.trees != nullptr)
+            record.trees->RebuildTrees();
         if ((m_PendingChanges & kHeightsChangedLodDeferred) != 0)
             record.heightmap->RefreshErrors();
         if ((m_PendingChanges & kHeightsChanged) != 0)
@@ -147,6 +148,7 @@ TerrainCameraRenderers* TerrainNative::GetCameraRenderers(Camera& camera)
     record.heightmap->SetLightmapIndex(m_LightmapIndex);
     record.splatMaterials = std::make_unique<SplatMaterials>(m_TerrainData);
     record.details = std::make_unique<DetailCameraRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
+    record.trees = std::make_unique<TreeCameraRenderer>(data->GetTreeStore(), GetPosition(), m_LightmapIndex);
     record.lastUsedFrame = frame;
     m_CameraRenderers.push_back(std::move(record));
     return &m_CameraRenderers.back();
@@ -159,6 +161,16 @@ PatchQuadTree* TerrainNative::GetCurrentPatchQuadTree(Camera& camera)
     for (TerrainCameraRenderers& record : m_CameraRenderers)
         if (record.cameraInstanceID == camera.GetInstanceID())
             return record.heightmap.get();
+    return nullptr;
+}
+
+TreeCameraRenderer* TerrainNative::GetCurrentTreeRenderer(Camera& camera)
+{
+    if (!SeesLayer(camera, m_GameObject))
+        return nullptr;
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+        if (record.cameraInstanceID == camera.GetInstanceID())
+            return record.trees.get();
     return nullptr;
 }
 
@@ -184,6 +196,8 @@ void TerrainNative::SetLightmapIndex(int index)
     {
         record.heightmap->SetLightmapIndex(index);
         record.details->SetLightmapIndex(index);
+        if (record.trees != nullptr)
+            record.trees->SetLightmapIndex(index);
     }
 }
 
@@ -208,13 +222,34 @@ void TerrainNative::ApplyDelayedHeightmapModification()
 bool TerrainNative::AddTreeInstance(const TreeInstance& tree)
 {
     TerrainData* data = m_TerrainData;
-    return data != nullptr && data->GetTreeStore().AddTree(tree);
+    if (data == nullptr)
+        return false;
+    TreeStore& store = data->GetTreeStore();
+    const bool first = store.GetInstances().empty();
+    if (!store.AddTree(tree))
+        return false;
+    for (TerrainCameraRenderers& record : m_CameraRenderers)
+    {
+        // A renderer made over no trees may have stayed without cells: made again.
+        if (first)
+            record.trees = std::make_unique<TreeCameraRenderer>(store, GetPosition(), m_LightmapIndex);
+        else if (record.trees != nullptr)
+            record.trees->InsertNewTree();
+    }
+    return true;
 }
 
 int TerrainNative::RemoveTrees(const Vector2f& position, float radius, int prototypeIndex)
 {
     TerrainData* data = m_TerrainData;
-    return data != nullptr ? data->GetTreeStore().RemoveTrees(position, radius, prototypeIndex) : 0;
+    if (data == nullptr)
+        return 0;
+    const int removed = data->GetTreeStore().RemoveTrees(position, radius, prototypeIndex);
+    if (removed > 0)
+        for (TerrainCameraRenderers& record : m_CameraRenderers)
+            if (record.trees != nullptr)
+                record.trees->RebuildTrees();
+    return removed;
 }
 
 void TerrainNative::SetNeighbors(TerrainNative* left, TerrainNative* top, TerrainNative* right, TerrainNative* bottom)

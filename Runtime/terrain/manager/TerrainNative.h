@@ -46,6 +46,8 @@ public:
     TerrainCameraRenderers* GetCameraRenderers(Camera& camera);
     /// The camera's patch tree when it has a record and sees the layer; never creates one.
     PatchQuadTree* GetCurrentPatchQuadTree(Camera& camera);
+    /// The camera's tree renderer when it has a record and sees the layer; never creates one.
+    TreeCameraRenderer* GetCurrentTreeRenderer(Camera& camera);
     /// Drops the records of cameras that are gone or unused for more than 100 frames.
     void CollectUnusedRenderers();
     /// A moved terrain's records are flushed; true when it moved.

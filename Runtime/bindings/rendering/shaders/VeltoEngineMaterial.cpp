@@ -206,24 +206,6 @@ int Material_get_passCount(ScriptingRaise& raise, MonoObject* self)
     return material != nullptr ? material->GetPassCount() : 0;
 }
 
-/// Whether the quality level offers every option the pass requires: a pass
-/// that asks for soft vegetation is refused while the level has it off.
-bool QualityAllowsPass(const Material& material, int pass)
-{
-    const Shader* shader = material.GetShader();
-    const Tintora::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-    if (runtime == nullptr)
-        return true;
-    const Tintora::RuntimeSubShader& sub = runtime->GetSubShader(runtime->defaultSubShader);
-    if (pass >= static_cast<int>(sub.passes.size()))
-        return true;
-    // The pass works its option bits out while finding its light mode.
-    Tintora::RuntimePass& runtimePass = *sub.passes[static_cast<size_t>(pass)];
-    runtimePass.GetLightMode();
-    const unsigned required = static_cast<unsigned>(runtimePass.GetLightModeBits()) & 0xFFFFu;
-    return (required & ~AvailablePassOptions()) == 0;
-}
-
 MonoBoolean Material_SetPass(ScriptingRaise& raise, MonoObject* self, int pass)
 {
     Material* material = SelfMaterial(self, raise);

@@ -399,6 +399,42 @@ def write_meadow(folder):
         json.dump(scene, out)
 
 
+def forest_scene(seed):
+    """The forest: three tree kinds (bark and leaves submeshes; one whose
+    shader has no billboard shader; one prefab without materials), 5,000
+    trees from a seeded placement, a directional and a spherical wind zone,
+    and cameras in the near range, over the cross-fade and far outside."""
+    rng = np.random.default_rng(seed)
+    prototypes = [
+        {"name": "pine", "center": [0.0, 4.0, 0.0], "extent": [1.5, 4.0, 1.5], "submeshes": 2, "materials": 2,
+         "billboardShader": True, "bendFactor": 0.8},
+        {"name": "oak", "center": [0.25, 3.0, -0.25], "extent": [2.5, 3.0, 2.0], "submeshes": 3, "materials": 2,
+         "billboardShader": False, "bendFactor": 0.5},
+        {"name": "stump", "center": [0.0, 0.5, 0.0], "extent": [0.5, 0.5, 0.5], "submeshes": 1, "materials": 0,
+         "billboardShader": True, "bendFactor": 1.0},
+    ]
+    count = 5000
+    position = np.stack([rng.uniform(0.0, 1.0, count), rng.uniform(0.0, 0.25, count),
+                         rng.uniform(0.0, 1.0, count)], axis=1)
+    trees = [{"position": [float(v) for v in position[i]],
+              "widthScale": float(rng.uniform(0.7, 1.4)), "heightScale": float(rng.uniform(0.7, 1.6)),
+              "color": [int(v) for v in rng.integers(128, 256, 4)],
+              "lightmapColor": [int(v) for v in rng.integers(160, 256, 4)],
+              "index": int(rng.choice(3, p=[0.5, 0.4, 0.1]))} for i in range(count)]
+    zones = [{"mode": 0, "position": [0.0, 10.0, 0.0], "euler": [0.0, 35.0, 0.0], "radius": 20.0,
+              "windMain": 1.25, "windTurbulence": 0.75, "windPulseMagnitude": 0.5, "windPulseFrequency": 0.2},
+             {"mode": 1, "position": [160.0, 8.0, 190.0], "euler": [0.0, 0.0, 0.0], "radius": 70.0,
+              "windMain": 2.5, "windTurbulence": 1.5, "windPulseMagnitude": 0.3, "windPulseFrequency": 0.05}]
+    # Eye and Euler angles (degrees); the terrain spans x 10..410 and z -20..380.
+    cameras = [{"name": "near", "position": [200.0, 14.0, 170.0], "euler": [10.0, 20.0, 0.0]},
+               {"name": "cross-fade", "position": [30.0, 30.0, -60.0], "euler": [25.0, 40.0, 0.0]},
+               {"name": "far", "position": [-420.0, 120.0, 180.0], "euler": [12.0, 90.0, 0.0]},
+               {"name": "overhead", "position": [150.0, 300.0, 100.0], "euler": [89.0, 0.0, 0.0]}]
+    return {"terrain": {"position": [10.0, 0.0, -20.0], "resolution": 65, "size": [400.0, 40.0, 400.0],
+                        "billboardDistance": 50.0, "treeDistance": 700.0, "crossFadeLength": 12.0},
+            "prototypes": prototypes, "trees": trees, "windZones": zones, "cameras": cameras}
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -429,6 +465,8 @@ def main():
         with open(os.path.join(folder, "small-%s.terrain" % fault.replace(" ", "-")), "wb") as out:
             out.write(terrain_record("small", small, levels, (2.0, 12.0, 3.0), fault))
     write_meadow(folder)
+    with open(os.path.join(folder, "forest.json"), "w", encoding="utf-8") as out:
+        json.dump(forest_scene(41), out)
 
 
 if __name__ == "__main__":
