@@ -31,7 +31,9 @@ capture (and the plan's own disconnect, the unanswered pings of two dead
 addresses), and each event is the one its situation gives: a taken port
 -2, a wrong password 23, a full server 18, a closed port 15 after about 6 s,
 two dead addresses -5 once after 5 s, Disconnect 19, a killed server 20.
-No password is ever logged.
+Inside each of those messages strikers destroy their own object, another
+receiver of the message, a network view and a mesh: each is gone and the
+player goes on. No password is ever logged.
 
 calls (without a reference): a server player and a client player. The
 client's calls that the declarations refuse are refused with their reports
@@ -132,10 +134,10 @@ class Process:
         return None
 
     def wait_for(self, words, timeout=60, count=1):
-        """Whether count "net:" lines with these words come before the program ends or the timeout."""
+        """Whether count "net:" lines led by these words come before the program ends or the timeout."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            if sum(w == words for _, w in entries(self.lines, 1)[0]) >= count:
+            if sum(w[:len(words)] == words for _, w in entries(self.lines, 1)[0]) >= count:
                 return True
             if self.program.poll() is not None:
                 return False
@@ -665,6 +667,8 @@ CLIENT_EVENTS = {14: ["OnConnectedToServer"], 19: ["OnDisconnectedFromServer", "
                  20: ["OnDisconnectedFromServer", "20"],
                  **{code: ["OnFailedToConnect", str(code)] for code in (15, 16, 18, 22, 23)}}
 PONG = 28
+# What the scene's strikers destroy inside each message, one striker a target.
+STRIKE_TARGETS = ("own-object", "another-receiver", "network-view", "mesh")
 # What each step of a plan gives, by its situation: a start's or connect's
 # result, or the message it ends with.
 SITUATIONS = {"take": ("result", "-2"), "connect:guess": ("event", ["OnFailedToConnect", "23"]),
@@ -747,6 +751,9 @@ def callbacks(args):
             failures.append("P did not connect again:\n" + clients["p"].tail())
     else:
         failures.append("P never connected:\n" + clients["p"].tail())
+    # The server strikes inside P's second connection's message too before it is killed.
+    if not failures and not server.wait_for(["strike", "OnPlayerConnected"], count=2 * len(STRIKE_TARGETS)):
+        failures.append("the server logged no strikes for P's second connection:\n" + server.tail())
     server.program.kill()
     server.wait()
     for name, process in clients.items():
@@ -766,6 +773,12 @@ def callbacks(args):
         table = server_table(packets) if name == "server" else client_table(plans[name].split(","), packets)
         if events != table:
             failures.append("%s's scripts got %s; its capture gives %s" % (name, events, table))
+        # Inside each of those messages a striker per target destroyed it, and the run went on.
+        strikes = [w[1:] for _, w in log if w[0] == "strike"]
+        wanted = [[event[0], target, "gone"] for event in table for target in STRIKE_TARGETS]
+        if [s[:2] + s[4:] for s in strikes] != wanted or any(int(s[3]) < 1 for s in strikes):
+            failures.append("%s's strikes were\n  %s\nits messages give\n  %s" % (
+                name, "\n  ".join(map(" ".join, strikes)), "\n  ".join(map(" ".join, wanted))))
         if name == "server":
             continue
         # Each step against its situation: the results and the messages, in order.

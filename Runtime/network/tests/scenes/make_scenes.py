@@ -13,7 +13,8 @@ objects: a scene view whose script instantiates the three-view prefab Trio
 (listed in the network manager's table under one GUID) and tries Stray
 (not listed), for a server and two clients, one of which joins late.
 callbacks: a script that logs every connection message and one that runs
-the steps of a plan (serve, connect, leave, ...) given by VELTO_NET_PLAN.
+the steps of a plan (serve, connect, leave, ...) given by VELTO_NET_PLAN;
+strikers that destroy what each message's walk may still reach.
 
 Each scene's Session object reads its role from VELTO_NET_ROLE ("server" or
 "client") and the port from VELTO_NET_PORT; a server on port 0 prints
@@ -193,6 +194,9 @@ def objects():
 def callbacks():
     scene = Scene("Callbacks")
     scene.game_object("Plan", scripts=["Events", "Plan"])
+    scene.game_object("Strikes", scripts=["Strikes"])
+    # Added by Strikes as it arms: a script class needs its MonoScript.
+    scene.script("Striker")
     return scene
 
 
