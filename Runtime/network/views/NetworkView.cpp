@@ -13,8 +13,11 @@ NetworkView::NetworkView(MemoryLabel label, ObjectCreationMode mode) : Behaviour
 {
 }
 
+uint64_t NetworkView::s_DestroyedCount = 0;
+
 NetworkView::~NetworkView()
 {
+    ++s_DestroyedCount;
     if (NetworkManager* manager = GetNetworkManagerPtr())
         manager->RemoveNetworkView(*this);
 }

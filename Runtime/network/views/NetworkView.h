@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+class NetworkManager;
+class Transform;
+
 enum NetworkStateSynchronization
 {
     kNetworkStateSyncOff = 0,
@@ -71,11 +74,26 @@ class NetworkView : public Behaviour
               uint8_t messageType);
     /// Reads the state that follows the view ID.
     void Unpack(TransportKit::BitStream& stream, const NetworkMessageInfo& info, uint8_t messageType);
-    /// To the player at address, or with broadcast to every player but it.
-    void SendState(const TransportKit::SystemAddress& address, bool broadcast);
-    void SendStateToOthers();
+    /// To the player at address, or with broadcast to every player but it,
+    /// through the manager whose send tick runs.
+    void SendState(NetworkManager& sender, const TransportKit::SystemAddress& address, bool broadcast);
+    void SendStateToOthers(NetworkManager& sender);
+    /// How many views have been destroyed in this process: a walk that holds
+    /// views by pointer looks them up again once it changed.
+    static uint64_t GetDestroyedCount() { return s_DestroyedCount; }
 
 private:
+    /// The observed component when it is the view's own Transform, which
+    /// lives as long as the view; else null.
+    Transform* GetObservedOwnTransform();
+    /// Whether every player this send goes to has had the full state.
+    bool HasSentInitialStateToAll(NetworkManager& manager, const TransportKit::SystemAddress& address,
+                                  bool broadcast) const;
+    /// Whether the own Transform holds the bits the last delta pack read.
+    bool IsPackedPoseUnchanged(const Transform& transform) const;
+    /// After a delta pack: the pose it read, when it read the own Transform.
+    void RememberPackedPose(const Transform* transform);
+
     /// The observed component's state through the serializer: a Transform,
     /// a Rigidbody, a legacy Animation or a script's OnSerializeNetworkView.
     bool SerializeObserved(class DeltaBitStream& serializer, bool reading, const NetworkMessageInfo& info);
@@ -92,6 +110,14 @@ private:
     bool m_InitialStateReceived = false;
     bool m_ReportedNonFinite = false;
     bool m_ReportedUnencodable = false;
+    /// The own Transform's local position, rotation and scale as the last
+    /// delta pack read them. While they hold the same bits, packing again over
+    /// the last sent state would write nothing, so a still view's send stops
+    /// here.
+    float m_PackedPose[10] = {};
+    bool m_PackedPoseValid = false;
+    Transform* m_OwnTransform = nullptr;
+    static uint64_t s_DestroyedCount;
 };
 
 template <class TransferFunction>

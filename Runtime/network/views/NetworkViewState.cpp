@@ -6,6 +6,10 @@
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/network/views/NetworkView.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/Transform.h"
+
+#include <cstring>
 
 using TransportKit::BitStream;
 using TransportKit::SystemAddress;
@@ -66,11 +70,9 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, uint
         NetworkLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
 }
 
-void NetworkView::SendState(const SystemAddress& address, bool broadcast)
+void NetworkView::SendState(NetworkManager& sender, const SystemAddress& address, bool broadcast)
 {
-    NetworkManager* manager = GetNetworkManagerPtr();
-    if (manager == nullptr)
-        return;
+    NetworkManager* manager = &sender;
     if (!m_ViewID.IsEncodable())
     {
         if (!m_ReportedUnencodable)
@@ -78,6 +80,12 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         m_ReportedUnencodable = true;
         return;
     }
+    const bool delta = m_StateSynchronization == kNetworkStateSyncReliableDeltaCompressed;
+    Transform* own = delta ? GetObservedOwnTransform() : nullptr;
+    // A still pose that every player has been sent in full: packing it again
+    // would write nothing.
+    if (own != nullptr && IsPackedPoseUnchanged(*own) && HasSentInitialStateToAll(*manager, address, broadcast))
+        return;
     // One send runs at a time: a script packing its state cannot start another.
     NetworkManager::StateSendScratch& scratch = manager->GetStateSendScratch();
     std::vector<const PlayerEntry*>& updates = scratch.updates;
@@ -101,7 +109,6 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         }
     }
     TransportKit::RakPeerInterface& peer = manager->GetPeer();
-    const bool delta = m_StateSynchronization == kNetworkStateSyncReliableDeltaCompressed;
     const TransportKit::PacketReliability reliability =
         delta ? TransportKit::RELIABLE_ORDERED : TransportKit::UNRELIABLE_SEQUENCED;
     BitStream& stream = scratch.stream;
@@ -140,9 +147,69 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         if (delta)
             m_LastSentState.swap(recorded);
     }
+    if (delta)
+        RememberPackedPose(own);
 }
 
-void NetworkView::SendStateToOthers()
+bool NetworkView::HasSentInitialStateToAll(NetworkManager& manager, const SystemAddress& address, bool broadcast) const
 {
-    SendState(m_OwnerAddress, true);
+    // Conservative: a player this send would skip for its group, scope or
+    // leaving still counts when it never had the full state.
+    for (const PlayerEntry& player : manager.GetSendTickPlayers())
+    {
+        const bool target = broadcast ? player.address != address : player.address == address;
+        if (manager.IsServer() && !target)
+            continue;
+        const size_t slot = static_cast<size_t>(player.scopeIndex);
+        if (player.scopeIndex < 0 || slot >= m_InitialStateSent.size() || !m_InitialStateSent[slot])
+            return false;
+    }
+    return true;
+}
+
+Transform* NetworkView::GetObservedOwnTransform()
+{
+    // A game object keeps its Transform as long as it lives, and the view lives on it.
+    if (m_OwnTransform == nullptr)
+    {
+        GameObject* gameObject = GetGameObjectPtr();
+        m_OwnTransform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    }
+    return m_OwnTransform != nullptr && m_OwnTransform->GetInstanceID() == m_Observed.GetInstanceID() ? m_OwnTransform
+                                                                                                       : nullptr;
+}
+
+namespace
+{
+
+void ReadLocalPose(const Transform& transform, float pose[10])
+{
+    const Vector3f position = transform.GetLocalPosition();
+    const Quaternionf rotation = transform.GetLocalRotation();
+    const Vector3f scale = transform.GetLocalScale();
+    const float values[10] = {position.x, position.y, position.z, rotation.x, rotation.y,
+                              rotation.z, rotation.w, scale.x,    scale.y,    scale.z};
+    std::memcpy(pose, values, sizeof(values));
+}
+
+} // namespace
+
+bool NetworkView::IsPackedPoseUnchanged(const Transform& transform) const
+{
+    // Bits, not values: the same bits pack the same way, NaN and -0 too.
+    float pose[10];
+    ReadLocalPose(transform, pose);
+    return m_PackedPoseValid && std::memcmp(pose, m_PackedPose, sizeof(pose)) == 0;
+}
+
+void NetworkView::RememberPackedPose(const Transform* transform)
+{
+    m_PackedPoseValid = transform != nullptr;
+    if (transform != nullptr)
+        ReadLocalPose(*transform, m_PackedPose);
+}
+
+void NetworkView::SendStateToOthers(NetworkManager& sender)
+{
+    SendState(sender, m_OwnerAddress, true);
 }
