@@ -10,7 +10,10 @@ session: a server player and a client player. Every pose the client logs
 for a cube equals a pose the server logged for it, in the server's order,
 and no older than one send interval, the frames around it and the round
 trip (both processes log the same monotonic clock); the script's states,
-a body's pose and a two-state animation's states likewise. The server's capture, decoded by protocol_oracle.py: the client's
+a body's pose and a two-state animation's states likewise; strikers
+destroy their own object, another view's, their view and a mesh from inside
+the first serialization of the state, the server's as it writes and the
+client's as it reads, and both go on. The server's capture, decoded by protocol_oracle.py: the client's
 request and the server's answer, each view's full state before its deltas,
 the still cube's one full state and no delta, and every state's values
 among the poses the server logged.
@@ -73,6 +76,8 @@ import bitstream_oracle  # noqa: E402
 import protocol_oracle  # noqa: E402
 
 SEND_RATE = 20
+# What the session's strikers destroy inside a state's serialization.
+SERIAL_STRIKE_TARGETS = ("own-object", "another-view", "network-view", "mesh")
 # The server's minimum of allocatable view IDs: one past two batches of 50.
 MINIMUM = 101
 # Generous under load: the lag bound adds this to the frames it measures.
@@ -323,6 +328,14 @@ def session(args):
     distinct = check_samples("EveryKind", wrote, read, server_frames, client_frames, round_trip, failures)
     if distinct is not None and distinct < 10:
         failures.append("EveryKind: the client read %d of the server's states, fewer than 10" % distinct)
+
+    # Inside a state's serialization the strikers destroyed their targets (the server's as it
+    # wrote, the client's as it read), each once, and both players went on.
+    for role, log, side in (("server", served, "write"), ("client", seen, "read")):
+        struck = sorted(" ".join(w[2:]) for _, w in log if w[:2] == ["strike", "OnSerializeNetworkView"])
+        wanted = sorted("%s-%s gone" % (side, target) for target in SERIAL_STRIKE_TARGETS)
+        if struck != wanted:
+            failures.append("the %s's strikes in OnSerializeNetworkView were %s, not %s" % (role, struck, wanted))
 
     packets = protocol_oracle.load_capture(os.path.join(work, "server.jsonl"))
     requests = protocol_oracle.load_capture(os.path.join(work, "client.jsonl"))

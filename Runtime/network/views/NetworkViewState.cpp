@@ -51,12 +51,20 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, uint
         return;
     }
     bool kept = false;
+    // A script reading the state may destroy this view: nothing of it is touched after that.
+    const int self = GetInstanceID();
+    const uint64_t destroyed = s_DestroyedCount;
+    const auto gone = [self, destroyed] {
+        return s_DestroyedCount != destroyed && Object::FindObjectByInstanceID(self) == nullptr;
+    };
     if (m_StateSynchronization == kNetworkStateSyncReliableDeltaCompressed)
     {
         std::vector<uint8_t> received;
         DeltaBitStream serializer(stream, received, m_LastReceivedState.empty() ? nullptr : m_LastReceivedState.data(),
                                   static_cast<int>(m_LastReceivedState.size()), true);
         kept = SerializeObserved(serializer, true, info) && serializer.GetNoErrorOccurred();
+        if (gone())
+            return;
         // A refused state leaves the last one as the base of the next delta.
         if (kept)
             m_LastReceivedState.swap(received);
@@ -65,6 +73,8 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, uint
     {
         DeltaBitStream serializer(stream, true);
         kept = SerializeObserved(serializer, true, info);
+        if (gone())
+            return;
     }
     if (kept && NetworkLogsFull())
         NetworkLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
@@ -114,10 +124,20 @@ void NetworkView::SendState(NetworkManager& sender, const SystemAddress& address
     BitStream& stream = scratch.stream;
     // The record swaps with the last sent state's: both keep their capacity.
     std::vector<uint8_t>& recorded = scratch.record;
+    // A script packing the state may destroy this view: nothing of it is touched after that.
+    const int self = GetInstanceID();
+    const uint64_t destroyed = s_DestroyedCount;
+    const auto gone = [self, destroyed] {
+        return s_DestroyedCount != destroyed && Object::FindObjectByInstanceID(self) == nullptr;
+    };
     if (!updates.empty())
     {
         recorded.clear();
-        if (Pack(stream, delta ? &recorded : nullptr, delta ? &m_LastSentState : nullptr, kStateUpdateMessage))
+        const bool packed =
+            Pack(stream, delta ? &recorded : nullptr, delta ? &m_LastSentState : nullptr, kStateUpdateMessage);
+        if (gone())
+            return;
+        if (packed)
         {
             for (const PlayerEntry* player : updates)
             {
@@ -135,6 +155,8 @@ void NetworkView::SendState(NetworkManager& sender, const SystemAddress& address
     {
         recorded.clear();
         Pack(stream, delta ? &recorded : nullptr, nullptr, kInitialStateMessage);
+        if (gone())
+            return;
         for (const PlayerEntry* player : initials)
         {
             if (!peer.Send(&stream, TransportKit::HIGH_PRIORITY, TransportKit::RELIABLE_ORDERED, 0, player->address,
