@@ -131,10 +131,20 @@ bool NetworkView::SetScope(int playerIndex, bool inScope)
     return true;
 }
 
+bool NetworkView::HasSentInitialState(int slot) const
+{
+    if (slot >= 0 && slot < 64)
+        return (m_InitialStateSentLow >> slot & 1u) != 0;
+    return slot >= 0 && static_cast<size_t>(slot) < m_InitialStateSent.size() &&
+           m_InitialStateSent[static_cast<size_t>(slot)];
+}
+
 void NetworkView::SetInitialStateSent(int slot, bool sent)
 {
     if (slot < 0)
         return;
+    if (slot < 64)
+        m_InitialStateSentLow = sent ? m_InitialStateSentLow | uint64_t(1) << slot : m_InitialStateSentLow & ~(uint64_t(1) << slot);
     if (static_cast<size_t>(slot) < m_InitialStateSent.size())
     {
         m_InitialStateSent[static_cast<size_t>(slot)] = sent;
@@ -150,5 +160,6 @@ void NetworkView::SetInitialStateSent(int slot, bool sent)
 void NetworkView::ResetState()
 {
     m_InitialStateSent.clear();
+    m_InitialStateSentLow = 0;
     m_OwnerAddress = TransportKit::SystemAddress(0, 0);
 }

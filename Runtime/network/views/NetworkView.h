@@ -58,6 +58,7 @@ class NetworkView : public Behaviour
     /// By player index; false with a report for an unknown player.
     bool SetScope(int playerIndex, bool inScope);
     void SetInitialStateSent(int slot, bool sent);
+    bool HasSentInitialState(int slot) const;
 
     /// A script call by name to the receivers the mode names (mode 2 runs it
     /// here first), or to one player; refused with a report when not
@@ -103,13 +104,7 @@ private:
     TransportKit::SystemAddress m_OwnerAddress{0, 0};
     int m_Group = 0;
     int m_StateSynchronization = kNetworkStateSyncReliableDeltaCompressed;
-    std::vector<uint8_t> m_LastSentState;
-    std::vector<uint8_t> m_LastReceivedState;
-    std::vector<bool> m_InitialStateSent;
-    std::vector<bool> m_Scope;
-    bool m_InitialStateReceived = false;
-    bool m_ReportedNonFinite = false;
-    bool m_ReportedUnencodable = false;
+    // What a still view's send reads, together after the fields above.
     /// The own Transform's local position, rotation and scale as the last
     /// delta pack read them. While they hold the same bits, packing again over
     /// the last sent state would write nothing, so a still view's send stops
@@ -117,6 +112,16 @@ private:
     float m_PackedPose[10] = {};
     bool m_PackedPoseValid = false;
     Transform* m_OwnTransform = nullptr;
+    int m_OwnTransformID = 0;
+    /// A copy of m_InitialStateSent's first 64 slots.
+    uint64_t m_InitialStateSentLow = 0;
+    std::vector<uint8_t> m_LastSentState;
+    std::vector<uint8_t> m_LastReceivedState;
+    std::vector<bool> m_InitialStateSent;
+    std::vector<bool> m_Scope;
+    bool m_InitialStateReceived = false;
+    bool m_ReportedNonFinite = false;
+    bool m_ReportedUnencodable = false;
     static uint64_t s_DestroyedCount;
 };
 

@@ -109,8 +109,7 @@ void NetworkView::SendState(NetworkManager& sender, const SystemAddress& address
             continue;
         if (!GetScope(player.scopeIndex))
             continue;
-        const size_t slot = static_cast<size_t>(player.scopeIndex);
-        if (slot < m_InitialStateSent.size() && m_InitialStateSent[slot])
+        if (HasSentInitialState(player.scopeIndex))
             updates.push_back(&player);
         else
         {
@@ -182,8 +181,7 @@ bool NetworkView::HasSentInitialStateToAll(NetworkManager& manager, const System
         const bool target = broadcast ? player.address != address : player.address == address;
         if (manager.IsServer() && !target)
             continue;
-        const size_t slot = static_cast<size_t>(player.scopeIndex);
-        if (player.scopeIndex < 0 || slot >= m_InitialStateSent.size() || !m_InitialStateSent[slot])
+        if (!HasSentInitialState(player.scopeIndex))
             return false;
     }
     return true;
@@ -196,9 +194,9 @@ Transform* NetworkView::GetObservedOwnTransform()
     {
         GameObject* gameObject = GetGameObjectPtr();
         m_OwnTransform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+        m_OwnTransformID = m_OwnTransform != nullptr ? m_OwnTransform->GetInstanceID() : 0;
     }
-    return m_OwnTransform != nullptr && m_OwnTransform->GetInstanceID() == m_Observed.GetInstanceID() ? m_OwnTransform
-                                                                                                       : nullptr;
+    return m_OwnTransform != nullptr && m_OwnTransformID == m_Observed.GetInstanceID() ? m_OwnTransform : nullptr;
 }
 
 namespace
