@@ -82,6 +82,12 @@ class NetworkView : public Behaviour
     /// How many views have been destroyed in this process: a walk that holds
     /// views by pointer looks them up again once it changed.
     static uint64_t GetDestroyedCount() { return s_DestroyedCount; }
+    /// Whether a server's send of this view would find nothing to send: a
+    /// mode-1 view whose own Transform holds the bits its last pack read, and
+    /// which has had the full state sent to every player of players (the
+    /// tick's players' slots, all below 64). The send tick asks first, in one
+    /// pass over the view's and the Transform's fields.
+    bool IsStillForPlayers(uint64_t players) const;
 
 private:
     /// The observed component when it is the view's own Transform, which

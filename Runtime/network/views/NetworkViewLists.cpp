@@ -78,12 +78,24 @@ void NetworkManager::SendStateTick()
     // A send may run a script that destroys views: from then on each is
     // looked up by its instance ID.
     const uint64_t destroyed = NetworkView::GetDestroyedCount();
+    // The players' slots, for the still views' quick test: none when a slot
+    // lies past the test's 64 (every view then takes the whole send).
+    uint64_t slots = 0;
+    bool slotsFit = true;
+    for (const PlayerEntry& player : m_SendTickPlayers)
+    {
+        slotsFit = slotsFit && player.scopeIndex >= 0 && player.scopeIndex < 64;
+        if (slotsFit)
+            slots |= uint64_t(1) << player.scopeIndex;
+    }
     for (const auto& [held, instanceID] : m_SendTickViews)
     {
         NetworkView* view = NetworkView::GetDestroyedCount() == destroyed
                                 ? held
                                 : dynamic_cast<NetworkView*>(Object::FindObjectByInstanceID(instanceID));
         if (view == nullptr || !GetSendingEnabled(view->GetGroup()))
+            continue;
+        if (IsServer() && slotsFit && view->IsStillForPlayers(slots))
             continue;
         if (IsServer())
             view->SendStateToOthers(*this);

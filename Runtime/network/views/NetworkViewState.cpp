@@ -172,6 +172,15 @@ void NetworkView::SendState(NetworkManager& sender, const SystemAddress& address
         RememberPackedPose(own);
 }
 
+bool NetworkView::IsStillForPlayers(uint64_t players) const
+{
+    if (m_StateSynchronization != kNetworkStateSyncReliableDeltaCompressed || !m_PackedPoseValid ||
+        m_OwnTransform == nullptr || m_OwnTransformID != m_Observed.GetInstanceID() ||
+        (m_InitialStateSentLow & players) != players || !m_ViewID.IsEncodable())
+        return false;
+    return IsPackedPoseUnchanged(*m_OwnTransform);
+}
+
 bool NetworkView::HasSentInitialStateToAll(NetworkManager& manager, const SystemAddress& address, bool broadcast) const
 {
     // Conservative: a player this send would skip for its group, scope or
