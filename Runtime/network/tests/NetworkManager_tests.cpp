@@ -165,6 +165,46 @@ TEST_F(NetworkLoopback, AStillViewSendsAgainOncePastTheLastStateSent)
     SetManagerInSlot(kNetworkManagerSlot, nullptr);
 }
 
+// A view's mode set while it is active takes effect at the next tick: off,
+// a moving view sends nothing; on again, it sends.
+TEST_F(NetworkLoopback, AViewSwitchedOffStopsSendingAndSwitchedOnStarts)
+{
+    NetworkManager& server = MakeManager();
+    SetManagerInSlot(kNetworkManagerSlot, &server);
+    NetworkManager& client = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    server.SetSendRate(0.0f);
+    GameObject& cube = MakeTestGameObject("Cube");
+    NetworkView& view = AddTestComponent<NetworkView>(cube);
+    view.SetObserved(cube.GetTransformPtr());
+    view.SetStateSynchronization(1);
+    cube.Activate();
+    view.SetViewID(NetworkViewID::SceneID(1));
+    client.LinkSyncList(view, false);
+    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    server.SetDebugLevel(2);
+    const struct
+    {
+        int mode;
+        int sends;
+    } steps[] = {{1, 1}, {0, 0}, {0, 0}, {2, 1}, {1, 1}, {0, 0}, {1, 1}};
+    float x = 0.0f;
+    for (const auto& step : steps)
+    {
+        LogCapture log;
+        view.SetStateSynchronization(step.mode);
+        x += 1.0f;
+        cube.GetTransformPtr()->SetLocalPosition(Vector3f(x, 0, 0));
+        server.SendStateTick();
+        EXPECT_EQ(log.Count("Sending generic"), step.sends) << "mode " << step.mode << " at x " << x;
+    }
+    server.SetDebugLevel(0);
+    client.UnlinkSyncLists(view);
+    DestroyTestGameObject(cube);
+    SetManagerInSlot(kNetworkManagerSlot, nullptr);
+}
+
 TEST_F(NetworkLoopback, ClientsJoinWithIndicesAndBatchesInOrder)
 {
     NetworkManager& server = MakeManager();

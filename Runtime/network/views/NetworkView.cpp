@@ -67,6 +67,19 @@ void NetworkView::SetObserved(Component* observed)
     m_Observed = observed;
 }
 
+void NetworkView::SetStateSynchronization(int mode)
+{
+    const bool wasSynchronised = m_StateSynchronization != kNetworkStateSyncOff;
+    m_StateSynchronization = mode;
+    // Switched off it stops sending (the tick sent it unreliably in full),
+    // switched on it starts.
+    if (IsAddedToManager() && wasSynchronised != (mode != kNetworkStateSyncOff))
+    {
+        if (NetworkManager* manager = GetNetworkManagerPtr())
+            manager->LinkSyncList(*this, mode != kNetworkStateSyncOff);
+    }
+}
+
 void NetworkView::SetViewID(const NetworkViewID& viewID)
 {
     NetworkManager* manager = GetNetworkManagerPtr();

@@ -46,7 +46,8 @@ class NetworkView : public Behaviour
     void SetObserved(Component* observed);
     int GetStateSynchronization() const { return m_StateSynchronization; }
     /// Only stored: the lists follow at the next enable.
-    void SetStateSynchronization(int mode) { m_StateSynchronization = mode; }
+    /// An active view moves to the manager's list its mode sends from.
+    void SetStateSynchronization(int mode);
     const NetworkViewID& GetViewID() const { return m_ViewID; }
     void SetViewID(const NetworkViewID& viewID);
     int GetGroup() const { return m_Group; }
