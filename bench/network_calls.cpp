@@ -8,7 +8,13 @@
 // which holds a copy of the view and runs it there, outside the timing),
 // against the script calling the method directly; both loops in managed
 // code, a call at a time.
+// Beside each, the transport called directly by hand-written code: the kit
+// handing the same packet to a handler that reads the three arguments and
+// invokes the method, and the kit sending the same call's packet to the
+// client; what the engine's glue adds over them. The heap calls of one
+// received call and of one networkView.RPC are printed too.
 
+#include "bench/BenchHeapCalls.h"
 #include "bench/BenchRatios.h"
 
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
@@ -95,7 +101,7 @@ bool PumpUntilJoined()
 
 /// The kit's call packet: 11, the name, no time, the payload's bit count and
 /// bits; the payload: the view ID, mode 0 (to the server), the arguments.
-std::vector<unsigned char> CallPacket(const NetworkViewID& viewID)
+std::vector<unsigned char> CallPacket(const NetworkViewID& viewID, const char* name = "Hit")
 {
     TransportKit::BitStream payload;
     WriteRPCHeader(payload, viewID, 0);
@@ -105,7 +111,7 @@ std::vector<unsigned char> CallPacket(const NetworkViewID& viewID)
         payload.Write(value);
     TransportKit::BitStream packet;
     packet.Write(uint8_t(11));
-    TransportKit::StringCompressor::Instance()->EncodeString("Hit", 256, &packet);
+    TransportKit::StringCompressor::Instance()->EncodeString(name, 256, &packet);
     packet.Write(false);
     packet.Write(payload.GetNumberOfBitsUsed());
     packet.WriteBits(payload.GetData(), payload.GetNumberOfBitsUsed(), false);
@@ -150,6 +156,37 @@ void BM_ReceivedCall(benchmark::State& state)
 }
 BENCHMARK(BM_ReceivedCall);
 
+/// The hand-written receiver: the arguments read in their order and the method invoked.
+void HitByHand(TransportKit::RPCParameters* parameters)
+{
+    TransportKit::BitStream stream;
+    stream.WriteBits(parameters->input, parameters->numberOfBitsOfData, false);
+    NetworkViewID viewID;
+    unsigned char mode = 0;
+    int32_t number = 0;
+    float values[4] = {};
+    if (!viewID.Read(stream) || !stream.ReadBits(&mode, 3, true) || !stream.Read(number))
+        return;
+    for (float& value : values)
+        stream.Read(value);
+    void* arguments[3] = {&number, &values[0], &values[1]};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(g_Hit, g_Receiver->GetInstance(), arguments, &exception);
+}
+
+std::vector<unsigned char> g_PacketByHand;
+
+void BM_KitCallByHand(benchmark::State& state)
+{
+    const int before = Total();
+    for (auto _ : state)
+        g_Server->GetPeer().HandleRPCPacket(g_PacketByHand.data(), static_cast<uint32_t>(g_PacketByHand.size()),
+                                            g_Sender);
+    if (Total() - before != 7 * static_cast<int>(state.iterations()))
+        state.SkipWithError("the hand-written receiver did not run once a call");
+}
+BENCHMARK(BM_KitCallByHand);
+
 void RunManaged(MonoMethod* method)
 {
     int count = kCallsPerRun;
@@ -185,6 +222,47 @@ void BM_ViewRPCs(benchmark::State& state)
         state.SkipWithError("the client's copy did not run once a call");
 }
 BENCHMARK(BM_ViewRPCs);
+
+/// The kit sending the call networkView.RPC sends (its payload packed once
+/// by hand), to the client's address on the server, a call at a time.
+TransportKit::BitStream g_PayloadByHand;
+/// The client as the server sees it.
+TransportKit::SystemAddress g_ClientAddress;
+
+void BM_KitCallsSent(benchmark::State& state)
+{
+    const int before = Total(g_ClientReceiver);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCallsPerRun; ++i)
+        {
+            const TransportKit::Time time = TransportKit::GetTime();
+            g_Server->GetPeer().RPC("Hit", &g_PayloadByHand, TransportKit::HIGH_PRIORITY,
+                                    TransportKit::RELIABLE_ORDERED, 0, g_ClientAddress, false, &time);
+        }
+        state.PauseTiming();
+        const int wanted = Total(g_ClientReceiver) + 7 * kCallsPerRun;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Total(g_ClientReceiver) < wanted && std::chrono::steady_clock::now() < end)
+            g_Client->NetworkUpdate();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCallsPerRun);
+    if (Total(g_ClientReceiver) - before != 7 * kCallsPerRun * static_cast<int>(state.iterations()))
+        state.SkipWithError("the client's copy did not run once a call");
+}
+BENCHMARK(BM_KitCallsSent);
+
+/// The C heap calls of what runs.
+template <class Run>
+long HeapCallsOf(Run run)
+{
+    benchheap::g_HeapCalls = 0;
+    benchheap::g_Counting = true;
+    run();
+    benchheap::g_Counting = false;
+    return benchheap::g_HeapCalls;
+}
 } // namespace
 
 void RegisterNetworkAndItsBindings()
@@ -247,6 +325,14 @@ int main(int argc, char** argv)
     if (g_ClientReceiver == nullptr || !g_ClientReceiver->HasInstance())
         return 1;
     g_Packet = CallPacket(view->GetViewID());
+    g_Server->GetPeer().RegisterAsRemoteProcedureCall("HitByHand", &HitByHand);
+    g_PacketByHand = CallPacket(view->GetViewID(), "HitByHand");
+    WriteRPCHeader(g_PayloadByHand, view->GetViewID(), 1);
+    g_PayloadByHand.Write(int32_t(7));
+    g_PayloadByHand.Write(2.5f);
+    for (float value : {1.0f, -2.0f, 0.5f})
+        g_PayloadByHand.Write(value);
+    g_ClientAddress = g_Sender;
 
     if (!InitializeBenchmarks(argc, argv))
         return 1;
@@ -254,8 +340,32 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio("network_received_call_vs_runtime_invoke", reporter.Time("BM_ReceivedCall"),
                reporter.Time("BM_BareRuntimeInvoke"), "ns", "<= 2.5");
+    PrintRatio("network_received_call_vs_kit_and_invoke_by_hand", reporter.Time("BM_ReceivedCall"),
+               reporter.Time("BM_KitCallByHand"), "ns", "what the engine adds");
     PrintRatio("network_view_rpc_vs_direct_managed_call", reporter.Time("BM_ViewRPCs"),
                reporter.Time("BM_DirectManagedCalls"), "ns per 100 calls", "<= 4");
+    PrintRatio("network_view_rpc_vs_kit_sends_by_hand", reporter.Time("BM_ViewRPCs"),
+               reporter.Time("BM_KitCallsSent"), "ns per 100 calls", "what the engine adds");
+    std::printf("heap calls of a received call: %ld; of the kit and the invoke by hand: %ld\n",
+                HeapCallsOf([] {
+                    g_Server->GetPeer().HandleRPCPacket(g_Packet.data(), static_cast<uint32_t>(g_Packet.size()),
+                                                        g_Sender);
+                }),
+                HeapCallsOf([] {
+                    g_Server->GetPeer().HandleRPCPacket(g_PacketByHand.data(),
+                                                        static_cast<uint32_t>(g_PacketByHand.size()), g_Sender);
+                }));
+    std::printf("heap calls of a networkView.RPC: %ld; of the kit's send by hand: %ld\n", HeapCallsOf([] {
+                    int one = 1;
+                    void* arguments[1] = {&one};
+                    MonoObject* exception = nullptr;
+                    mono_runtime_invoke(g_Send, g_Receiver->GetInstance(), arguments, &exception);
+                }),
+                HeapCallsOf([] {
+                    const TransportKit::Time time = TransportKit::GetTime();
+                    g_Server->GetPeer().RPC("Hit", &g_PayloadByHand, TransportKit::HIGH_PRIORITY,
+                                            TransportKit::RELIABLE_ORDERED, 0, g_ClientAddress, false, &time);
+                }));
     benchmark::Shutdown();
 
     SetManagerInSlot(kNetworkManagerSlot, g_Client);

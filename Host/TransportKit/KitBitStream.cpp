@@ -11,10 +11,16 @@ namespace TransportKit
 namespace
 {
 
+// A call's usual packet fits the first block a stream takes: written a value
+// at a time, it grew through five.
+constexpr size_t kFirstCapacity = 64;
+
 // Appends the low count (1..8) bits of value, most significant first. The
 // unused tail of the last byte is always zero.
 void AppendBits(std::vector<unsigned char>& data, uint32_t& bitsUsed, unsigned value, unsigned count)
 {
+    if (data.capacity() < kFirstCapacity)
+        data.reserve(kFirstCapacity);
     value &= (1u << count) - 1u;
     const unsigned offset = bitsUsed & 7u;
     if (offset == 0)
@@ -66,7 +72,7 @@ void BitStream::WriteBits(const unsigned char* input, uint32_t numberOfBits, boo
     // copy the whole stream on every value (measured: 70 times slower).
     const size_t needed = (size_t(m_BitsUsed) + numberOfBits + 7) / 8;
     if (needed > m_Data.capacity())
-        m_Data.reserve(std::max(needed, m_Data.capacity() * 2));
+        m_Data.reserve(std::max({needed, m_Data.capacity() * 2, kFirstCapacity}));
     const uint32_t wholeBytes = numberOfBits / 8;
     if ((m_BitsUsed & 7u) == 0)
     {

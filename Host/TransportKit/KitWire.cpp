@@ -145,10 +145,13 @@ bool DecodeRPC(const unsigned char* data, size_t length, RPCPacket& packet, std:
         return Fail(error, "remote call packet cut short");
     if (bits > stream.GetNumberOfUnreadBits())
         return Fail(error, "remote call packet names more argument bits than it holds");
-    std::vector<unsigned char> arguments((bits + 7) / 8);
-    stream.ReadBits(arguments.data(), bits, false);
+    // A call's usual arguments pass through the stack, longer ones through the heap.
+    unsigned char room[256];
+    std::vector<unsigned char> longer(bits > 8 * sizeof(room) ? (bits + 7) / 8 : 0);
+    unsigned char* arguments = longer.empty() ? room : longer.data();
+    stream.ReadBits(arguments, bits, false);
     packet.arguments.Reset();
-    packet.arguments.WriteBits(arguments.data(), bits, false);
+    packet.arguments.WriteBits(arguments, bits, false);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class Object;
 struct SerializationCommandTable;
@@ -89,6 +90,13 @@ public:
     /// derived first declared winning; null when there is none of that name.
     ScriptingMethod* FindMethodByName(const char* name) const;
     const std::map<std::string, ScriptingMethod*, std::less<>>& GetMethodsByName() const { return m_MethodsByName; }
+    /// The methods with the remote-call attribute, as the build found them
+    /// while it registered their names; null when it did not look (no
+    /// registration set), and the attribute must be read.
+    const std::vector<const ScriptingMethod*>* GetRemoteCalls() const
+    {
+        return m_RemoteCallsFound ? &m_RemoteCalls : nullptr;
+    }
 
     /// The compiled field transfer of the class, built on first need.
     SerializationCommandTable* GetSerializationCommands() const
@@ -110,6 +118,8 @@ private:
     // method up for every receiver, and the ordered map's compares were most
     // of a send's cost.
     std::unordered_map<std::string_view, ScriptingMethod*> m_MethodIndex;
+    std::vector<const ScriptingMethod*> m_RemoteCalls;
+    bool m_RemoteCallsFound = false;
     int m_ScriptType;
     UInt32 m_KeyHash;
     std::atomic<SerializationCommandTable*> m_SerializationCommands;

@@ -356,9 +356,14 @@ void MonoScriptCacheBuilder::RegisterRemoteProcedures()
     ScriptRPCRegistration registration = g_RPCRegistration.load();
     if (registration == nullptr || m_Common->rpc == nullptr)
         return;
+    m_Cache.m_RemoteCalls.clear();
     for (const auto& [name, method] : m_Cache.m_MethodsByName)
     {
-        if (MethodHasAttribute(method->method, m_Common->rpc))
-            registration(name.c_str());
+        if (!MethodHasAttribute(method->method, m_Common->rpc))
+            continue;
+        registration(name.c_str());
+        // Received calls look here instead of reading the attribute each time.
+        m_Cache.m_RemoteCalls.push_back(method);
     }
+    m_Cache.m_RemoteCallsFound = true;
 }

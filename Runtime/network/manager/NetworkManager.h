@@ -239,7 +239,9 @@ private:
     std::vector<NetworkView*> m_UnsyncedViews;
     std::vector<NetworkView*> m_AllNetworkViews;
     std::vector<PlayerEntry> m_SendTickPlayers;
-    std::vector<int> m_SendTickViews;
+    /// A send tick's views, by pointer and by instance ID (for after a
+    /// script's send destroyed a view).
+    std::vector<std::pair<NetworkView*, int>> m_SendTickViews;
     StateSendScratch m_StateSendScratch;
     int m_MaxConnections = 0;
     std::map<PrefabGUID, PPtr<GameObject>> m_AssetToPrefab;

@@ -4,6 +4,7 @@
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
+#include "Runtime/core/memory/dynamic_array.h"
 
 using TransportKit::BitStream;
 using TransportKit::HIGH_PRIORITY;
@@ -57,8 +58,11 @@ void NetworkManager::PerformRPCSpecificTarget(const std::string& name, const Pla
 void NetworkManager::BroadcastRPC(const std::string& name, const BitStream& payload, const SystemAddress& except,
                                   TransportKit::Time time, int group)
 {
-    // A handler may change the table: send from a copy of the addresses.
-    std::vector<SystemAddress> targets;
+    // A handler may change the table: send from a copy of the addresses, on
+    // the stack for the usual few players.
+    SystemAddress room[8];
+    dynamic_array<SystemAddress> targets(kMemNetwork);
+    targets.assign_external(room, 0, 8);
     for (const PlayerEntry& player : m_Players)
     {
         if (player.address != except && !player.disconnecting && MaySendToPlayer(player.address, group))

@@ -8,12 +8,14 @@
 #include "Runtime/Mono/runtime/ScriptingThreadAttach.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/scripts/MonoScriptCache.h"
+#include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/rpc/RPCArguments.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/GameObject.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,14 @@ enum FoundMethod
     kMethodFound = 1,
 };
 
+bool IsRemoteCallMethod(const MonoScriptCache& cache, const ScriptingMethod& method)
+{
+    if (const std::vector<const ScriptingMethod*>* remoteCalls = cache.GetRemoteCalls())
+        return std::find(remoteCalls->begin(), remoteCalls->end(), &method) != remoteCalls->end();
+    const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
+    return common != nullptr && common->rpc != nullptr && MethodHasAttribute(method.method, common->rpc);
+}
+
 FoundMethod FindRPCMethod(MonoBehaviour& behaviour, const char* name, NetworkView& view, ScriptingMethod*& method)
 {
     method = nullptr;
@@ -45,8 +55,7 @@ FoundMethod FindRPCMethod(MonoBehaviour& behaviour, const char* name, NetworkVie
     ScriptingMethod* found = cache != nullptr ? cache->FindMethodByName(name) : nullptr;
     if (found != nullptr)
     {
-        const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
-        if (common != nullptr && common->rpc != nullptr && MethodHasAttribute(found->method, common->rpc))
+        if (IsRemoteCallMethod(*cache, *found))
         {
             method = found;
             return kMethodFound;
@@ -65,16 +74,14 @@ FoundMethod FindRPCMethod(MonoBehaviour& behaviour, const char* name, NetworkVie
 
 /// The script components of a game object, by instance ID: a script called
 /// earlier in a walk may destroy the ones after it.
-std::vector<int> ScriptComponentIDs(GameObject& gameObject)
+void CollectScriptComponentIDs(GameObject& gameObject, dynamic_array<int>& ids)
 {
-    std::vector<int> ids;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         Component& component = gameObject.GetComponentAtIndex(i);
         if (component.IsDerivedFromClassID(ClassID(MonoBehaviour)))
             ids.push_back(component.GetInstanceID());
     }
-    return ids;
 }
 
 MonoBehaviour* StillAScriptOf(int instanceID, int gameObjectID)
@@ -188,7 +195,12 @@ bool InvokeRPC(GameObject& gameObject, const char* name, BitStream& stream, int 
     info.sender = sender;
     info.viewID = viewID;
     bool found = false;
-    for (int id : ScriptComponentIDs(gameObject))
+    // A call runs inside a call: the list is this call's own, on the stack for the usual few scripts.
+    int room[8];
+    dynamic_array<int> ids(kMemNetwork);
+    ids.assign_external(room, 0, 8);
+    CollectScriptComponentIDs(gameObject, ids);
+    for (int id : ids)
     {
         // A script called before may have destroyed this one, or the view.
         MonoBehaviour* behaviour = StillAScriptOf(id, gameObjectID);

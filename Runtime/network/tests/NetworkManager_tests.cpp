@@ -90,6 +90,121 @@ TEST_F(NetworkLoopback, AStillTickMakesNoHeapCall)
     EXPECT_EQ(heapcalls::ProgramCallsDuring([&] { server.SendStateTick(); }), 0);
 }
 
+// A still view's send stops before packing while its pose holds the bits
+// last packed; it sends again once the pose is past the tolerance from the
+// last state sent, however small the steps that took it there, and a player
+// who joins while it stands still gets its full state.
+TEST_F(NetworkLoopback, AStillViewSendsAgainOncePastTheLastStateSent)
+{
+    NetworkManager& server = MakeManager();
+    SetManagerInSlot(kNetworkManagerSlot, &server);
+    NetworkManager& client = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    // Only the test's ticks send.
+    server.SetSendRate(0.0f);
+    GameObject& cube = MakeTestGameObject("Cube");
+    NetworkView& view = AddTestComponent<NetworkView>(cube);
+    view.SetObserved(cube.GetTransformPtr());
+    view.SetStateSynchronization(1);
+    cube.Activate();
+    view.SetViewID(NetworkViewID::SceneID(1));
+    client.LinkSyncList(view, false);
+    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    server.SetDebugLevel(2);
+    const std::string update = "Sending generic state update";
+    const std::string initial = "Sending generic initial state update";
+    {
+        LogCapture log;
+        server.SendStateTick();
+        EXPECT_EQ(log.Count(initial), 1);
+    }
+    // The position's tolerance is 1e-5 and the scale's too.
+    struct Step
+    {
+        const char* name;
+        Vector3f position;
+        Vector3f scale;
+        bool sent;
+    };
+    const Vector3f one(1, 1, 1);
+    const Step steps[] = {
+        {"still", Vector3f(0, 0, 0), one, false},
+        {"under the tolerance", Vector3f(0.6e-5f, 0, 0), one, false},
+        {"the same bits again", Vector3f(0.6e-5f, 0, 0), one, false},
+        {"past it from the last sent", Vector3f(1.2e-5f, 0, 0), one, true},
+        {"held", Vector3f(1.2e-5f, 0, 0), one, false},
+        {"back to zero", Vector3f(0, 0, 0), one, true},
+        {"minus zero: other bits, the same value", Vector3f(-0.0f, 0, 0), one, false},
+        {"scaled", Vector3f(-0.0f, 0, 0), Vector3f(1, 2, 1), true},
+        {"still again", Vector3f(-0.0f, 0, 0), Vector3f(1, 2, 1), false},
+    };
+    for (const Step& step : steps)
+    {
+        LogCapture log;
+        cube.GetTransformPtr()->SetLocalPosition(step.position);
+        cube.GetTransformPtr()->SetLocalScale(step.scale);
+        server.SendStateTick();
+        EXPECT_EQ(log.Count(update), step.sent ? 1 : 0) << step.name;
+        EXPECT_EQ(log.Count(initial), 0) << step.name;
+    }
+    NetworkManager& late = MakeManager();
+    late.LinkSyncList(view, false);
+    ASSERT_EQ(late.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return late.IsClient() && server.GetPlayerCount() == 2; }));
+    {
+        LogCapture log;
+        server.SendStateTick();
+        EXPECT_EQ(log.Count(initial), 1) << "the late player";
+        EXPECT_EQ(log.Count(update), 0) << "the first player";
+    }
+    server.SetDebugLevel(0);
+    client.UnlinkSyncLists(view);
+    late.UnlinkSyncLists(view);
+    DestroyTestGameObject(cube);
+    SetManagerInSlot(kNetworkManagerSlot, nullptr);
+}
+
+// A view's mode set while it is active takes effect at the next tick: off,
+// a moving view sends nothing; on again, it sends.
+TEST_F(NetworkLoopback, AViewSwitchedOffStopsSendingAndSwitchedOnStarts)
+{
+    NetworkManager& server = MakeManager();
+    SetManagerInSlot(kNetworkManagerSlot, &server);
+    NetworkManager& client = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
+    server.SetSendRate(0.0f);
+    GameObject& cube = MakeTestGameObject("Cube");
+    NetworkView& view = AddTestComponent<NetworkView>(cube);
+    view.SetObserved(cube.GetTransformPtr());
+    view.SetStateSynchronization(1);
+    cube.Activate();
+    view.SetViewID(NetworkViewID::SceneID(1));
+    client.LinkSyncList(view, false);
+    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    server.SetDebugLevel(2);
+    const struct
+    {
+        int mode;
+        int sends;
+    } steps[] = {{1, 1}, {0, 0}, {0, 0}, {2, 1}, {1, 1}, {0, 0}, {1, 1}};
+    float x = 0.0f;
+    for (const auto& step : steps)
+    {
+        LogCapture log;
+        view.SetStateSynchronization(step.mode);
+        x += 1.0f;
+        cube.GetTransformPtr()->SetLocalPosition(Vector3f(x, 0, 0));
+        server.SendStateTick();
+        EXPECT_EQ(log.Count("Sending generic"), step.sends) << "mode " << step.mode << " at x " << x;
+    }
+    server.SetDebugLevel(0);
+    client.UnlinkSyncLists(view);
+    DestroyTestGameObject(cube);
+    SetManagerInSlot(kNetworkManagerSlot, nullptr);
+}
+
 TEST_F(NetworkLoopback, ClientsJoinWithIndicesAndBatchesInOrder)
 {
     NetworkManager& server = MakeManager();

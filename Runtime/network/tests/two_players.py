@@ -10,7 +10,10 @@ session: a server player and a client player. Every pose the client logs
 for a cube equals a pose the server logged for it, in the server's order,
 and no older than one send interval, the frames around it and the round
 trip (both processes log the same monotonic clock); the script's states,
-a body's pose and a two-state animation's states likewise. The server's capture, decoded by protocol_oracle.py: the client's
+a body's pose and a two-state animation's states likewise; strikers
+destroy their own object, another view's, their view and a mesh from inside
+the first serialization of the state, the server's as it writes and the
+client's as it reads, and both go on. The server's capture, decoded by protocol_oracle.py: the client's
 request and the server's answer, each view's full state before its deltas,
 the still cube's one full state and no delta, and every state's values
 among the poses the server logged.
@@ -31,7 +34,9 @@ capture (and the plan's own disconnect, the unanswered pings of two dead
 addresses), and each event is the one its situation gives: a taken port
 -2, a wrong password 23, a full server 18, a closed port 15 after about 6 s,
 two dead addresses -5 once after 5 s, Disconnect 19, a killed server 20.
-No password is ever logged.
+Inside each of those messages strikers destroy their own object, another
+receiver of the message, a network view and a mesh: each is gone and the
+player goes on. No password is ever logged.
 
 calls (without a reference): a server player and a client player. The
 client's calls that the declarations refuse are refused with their reports
@@ -71,6 +76,8 @@ import bitstream_oracle  # noqa: E402
 import protocol_oracle  # noqa: E402
 
 SEND_RATE = 20
+# What the session's strikers destroy inside a state's serialization.
+SERIAL_STRIKE_TARGETS = ("own-object", "another-view", "network-view", "mesh")
 # The server's minimum of allocatable view IDs: one past two batches of 50.
 MINIMUM = 101
 # Generous under load: the lag bound adds this to the frames it measures.
@@ -132,10 +139,10 @@ class Process:
         return None
 
     def wait_for(self, words, timeout=60, count=1):
-        """Whether count "net:" lines with these words come before the program ends or the timeout."""
+        """Whether count "net:" lines led by these words come before the program ends or the timeout."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            if sum(w == words for _, w in entries(self.lines, 1)[0]) >= count:
+            if sum(w[:len(words)] == words for _, w in entries(self.lines, 1)[0]) >= count:
                 return True
             if self.program.poll() is not None:
                 return False
@@ -321,6 +328,14 @@ def session(args):
     distinct = check_samples("EveryKind", wrote, read, server_frames, client_frames, round_trip, failures)
     if distinct is not None and distinct < 10:
         failures.append("EveryKind: the client read %d of the server's states, fewer than 10" % distinct)
+
+    # Inside a state's serialization the strikers destroyed their targets (the server's as it
+    # wrote, the client's as it read), each once, and both players went on.
+    for role, log, side in (("server", served, "write"), ("client", seen, "read")):
+        struck = sorted(" ".join(w[2:]) for _, w in log if w[:2] == ["strike", "OnSerializeNetworkView"])
+        wanted = sorted("%s-%s gone" % (side, target) for target in SERIAL_STRIKE_TARGETS)
+        if struck != wanted:
+            failures.append("the %s's strikes in OnSerializeNetworkView were %s, not %s" % (role, struck, wanted))
 
     packets = protocol_oracle.load_capture(os.path.join(work, "server.jsonl"))
     requests = protocol_oracle.load_capture(os.path.join(work, "client.jsonl"))
@@ -665,6 +680,8 @@ CLIENT_EVENTS = {14: ["OnConnectedToServer"], 19: ["OnDisconnectedFromServer", "
                  20: ["OnDisconnectedFromServer", "20"],
                  **{code: ["OnFailedToConnect", str(code)] for code in (15, 16, 18, 22, 23)}}
 PONG = 28
+# What the scene's strikers destroy inside each message, one striker a target.
+STRIKE_TARGETS = ("own-object", "another-receiver", "network-view", "mesh")
 # What each step of a plan gives, by its situation: a start's or connect's
 # result, or the message it ends with.
 SITUATIONS = {"take": ("result", "-2"), "connect:guess": ("event", ["OnFailedToConnect", "23"]),
@@ -747,6 +764,9 @@ def callbacks(args):
             failures.append("P did not connect again:\n" + clients["p"].tail())
     else:
         failures.append("P never connected:\n" + clients["p"].tail())
+    # The server strikes inside P's second connection's message too before it is killed.
+    if not failures and not server.wait_for(["strike", "OnPlayerConnected"], count=2 * len(STRIKE_TARGETS)):
+        failures.append("the server logged no strikes for P's second connection:\n" + server.tail())
     server.program.kill()
     server.wait()
     for name, process in clients.items():
@@ -766,6 +786,12 @@ def callbacks(args):
         table = server_table(packets) if name == "server" else client_table(plans[name].split(","), packets)
         if events != table:
             failures.append("%s's scripts got %s; its capture gives %s" % (name, events, table))
+        # Inside each of those messages a striker per target destroyed it, and the run went on.
+        strikes = [w[1:] for _, w in log if w[0] == "strike"]
+        wanted = [[event[0], target, "gone"] for event in table for target in STRIKE_TARGETS]
+        if [s[:2] + s[4:] for s in strikes] != wanted or any(int(s[3]) < 1 for s in strikes):
+            failures.append("%s's strikes were\n  %s\nits messages give\n  %s" % (
+                name, "\n  ".join(map(" ".join, strikes)), "\n  ".join(map(" ".join, wanted))))
         if name == "server":
             continue
         # Each step against its situation: the results and the messages, in order.

@@ -13,8 +13,11 @@ NetworkView::NetworkView(MemoryLabel label, ObjectCreationMode mode) : Behaviour
 {
 }
 
+uint64_t NetworkView::s_DestroyedCount = 0;
+
 NetworkView::~NetworkView()
 {
+    ++s_DestroyedCount;
     if (NetworkManager* manager = GetNetworkManagerPtr())
         manager->RemoveNetworkView(*this);
 }
@@ -62,6 +65,19 @@ Component* NetworkView::GetObserved() const
 void NetworkView::SetObserved(Component* observed)
 {
     m_Observed = observed;
+}
+
+void NetworkView::SetStateSynchronization(int mode)
+{
+    const bool wasSynchronised = m_StateSynchronization != kNetworkStateSyncOff;
+    m_StateSynchronization = mode;
+    // Switched off it stops sending (the tick sent it unreliably in full),
+    // switched on it starts.
+    if (IsAddedToManager() && wasSynchronised != (mode != kNetworkStateSyncOff))
+    {
+        if (NetworkManager* manager = GetNetworkManagerPtr())
+            manager->LinkSyncList(*this, mode != kNetworkStateSyncOff);
+    }
 }
 
 void NetworkView::SetViewID(const NetworkViewID& viewID)
@@ -128,10 +144,20 @@ bool NetworkView::SetScope(int playerIndex, bool inScope)
     return true;
 }
 
+bool NetworkView::HasSentInitialState(int slot) const
+{
+    if (slot >= 0 && slot < 64)
+        return (m_InitialStateSentLow >> slot & 1u) != 0;
+    return slot >= 0 && static_cast<size_t>(slot) < m_InitialStateSent.size() &&
+           m_InitialStateSent[static_cast<size_t>(slot)];
+}
+
 void NetworkView::SetInitialStateSent(int slot, bool sent)
 {
     if (slot < 0)
         return;
+    if (slot < 64)
+        m_InitialStateSentLow = sent ? m_InitialStateSentLow | uint64_t(1) << slot : m_InitialStateSentLow & ~(uint64_t(1) << slot);
     if (static_cast<size_t>(slot) < m_InitialStateSent.size())
     {
         m_InitialStateSent[static_cast<size_t>(slot)] = sent;
@@ -147,5 +173,6 @@ void NetworkView::SetInitialStateSent(int slot, bool sent)
 void NetworkView::ResetState()
 {
     m_InitialStateSent.clear();
+    m_InitialStateSentLow = 0;
     m_OwnerAddress = TransportKit::SystemAddress(0, 0);
 }

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+class NetworkManager;
+class Transform;
+
 enum NetworkStateSynchronization
 {
     kNetworkStateSyncOff = 0,
@@ -43,7 +46,8 @@ class NetworkView : public Behaviour
     void SetObserved(Component* observed);
     int GetStateSynchronization() const { return m_StateSynchronization; }
     /// Only stored: the lists follow at the next enable.
-    void SetStateSynchronization(int mode) { m_StateSynchronization = mode; }
+    /// An active view moves to the manager's list its mode sends from.
+    void SetStateSynchronization(int mode);
     const NetworkViewID& GetViewID() const { return m_ViewID; }
     void SetViewID(const NetworkViewID& viewID);
     int GetGroup() const { return m_Group; }
@@ -55,6 +59,7 @@ class NetworkView : public Behaviour
     /// By player index; false with a report for an unknown player.
     bool SetScope(int playerIndex, bool inScope);
     void SetInitialStateSent(int slot, bool sent);
+    bool HasSentInitialState(int slot) const;
 
     /// A script call by name to the receivers the mode names (mode 2 runs it
     /// here first), or to one player; refused with a report when not
@@ -71,11 +76,32 @@ class NetworkView : public Behaviour
               uint8_t messageType);
     /// Reads the state that follows the view ID.
     void Unpack(TransportKit::BitStream& stream, const NetworkMessageInfo& info, uint8_t messageType);
-    /// To the player at address, or with broadcast to every player but it.
-    void SendState(const TransportKit::SystemAddress& address, bool broadcast);
-    void SendStateToOthers();
+    /// To the player at address, or with broadcast to every player but it,
+    /// through the manager whose send tick runs.
+    void SendState(NetworkManager& sender, const TransportKit::SystemAddress& address, bool broadcast);
+    void SendStateToOthers(NetworkManager& sender);
+    /// How many views have been destroyed in this process: a walk that holds
+    /// views by pointer looks them up again once it changed.
+    static uint64_t GetDestroyedCount() { return s_DestroyedCount; }
+    /// Whether a server's send of this view would find nothing to send: a
+    /// mode-1 view whose own Transform holds the bits its last pack read, and
+    /// which has had the full state sent to every player of players (the
+    /// tick's players' slots, all below 64). The send tick asks first, in one
+    /// pass over the view's and the Transform's fields.
+    bool IsStillForPlayers(uint64_t players) const;
 
 private:
+    /// The observed component when it is the view's own Transform, which
+    /// lives as long as the view; else null.
+    Transform* GetObservedOwnTransform();
+    /// Whether every player this send goes to has had the full state.
+    bool HasSentInitialStateToAll(NetworkManager& manager, const TransportKit::SystemAddress& address,
+                                  bool broadcast) const;
+    /// Whether the own Transform holds the bits the last delta pack read.
+    bool IsPackedPoseUnchanged(const Transform& transform) const;
+    /// After a delta pack: the pose it read, when it read the own Transform.
+    void RememberPackedPose(const Transform* transform);
+
     /// The observed component's state through the serializer: a Transform,
     /// a Rigidbody, a legacy Animation or a script's OnSerializeNetworkView.
     bool SerializeObserved(class DeltaBitStream& serializer, bool reading, const NetworkMessageInfo& info);
@@ -85,6 +111,17 @@ private:
     TransportKit::SystemAddress m_OwnerAddress{0, 0};
     int m_Group = 0;
     int m_StateSynchronization = kNetworkStateSyncReliableDeltaCompressed;
+    // What a still view's send reads, together after the fields above.
+    /// The own Transform's local position, rotation and scale as the last
+    /// delta pack read them. While they hold the same bits, packing again over
+    /// the last sent state would write nothing, so a still view's send stops
+    /// here.
+    float m_PackedPose[10] = {};
+    bool m_PackedPoseValid = false;
+    Transform* m_OwnTransform = nullptr;
+    int m_OwnTransformID = 0;
+    /// A copy of m_InitialStateSent's first 64 slots.
+    uint64_t m_InitialStateSentLow = 0;
     std::vector<uint8_t> m_LastSentState;
     std::vector<uint8_t> m_LastReceivedState;
     std::vector<bool> m_InitialStateSent;
@@ -92,6 +129,7 @@ private:
     bool m_InitialStateReceived = false;
     bool m_ReportedNonFinite = false;
     bool m_ReportedUnencodable = false;
+    static uint64_t s_DestroyedCount;
 };
 
 template <class TransferFunction>

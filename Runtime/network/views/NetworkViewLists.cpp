@@ -72,19 +72,35 @@ void NetworkManager::SendStateUpdates()
 void NetworkManager::SendStateTick()
 {
     m_SendTickPlayers = m_Players;
-    // Views hold by instance ID: a send may run code that destroys others.
     m_SendTickViews.clear();
     for (NetworkView* view : m_SyncedViews)
-        m_SendTickViews.push_back(view->GetInstanceID());
-    for (int instanceID : m_SendTickViews)
+        m_SendTickViews.emplace_back(view, view->GetInstanceID());
+    // A send may run a script that destroys views: from then on each is
+    // looked up by its instance ID.
+    const uint64_t destroyed = NetworkView::GetDestroyedCount();
+    // The players' slots, for the still views' quick test: none when a slot
+    // lies past the test's 64 (every view then takes the whole send).
+    uint64_t slots = 0;
+    bool slotsFit = true;
+    for (const PlayerEntry& player : m_SendTickPlayers)
     {
-        auto* view = dynamic_cast<NetworkView*>(Object::FindObjectByInstanceID(instanceID));
+        slotsFit = slotsFit && player.scopeIndex >= 0 && player.scopeIndex < 64;
+        if (slotsFit)
+            slots |= uint64_t(1) << player.scopeIndex;
+    }
+    for (const auto& [held, instanceID] : m_SendTickViews)
+    {
+        NetworkView* view = NetworkView::GetDestroyedCount() == destroyed
+                                ? held
+                                : dynamic_cast<NetworkView*>(Object::FindObjectByInstanceID(instanceID));
         if (view == nullptr || !GetSendingEnabled(view->GetGroup()))
             continue;
+        if (IsServer() && slotsFit && view->IsStillForPlayers(slots))
+            continue;
         if (IsServer())
-            view->SendStateToOthers();
+            view->SendStateToOthers(*this);
         else if (IsClient() && IsViewIDMine(view->GetViewID()))
-            view->SendState(m_ServerAddress, false);
+            view->SendState(*this, m_ServerAddress, false);
     }
 }
 

@@ -55,11 +55,13 @@ bool SerializeScript(MonoBehaviour& script, DeltaBitStream& serializer, const Ne
     NetworkMessageInfo argument = info;
     void* arguments[] = {stream, &argument};
     MonoObject* exception = nullptr;
+    // The script may destroy itself: its ID is taken first.
+    const int scriptID = script.GetInstanceID();
     ScriptingMethodInvoke(*method, script.GetInstance(), arguments, &exception);
     // A stream the script keeps raises from now on.
     WrappedNativeSlot<DeltaBitStream>(stream) = nullptr;
     if (exception != nullptr)
-        LogScriptingException(exception, script.GetInstanceID(), "");
+        LogScriptingException(exception, scriptID, "");
     return true;
 }
 

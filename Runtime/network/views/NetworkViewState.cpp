@@ -6,6 +6,10 @@
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/network/views/NetworkView.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/Transform.h"
+
+#include <cstring>
 
 using TransportKit::BitStream;
 using TransportKit::SystemAddress;
@@ -47,12 +51,20 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, uint
         return;
     }
     bool kept = false;
+    // A script reading the state may destroy this view: nothing of it is touched after that.
+    const int self = GetInstanceID();
+    const uint64_t destroyed = s_DestroyedCount;
+    const auto gone = [self, destroyed] {
+        return s_DestroyedCount != destroyed && Object::FindObjectByInstanceID(self) == nullptr;
+    };
     if (m_StateSynchronization == kNetworkStateSyncReliableDeltaCompressed)
     {
         std::vector<uint8_t> received;
         DeltaBitStream serializer(stream, received, m_LastReceivedState.empty() ? nullptr : m_LastReceivedState.data(),
                                   static_cast<int>(m_LastReceivedState.size()), true);
         kept = SerializeObserved(serializer, true, info) && serializer.GetNoErrorOccurred();
+        if (gone())
+            return;
         // A refused state leaves the last one as the base of the next delta.
         if (kept)
             m_LastReceivedState.swap(received);
@@ -61,16 +73,16 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, uint
     {
         DeltaBitStream serializer(stream, true);
         kept = SerializeObserved(serializer, true, info);
+        if (gone())
+            return;
     }
     if (kept && NetworkLogsFull())
         NetworkLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
 }
 
-void NetworkView::SendState(const SystemAddress& address, bool broadcast)
+void NetworkView::SendState(NetworkManager& sender, const SystemAddress& address, bool broadcast)
 {
-    NetworkManager* manager = GetNetworkManagerPtr();
-    if (manager == nullptr)
-        return;
+    NetworkManager* manager = &sender;
     if (!m_ViewID.IsEncodable())
     {
         if (!m_ReportedUnencodable)
@@ -78,6 +90,12 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         m_ReportedUnencodable = true;
         return;
     }
+    const bool delta = m_StateSynchronization == kNetworkStateSyncReliableDeltaCompressed;
+    Transform* own = delta ? GetObservedOwnTransform() : nullptr;
+    // A still pose that every player has been sent in full: packing it again
+    // would write nothing.
+    if (own != nullptr && IsPackedPoseUnchanged(*own) && HasSentInitialStateToAll(*manager, address, broadcast))
+        return;
     // One send runs at a time: a script packing its state cannot start another.
     NetworkManager::StateSendScratch& scratch = manager->GetStateSendScratch();
     std::vector<const PlayerEntry*>& updates = scratch.updates;
@@ -91,8 +109,7 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
             continue;
         if (!GetScope(player.scopeIndex))
             continue;
-        const size_t slot = static_cast<size_t>(player.scopeIndex);
-        if (slot < m_InitialStateSent.size() && m_InitialStateSent[slot])
+        if (HasSentInitialState(player.scopeIndex))
             updates.push_back(&player);
         else
         {
@@ -101,16 +118,25 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         }
     }
     TransportKit::RakPeerInterface& peer = manager->GetPeer();
-    const bool delta = m_StateSynchronization == kNetworkStateSyncReliableDeltaCompressed;
     const TransportKit::PacketReliability reliability =
         delta ? TransportKit::RELIABLE_ORDERED : TransportKit::UNRELIABLE_SEQUENCED;
     BitStream& stream = scratch.stream;
     // The record swaps with the last sent state's: both keep their capacity.
     std::vector<uint8_t>& recorded = scratch.record;
+    // A script packing the state may destroy this view: nothing of it is touched after that.
+    const int self = GetInstanceID();
+    const uint64_t destroyed = s_DestroyedCount;
+    const auto gone = [self, destroyed] {
+        return s_DestroyedCount != destroyed && Object::FindObjectByInstanceID(self) == nullptr;
+    };
     if (!updates.empty())
     {
         recorded.clear();
-        if (Pack(stream, delta ? &recorded : nullptr, delta ? &m_LastSentState : nullptr, kStateUpdateMessage))
+        const bool packed =
+            Pack(stream, delta ? &recorded : nullptr, delta ? &m_LastSentState : nullptr, kStateUpdateMessage);
+        if (gone())
+            return;
+        if (packed)
         {
             for (const PlayerEntry* player : updates)
             {
@@ -128,6 +154,8 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     {
         recorded.clear();
         Pack(stream, delta ? &recorded : nullptr, nullptr, kInitialStateMessage);
+        if (gone())
+            return;
         for (const PlayerEntry* player : initials)
         {
             if (!peer.Send(&stream, TransportKit::HIGH_PRIORITY, TransportKit::RELIABLE_ORDERED, 0, player->address,
@@ -140,9 +168,77 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         if (delta)
             m_LastSentState.swap(recorded);
     }
+    if (delta)
+        RememberPackedPose(own);
 }
 
-void NetworkView::SendStateToOthers()
+bool NetworkView::IsStillForPlayers(uint64_t players) const
 {
-    SendState(m_OwnerAddress, true);
+    if (m_StateSynchronization != kNetworkStateSyncReliableDeltaCompressed || !m_PackedPoseValid ||
+        m_OwnTransform == nullptr || m_OwnTransformID != m_Observed.GetInstanceID() ||
+        (m_InitialStateSentLow & players) != players || !m_ViewID.IsEncodable())
+        return false;
+    return IsPackedPoseUnchanged(*m_OwnTransform);
+}
+
+bool NetworkView::HasSentInitialStateToAll(NetworkManager& manager, const SystemAddress& address, bool broadcast) const
+{
+    // Conservative: a player this send would skip for its group, scope or
+    // leaving still counts when it never had the full state.
+    for (const PlayerEntry& player : manager.GetSendTickPlayers())
+    {
+        const bool target = broadcast ? player.address != address : player.address == address;
+        if (manager.IsServer() && !target)
+            continue;
+        if (!HasSentInitialState(player.scopeIndex))
+            return false;
+    }
+    return true;
+}
+
+Transform* NetworkView::GetObservedOwnTransform()
+{
+    // A game object keeps its Transform as long as it lives, and the view lives on it.
+    if (m_OwnTransform == nullptr)
+    {
+        GameObject* gameObject = GetGameObjectPtr();
+        m_OwnTransform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+        m_OwnTransformID = m_OwnTransform != nullptr ? m_OwnTransform->GetInstanceID() : 0;
+    }
+    return m_OwnTransform != nullptr && m_OwnTransformID == m_Observed.GetInstanceID() ? m_OwnTransform : nullptr;
+}
+
+namespace
+{
+
+void ReadLocalPose(const Transform& transform, float pose[10])
+{
+    const Vector3f position = transform.GetLocalPosition();
+    const Quaternionf rotation = transform.GetLocalRotation();
+    const Vector3f scale = transform.GetLocalScale();
+    const float values[10] = {position.x, position.y, position.z, rotation.x, rotation.y,
+                              rotation.z, rotation.w, scale.x,    scale.y,    scale.z};
+    std::memcpy(pose, values, sizeof(values));
+}
+
+} // namespace
+
+bool NetworkView::IsPackedPoseUnchanged(const Transform& transform) const
+{
+    // Bits, not values: the same bits pack the same way, NaN and -0 too.
+    float pose[10];
+    ReadLocalPose(transform, pose);
+    return m_PackedPoseValid && std::memcmp(pose, m_PackedPose, sizeof(pose)) == 0;
+}
+
+void NetworkView::RememberPackedPose(const Transform* transform)
+{
+    m_PackedPoseValid = transform != nullptr;
+    if (transform != nullptr)
+        ReadLocalPose(*transform, m_PackedPose);
+}
+
+void NetworkView::SendStateToOthers(NetworkManager& sender)
+{
+    SendState(sender, m_OwnerAddress, true);
 }

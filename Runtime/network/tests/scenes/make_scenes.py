@@ -6,14 +6,16 @@ their scripts: mainData.json and sharedassets0.json in each scene's folder.
 
 session: cubes whose Transforms three network views send (mode 1 moving,
 mode 2 moving, mode 1 still) and a script that serialises every BitStream
-kind, driven by the server along the curves of Mover.cs.
+kind, driven by the server along the curves of Mover.cs; strikers that
+destroy from inside a state's serialization as it is written or read.
 calls: a view whose scripts log the calls they receive, for a client that
 sends them by hand, and call back with arguments of every kind.
 objects: a scene view whose script instantiates the three-view prefab Trio
 (listed in the network manager's table under one GUID) and tries Stray
 (not listed), for a server and two clients, one of which joins late.
 callbacks: a script that logs every connection message and one that runs
-the steps of a plan (serve, connect, leave, ...) given by VELTO_NET_PLAN.
+the steps of a plan (serve, connect, leave, ...) given by VELTO_NET_PLAN;
+strikers that destroy what each message's walk may still reach.
 
 Each scene's Session object reads its role from VELTO_NET_ROLE ("server" or
 "client") and the port from VELTO_NET_PORT; a server on port 0 prints
@@ -32,6 +34,8 @@ SEND_RATE = 20
 
 TRANSFORM, RIGIDBODY, BOX_COLLIDER, ANIMATION, MONO_BEHAVIOUR, NETWORK_VIEW = 4, 54, 65, 111, 114, 148
 MODE_OFF, MODE_RELIABLE_DELTA, MODE_UNRELIABLE = 0, 1, 2
+# What the session's strikers destroy inside a state's serialization.
+STRIKE_TARGETS = ("own object", "another view", "network view", "mesh")
 
 
 # The GUID Trio is listed under.
@@ -165,6 +169,19 @@ def session():
         (ANIMATION, "Animation", {"m_Enabled": True, "m_Animations": [
             {"file": "sharedassets0.assets", "id": clip} for clip in clips], "m_PlayAutomatically": False})])
     scene.game_object("Knob", parent=animated)
+    # Strikers that destroy from inside the state's serialization: on the
+    # server as it writes, on the client as it reads.
+    view_id = 7
+    for side in ("write", "read"):
+        bystander = scene.game_object("Serial %s Bystander" % side.title(), scripts=["SerialStriker"],
+                                      view=(MODE_RELIABLE_DELTA, view_id, "SerialStriker"))
+        view_id += 1
+        for target in STRIKE_TARGETS:
+            scene.game_object("Serial %s %s" % (side.title(), target), scripts=["SerialStriker"],
+                              view=(MODE_RELIABLE_DELTA, view_id, "SerialStriker"),
+                              fields={"SerialStriker": {"side": side, "target": target,
+                                                        "bystander": {"id": bystander}}})
+            view_id += 1
     return scene
 
 
@@ -193,6 +210,9 @@ def objects():
 def callbacks():
     scene = Scene("Callbacks")
     scene.game_object("Plan", scripts=["Events", "Plan"])
+    scene.game_object("Strikes", scripts=["Strikes"])
+    # Added by Strikes as it arms: a script class needs its MonoScript.
+    scene.script("Striker")
     return scene
 
 
