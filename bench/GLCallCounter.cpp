@@ -107,6 +107,19 @@ VELTO_COUNTED_GL(void, glClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a
 VELTO_COUNTED_GL(void, glClearDepthf, (GLfloat depth), (depth))
 VELTO_COUNTED_GL(void, glClearStencil, (GLint stencil), (stencil))
 VELTO_COUNTED_GL(void, glFlush, (), ())
+// What the ES 3 device calls where the ES 2 one binds and sends: buffers
+// mapped, fenced and made, vertex arrays made, discards.
+VELTO_COUNTED_GL(void*, glMapBufferRange, (GLenum t, GLintptr o, GLsizeiptr l, GLbitfield a), (t, o, l, a))
+VELTO_COUNTED_GL(void, glFlushMappedBufferRange, (GLenum t, GLintptr o, GLsizeiptr l), (t, o, l))
+VELTO_COUNTED_GL(GLboolean, glUnmapBuffer, (GLenum target), (target))
+VELTO_COUNTED_GL(GLsync, glFenceSync, (GLenum condition, GLbitfield flags), (condition, flags))
+VELTO_COUNTED_GL(GLenum, glClientWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout), (sync, flags, timeout))
+VELTO_COUNTED_GL(void, glDeleteSync, (GLsync sync), (sync))
+VELTO_COUNTED_GL(void, glGenBuffers, (GLsizei n, GLuint* buffers), (n, buffers))
+VELTO_COUNTED_GL(void, glDeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers))
+VELTO_COUNTED_GL(void, glGenVertexArrays, (GLsizei n, GLuint* arrays), (n, arrays))
+VELTO_COUNTED_GL(void, glDeleteVertexArrays, (GLsizei n, const GLuint* arrays), (n, arrays))
+VELTO_COUNTED_GL(void, glInvalidateFramebuffer, (GLenum t, GLsizei n, const GLenum* a), (t, n, a))
 // Queries wait for the driver to catch up: a frame should make none.
 VELTO_COUNTED_GL(GLenum, glGetError, (), ())
 VELTO_COUNTED_GL(void, glGetIntegerv, (GLenum name, GLint* data), (name, data))

@@ -585,8 +585,10 @@ class Content:
         tag_manager = {"tags": tags}
         for layer, name in sorted(layers.items()):
             tag_manager["User Layer %d" % layer] = name
+        # Any OpenGL ES version the phone offers: the ES 3 device where the context is ES 3.
         main.add("PlayerSettings", {"companyName": "Velto", "productName": "Vorn",
-                                    "defaultScreenWidth": DESIGN[0], "defaultScreenHeight": DESIGN[1]})
+                                    "defaultScreenWidth": DESIGN[0], "defaultScreenHeight": DESIGN[1],
+                                    "targetGlesGraphics": -1})
         main.add("InputManager")
         main.add("TagManager", tag_manager)
         main.add("AudioManager", {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1, "m_DSPBufferSize": 1024})

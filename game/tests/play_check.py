@@ -9,7 +9,8 @@ preferences file then holds the new player's best time on the mountain the
 selection opens on, a time the run's frames allow. Offline, the results'
 registration fails, so that player stays the selected one and the only
 one the preferences hold. The same ride's screenshots and log hold the
-race's background (race_scenery_check.py).
+race's background (race_scenery_check.py). The game runs the OpenGL ES 3
+device.
 
     play_check.py --player PLAYER --data DATA --work WORK
 """
@@ -122,6 +123,9 @@ def main():
     managed = os.path.join(os.path.realpath(args.data), "Managed")
     if "Mono path[0] = '%s'" % managed not in output:
         failures.append("the player without -datafolder did not run %s" % args.data)
+    # The game's settings allow any OpenGL ES version, and Mesa's context is ES 3.2.
+    if "Creating OpenGLES3.0 graphics device" not in output:
+        failures.append("the game did not run the OpenGL ES 3 device on an ES 3 context")
     if "Exception" in output:
         failures.append("a script threw: " + next(line for line in output.splitlines() if "Exception" in line))
     try:

@@ -78,8 +78,65 @@ void GLES3VBO::ReleaseBuffers()
     ClearVertexArrays();
 }
 
+bool GLES3VBO::KeepsLayoutOf(const VertexBufferData& data) const
+{
+    if (std::max(data.vertexCount, 0) != m_VertexCount || !std::equal(std::begin(m_Channels), std::end(m_Channels),
+                                                                      std::begin(data.channels)))
+        return false;
+    for (unsigned s = 0; s < kMaxVertexStreams; ++s)
+    {
+        const Stream& stream = m_StreamBuffers[s];
+        const VertexStreamInfo& source = data.streams[s];
+        if (stream.channelMask != source.channelMask || stream.stride != source.stride)
+            return false;
+        const DataBufferGLES30* buffer = stream.buffers[stream.ring];
+        const bool held = stream.channelMask != 0 && m_VertexCount > 0 && source.stride != 0;
+        if (held && (buffer == nullptr || buffer->GetUsage() != StreamKind(s)))
+            return false;
+    }
+    return true;
+}
+
+DataBufferGLES30* GLES3VBO::WritableStreamBuffer(unsigned stream, int size)
+{
+    Stream& s = m_StreamBuffers[stream];
+    if (s.buffers[s.ring] != nullptr && s.buffers[s.ring]->IsInFlight())
+    {
+        s.ring = (s.ring + 1) % kRingSize;
+        if (s.buffers[s.ring] == nullptr)
+            s.buffers[s.ring] = Pool().AcquireBuffer(size, StreamKind(stream));
+    }
+    return s.buffers[s.ring];
+}
+
+void GLES3VBO::RewriteVertexData(const VertexBufferData& data)
+{
+    for (unsigned s = 0; s < kMaxVertexStreams; ++s)
+    {
+        Stream& stream = m_StreamBuffers[s];
+        const VertexStreamInfo& source = data.streams[s];
+        m_Streams[s] = source;
+        const size_t size = static_cast<size_t>(m_VertexCount) * source.stride;
+        if (source.channelMask == 0 || size == 0)
+            continue;
+        std::fill(stream.copy.begin(), stream.copy.end(), 0);
+        const bool hasBytes = data.buffer != nullptr && source.offset < data.bufferSize;
+        if (hasBytes)
+            std::memcpy(stream.copy.data(), data.buffer + source.offset,
+                        std::min(size, data.bufferSize - source.offset));
+        WritableStreamBuffer(s, static_cast<int>(size))->Allocate(static_cast<int>(size), stream.copy.data());
+    }
+}
+
 void GLES3VBO::UploadVertexData(const VertexBufferData& data)
 {
+    // The same layout again (a mesh whose vertices move): its buffers are
+    // written where they are, so the cached vertex arrays stay valid.
+    if (KeepsLayoutOf(data))
+    {
+        RewriteVertexData(data);
+        return;
+    }
     ReleaseStreams();
     ClearVertexArrays();
     m_VertexCount = std::max(data.vertexCount, 0);
@@ -248,12 +305,7 @@ bool GLES3VBO::MapVertexStream(VertexStreamData& out, unsigned stream)
     const int size = m_VertexCount * static_cast<int>(s.stride);
     if (s.channelMask == 0 || size == 0)
         return false;
-    if (s.buffers[s.ring] != nullptr && s.buffers[s.ring]->IsInFlight())
-    {
-        s.ring = (s.ring + 1) % kRingSize;
-        if (s.buffers[s.ring] == nullptr)
-            s.buffers[s.ring] = Pool().AcquireBuffer(size, StreamKind(stream));
-    }
+    WritableStreamBuffer(stream, size);
     uint8_t* pointer = s.copy.data();
     if (WritesBuffersThroughMappingGLES30())
     {

@@ -4,7 +4,9 @@
 // the last frame may still read it, with a CPU copy to rebuild them from
 // after the context is lost; indices in a pooled element buffer and a CPU
 // copy. Up to eight vertex array objects are cached per buffer, keyed by the
-// streams' ring positions and the draw's channel assignment. Main thread.
+// streams' ring positions and the draw's channel assignment; vertices
+// uploaded again in the same layout go into the same ring, so the cached
+// arrays stay valid. Main thread.
 
 #include "Runtime/gfxdevice/buffers/VBO.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
@@ -74,6 +76,12 @@ private:
     };
 
     void ReleaseStreams();
+    /// The data has the vertex count, streams and channels the buffers hold now.
+    bool KeepsLayoutOf(const VertexBufferData& data) const;
+    /// The stream's current buffer, or the next of its ring when a recent draw may still read the current one.
+    DataBufferGLES30* WritableStreamBuffer(unsigned stream, int size);
+    /// The copies and buffers written anew in the same layout.
+    void RewriteVertexData(const VertexBufferData& data);
     void ClearVertexArrays();
     int StreamKind(unsigned stream) const;
     uint32_t RingKey() const;

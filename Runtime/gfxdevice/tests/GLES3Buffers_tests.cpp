@@ -35,26 +35,34 @@ protected:
         DrawColoredQuad(corners); // leaves the vertex-colour combiner set
     }
 
-    GLES3VBO* MakeMesh(const uint8_t color[4], int colorMode)
+    /// Stream 0: positions of a quad over the viewport (of its first three
+    /// corners, a triangle over the lower right half, when vertexCount is 3);
+    /// stream 1: its colours.
+    VertexBufferData MeshData(const uint8_t color[4], int vertexCount = 4)
     {
-        // Stream 0: positions of a quad over the viewport; stream 1: its colours.
         static const float kCorners[4][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-        m_Memory.assign(48 + 16, 0);
-        std::memcpy(m_Memory.data(), kCorners, 48);
-        for (int i = 0; i < 4; ++i)
-            std::memcpy(m_Memory.data() + 48 + 4 * i, color, 4);
+        const size_t positions = 12u * vertexCount;
+        m_Memory.assign(positions + 4u * vertexCount, 0);
+        std::memcpy(m_Memory.data(), kCorners, positions);
+        for (int i = 0; i < vertexCount; ++i)
+            std::memcpy(m_Memory.data() + positions + 4 * i, color, 4);
         VertexBufferData data;
         data.buffer = m_Memory.data();
         data.bufferSize = m_Memory.size();
-        data.vertexCount = 4;
+        data.vertexCount = vertexCount;
         data.streams[0] = {1u << kShaderChannelVertex, 0, 12};
-        data.streams[1] = {1u << kShaderChannelColor, 48, 4};
+        data.streams[1] = {1u << kShaderChannelColor, static_cast<uint32_t>(positions), 4};
         data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
         data.channels[kShaderChannelColor] = {1, 0, kChannelFormatColor, 1};
+        return data;
+    }
+
+    GLES3VBO* MakeMesh(const uint8_t color[4], int colorMode)
+    {
         auto* vbo = static_cast<GLES3VBO*>(m_Device->CreateVBO());
         vbo->SetStreamMode(0, kStreamModeWritePersist);
         vbo->SetStreamMode(1, colorMode);
-        vbo->UploadVertexData(data);
+        vbo->UploadVertexData(MeshData(color));
         static const uint16_t kTriangles[6] = {0, 1, 2, 0, 2, 3};
         vbo->UploadIndexData(kTriangles, 6);
         return vbo;
@@ -204,6 +212,55 @@ TEST_P(GLES3Buffers, AMappedStreamMovesOnWhileItsBufferIsInFlight)
     }
     EXPECT_EQ(vbo->GetStreamBuffer(1), first) << "the ring came round to its first buffer";
     EXPECT_EQ(vbo->GetRingIndex(0), 0) << "the stream left alone stays where it was";
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_P(GLES3Buffers, VerticesUploadedAgainInTheSameLayoutKeepTheirVertexArrays)
+{
+    const uint8_t red[4] = {255, 0, 0, 255};
+    GLES3VBO* vbo = MakeMesh(red, kStreamModeDynamic);
+    EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
+              (std::vector<int>{255, 0, 0}));
+    const GLuint first = vbo->GetStreamBuffer(1);
+    // Uploaded anew each draw, as a mesh whose vertices a script moves: a
+    // buffer just drawn is not written, the next of each stream's ring is,
+    // and each ring position's vertex array is made once and kept.
+    struct Step
+    {
+        uint8_t color[4];
+        int ring;
+        int cachedArrays;
+    };
+    const Step steps[] = {{{0, 0, 255, 255}, 1, 2},
+                          {{255, 255, 0, 255}, 2, 3},
+                          {{0, 255, 255, 255}, 0, 3},
+                          {{255, 0, 255, 255}, 1, 3}};
+    for (const Step& step : steps)
+    {
+        vbo->UploadVertexData(MeshData(step.color));
+        EXPECT_EQ(vbo->GetRingIndex(1), step.ring);
+        EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
+                  (std::vector<int>{step.color[0], step.color[1], step.color[2]}))
+            << "ring " << step.ring;
+        EXPECT_EQ(vbo->GetCachedVertexArrayCount(), step.cachedArrays) << "ring " << step.ring;
+        m_Device->EndFrame();
+    }
+    EXPECT_EQ(vbo->GetRingIndex(0), vbo->GetRingIndex(1)) << "both streams were written anew";
+    EXPECT_NE(vbo->GetStreamBuffer(1), first);
+
+    // Another vertex count is another layout: the buffers and arrays are made anew.
+    const uint8_t green[4] = {0, 255, 0, 255};
+    vbo->UploadVertexData(MeshData(green, 3));
+    EXPECT_EQ(vbo->GetCachedVertexArrayCount(), 0);
+    EXPECT_EQ(vbo->GetRingIndex(1), 0);
+    static const uint16_t kLowerRight[3] = {0, 1, 2};
+    vbo->UploadIndexData(kLowerRight, 3);
+    const float black[4] = {0, 0, 0, 1};
+    m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+    vbo->DrawIndexed(MeshChannels(), 0, 3, kPrimitiveTriangles, 0, 3);
+    const Pixels pixels = ReadBack();
+    EXPECT_EQ(pixels[(1 * kSize + kSize - 2) * 4 + 1], 255) << "lower right";
+    EXPECT_EQ(pixels[((kSize - 2) * kSize + 1) * 4 + 1], 0) << "upper left";
     m_Device->DeleteVBO(vbo);
 }
 
