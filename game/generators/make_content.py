@@ -82,7 +82,8 @@ ZONE_Y = -0.9                        # the zones' centre: their top 1 unit under
 HUD_LAYER = 5                        # the engine's own layer "UI": the HUD camera's only one
 ALL_LAYERS = 4294967295
 SOLID_COLOUR, DEPTH_ONLY = 2, 3      # camera clear flags
-RACE_PIXELS_PER_METRE = 640.0 / (20.0 * 24.0)   # 20 m of view height at the resting zoom factor
+RACE_REST_ZOOM = 24.0                             # the follow camera's zoom factor at rest, from the countdown on
+RACE_PIXELS_PER_METRE = 640.0 / (20.0 * RACE_REST_ZOOM)   # 20 m of view height at the resting zoom factor
 FIRST_USER_TAG = 20000               # the engine's number of the TagManager's first tag
 MAIN_CAMERA_TAG = 5                  # the engine's own tag "MainCamera" (every level's camera)
 CENTRED = 4                          # the text mesh's middle-centre anchor
@@ -872,8 +873,8 @@ class Content:
         # The follow camera expects the view centred on the camera, and its
         # zoom factors (14 to 24) to show about 20 m of height at rest.
         camera, camera_transform, race_view = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {
-            "orthographicOrigin": 1, "orthographicType": 0, "pixelsPerMeter": RACE_PIXELS_PER_METRE}},
-            culling=ALL_LAYERS & ~(1 << HUD_LAYER))
+            "orthographicOrigin": 1, "orthographicType": 0, "pixelsPerMeter": RACE_PIXELS_PER_METRE},
+            "zoomFactor": RACE_REST_ZOOM}, culling=ALL_LAYERS & ~(1 << HUD_LAYER))
         _, hud_transform, hud_view = self.camera(level, HUD_CAMERA_PLACE, palette["sky"], hud=True)
         race_scenery.Scenery(self).build(level, camera, camera_transform, race_view, self.layer_numbers)
         level.script(camera, self.script("CameraShake"))

@@ -56,6 +56,9 @@ KILL_ZONE_HEIGHT = 0.4                # the strip over a breakable's top that ki
 # so a rider thrown off the ground by a bump still takes it (the wheels
 # pass up to 4 m over the surface there).
 TOUCH_HEIGHT = 6.0
+# The rider's wheels, drawn solid (no outline) so a screenshot measures the
+# rider's scale by their area.
+WHEEL_LOOK = "RiderWheel"
 # Each sprite: (name, design pixels, its marker colour).
 LOOKS = [("ItemCoin", (ITEM_SIZE, ITEM_SIZE), (236, 172, 24)), ("ItemGem", (ITEM_SIZE, ITEM_SIZE), (40, 200, 200)),
          ("ItemStar", (ITEM_SIZE, ITEM_SIZE), (250, 236, 96)), ("ItemBonus", (ITEM_SIZE, ITEM_SIZE), (196, 64, 216)),
@@ -71,7 +74,8 @@ LOOKS = [("ItemCoin", (ITEM_SIZE, ITEM_SIZE), (236, 172, 24)), ("ItemGem", (ITEM
          ("FenceDebris", FENCE_PIECE, (180, 164, 132)),
          ("Signpost", tuple(int(v * PIXELS_PER_METRE) for v in courses.SIGNPOST_SIZE), (72, 56, 152)),
          ("SignpostGlint", tuple(int(v * PIXELS_PER_METRE) for v in courses.SIGNPOST_SIZE), (168, 156, 236))] + [
-    ("Blast%d" % i, (size, size), (255, 120 + 30 * i, 0)) for i, size in enumerate(BLAST_SIZES)]
+    ("Blast%d" % i, (size, size), (255, 120 + 30 * i, 0)) for i, size in enumerate(BLAST_SIZES)] + [
+    (WHEEL_LOOK, (60, 60), (10, 250, 250))]
 SPRITE = {name: number for number, (name, _, _) in enumerate(LOOKS)}
 ITEM_LOOKS = ("ItemCoin", "ItemGem", "ItemStar", "ItemBonus")    # by item kind
 # The pickups' scripts, looks and clips: (script, idle look, touched look, idle clip, touched clip).
@@ -98,7 +102,8 @@ class CoursePieces:
         content = self.content
         if self.variants is None:
             self.variants = content.collection_variants(PIECES, [
-                (name, size, flat_look(size, rgb)) for name, size, rgb in LOOKS], density=1.0 / PIECE_TEXEL)
+                (name, size, flat_look(size, rgb, outline=name != WHEEL_LOOK)) for name, size, rgb in LOOKS],
+                density=1.0 / PIECE_TEXEL)
             for name, _, rgb in LOOKS:
                 content.markers.append({"screen": "race", "level": content.names["Levels"]["Play"], "sprite": name,
                                         "colour": list(rgb), "position": None})
@@ -251,12 +256,12 @@ class CoursePieces:
             "debrisPrefab": ref(self.fence_debris_body(), self.content.shared.file)})
 
 
-def flat_look(size, fill):
+def flat_look(size, fill, outline=True):
     """A look's painter: `size` design pixels of `fill` inside a texel of outline."""
     def paint(scale):
         width, height = (int(round(side * scale / PIECE_TEXEL)) for side in size)
         image = numpy.empty((height, width, 4), dtype=numpy.uint8)
-        image[:, :] = list(OUTLINE_INK) + [255]
+        image[:, :] = list(OUTLINE_INK if outline else fill) + [255]
         image[1:height - 1, 1:width - 1] = list(fill) + [255]
         return image
     return paint

@@ -9,6 +9,7 @@ hold's mostly to the wheels, so a heavier rig jumps lower. Units are
 metres, kilograms and seconds; the rider's transform is the board's centre,
 which the ghost recorder records."""
 
+import race_course
 from sources import ref
 
 BOARD_SIZE = (1.8, 1.4)              # the board's box, centred BOARD_CENTRE above the rider's origin
@@ -18,6 +19,7 @@ WHEEL_RADIUS = 0.3
 WHEEL_MASS = 2.2
 WHEEL_PLACES = (("WheelA", -0.62), ("WheelB", 0.62))   # each wheel's x under the board's centre
 WHEEL_DROP = 0.72                    # the wheels' centres this far below the board's centre
+WHEEL_LOOK_DEPTH = -0.5              # the wheels' marker in front of the ground's edge, which would hide their lower half
 SUSPENSION_ANGLE = 90.0              # the suspension's axis in the board's frame, degrees: straight down
 SUSPENSION_FREQUENCY = 6.0           # hertz; stiff enough that the hold's push lifts a wheel 0.2 m at most
 SUSPENSION_DAMPING = 0.7
@@ -34,6 +36,8 @@ SUSPENSION_TRAVEL = 0.25
 START_LIFT = 0.2                     # the rider starts this far above its ride height and settles
 RIDER_PART_SIZE, RIDER_PART_CENTRE = (1.2, 1.0), (0.0, 1.5)   # the trigger above the board
 HEAD_RADIUS, HEAD_PLACE = 0.3, (0.0, 1.7)
+# The rider's box, the wheels' bottom to the head's top, in metres.
+BOX_HEIGHT = HEAD_PLACE[1] + HEAD_RADIUS + WHEEL_DROP + WHEEL_RADIUS
 PROBE_PLACE = (0.0, -1.3)            # the ground line's end, 0.28 below the wheels (their travel)
 PLAYER_TAG = 6                       # the engine's own tag "Player" (the board's)
 GAME_ASSEMBLY = "Assembly-CSharp.dll"
@@ -51,11 +55,13 @@ def box(level, go, size, centre=(0.0, 0.0), trigger=False):
                                                  "m_Center": {"x": centre[0], "y": centre[1]}})
 
 
-def wheel(level, rider, rider_transform, name, x, layer):
-    """A wheel under the board: its body and circle on the Player layer and
-    the board's joint to it (the joint's anchor on the board, at the
-    wheel's centre)."""
-    go, _ = level.game_object(name, position=(x, -WHEEL_DROP, 0.0), parent=rider_transform, layer=layer)
+def wheel(content, level, rider, rider_transform, name, x, layer):
+    """A wheel under the board, drawn in its marker colour: its body and
+    circle on the Player layer and the board's joint to it (the joint's
+    anchor on the board, at the wheel's centre)."""
+    go, transform = level.game_object(name, position=(x, -WHEEL_DROP, 0.0), parent=rider_transform, layer=layer)
+    look, _ = level.game_object(name + "Look", position=(0.0, 0.0, WHEEL_LOOK_DEPTH), parent=transform, layer=layer)
+    content.pieces.sprite(level, look, race_course.WHEEL_LOOK)
     body = level.component(go, "Rigidbody2D", {"m_Mass": WHEEL_MASS})
     level.component(go, "CircleCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Radius": WHEEL_RADIUS})
     joint = level.component(rider, "WheelJoint2D", {
@@ -75,7 +81,7 @@ def build(content, level, layers, tags):
     rider, rider_transform = level.game_object("Rider", position=start_place(), tag=PLAYER_TAG, layer=player)
     body = level.component(rider, "Rigidbody2D", {"m_Mass": BOARD_MASS, "m_FixedAngle": False})
     box(level, rider, BOARD_SIZE, BOARD_CENTRE)
-    wheels = [wheel(level, rider, rider_transform, name, x, player) for name, x in WHEEL_PLACES]
+    wheels = [wheel(content, level, rider, rider_transform, name, x, player) for name, x in WHEEL_PLACES]
     level.script(rider, content.script("RotationTracker"))
     # The rider part: the finish celebrates on it, the death zone lets it by.
     part, _ = level.game_object("RiderPart", parent=rider_transform, tag=tags["rider"], layer=player)

@@ -2,7 +2,7 @@
 logged follow read the body's position and velocity and the camera's
 settings, and moved the camera from where the previous follow left it.
 
-    desired = (P.x + v.x / 1.5, P.y + 6 + v.y / 5, -10)
+    desired = (P.x + v.x / 3, P.y + 6 + v.y / 5, -10)
     camera  = Lerp(camera, desired, clamp01(follow * fixed))
     goal    = rest + v.x / 65 * (fast - rest)
     zoom    = Lerp(zoom, goal, clamp01(fixed * zoomspeed))
@@ -62,7 +62,7 @@ def check(output):
         if now["at"] != before["at"] + 1 or now["at"] in shaken:
             continue
         p, v, fixed = now["pos"], now["vel"], now["fixed"]
-        desired = [np.float32(p[0] + np.float32(v[0] / np.float32(1.5))),
+        desired = [np.float32(p[0] + np.float32(v[0] / np.float32(3))),
                    np.float32(np.float32(p[1] + np.float32(6)) + np.float32(v[1] / np.float32(5))),
                    np.float32(-10)]
         rate = np.float32(now["follow"] * fixed)

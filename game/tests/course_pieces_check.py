@@ -26,13 +26,16 @@ the clips' signatures (sounds.json):
 - 14's screenshots show, in their marker colours (markers.json), the
   signpost on the lead-in in its look and its glint during the countdown,
   the obstacle before the rider reaches it and its debris after, and a
-  frame of the blast.
+  frame of the blast; in every one the follow camera keeps the course's
+  ground in view and the rider (its wheels' marker) inside the middle half
+  of the width and at least 40 pixels tall.
 
     course_pieces_check.py --player PLAYER --data DATA --source SOURCE --work WORK
 """
 
 import concurrent.futures
 import json
+import math
 import os
 import re
 import sys
@@ -50,6 +53,8 @@ import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from play_check import run_shipped, shipped_arguments  # noqa: E402
 from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
+sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
+from race_rider import BOX_HEIGHT, WHEEL_RADIUS  # noqa: E402  (the rider's sizes, metres)
 
 PLAYER = {"id": 7, "name": "Kestrel", "subtitle": "Peak",
           "times": {m: round(THRESHOLDS[m][2] - 1.0, 2) for m in (11, 12, 13)}}
@@ -72,6 +77,8 @@ SHOTS = [("the signpost", range(1030, 1101, 10), ("Signpost", "SignpostGlint"), 
          ("its debris", range(2044, 2057, 4), ("BreakableDebris",), all),
          ("the blast", range(2255, 2276, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
 MARKER_TOLERANCE, MARKER_PIXELS = 6, 20   # per channel; the pixels a look must cover
+WHEEL_LOOK = "RiderWheel"
+MIN_RIDER_PIXELS, STANDARD_HEIGHT = 40, 320   # make play's phone, 480 x 320
 
 LINE = re.compile(r"^CoursePiece: (\S+) (\w+) at x=(-?\d+\.\d\d)$", re.M)
 VERBS = {"coin": ("taken",), "item": ("taken",), "pickupA": ("taken",), "pickupB": ("taken",),
@@ -124,6 +131,33 @@ def shown_looks(shot, colours):
     return {name for name, rgb in colours.items() if covered(pixels, rgb).sum() >= MARKER_PIXELS}
 
 
+def check_camera(work, source, colours):
+    """The follow camera on 14's screenshots (no restart comes before the
+    last): the course's ground in every one, the rider's wheels inside the
+    middle half of the view's width, and the rider's box (wheels' bottom to
+    head's top) MIN_RIDER_PIXELS tall at least, measured by the wheels'
+    area: each a square of the wheel's diameter, whatever its turn."""
+    with open(os.path.join(source, "lists", "courses.json"), encoding="utf-8") as f:
+        world = next(c["world"] for c in json.load(f)["courses"] if c["mountain"] == 14)
+    ground = [rgb for name, rgb in colours.items() if name.startswith(world + "Ground-")]
+    failures = []
+    for frame in sorted({frame for _, frames, _, _ in SHOTS for frame in frames}):
+        pixels = shot_pixels(os.path.join(work, "shot-%d.png" % frame))
+        height, width = pixels.shape[:2]
+        if sum(covered(pixels, rgb).sum() for rgb in ground) < MARKER_PIXELS:
+            failures.append("the camera: shot %d shows none of the course's ground" % frame)
+        wheels = covered(pixels, colours[WHEEL_LOOK])
+        if wheels.sum() < MARKER_PIXELS:
+            failures.append("the camera: shot %d shows the rider's wheels on %d pixels" % (frame, wheels.sum()))
+            continue
+        x = numpy.nonzero(wheels)[1].mean()
+        box = math.sqrt(wheels.sum() / 2.0) * BOX_HEIGHT / (2 * WHEEL_RADIUS)
+        if not width / 4.0 <= x <= 3 * width / 4.0 or box < MIN_RIDER_PIXELS * height / STANDARD_HEIGHT:
+            failures.append("the camera: shot %d shows the rider at x %.0f of %d, its box %.0f pixels tall" % (
+                frame, x, width, box))
+    return failures
+
+
 def check_shots(work, source):
     with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
         colours = {m["sprite"]: m["colour"] for m in json.load(f)["markers"] if m["screen"] == "race"}
@@ -135,7 +169,7 @@ def check_shots(work, source):
         if not need(look in shown for look in looks):
             failures.append("%s: the screenshots at %s show %s of %s" % (what, list(frames), sorted(shown),
                                                                         list(looks)))
-    return failures
+    return failures + check_camera(work, source, colours)
 
 
 def ride(args, mountain, ride_frame, boost, frames):

@@ -13,14 +13,18 @@ namespace Cameras
     /// Keeps the camera on the followed object with a look-ahead that grows
     /// with its velocity, zooms the sprite camera out with speed (further
     /// while the prize overlay shows), shakes on hard landings, and says at
-    /// every follow step whether the camera is back on the rider.
+    /// every follow step whether the camera is back on the rider. The
+    /// look-ahead (a third of the velocity, less the follow's lag) and the
+    /// zoom at speed keep the wheeled rider inside the middle half of the
+    /// view with the ground below it, some 40 pixels tall on the smallest
+    /// phone.
     public class FollowCamera : MonoBehaviour
     {
         public static readonly Signal nearSignal = new Signal(typeof(bool));
         public static FollowCamera current;
 
         const float kRestZoom = 24f;
-        const float kSpeedZoom = 14f;
+        const float kSpeedZoom = 20f;
         const float kRestZoomSpeed = 3f;
         const float kOverlayZoom = 30f;
         const float kOverlayZoomSpeed = 10f;
@@ -29,6 +33,7 @@ namespace Cameras
         const float kZoomFullSpeed = 65f;
         const float kFollowSpeed = 4f;
         const float kNearDistance = 10f;
+        const float kLookAhead = 3f;       // the velocity's share the view leads by
 
         Pix2dCamera toolkitCamera;
         VeltoEngine.Camera viewCamera;
@@ -102,7 +107,7 @@ namespace Cameras
             if (targetBody != null)
             {
                 Vector2 velocity = targetBody.velocity;
-                desiredPosition = new Vector3(zoomedOut ? position.x : position.x + velocity.x / 1.5f,
+                desiredPosition = new Vector3(zoomedOut ? position.x : position.x + velocity.x / kLookAhead,
                                               position.y + 6f + velocity.y / 5f, -10f);
                 float zoom = zoomAtRest + velocity.x / kZoomFullSpeed * (zoomAtSpeed - zoomAtRest);
                 if (LevelOrder.CurrentMountain == GameController.TutorialMountain)
