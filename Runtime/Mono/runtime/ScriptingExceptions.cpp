@@ -2,8 +2,9 @@
 
 #include "Runtime/Mono/runtime/InternalCall.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/core/utilities/AddressChecked.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELTO_ADDRESS_CHECKED)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -58,7 +59,7 @@ void ScriptingRaise::Set(MonoException* exception)
 
 void ScriptingRaise::Raise()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELTO_ADDRESS_CHECKED)
     // The runtime unwinds these frames with its own mechanism, which the
     // address checker does not see: it forgets their stack state first.
     __asan_handle_no_return();

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/utilities/AddressChecked.h"
 #include "Runtime/player/loop/tests/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTO_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTO_LEAK_CHECKED 1
-#endif
-#endif
 
 namespace
 {
@@ -79,7 +73,7 @@ TEST(ScriptingLeakCheck, AnEngineLeakUnderAScriptCallIsReportedLikeAnyOther)
         DestroyObjectAndFree(manager);
         return;
     }
-#if !defined(VELTO_LEAK_CHECKED)
+#if !defined(VELTO_ADDRESS_CHECKED)
     GTEST_SKIP() << "the leak checker comes with the address sanitizer";
 #else
     setenv(kLeakChildVariable, "1", 1);

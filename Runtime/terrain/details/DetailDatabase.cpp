@@ -20,15 +20,6 @@ size_t PatchBytes(size_t count, size_t samples)
 }
 } // namespace
 
-DetailDatabase::~DetailDatabase()
-{
-    // A registered atlas goes with every other object at the engine's end,
-    // which may come before its terrain's: only one still registered, or one
-    // packed off the main thread and never registered, is left to free here.
-    if (m_Atlas != nullptr && (m_AtlasInstanceID == 0 || Object::FindObjectByInstanceID(m_AtlasInstanceID) == m_Atlas))
-        DestroyObjectAndFree(m_Atlas);
-}
-
 int DetailDatabase::OwnerID() const
 {
     return m_Owner != nullptr ? m_Owner->GetInstanceID() : 0;

@@ -9,6 +9,7 @@
 #include "Runtime/core/math/ColorRGBAf.h"
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/core/math/XorShift128.h"
+#include "Runtime/objects/model/OwnedObject.h"
 #include "Runtime/terrain/details/DetailPrototype.h"
 #include "Runtime/terrain/trees/TreeStore.h"
 
@@ -30,7 +31,6 @@ public:
     static constexpr size_t kMaxPatchBytes = size_t(64) << 20;
 
     DetailDatabase(TerrainData* owner, TreeStore* trees) : m_Owner(owner), m_Trees(trees) {}
-    ~DetailDatabase();
     DetailDatabase(const DetailDatabase&) = delete;
     DetailDatabase& operator=(const DetailDatabase&) = delete;
 
@@ -40,7 +40,7 @@ public:
     int GetPatchSamples() const { return m_PatchSamples; }
     /// Samples per terrain side, along x and along z alike.
     int GetResolution() const { return m_PatchCount * m_PatchSamples; }
-    Texture2D* GetAtlas() const { return m_Atlas; }
+    Texture2D* GetAtlas() const { return m_Atlas.Get(); }
     const ColorRGBAf& GetWavingGrassTint() const { return m_WavingGrassTint; }
     float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
     float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
@@ -146,10 +146,7 @@ private:
     std::vector<Vector3f> m_RandomRotations;
     /// Seeded from each sample's place while a patch mesh is built.
     XorShift128 m_Random{};
-    Texture2D* m_Atlas = nullptr;
-    /// The atlas's instance ID once registered (0 before): the end of the
-    /// engine may have freed it by then, and a freed atlas cannot say.
-    int m_AtlasInstanceID = 0;
+    OwnedObject<Texture2D> m_Atlas;
     ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;

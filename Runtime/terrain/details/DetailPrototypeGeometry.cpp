@@ -135,8 +135,7 @@ void DetailDatabase::RefreshPrototypes()
     if (m_Atlas != nullptr && m_Atlas->GetInstanceID() == 0)
     {
         // Packed at load off the main thread: registered and finished here.
-        Object::AllocateInstanceID(m_Atlas);
-        m_AtlasInstanceID = m_Atlas->GetInstanceID();
+        m_Atlas.Register();
         m_Atlas->SetHideFlags(kAtlasHideFlags);
         m_Atlas->SetWrapMode(kAtlasWrapMode);
         for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
@@ -147,8 +146,7 @@ void DetailDatabase::RefreshPrototypes()
     }
     if (m_Atlas == nullptr)
     {
-        m_Atlas = ProduceObject<Texture2D>();
-        m_AtlasInstanceID = m_Atlas->GetInstanceID();
+        m_Atlas.Reset(ProduceObject<Texture2D>());
         m_Atlas->Reset();
         m_Atlas->SetHideFlags(kAtlasHideFlags);
         m_Atlas->InitTexture(2, 2, TextureFormat::ARGB32, kTextureCreateMipmaps, 1);
@@ -176,10 +174,7 @@ void DetailDatabase::SetupPreloadTextureAtlas()
             return;
         textures.push_back(static_cast<Texture2D*>(object));
     }
-    if (m_Atlas != nullptr)
-        DestroyObjectAndFree(m_Atlas);
-    m_Atlas = static_cast<Texture2D*>(ProduceObjectOfType<Texture2D>(kMemTerrain, kCreateObjectDefault));
-    m_AtlasInstanceID = 0;
+    m_Atlas.Reset(static_cast<Texture2D*>(ProduceObjectOfType<Texture2D>(kMemTerrain, kCreateObjectDefault)));
     m_Atlas->Reset();
     m_Atlas->AwakeAfterLoadThreaded();
     m_AtlasLayout.assign(textures.size(), Rectf(0.0f, 0.0f, 0.0f, 0.0f));

@@ -26,6 +26,16 @@ int SampleValueOf(float normalized)
         return kMaxHeightValue;
     return static_cast<int>(t);
 }
+
+/// A sample position held within one sample past either edge of samples
+/// (NaN at the first): every index past an edge reads that edge, so no
+/// reading changes, while the index and its neighbours stay within int.
+float HeldNearTheGrid(float position, int samples)
+{
+    if (std::isnan(position))
+        return 0.0f;
+    return std::clamp(position, -1.0f, float(samples));
+}
 } // namespace
 
 Heightmap::Heightmap(TerrainData& owner)
@@ -56,8 +66,8 @@ float Heightmap::GetHeight(int x, int z) const
 
 Heightmap::Cell Heightmap::CellAt(float nx, float nz) const
 {
-    const float fx = nx * float(m_Width - 1);
-    const float fz = nz * float(m_Height - 1);
+    const float fx = HeldNearTheGrid(nx * float(m_Width - 1), m_Width);
+    const float fz = HeldNearTheGrid(nz * float(m_Height - 1), m_Height);
     Cell cell;
     cell.ix = static_cast<int>(fx);
     cell.iz = static_cast<int>(fz);

@@ -21,12 +21,6 @@ size_t AlphaMapsFor(size_t layers)
 }
 } // namespace
 
-SplatDatabase::~SplatDatabase()
-{
-    if (m_BaseMap != nullptr)
-        DestroyObjectAndFree(m_BaseMap);
-}
-
 int SplatDatabase::OwnerID() const
 {
     return m_Owner != nullptr ? m_Owner->GetInstanceID() : 0;
@@ -141,7 +135,7 @@ void SplatDatabase::RecalculateBasemap(bool registerTexture)
     const int resolution = m_BaseMapResolution;
     if (m_BaseMap == nullptr)
     {
-        m_BaseMap = static_cast<Texture2D*>(ProduceObjectOfType<Texture2D>(kMemTerrain, kCreateObjectDefault));
+        m_BaseMap.Reset(static_cast<Texture2D*>(ProduceObjectOfType<Texture2D>(kMemTerrain, kCreateObjectDefault)));
         m_BaseMap->Reset();
         m_BaseMap->InitTexture(resolution, resolution, TextureFormat::RGBA32, kTextureCreateMipmaps | 4, 1);
     }
@@ -211,7 +205,7 @@ void SplatDatabase::UploadBasemap()
         return;
     if (m_BaseMap->GetInstanceID() == 0)
     {
-        Object::AllocateInstanceID(m_BaseMap);
+        m_BaseMap.Register();
         m_BaseMap->SetHideFlags(kRuntimeHideFlags);
         m_BaseMap->SetWrapMode(kClampWrapMode);
     }

@@ -5,6 +5,7 @@
 
 #include "Runtime/core/math/ColorRGBAf.h"
 #include "Runtime/objects/model/Object.h"
+#include "Runtime/objects/model/OwnedObject.h"
 #include "Runtime/terrain/splats/SplatPrototype.h"
 
 #include <cstdint>
@@ -15,9 +16,9 @@ class TerrainData;
 class SplatDatabase
 {
 public:
+    /// The base map goes with the database (unless the engine's end took it
+    /// first); the alpha maps are assets and stay.
     explicit SplatDatabase(TerrainData* owner) : m_Owner(owner) {}
-    /// Destroys the base map; the alpha maps are assets and stay.
-    ~SplatDatabase();
     SplatDatabase(const SplatDatabase&) = delete;
     SplatDatabase& operator=(const SplatDatabase&) = delete;
 
@@ -29,7 +30,7 @@ public:
     bool IsBasemapDirty() const { return m_BaseMapDirty; }
     void SetBasemapDirty(bool dirty) { m_BaseMapDirty = dirty; }
     /// Null before the first calculation.
-    Texture2D* GetBasemap() const { return m_BaseMap; }
+    Texture2D* GetBasemap() const { return m_BaseMap.Get(); }
     /// No bounds check: the caller keeps the index below the list's size.
     Texture2D* GetAlphaTexture(int index) const { return m_AlphaTextures[size_t(index)]; }
 
@@ -74,7 +75,7 @@ private:
 
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;
-    Texture2D* m_BaseMap = nullptr;
+    OwnedObject<Texture2D> m_BaseMap;
     TerrainData* m_Owner;
     int m_AlphamapResolution = 512;
     int m_BaseMapResolution = 512;

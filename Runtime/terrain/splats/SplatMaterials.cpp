@@ -22,18 +22,20 @@ void SetIfPresent(Material& material, ShaderPropertyID id, Texture* texture)
 }
 } // namespace
 
+SplatMaterials::~SplatMaterials()
+{
+    Cleanup();
+}
+
 void SplatMaterials::Cleanup()
 {
     m_FirstPassShader = m_AddPassShader = m_BaseMapShader = nullptr;
-    for (Material*& pass : m_Passes)
+    for (int p = 0; p < kMaxPasses; ++p)
     {
-        if (pass != nullptr)
-            DestroyObjectAndFree(pass);
-        pass = nullptr;
+        m_Passes[p].Free();
+        m_Drawn[p] = nullptr;
     }
-    if (m_BaseMap != nullptr)
-        DestroyObjectAndFree(m_BaseMap);
-    m_BaseMap = nullptr;
+    m_BaseMap.Free();
     m_Template = PPtr<Material>();
 }
 
@@ -80,7 +82,7 @@ Material* const* SplatMaterials::GetSplatMaterials(Material* materialTemplate, i
     passCount = 0;
     TerrainData* data = m_TerrainData;
     if (data == nullptr)
-        return m_Passes;
+        return m_Drawn;
     SplatDatabase& splats = data->GetSplatDatabase();
     const int layers = splats.GetLayerCount();
     const int drawn = std::min(std::max(1, layers), kMaxPasses * 4);
@@ -96,11 +98,12 @@ Material* const* SplatMaterials::GetSplatMaterials(Material* materialTemplate, i
         const int p = i / 4;
         if (i % 4 == 0)
         {
-            Material*& pass = m_Passes[p];
+            OwnedObject<Material>& pass = m_Passes[p];
             if (pass == nullptr)
             {
-                pass = Material::CreateMaterial(p == 0 ? m_FirstPassShader : m_AddPassShader,
-                                                kSplatMaterialHideFlags);
+                pass.Reset(Material::CreateMaterial(p == 0 ? m_FirstPassShader : m_AddPassShader,
+                                                    kSplatMaterialHideFlags));
+                m_Drawn[p] = pass;
                 // Each add pass draws after the one before it.
                 if (p != 0)
                     pass->SetCustomRenderQueue(pass->GetActualRenderQueue() + p);
@@ -114,7 +117,7 @@ Material* const* SplatMaterials::GetSplatMaterials(Material* materialTemplate, i
             passCount = p + 1;
             // A shader that does not take four layers a pass draws the first pass alone.
             if (pass->GetTag("SplatCount", false, "") != "4")
-                return m_Passes;
+                return m_Drawn;
         }
         Material& pass = *m_Passes[p];
         if (pass.HasProperty(control))
@@ -123,7 +126,7 @@ Material* const* SplatMaterials::GetSplatMaterials(Material* materialTemplate, i
                                          : nullptr);
         SetupSplat(pass, i % 4, i, *data);
     }
-    return m_Passes;
+    return m_Drawn;
 }
 
 void SplatMaterials::SetupSplat(Material& material, int channel, int layer, TerrainData& data)
@@ -160,9 +163,7 @@ Material* SplatMaterials::GetSplatBaseMaterial(Material* materialTemplate)
     Texture* baseMap = data != nullptr ? data->GetSplatDatabase().GetBasemap() : nullptr;
     if (m_BaseMap != nullptr && m_BaseMap->GetTexture(mainTex) != nullptr)
         return m_BaseMap;
-    if (m_BaseMap != nullptr)
-        DestroyObjectAndFree(m_BaseMap);
-    m_BaseMap = Material::CreateMaterial(m_BaseMapShader, kSplatMaterialHideFlags);
+    m_BaseMap.Reset(Material::CreateMaterial(m_BaseMapShader, kSplatMaterialHideFlags));
     m_BaseMap->SetTexture(mainTex, baseMap);
     if (materialTemplate != nullptr)
     {

@@ -4,8 +4,10 @@
 // one), far patches the base-map material. The shaders come from the
 // terrain's material template (its "AddPassShader" and "BaseMapShader"
 // dependencies) or, where it gives none, from the built-in terrain shaders;
-// the materials are made on first use and destroyed with this object.
+// the materials are made on first use and destroyed with this object (unless
+// the engine's end took them first: a record may outlive the sweep).
 
+#include "Runtime/objects/model/OwnedObject.h"
 #include "Runtime/objects/model/PPtr.h"
 
 class Material;
@@ -19,7 +21,7 @@ public:
     static constexpr int kMaxPasses = 32;
 
     explicit SplatMaterials(PPtr<TerrainData> terrainData) : m_TerrainData(terrainData) {}
-    ~SplatMaterials() { Cleanup(); }
+    ~SplatMaterials();
     SplatMaterials(const SplatMaterials&) = delete;
     SplatMaterials& operator=(const SplatMaterials&) = delete;
 
@@ -38,8 +40,10 @@ private:
     Shader* m_FirstPassShader = nullptr;
     Shader* m_AddPassShader = nullptr;
     Shader* m_BaseMapShader = nullptr;
-    Material* m_Passes[kMaxPasses] = {};
-    Material* m_BaseMap = nullptr;
+    OwnedObject<Material> m_Passes[kMaxPasses];
+    /// The passes as GetSplatMaterials hands them out.
+    Material* m_Drawn[kMaxPasses] = {};
+    OwnedObject<Material> m_BaseMap;
     PPtr<Material> m_Template;
     bool m_WarnedPastPasses = false;
 };

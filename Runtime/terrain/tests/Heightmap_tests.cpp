@@ -165,6 +165,38 @@ TEST(Heightmap, SampleReadsClampToTheGrid)
     EXPECT_FLOAT_EQ(out[0], last);
 }
 
+// A script may ask anywhere: far off the grid or at infinity a reading is
+// the nearest edge's, as just past it; at NaN it is the first edge's.
+TEST(Heightmap, ReadingsFarOffTheGridOrAtNaNReadTheEdge)
+{
+    TerrainDataHolder data;
+    Heightmap& heightmap = data->GetHeightmap();
+    heightmap.SetResolution(0);
+    heightmap.SetSize(Vector3f(64.0f, 10.0f, 32.0f));
+    const std::vector<float> in = Ramp(33, 33);
+    heightmap.SetHeights(0, 0, 33, 33, in.data(), false);
+    const auto world = [&](int x, int z) { return float(Sample(heightmap, x, z)) * 10.0f / 32766.0f; };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float off;
+        int edge;
+        float readsAs;
+    } cases[] = {{-inf, 0, -1.5f}, {-1e30f, 0, -1.5f}, {-3e9f, 0, -1.5f}, {nan, 0, 0.0f},
+                 {3e9f, 32, 1.5f},  {1e30f, 32, 1.5f},  {inf, 32, 1.5f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "at " << c.off);
+        // Halfway along the other side lies on a sample row: no blend there.
+        EXPECT_FLOAT_EQ(heightmap.GetInterpolatedHeight(c.off, 0.5f), world(c.edge, 16));
+        EXPECT_FLOAT_EQ(heightmap.GetInterpolatedHeight(0.5f, c.off), world(16, c.edge));
+        EXPECT_EQ(heightmap.GetInterpolatedNormal(c.off, 0.5f), heightmap.GetInterpolatedNormal(c.readsAs, 0.5f));
+        EXPECT_EQ(heightmap.GetSteepness(0.5f, c.off), heightmap.GetSteepness(0.5f, c.readsAs));
+        EXPECT_TRUE(std::isfinite(heightmap.GetSteepness(c.off, c.off)));
+    }
+}
+
 TEST(Heightmap, PlanesHaveNoErrorAndFlatGroundNoSlope)
 {
     TerrainDataHolder data;

@@ -110,3 +110,43 @@ TEST_F(PreparedTreePrototypeTest, PrefabsGiveTheirMeshSizeAndMaterialCopies)
     data->RemoveUser(&user);
     terraintest::DestroyListeningObject(user);
 }
+
+// The engine's end destroys every listed object in an order that knows no
+// owners: a tree kind's material copies may go before the terrain asset
+// that made them, which then must not free them again; the asset going
+// first takes them along. Either way each goes once and leaves the table.
+TEST_F(PreparedTreePrototypeTest, MaterialCopiesGoOnceWhetherTheEnginesEndTakesThemBeforeOrAfterTheirAsset)
+{
+    Shader* bark = MakeShader(R"(Shader "Tests/Bark" { SubShader { Pass { } } })");
+    Material* barkMaterial = Keep(Material::CreateMaterial(bark, 0));
+    std::vector<TreePrototype> prototypes(1);
+    prototypes[0].prefab = &MakePrefab(AABB(Vector3f(0.0f, 1.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)),
+                                       {barkMaterial, barkMaterial});
+    for (bool copiesFirst : {true, false})
+    {
+        SCOPED_TRACE(copiesFirst ? "the copies first" : "the asset first");
+        TerrainData* data = ProduceObject<TerrainData>();
+        testsupport::LogCapture log;
+        data->GetTreeStore().SetTreePrototypes(prototypes);
+        ASSERT_EQ(data->GetTreeStore().GetPreparedPrototypes().size(), 1u);
+        const PreparedTreePrototype& tree = *data->GetTreeStore().GetPreparedPrototypes()[0];
+        ASSERT_EQ(tree.materials.size(), 2u);
+        std::vector<int> ids;
+        for (const auto* copies : {&tree.materials, &tree.imposterMaterials})
+        {
+            for (const Material* copy : *copies)
+            {
+                ASSERT_NE(copy, nullptr);
+                ids.push_back(copy->GetInstanceID());
+            }
+        }
+        if (copiesFirst)
+        {
+            for (int id : ids)
+                DestroyObjectAndFree(Object::FindObjectByInstanceID(id));
+        }
+        DestroyObjectAndFree(data);
+        for (int id : ids)
+            EXPECT_EQ(Object::FindObjectByInstanceID(id), nullptr) << "object " << id;
+    }
+}

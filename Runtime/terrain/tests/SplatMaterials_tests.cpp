@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -169,5 +171,51 @@ TEST_F(SplatMaterialsTest, AfterTheNameTablesAreBuiltAgainThePassesStillTakeThei
         EXPECT_EQ(baseMap->GetTexture(Tintora::GetPropertyID("_MainTex")), splats.GetBasemap());
         for (const PPtr<Texture2D>& alpha : splats.GetAlphaTextures())
             Keep(static_cast<Texture2D*>(alpha));
+    }
+}
+
+// The engine's end destroys every listed object in an order that knows no
+// owners: a terrain's own objects (its base map, its detail atlas, the pass
+// and base-map materials a camera's record made) may go before the asset
+// and the record, which then must not free them again; going first, the
+// owners take them along. Either way each goes once and leaves the table.
+TEST_F(SplatMaterialsTest, ATerrainsOwnObjectsGoOnceWhetherTheEnginesEndTakesThemBeforeOrAfterTheirOwners)
+{
+    Material* materialTemplate = Keep(Material::CreateMaterial(first, 0));
+    Texture2D* grass = Keep(ProduceObject<Texture2D>());
+    grass->Reset();
+    ASSERT_TRUE(grass->InitTexture(8, 4, TextureFormat::RGBA32, 0, 1));
+    for (bool ownedFirst : {true, false})
+    {
+        SCOPED_TRACE(ownedFirst ? "the terrain's objects first" : "their owners first");
+        TerrainData* data = ProduceObject<TerrainData>();
+        SetLayers(*data, 5);
+        std::vector<DetailPrototype> details(1);
+        details[0].prototypeTexture = grass;
+        data->GetDetailDatabase().SetDetailPrototypes(details);
+        for (const PPtr<Texture2D>& alpha : data->GetSplatDatabase().GetAlphaTextures())
+            Keep(static_cast<Texture2D*>(alpha));
+        auto record = std::make_unique<SplatMaterials>(PPtr<TerrainData>(data));
+        int passCount = 0;
+        Material* const* passes = record->GetSplatMaterials(materialTemplate, passCount);
+        ASSERT_EQ(passCount, 2);
+        const Object* owned[] = {data->GetSplatDatabase().GetBasemap(), data->GetDetailDatabase().GetAtlas(),
+                                 passes[0], passes[1], record->GetSplatBaseMaterial(materialTemplate)};
+        std::vector<int> ids;
+        for (const Object* object : owned)
+        {
+            ASSERT_NE(object, nullptr);
+            ASSERT_EQ(Object::FindObjectByInstanceID(object->GetInstanceID()), object) << "listed";
+            ids.push_back(object->GetInstanceID());
+        }
+        if (ownedFirst)
+        {
+            for (int id : ids)
+                DestroyObjectAndFree(Object::FindObjectByInstanceID(id));
+        }
+        DestroyObjectAndFree(data);
+        record.reset();
+        for (int id : ids)
+            EXPECT_EQ(Object::FindObjectByInstanceID(id), nullptr) << "object " << id;
     }
 }

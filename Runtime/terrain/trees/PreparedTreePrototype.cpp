@@ -18,23 +18,10 @@ namespace
 {
 /// Hidden and never saved, as every material the terrain makes for itself.
 constexpr int kTreeMaterialHideFlags = 13;
-
-void DestroyAll(std::vector<Material*>& materials)
-{
-    for (Material*& material : materials)
-    {
-        if (material != nullptr)
-            DestroyObjectAndFree(material);
-        material = nullptr;
-    }
-}
 } // namespace
 
-PreparedTreePrototype::~PreparedTreePrototype()
-{
-    DestroyAll(materials);
-    DestroyAll(imposterMaterials);
-}
+PreparedTreePrototype::PreparedTreePrototype() = default;
+PreparedTreePrototype::~PreparedTreePrototype() = default;
 
 void PreparedTreePrototype::Set(const TreePrototype& source, float bend, const TerrainData& owner)
 {
@@ -73,10 +60,10 @@ void PreparedTreePrototype::Set(const TreePrototype& source, float bend, const T
         }
         sources.push_back(material);
     }
-    DestroyAll(materials);
-    DestroyAll(imposterMaterials);
-    imposterMaterials.assign(sources.size(), nullptr);
-    materials.assign(sources.size(), nullptr);
+    imposterMaterials.clear();
+    materials.clear();
+    imposterMaterials.resize(sources.size());
+    materials.resize(sources.size());
     materialColors.assign(sources.size(), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
     halfOverCutoff.assign(sources.size(), 0.0f);
     for (size_t i = 0; i < sources.size(); ++i)
@@ -109,12 +96,8 @@ bool PreparedTreePrototype::SetupMaterial(int index, Material& material)
     const ShaderPropertyID cutoff = Tintora::GetPropertyID("_Cutoff");
     materialColors[i] = material.HasProperty(color) ? material.GetColor(color) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     halfOverCutoff[i] = material.HasProperty(cutoff) ? 0.5f / material.GetFloat(cutoff) : 1.0f;
-    if (materials[i] != nullptr)
-        DestroyObjectAndFree(materials[i]);
-    materials[i] = Material::CopyMaterial(material, kTreeMaterialHideFlags);
-    if (imposterMaterials[i] != nullptr)
-        DestroyObjectAndFree(imposterMaterials[i]);
-    imposterMaterials[i] = Material::CopyMaterial(material, kTreeMaterialHideFlags);
+    materials[i].Reset(Material::CopyMaterial(material, kTreeMaterialHideFlags));
+    imposterMaterials[i].Reset(Material::CopyMaterial(material, kTreeMaterialHideFlags));
     Shader* shader = material.GetShader();
     Shader* billboard = shader != nullptr ? shader->GetDependency("BillboardShader") : nullptr;
     if (billboard == nullptr)

@@ -6,6 +6,7 @@
 
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/math/ColorRGBAf.h"
+#include "Runtime/objects/model/OwnedObject.h"
 #include "Runtime/objects/model/PPtr.h"
 
 #include <vector>
@@ -18,8 +19,9 @@ struct TreePrototype;
 
 struct PreparedTreePrototype
 {
-    PreparedTreePrototype() = default;
-    /// Destroys the material copies.
+    /// The material copies go with the entry (unless the engine's end took
+    /// them first).
+    PreparedTreePrototype();
     ~PreparedTreePrototype();
     PreparedTreePrototype(const PreparedTreePrototype&) = delete;
     PreparedTreePrototype& operator=(const PreparedTreePrototype&) = delete;
@@ -34,9 +36,9 @@ struct PreparedTreePrototype
     PPtr<GameObject> prefab;
     PPtr<Mesh> mesh;
     std::vector<float> halfOverCutoff;
-    std::vector<Material*> materials;
+    std::vector<OwnedObject<Material>> materials;
     std::vector<ColorRGBAf> materialColors;
-    std::vector<Material*> imposterMaterials;
+    std::vector<OwnedObject<Material>> imposterMaterials;
     float height = 1.0f;
     float top = 1.0f;
     float width = 1.0f;
