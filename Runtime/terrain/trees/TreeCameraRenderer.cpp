@@ -89,8 +89,8 @@ TreeCameraRenderer::TreeCameraRenderer(TreeStore& store, const Vector3f& terrain
 TreeCameraRenderer::~TreeCameraRenderer()
 {
     m_Root.reset();
-    m_FrameBillboardMesh.Destroy();
-    m_BillboardMaterial.Destroy();
+    m_FrameBillboardMesh.Free();
+    m_BillboardMaterial.Free();
     DestroyTreeRenderers();
     m_Imposter.reset();
 }

@@ -36,7 +36,7 @@ TreeCell::~TreeCell()
 
 void TreeCell::DestroyBillboardMesh()
 {
-    billboardMesh.Destroy();
+    billboardMesh.Free();
     meshState = 0;
 }
 

@@ -8,7 +8,7 @@
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/renderers/mesh/Mesh.h"
-#include "Runtime/terrain/trees/OwnedObject.h"
+#include "Runtime/objects/model/OwnedObject.h"
 
 #include <memory>
 #include <vector>

@@ -104,7 +104,7 @@ TreeImposter::~TreeImposter()
 {
     if (m_CameraObject != nullptr && Object::FindObjectByInstanceID(m_CameraObjectID) == m_CameraObject)
         DestroyGameObjectHierarchy(*m_CameraObject);
-    m_Texture.Destroy();
+    m_Texture.Free();
 }
 
 Texture* TreeImposter::GetTexture() const

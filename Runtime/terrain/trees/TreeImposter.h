@@ -8,7 +8,7 @@
 
 #include "Runtime/core/math/Matrix4x4f.h"
 #include "Runtime/core/math/Vector4f.h"
-#include "Runtime/terrain/trees/OwnedObject.h"
+#include "Runtime/objects/model/OwnedObject.h"
 #include "Runtime/textures/render/RenderTexture.h"
 
 #include <limits>
