@@ -128,8 +128,7 @@ void DetailDatabase::RefreshPrototypes()
     // fresh atlas instead.
     if (m_Atlas != nullptr && m_Atlas->GetInstanceID() == 0 && m_AtlasLayout.size() < m_DetailPrototypes.size())
     {
-        DestroyObjectAndFree(m_Atlas);
-        m_Atlas = nullptr;
+        m_Atlas.Free();
         m_AtlasLayout.clear();
     }
     if (m_Atlas != nullptr && m_Atlas->GetInstanceID() == 0)

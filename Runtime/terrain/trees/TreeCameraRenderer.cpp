@@ -124,7 +124,7 @@ void TreeCameraRenderer::CreateTreeRenderers(int instance)
             return;
         }
         auto* renderer = new (memory) TreeMeshIntermediateRenderer();
-        renderer->Initialize(matrix, mesh, localBounds, prototype->materials[size_t(j)], 0, false, false, j, false);
+        renderer->Initialize(matrix, mesh, localBounds, prototype->materials[size_t(j)].Get(), 0, false, false, j, false);
         m_Renderers.push_back(renderer);
         RendererSceneNode node;
         node.renderer = renderer;
