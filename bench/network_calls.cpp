@@ -203,23 +203,33 @@ void BM_DirectManagedCalls(benchmark::State& state)
 }
 BENCHMARK(BM_DirectManagedCalls);
 
+/// The client takes a run's calls in, outside the timing, so that no queue grows.
+void TakeInOneRun(benchmark::State& state)
+{
+    state.PauseTiming();
+    const int wanted = Total(g_ClientReceiver) + 7 * kCallsPerRun;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Total(g_ClientReceiver) < wanted && std::chrono::steady_clock::now() < end)
+        g_Client->NetworkUpdate();
+    state.ResumeTiming();
+}
+
+void CheckEveryCallRan(benchmark::State& state, int before)
+{
+    state.SetItemsProcessed(state.iterations() * kCallsPerRun);
+    if (Total(g_ClientReceiver) - before != 7 * kCallsPerRun * static_cast<int>(state.iterations()))
+        state.SkipWithError("the client's copy did not run once a call");
+}
+
 void BM_ViewRPCs(benchmark::State& state)
 {
     const int before = Total(g_ClientReceiver);
     for (auto _ : state)
     {
         RunManaged(g_Send);
-        // The client takes them in, outside the timing, so that no queue grows.
-        state.PauseTiming();
-        const int wanted = Total(g_ClientReceiver) + 7 * kCallsPerRun;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Total(g_ClientReceiver) < wanted && std::chrono::steady_clock::now() < end)
-            g_Client->NetworkUpdate();
-        state.ResumeTiming();
+        TakeInOneRun(state);
     }
-    state.SetItemsProcessed(state.iterations() * kCallsPerRun);
-    if (Total(g_ClientReceiver) - before != 7 * kCallsPerRun * static_cast<int>(state.iterations()))
-        state.SkipWithError("the client's copy did not run once a call");
+    CheckEveryCallRan(state, before);
 }
 BENCHMARK(BM_ViewRPCs);
 
@@ -240,16 +250,9 @@ void BM_KitCallsSent(benchmark::State& state)
             g_Server->GetPeer().RPC("Hit", &g_PayloadByHand, TransportKit::HIGH_PRIORITY,
                                     TransportKit::RELIABLE_ORDERED, 0, g_ClientAddress, false, &time);
         }
-        state.PauseTiming();
-        const int wanted = Total(g_ClientReceiver) + 7 * kCallsPerRun;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Total(g_ClientReceiver) < wanted && std::chrono::steady_clock::now() < end)
-            g_Client->NetworkUpdate();
-        state.ResumeTiming();
+        TakeInOneRun(state);
     }
-    state.SetItemsProcessed(state.iterations() * kCallsPerRun);
-    if (Total(g_ClientReceiver) - before != 7 * kCallsPerRun * static_cast<int>(state.iterations()))
-        state.SkipWithError("the client's copy did not run once a call");
+    CheckEveryCallRan(state, before);
 }
 BENCHMARK(BM_KitCallsSent);
 

@@ -90,33 +90,59 @@ TEST_F(NetworkLoopback, AStillTickMakesNoHeapCall)
     EXPECT_EQ(heapcalls::ProgramCallsDuring([&] { server.SendStateTick(); }), 0);
 }
 
+// A server and one client over loopback, the server's one view watching a
+// cube's transform; only the test's ticks send, and the server logs each send.
+class NetworkWatchedCube : public NetworkLoopback
+{
+protected:
+    void SetUp() override
+    {
+        NetworkLoopback::SetUp();
+        server = &MakeManager();
+        SetManagerInSlot(kNetworkManagerSlot, server);
+        client = &MakeManager();
+        ASSERT_EQ(server->InitializeServer(4, 0, false), 0);
+        server->SetSendRate(0.0f);
+        cube = &MakeTestGameObject("Cube");
+        view = &AddTestComponent<NetworkView>(*cube);
+        view->SetObserved(cube->GetTransformPtr());
+        view->SetStateSynchronization(1);
+        cube->Activate();
+        view->SetViewID(NetworkViewID::SceneID(1));
+        client->LinkSyncList(*view, false);
+        ASSERT_EQ(client->Connect("127.0.0.1", PortOf(*server), 0, ""), 0);
+        ASSERT_TRUE(PumpUntil([&] { return client->IsClient() && server->GetPlayerCount() == 1; }));
+        server->SetDebugLevel(2);
+    }
+    void TearDown() override
+    {
+        if (server != nullptr)
+            server->SetDebugLevel(0);
+        if (view != nullptr)
+            client->UnlinkSyncLists(*view);
+        if (cube != nullptr)
+            DestroyTestGameObject(*cube);
+        SetManagerInSlot(kNetworkManagerSlot, nullptr);
+        NetworkLoopback::TearDown();
+    }
+
+    NetworkManager* server = nullptr;
+    NetworkManager* client = nullptr;
+    GameObject* cube = nullptr;
+    NetworkView* view = nullptr;
+};
+
 // A still view's send stops before packing while its pose holds the bits
 // last packed; it sends again once the pose is past the tolerance from the
 // last state sent, however small the steps that took it there, and a player
 // who joins while it stands still gets its full state.
-TEST_F(NetworkLoopback, AStillViewSendsAgainOncePastTheLastStateSent)
+TEST_F(NetworkWatchedCube, AStillViewSendsAgainOncePastTheLastStateSent)
 {
-    NetworkManager& server = MakeManager();
-    SetManagerInSlot(kNetworkManagerSlot, &server);
-    NetworkManager& client = MakeManager();
-    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
-    // Only the test's ticks send.
-    server.SetSendRate(0.0f);
-    GameObject& cube = MakeTestGameObject("Cube");
-    NetworkView& view = AddTestComponent<NetworkView>(cube);
-    view.SetObserved(cube.GetTransformPtr());
-    view.SetStateSynchronization(1);
-    cube.Activate();
-    view.SetViewID(NetworkViewID::SceneID(1));
-    client.LinkSyncList(view, false);
-    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
-    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
-    server.SetDebugLevel(2);
     const std::string update = "Sending generic state update";
     const std::string initial = "Sending generic initial state update";
     {
         LogCapture log;
-        server.SendStateTick();
+        server->SendStateTick();
         EXPECT_EQ(log.Count(initial), 1);
     }
     // The position's tolerance is 1e-5 and the scale's too.
@@ -142,48 +168,29 @@ TEST_F(NetworkLoopback, AStillViewSendsAgainOncePastTheLastStateSent)
     for (const Step& step : steps)
     {
         LogCapture log;
-        cube.GetTransformPtr()->SetLocalPosition(step.position);
-        cube.GetTransformPtr()->SetLocalScale(step.scale);
-        server.SendStateTick();
+        cube->GetTransformPtr()->SetLocalPosition(step.position);
+        cube->GetTransformPtr()->SetLocalScale(step.scale);
+        server->SendStateTick();
         EXPECT_EQ(log.Count(update), step.sent ? 1 : 0) << step.name;
         EXPECT_EQ(log.Count(initial), 0) << step.name;
     }
     NetworkManager& late = MakeManager();
-    late.LinkSyncList(view, false);
-    ASSERT_EQ(late.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
-    ASSERT_TRUE(PumpUntil([&] { return late.IsClient() && server.GetPlayerCount() == 2; }));
+    late.LinkSyncList(*view, false);
+    ASSERT_EQ(late.Connect("127.0.0.1", PortOf(*server), 0, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return late.IsClient() && server->GetPlayerCount() == 2; }));
     {
         LogCapture log;
-        server.SendStateTick();
+        server->SendStateTick();
         EXPECT_EQ(log.Count(initial), 1) << "the late player";
         EXPECT_EQ(log.Count(update), 0) << "the first player";
     }
-    server.SetDebugLevel(0);
-    client.UnlinkSyncLists(view);
-    late.UnlinkSyncLists(view);
-    DestroyTestGameObject(cube);
-    SetManagerInSlot(kNetworkManagerSlot, nullptr);
+    late.UnlinkSyncLists(*view);
 }
 
 // A view's mode set while it is active takes effect at the next tick: off,
 // a moving view sends nothing; on again, it sends.
-TEST_F(NetworkLoopback, AViewSwitchedOffStopsSendingAndSwitchedOnStarts)
+TEST_F(NetworkWatchedCube, AViewSwitchedOffStopsSendingAndSwitchedOnStarts)
 {
-    NetworkManager& server = MakeManager();
-    SetManagerInSlot(kNetworkManagerSlot, &server);
-    NetworkManager& client = MakeManager();
-    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
-    server.SetSendRate(0.0f);
-    GameObject& cube = MakeTestGameObject("Cube");
-    NetworkView& view = AddTestComponent<NetworkView>(cube);
-    view.SetObserved(cube.GetTransformPtr());
-    view.SetStateSynchronization(1);
-    cube.Activate();
-    view.SetViewID(NetworkViewID::SceneID(1));
-    client.LinkSyncList(view, false);
-    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
-    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
-    server.SetDebugLevel(2);
     const struct
     {
         int mode;
@@ -193,16 +200,12 @@ TEST_F(NetworkLoopback, AViewSwitchedOffStopsSendingAndSwitchedOnStarts)
     for (const auto& step : steps)
     {
         LogCapture log;
-        view.SetStateSynchronization(step.mode);
+        view->SetStateSynchronization(step.mode);
         x += 1.0f;
-        cube.GetTransformPtr()->SetLocalPosition(Vector3f(x, 0, 0));
-        server.SendStateTick();
+        cube->GetTransformPtr()->SetLocalPosition(Vector3f(x, 0, 0));
+        server->SendStateTick();
         EXPECT_EQ(log.Count("Sending generic"), step.sends) << "mode " << step.mode << " at x " << x;
     }
-    server.SetDebugLevel(0);
-    client.UnlinkSyncLists(view);
-    DestroyTestGameObject(cube);
-    SetManagerInSlot(kNetworkManagerSlot, nullptr);
 }
 
 TEST_F(NetworkLoopback, ClientsJoinWithIndicesAndBatchesInOrder)

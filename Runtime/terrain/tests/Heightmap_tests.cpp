@@ -31,6 +31,23 @@ int Sample(const Heightmap& heightmap, int x, int z)
 {
     return heightmap.GetRawHeights()[size_t(x) * size_t(heightmap.GetHeightSamples()) + size_t(z)];
 }
+
+/// A 33 x 33 ramp over 64 x 10 x 32 metres, read back through the heights'
+/// world scale.
+Heightmap& RampOf64By32(TerrainDataHolder& data)
+{
+    Heightmap& heightmap = data->GetHeightmap();
+    heightmap.SetResolution(0);
+    heightmap.SetSize(Vector3f(64.0f, 10.0f, 32.0f));
+    const std::vector<float> in = Ramp(33, 33);
+    heightmap.SetHeights(0, 0, 33, 33, in.data(), false);
+    return heightmap;
+}
+
+float WorldHeightOfSample(Heightmap& heightmap, int x, int z)
+{
+    return float(Sample(heightmap, x, z)) * 10.0f / 32766.0f;
+}
 } // namespace
 
 TEST(Heightmap, ResolutionsRoundUpToPatchSizesAndStopAt4097)
@@ -141,12 +158,8 @@ TEST(Heightmap, RectanglesPastTheGridWriteOnlyTheirCellsOnIt)
 TEST(Heightmap, SampleReadsClampToTheGrid)
 {
     TerrainDataHolder data;
-    Heightmap& heightmap = data->GetHeightmap();
-    heightmap.SetResolution(0);
-    heightmap.SetSize(Vector3f(64.0f, 10.0f, 32.0f));
-    const std::vector<float> in = Ramp(33, 33);
-    heightmap.SetHeights(0, 0, 33, 33, in.data(), false);
-    const auto world = [&](int x, int z) { return float(Sample(heightmap, x, z)) * 10.0f / 32766.0f; };
+    Heightmap& heightmap = RampOf64By32(data);
+    const auto world = [&](int x, int z) { return WorldHeightOfSample(heightmap, x, z); };
 
     EXPECT_EQ(heightmap.GetHeight(-5, 1000), world(0, 32));
     EXPECT_EQ(heightmap.GetHeight(1000, -1), world(32, 0));
@@ -170,12 +183,8 @@ TEST(Heightmap, SampleReadsClampToTheGrid)
 TEST(Heightmap, ReadingsFarOffTheGridOrAtNaNReadTheEdge)
 {
     TerrainDataHolder data;
-    Heightmap& heightmap = data->GetHeightmap();
-    heightmap.SetResolution(0);
-    heightmap.SetSize(Vector3f(64.0f, 10.0f, 32.0f));
-    const std::vector<float> in = Ramp(33, 33);
-    heightmap.SetHeights(0, 0, 33, 33, in.data(), false);
-    const auto world = [&](int x, int z) { return float(Sample(heightmap, x, z)) * 10.0f / 32766.0f; };
+    Heightmap& heightmap = RampOf64By32(data);
+    const auto world = [&](int x, int z) { return WorldHeightOfSample(heightmap, x, z); };
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct
