@@ -29,6 +29,7 @@ import ghosts  # noqa: E402
 import make_sounds  # noqa: E402
 import particles  # noqa: E402
 import persistent  # noqa: E402
+import race_scenery  # noqa: E402
 import png  # noqa: E402
 import race_course  # noqa: E402
 import race_hud  # noqa: E402
@@ -196,7 +197,8 @@ SCRIPTS = [
     ("GhostRace", "Ghosts", GAME_ASSEMBLY),
     ("GhostRecorder", "Ghosts", GAME_ASSEMBLY),
     ("GhostFollower", "Ghosts", GAME_ASSEMBLY),
-] + screen_scripts.SCRIPTS + persistent.SCRIPTS + race_course.SCRIPTS + race_hud.SCRIPTS + race_rider.SCRIPTS
+] + screen_scripts.SCRIPTS + persistent.SCRIPTS + race_course.SCRIPTS + race_hud.SCRIPTS + race_rider.SCRIPTS \
+    + race_scenery.SCRIPTS
 
 
 def unique(texts):
@@ -870,10 +872,11 @@ class Content:
         self.pieces.debris_point(level, rider_transform)
         # The follow camera expects the view centred on the camera, and its
         # zoom factors (14 to 24) to show about 20 m of height at rest.
-        camera, camera_transform, _ = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {
+        camera, camera_transform, race_view = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {
             "orthographicOrigin": 1, "orthographicType": 0, "pixelsPerMeter": RACE_PIXELS_PER_METRE},
             "zoomFactor": RACE_REST_ZOOM}, culling=ALL_LAYERS & ~(1 << HUD_LAYER))
         _, hud_transform, hud_view = self.camera(level, HUD_CAMERA_PLACE, palette["sky"], hud=True)
+        race_scenery.Scenery(self).build(level, camera, camera_transform, race_view, self.layer_numbers)
         level.script(camera, self.script("CameraShake"))
         level.script(camera, self.script("FollowCamera"))
         font_holder, _ = level.game_object(HUD_FONT + "-font")
@@ -917,6 +920,7 @@ class Content:
         if self.follower is None:
             go, _ = self.shared.game_object("GhostFollower")
             found = rider_figure(self, self.shared, go, animation="ride")
+            race_scenery.ghost_culler(self, self.shared, go)
             self.follower = self.shared.script(go, self.script("GhostFollower"), {
                 "skinApplier": ref(found["skinApplier"]), "skeleton": ref(found["skeleton"])})
         return self.follower

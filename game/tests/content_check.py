@@ -30,9 +30,12 @@
   player's float32 WAV) has the start sign's tone when the sign shows, the
   finish's tone at the finish and, from the run's start and after each
   music zone the rider enters (its frame read off the logged places), the
-  world's piece of the zone's music kind, by the signatures of sounds.json; the tutorial's last frame
-  shows the grass strip's rim, its body and the earth below it where the
-  ground path and the camera's logged mapping put them.
+  world's piece of the zone's music kind, by the signatures of sounds.json;
+  in every frame the race camera's scroller logs while the camera keeps to
+  the course's line, each hill layer's shipped row crosses the view
+  (race_scenery_check.row_failures), on every course; the tutorial's last
+  frame shows the grass strip's rim, its body and the earth below it where
+  the ground path and the camera's logged mapping put them.
 """
 
 import argparse
@@ -57,6 +60,7 @@ import asked_layers  # noqa: E402
 import data_budget  # noqa: E402
 from race_rider import RIDE_HEIGHT, SUSPENSION_TRAVEL  # noqa: E402  (the board's centre over the ground)
 import game_run  # noqa: E402
+import race_scenery_check  # noqa: E402
 import rider_content  # noqa: E402
 import shown_texts  # noqa: E402
 import wav_tones  # noqa: E402
@@ -1092,8 +1096,13 @@ def check_rides(args, work):
     after = os.times()
     seconds = (after.children_user - before.children_user) + (after.children_system - before.children_system)
     failures = []
+    with open(os.path.join(args.source, "level1.json"), encoding="utf-8") as f:
+        race_level = json.load(f)
+    kept = {}
     for course, (output, shot, run_failures) in zip(course_list, rides):
         failures += run_failures + check_ride(course, output) + check_countdowns(output)
+        rows, kept[course["mountain"]] = race_scenery_check.row_failures(race_level, output, course["mountain"])
+        failures += rows
         if course["mountain"] == TUTORIAL:
             failures += rider_content.check_ride_log(output)
         if shot is not None:
@@ -1110,6 +1119,10 @@ def check_rides(args, work):
     failures += whole[2] + check_ground_pieces(first, whole)
     crash = crash.result()
     failures += crash[1] + check_crash(crash_course(course_list), crash[0])
+    print("race: the hills' rows in view in every logged frame on the course's line: %s" % ", ".join(
+        "%d: %d" % item for item in sorted(kept.items())))
+    failures += ["race %d: no frame the scroller logged kept to the course's line" % mountain
+                 for mountain, count in sorted(kept.items()) if not count]
     print("race: the %d rides and the tutorial's second took %.1f s of processor time" % (len(course_list), seconds))
     if seconds > BOT_CPU_LIMIT:
         failures.append("race: the rides took %.1f s of processor time, over %.0f" % (seconds, BOT_CPU_LIMIT))

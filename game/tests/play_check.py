@@ -8,7 +8,9 @@ during the run, taps on the jump zone. The run must reach the finish: the
 preferences file then holds the new player's best time on the mountain the
 selection opens on, a time the run's frames allow. Offline, the results'
 registration fails, so that player stays the selected one and the only
-one the preferences hold. The game runs the OpenGL ES 3 device.
+one the preferences hold. The same ride's screenshots and log hold the
+race's background (race_scenery_check.py). The game runs the OpenGL ES 3
+device.
 
     play_check.py --player PLAYER --data DATA --work WORK
 """
@@ -25,6 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import game_run  # noqa: E402
+import race_scenery_check  # noqa: E402
 from whole_game_check import MOUNTAIN, ROOT, SCENARIO  # noqa: E402
 
 RIDE = re.compile(r"^(\d+)\s+tap .*# mountains: ride$", re.M)
@@ -108,6 +111,10 @@ def shipped_arguments(description, extra=()):
 def main():
     args = shipped_arguments(__doc__)
     path, frames = scenario(args.work)
+    # The race's background is read from the same ride: its screenshots join the scenario.
+    ride = frames - RUN_FRAMES
+    with open(path, "a", encoding="utf-8") as f:
+        f.write("\n".join(race_scenery_check.scenario_lines(ride)) + "\n")
     sandbox = os.path.join(args.work, "sandbox")
     code, output = run_shipped(args, path, frames, sandbox)
     failures = []
@@ -135,10 +142,12 @@ def main():
     elif not 0.0 < best < RUN_FRAMES * REFRESH:
         failures.append("mountain %d's best time %.2f s is not within the run's %d refreshes" % (
             MOUNTAIN, best, RUN_FRAMES))
+    scenery, summary = race_scenery_check.check(args.work, output, ride, MOUNTAIN)
+    failures += scenery
     if failures:
         print("\n".join(failures) + "\n(the log: %s)" % os.path.join(args.work, "player.log"))
         return 1
-    print("the run on mountain %d finished in %.2f s" % (MOUNTAIN, best))
+    print("the run on mountain %d finished in %.2f s; %s" % (MOUNTAIN, best, summary))
     return 0
 
 

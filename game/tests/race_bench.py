@@ -10,6 +10,10 @@ child's processor time (user and system, the median of three):
   the same way;
 - the run's peak memory (the child's maximum resident size) over the
   demo's Data folder's in as many frames;
+- the background's cost: the load and the frame over those of the same
+  Data folder with the race scene's background taken out (its cameras,
+  hills, clouds, trees and spectators), and the background's art bytes
+  beside the Data folder's kinds against their budgets;
 all on the 1x device of the content check.
 Prints "ratio" lines with their goals."""
 
@@ -24,12 +28,23 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import content_check  # noqa: E402
+import data_budget  # noqa: E402
 import game_run  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "generators"))
+import race_scenery  # noqa: E402
 
 REPETITIONS = 3
 MOUNTAIN = 44               # the longest course
 SHORT, LONG = 300, 900      # frames of the two run lengths
 LOAD_GOAL_MS, FRAME_GOAL_MS, MEMORY_GOAL, FIXTURE_GOAL = 200.0, 10.0, 2.0, 1.25
+SCENERY_FRAME_GOAL, SCENERY_LOAD_GOAL, SCENERY_BYTES_GOAL = 1.3, 1.5, 10e6
+SPARE = 4e6                 # bytes the whole Data folder keeps free under its limit
+# The background's objects of the race scene, each with all below it, and
+# its scripts on the race camera.
+SCENERY_ROOTS = [race_scenery.BACKGROUND_CAMERA, "Backdrop", "TreeSpawn", "Spectators"] + [
+    name for name, _, _ in race_scenery.TREES] + [name for name, _ in race_scenery.SPECTATORS] + [
+    collection + "-sprites" for collection in (race_scenery.BACKDROP, race_scenery.SCENERY)]
+SCENERY_SCRIPTS = ("ParallaxScroller", "ViewChecker")
 
 
 def child_usage(command, env):
@@ -65,6 +80,8 @@ def empty_variant(args, work, race_data):
     for o in level["objects"]:
         if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Camera":
             keep = {o["id"]} | {c["second"]["id"] for c in o["fields"]["m_Component"]}
+    # The camera's background scripts name the layers, which the empty scene has not.
+    keep -= scenery_scripts(source, level)
     level["objects"] = [o for o in level["objects"] if o["id"] in keep]
     for o in level["objects"]:
         o.get("fields", {}).pop("m_Children", None)
@@ -75,13 +92,73 @@ def empty_variant(args, work, race_data):
     shutil.copytree(source, empty_source)
     with open(os.path.join(empty_source, "level0.json"), "w", encoding="utf-8") as f:
         json.dump(level, f)
-    data = os.path.join(work, "empty", "Data")
+    return rebuilt(args, work, "empty", empty_source, race_data)
+
+
+def rebuilt(args, work, name, source, race_data):
+    data = os.path.join(work, name, "Data")
     shutil.rmtree(os.path.dirname(data), ignore_errors=True)
     shutil.copytree(os.path.join(race_data, "Managed"), os.path.join(data, "Managed"))
-    built = subprocess.run([args.databuild, empty_source, data], capture_output=True, text=True, timeout=600)
+    built = subprocess.run([args.databuild, source, data], capture_output=True, text=True, timeout=600)
     if built.returncode != 0:
-        raise RuntimeError("the data builder refused the empty variant:\n" + built.stdout + built.stderr)
+        raise RuntimeError("the data builder refused the %s variant:\n" % name + built.stdout + built.stderr)
     return data
+
+
+def scenery_scripts(source, level):
+    """The ids of the level's background scripts on the race camera."""
+    with open(os.path.join(source, "sharedassets0.json"), encoding="utf-8") as f:
+        scripts = {o["id"] for o in json.load(f)["objects"]
+                   if o["class"] == "MonoScript" and o["fields"]["m_ClassName"] in SCENERY_SCRIPTS}
+    return {o["id"] for o in level["objects"]
+            if o["class"] == "MonoBehaviour" and o["fields"].get("m_Script", {}).get("id") in scripts}
+
+
+def bare_variant(args, work, race_data):
+    """The race variant's sources with the race scene's background taken
+    out and its camera clearing to the sky again, as before it had one."""
+    source = os.path.join(work, "race-source")
+    with open(os.path.join(source, "level0.json"), encoding="utf-8") as f:
+        level = json.load(f)
+    objects = {o["id"]: o for o in level["objects"]}
+    gone = set()
+
+    def drop(game_object):
+        gone.add(game_object["id"])
+        for component in game_object["fields"]["m_Component"]:
+            gone.add(component["second"]["id"])
+            held = objects[component["second"]["id"]]
+            for child in held["fields"].get("m_Children", []) if held["class"] == "Transform" else []:
+                drop(objects[objects[child["id"]]["fields"]["m_GameObject"]["id"]])
+    for o in list(objects.values()):
+        if o["class"] == "GameObject" and o["fields"]["m_Name"] in SCENERY_ROOTS:
+            drop(o)
+    gone |= scenery_scripts(source, level)
+    level["objects"] = [o for o in level["objects"] if o["id"] not in gone]
+    for o in level["objects"]:
+        fields = o.get("fields", {})
+        if o["class"] == "GameObject":
+            fields["m_Component"] = [c for c in fields["m_Component"] if c["second"]["id"] not in gone]
+        if o["class"] == "Transform":
+            fields["m_Children"] = [c for c in fields.get("m_Children", []) if c["id"] not in gone]
+        if o["class"] == "Camera" and fields.get("m_ClearFlags") == race_scenery.DEPTH_ONLY and \
+                fields.get("m_Depth") == 0:
+            fields["m_ClearFlags"] = race_scenery.SOLID_COLOUR
+    bare_source = os.path.join(work, "bare-source")
+    shutil.rmtree(bare_source, ignore_errors=True)
+    shutil.copytree(source, bare_source)
+    with open(os.path.join(bare_source, "level0.json"), "w", encoding="utf-8") as f:
+        json.dump(level, f)
+    return rebuilt(args, work, "bare", bare_source, race_data)
+
+
+def scenery_bytes(data):
+    """The background's art in the Data folder: its two collections' textures."""
+    listing = json.loads(subprocess.run([sys.executable, data_budget.READER, "--json", "--names", data], check=True,
+                                        capture_output=True, text=True).stdout)
+    prefixes = tuple(collection + "-" for collection in (race_scenery.BACKDROP, race_scenery.SCENERY))
+    return sum(o["size"] for entry in listing for o in entry.get("objects", [])
+               if o["className"] == "Texture2D" and (o.get("name") or "").startswith(prefixes))
 
 
 def main():
@@ -94,6 +171,7 @@ def main():
     os.makedirs(work)
     race = content_check.race_variant(args, work)
     empty = empty_variant(args, work, race)
+    bare = bare_variant(args, work, race)
     sandbox = os.path.join(work, "sandbox")
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         course = next(c for c in json.load(f)["courses"] if c["mountain"] == MOUNTAIN)
@@ -105,7 +183,12 @@ def main():
     _, demo_peak = median_run(args, args.demo, LONG, sandbox)
     fixture_short, _ = median_run(args, args.fixture, SHORT, sandbox)
     fixture_long, _ = median_run(args, args.fixture, LONG, sandbox)
+    bare_load, _ = median_run(args, bare, 1, sandbox)
+    bare_short, _ = median_run(args, bare, SHORT, sandbox, plan)
+    bare_long, _ = median_run(args, bare, LONG, sandbox, plan)
     fixture_ms = (fixture_long - fixture_short) * 1000.0 / (LONG - SHORT)
+    bare_load_ms = (bare_load - empty_load) * 1000.0
+    bare_frame_ms = (bare_long - bare_short) * 1000.0 / (LONG - SHORT)
     load_ms = (race_load - empty_load) * 1000.0
     frame_ms = (long_run - short) * 1000.0 / (LONG - SHORT)
     print("game race: loading %.1f ms over an empty scene's; a frame %.2f ms; peak memory %d kB, the demo's %d kB "
@@ -118,6 +201,19 @@ def main():
           "the run course's fixture, %.2f ms)" % (frame_ms / fixture_ms, FIXTURE_GOAL, fixture_ms))
     print("ratio game_race_peak_memory_vs_demo: %.2f (goal at most %.0f; peak resident size over the demo's)" % (
         peak / float(demo_peak), MEMORY_GOAL))
+    print("ratio game_race_frame_vs_bare: %.2f (goal at most %.1f; a frame of the bot's run over one of the race "
+          "without its background, %.2f ms)" % (frame_ms / bare_frame_ms, SCENERY_FRAME_GOAL, bare_frame_ms))
+    print("ratio game_race_load_vs_bare: %.2f (goal at most %.1f; loading the race scene over loading it without "
+          "its background, %.1f ms, each over an empty scene's)" % (load_ms / bare_load_ms, SCENERY_LOAD_GOAL,
+                                                                   bare_load_ms))
+    sizes, budget = data_budget.measure(args.data), data_budget.load_budget()
+    for kind in data_budget.KINDS:
+        print("game data %-18s %11d bytes of %11d" % (kind, sizes[kind], budget[kind]))
+    total = sum(sizes.values())
+    print("ratio game_race_scenery_bytes: %d (goal at most %d; the background's art in the Data folder)" % (
+        scenery_bytes(args.data), SCENERY_BYTES_GOAL))
+    print("ratio game_data_bytes_to_spare: %d (goal at least %d; the Data folder's %d bytes under its %d)" % (
+        data_budget.DATA_LIMIT - total, SPARE, total, data_budget.DATA_LIMIT))
     return 0
 
 

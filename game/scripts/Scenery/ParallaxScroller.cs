@@ -1,13 +1,18 @@
 using System.Collections.Generic;
+using System.Globalization;
 using VeltoEngine;
 
 namespace Scenery
 {
     /// Moves background layers by a share of its own travel since Start,
     /// each placed from the scroller's start position. halfVertical picks
-    /// the mode that follows y at half the share.
+    /// the mode that follows y at half the share. Every LogEvery frames it
+    /// logs its place, so a screenshot of that frame can be read against
+    /// the layers.
     public class ParallaxScroller : MonoBehaviour
     {
+        const int LogEvery = 30;
+
         public List<ParallaxLayer> layers;
         public Vector3 startPosition;
         public Vector3 workPosition;
@@ -29,6 +34,11 @@ namespace Scenery
                 FollowHalfVertical();
             else
                 FollowUniform();
+            if (Time.frameCount % LogEvery == 0)
+            {
+                Vector3 p = transform.position;
+                Debug.Log(string.Format(CultureInfo.InvariantCulture, Literals.CameraLog, p.x, p.y, Time.frameCount));
+            }
         }
 
         public void FollowUniform()

@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Globalization;
 using VeltoEngine;
 
 namespace Scenery
@@ -15,9 +16,11 @@ namespace Scenery
         public Transform spawnPoint;
         public float interval;
 
+        /// Parks before the first placement: a piece never shows where the scene left it.
         void Awake()
         {
             pieces = root.GetComponentsInChildren<Transform>();
+            ParkAll();
         }
 
         /// Parked pieces lie between x −4990 and −4001.
@@ -32,7 +35,6 @@ namespace Scenery
 
         void Start()
         {
-            ParkAll();
             StartCoroutine(Literals.RecycleRoutine);
         }
 
@@ -53,8 +55,11 @@ namespace Scenery
         public void PlaceNext()
         {
             Transform piece = Leftmost().transform;
-            piece.position = new Vector3(spawnPoint.position.x,
-                                         viewCamera.transform.position.y + Random.Range(-5, -15), piece.position.z);
+            Vector3 view = viewCamera.transform.position;
+            piece.position = new Vector3(spawnPoint.position.x, view.y + Random.Range(-5, -15), piece.position.z);
+            // The frame and the camera's place let a screenshot of that frame be read against the scenery.
+            Debug.Log(string.Format(CultureInfo.InvariantCulture, Literals.PlacedLog, piece.name, piece.position.x,
+                                    piece.position.y, Time.frameCount, view.x, view.y));
         }
 
         public GameObject Leftmost()

@@ -14,6 +14,14 @@ namespace Screens
 
         void Start()
         {
+            Find();
+        }
+
+        // Another object's Start may play through this one before its own
+        // Start has run (the engine fixes no order between objects), so the
+        // first call finds the animation.
+        void Find()
+        {
             skeletonAnimation = GetComponent<SkeletonAnimation>();
             skeleton = skeletonAnimation != null ? skeletonAnimation.skeleton : null;
         }
@@ -21,6 +29,8 @@ namespace Screens
         /// Queued animations follow track 0's after the delay; others replace it at once.
         public void Play(string name, bool loop, bool queue, float delay)
         {
+            if (skeletonAnimation == null)
+                Find();
             Sinew.AnimationState state = skeletonAnimation.state;
             if (name == ClearName)
                 state.ClearTracks();

@@ -13,7 +13,11 @@ namespace View
 
         public ViewChecker viewChecker;
 
+        const string CulledLog = "DistanceCuller: {0} culled";
+        const string ShownLog = "DistanceCuller: {0} shown";
+
         SkeletonAnimation skeletonComponent;
+        bool wasCulled;
 
         void Awake()
         {
@@ -26,6 +30,9 @@ namespace View
                               ? Vector3.Distance(BodyMotion.BodyPosition, transform.position) >= FarDistance
                               : !viewChecker.IsVisible(transform);
             SkeletonPause.Set(skeletonComponent, culled);
+            if (culled != wasCulled)
+                Debug.Log(string.Format(culled ? CulledLog : ShownLog, name));
+            wasCulled = culled;
         }
     }
 }

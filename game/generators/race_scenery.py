@@ -1,0 +1,330 @@
+"""The race's background and the figures by the start line.
+
+A background camera under the race camera draws the current world's sky,
+its clouds and three hill layers that the race camera's parallax scroller
+moves by a share of its travel (x at the share, y at half of it). It keeps
+one view size while the race camera zooms with speed: distant hills do not
+grow. Trees stand behind the ground, put at the race camera's right edge by
+a recycler; two spectators cheer at the start line, paused by the race
+camera's view checker once out of view, as the ghosts are by their distance
+from the rider.
+
+With y followed at half the share, a layer rises on the screen as the
+camera rides down, so a flat row of hills would leave the view within a
+kilometre, and a row along one slope on the courses that bend away from it.
+Each layer's tiles are laid at start along the current mountain's own line,
+scaled to the layer's share (a hill row holds every mountain's), so the
+hills keep their height on the screen all ride long on every course."""
+
+import json
+import math
+import os
+
+import numpy
+
+import courses
+from rider import figure as rider_figure
+from sources import colour, ref
+
+GAME_ASSEMBLY = "Assembly-CSharp.dll"
+SCRIPTS = [
+    ("ParallaxScroller", "Scenery", GAME_ASSEMBLY),
+    ("WorldSpriteSet", "Scenery", GAME_ASSEMBLY),
+    ("WorldSprite", "Scenery", GAME_ASSEMBLY),
+    ("HillRow", "Scenery", GAME_ASSEMBLY),
+    ("ScrollingStrip", "Scenery", GAME_ASSEMBLY),
+    ("SceneryRecycler", "Scenery", GAME_ASSEMBLY),
+    ("IntroCharacter", "Intro", GAME_ASSEMBLY),
+    ("IntroCharacterPair", "Intro", GAME_ASSEMBLY),
+    ("ViewChecker", "View", GAME_ASSEMBLY),
+    ("DistanceCuller", "View", GAME_ASSEMBLY),
+]
+
+BACKGROUND_CAMERA = "Background Camera"   # the clouds' strip looks its camera up by this name
+VIEW_HALF_HEIGHT = 10.0      # metres: the background shows 20 m of height, as the race camera at rest
+SOLID_COLOUR = 2             # camera clear flags
+DEPTH_ONLY = 3
+BACKDROP, SCENERY = "backdrop", "scenery"     # the collections: the sky and hills; the clouds and trees
+# Design pixels a metre, drawn at the race's half density: the hills at 4
+# texels a metre on the standard device (a flat silhouette loses little),
+# the clouds and trees at 8, as the race camera shows the course at speed.
+BACKDROP_PPU, SCENERY_PPU, DENSITY = 8.0, 16.0, 0.5
+FLAT = (16, 16)              # the sky's and the hills' foot sprite: flat, stretched over its place
+# The layers, far to near: name, share of the camera's travel, the top of
+# the hills over the view's centre (metres; the race camera zoomed out
+# shows the ground about 4 m below it), the distance from the camera.
+LAYERS = [("far", 0.6, 4.0, 38.0), ("mid", 0.45, 2.0, 34.0), ("near", 0.3, 0.0, 30.0)]
+SHADES = {"far": 0.3, "mid": 0.5, "near": 0.7}   # a layer's colour: the world's sky towards its ground fill
+# A hill tile in metres, and the hill picture it stretches across: whole
+# waves of hills, so tiles join without a seam. Stretched fourfold, the
+# pictures cost few texels and the long tiles few of the scene's objects; a
+# flat silhouette loses little.
+TILE, HILL_PICTURE = (80.0, 6.0), (20.0, 6.0)
+HILL_WAVES = {"far": (2, 3), "mid": (3, 5), "near": (4, 7)}
+# Metres of flat layer colour below the far hills, the only layer with a
+# foot: the nearer hills and the ground cover the rest, and on a software
+# renderer every covered pixel costs as a shown one.
+FOOT, FOOTED = 60.0, "far"
+MARGIN = 60.0                # metres of layer beyond the camera's furthest reach either way
+SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
+CLOUDS = [(-22.5, 6.0), (-7.5, 8.0), (7.5, 5.0), (22.5, 7.5)]   # metres from the camera: x, height
+CLOUD_SIZE, CLOUD_SPEED = (8.0, 3.0), 0.05    # metres; tile widths a second
+CLOUD_COLOUR = (244, 247, 252)
+TREE_SIZE = (3.0, 14.0)
+TREE_CROWN, TREE_TRUNK = (38, 96, 62), (92, 64, 44)
+TREE_SPAWN = (27.0, 0.0, 0.0)   # under the race camera: beyond the right edge of its widest view
+# Each tree its own recycler (the pieces of one move with its root, so a
+# root's move would take every other tree along): its wait (seconds) and
+# its depth behind the ground.
+TREES = [("TreeA", 1.1, 3.0), ("TreeB", 1.6, 3.5), ("TreeC", 2.3, 4.0)]
+# The spectators on the flat lead-in, left of the rider's start, in front of
+# the ground: a single figure and a pair.
+SPECTATORS = [("Spectator", (-5.0, 0.0, -0.2)), ("SpectatorA", (-8.0, 0.0, -0.2)), ("SpectatorB", (-10.0, 0.0, -0.2))]
+
+
+def longest_reach(mountains, lead_in=20.0, run_out=40.0):
+    return max(sum(s[0] for s in m["segments"]) for m in mountains) + lead_in + run_out
+
+
+def layer_colour(world, layer):
+    shade = SHADES[layer]
+    return tuple(int(round(a + (b - a) * shade)) for a, b in zip(world["sky"], world["fill"]))
+
+
+def course_line(course, x):
+    """The course's height at x without its bumps: the line through its
+    segments' ends, flat on the lead-in and the run-out. The follow camera
+    rides over the bumps at about the same height above this line."""
+    return courses.surface(dict(course, segments=[[length, drop, 0.0, wavelength]
+                                                  for length, drop, _, wavelength in course["segments"]]), x)
+
+
+def row_span(factor, reach):
+    """The first tile end along a layer of `factor` and the tiles it takes:
+    the camera's centre crosses (1 - factor) of its travel along the layer,
+    and the row reaches MARGIN beyond it either way."""
+    first = math.floor(-(MARGIN + (1.0 - factor) * MARGIN) / TILE[0])
+    last = math.ceil(((1.0 - factor) * reach + MARGIN) / TILE[0])
+    return first * TILE[0], int(last - first)
+
+
+def row_heights(course, factor, horizon, first, count):
+    """The hills' top line at each tile end along a layer of `factor` for
+    `course`. At camera travel X the view's centre shows the layer at
+    (1 - factor) X, and the scroller has lowered the layer on the screen by
+    (1 - factor / 2) of the camera's drop; a top line that drops as much at
+    that point keeps the hills `horizon` metres over the view's centre
+    while the camera keeps to the course's line."""
+    rate = 1.0 - factor / 2.0
+    return [round(horizon + rate * course_line(course, (first + i * TILE[0]) / (1.0 - factor)), 3)
+            for i in range(count + 1)]
+
+
+def flat_texels(size, rgb, scale):
+    """`size` design pixels of flat colour."""
+    image = numpy.empty((int(size[1] * scale * DENSITY), int(size[0] * scale * DENSITY), 4), dtype=numpy.uint8)
+    image[:, :] = list(rgb) + [255]
+    return image
+
+
+def hills_texels(layer, rgb, scale):
+    """A tile of hills: whole waves across its width, flat below."""
+    width = int(HILL_PICTURE[0] * BACKDROP_PPU * scale * DENSITY)
+    height = int(HILL_PICTURE[1] * BACKDROP_PPU * scale * DENSITY)
+    first, second = HILL_WAVES[layer]
+    x = (numpy.arange(width) + 0.5) / width
+    crest = 0.55 + 0.25 * numpy.sin(2 * math.pi * first * x) + 0.15 * numpy.sin(2 * math.pi * second * x + 1.0)
+    rows = numpy.arange(height)[:, None]
+    image = numpy.zeros((height, width, 4), dtype=numpy.uint8)
+    image[rows >= (1.0 - crest[None, :] * 0.95) * height] = list(rgb) + [255]
+    return image
+
+
+def cloud_texels(scale):
+    w, h = int(CLOUD_SIZE[0] * SCENERY_PPU * scale * DENSITY), int(CLOUD_SIZE[1] * SCENERY_PPU * scale * DENSITY)
+    y, x = numpy.mgrid[0:h, 0:w]
+    u, v = (x + 0.5) / w, (y + 0.5) / h
+    image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
+    # Three puffs on a flat base.
+    shape = numpy.zeros((h, w), dtype=bool)
+    for cx, cy, r in ((0.3, 0.6, 0.22), (0.55, 0.45, 0.3), (0.78, 0.62, 0.2)):
+        shape |= ((u - cx) * w) ** 2 + ((v - cy) * h) ** 2 <= (r * w) ** 2 * 0.5
+    shape &= v <= 0.85
+    image[shape] = list(CLOUD_COLOUR) + [255]
+    return image
+
+
+def tree_texels(scale):
+    """A fir: a trunk and a triangle of crown over its upper part."""
+    w, h = int(TREE_SIZE[0] * SCENERY_PPU * scale * DENSITY), int(TREE_SIZE[1] * SCENERY_PPU * scale * DENSITY)
+    y, x = numpy.mgrid[0:h, 0:w]
+    u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h
+    image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
+    image[(abs(u) <= 0.08) & (v > 0.5)] = list(TREE_TRUNK) + [255]
+    image[(v <= 0.8) & (abs(u) <= v / 0.8 * 0.5)] = list(TREE_CROWN) + [255]
+    return image
+
+
+class Scenery:
+    """Builds the race level's background into `level` for `content`
+    (the game's content writer)."""
+
+    def __init__(self, content):
+        self.content = content
+        with open(os.path.join(content.game_dir, "content", "worlds.json"), encoding="utf-8") as source:
+            worlds = json.load(source)
+        self.worlds, self.mountains = worlds["worlds"], worlds["mountains"]
+
+    def stub(self, level, name, pieces, ppu):
+        content = self.content
+        # Sides in multiples of the screens' rows, not powers of two: the atlases are small.
+        ids = content.collection_variants(name, pieces, pixels_per_unit=ppu, density=DENSITY,
+                                          rows=content.screen_atlas_rows)
+        holder, _ = level.game_object(name + "-sprites")
+        return level.script(holder, content.script("Pix2dSpriteCollectionData"), {
+            "displayName": name, "usesPlatformAssets": True,
+            "platformNames": [platform for platform, _ in content.platforms()], "platformAssetIds": ids})
+
+    def marker(self, sprite, rgb):
+        self.content.markers.append({"screen": "race", "level": self.content.names["Levels"]["Play"],
+                                     "sprite": sprite, "colour": list(rgb), "position": None})
+
+    def sprite(self, level, name, stub, sprite, position, parent, layer, scale=None):
+        go, transform = level.game_object(name, position=position, parent=parent, layer=layer, scale=scale)
+        level.drawn(go)
+        return go, transform, level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(stub),
+                                                                                     "_spriteId": sprite})
+
+    def collections(self, level):
+        """The two collections' stubs and each sprite's place by name.
+        Every world's sky and hills, named as the world sprites look them
+        up (the world's name in lower case, then the piece's)."""
+        backdrop = []
+        for number, world in enumerate(self.worlds):
+            prefix = world["name"].lower()
+            sky = prefix + ("-sky" if number == 0 else "-sky-dark")
+            backdrop.append((sky, FLAT, lambda s, rgb=world["sky"]: flat_texels(FLAT, rgb, s)))
+            self.marker(sky, world["sky"])
+            for layer, _, _, _ in LAYERS:
+                rgb = layer_colour(world, layer)
+                backdrop.append(("%s-%s" % (prefix, layer), (HILL_PICTURE[0] * BACKDROP_PPU,
+                                                             HILL_PICTURE[1] * BACKDROP_PPU),
+                                 lambda s, layer=layer, rgb=rgb: hills_texels(layer, rgb, s)))
+                if layer == FOOTED:
+                    backdrop.append(("%s-%s-foot" % (prefix, layer), FLAT, lambda s, rgb=rgb: flat_texels(FLAT, rgb, s)))
+                self.marker("%s-%s" % (prefix, layer), rgb)
+        names = {piece[0]: number for number, piece in enumerate(backdrop)}
+        scenery = [("cloud", (CLOUD_SIZE[0] * SCENERY_PPU, CLOUD_SIZE[1] * SCENERY_PPU), cloud_texels),
+                   ("tree", (TREE_SIZE[0] * SCENERY_PPU, TREE_SIZE[1] * SCENERY_PPU), tree_texels)]
+        self.marker("cloud", CLOUD_COLOUR)
+        self.marker("tree", TREE_CROWN)
+        names.update({piece[0]: number for number, piece in enumerate(scenery)})
+        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU), self.stub(level, SCENERY, scenery, SCENERY_PPU), \
+            names
+
+    def build(self, level, camera, camera_transform, race_view, layer_numbers):
+        content = self.content
+        background_layer = layer_numbers[content.names["Layers"]["Background"]]
+        fields = level.find(race_view)["fields"]
+        # The background camera clears to the sky; the race camera draws over it and leaves out its layer.
+        fields["m_ClearFlags"] = DEPTH_ONLY
+        fields["m_CullingMask"]["m_Bits"] &= ~(1 << background_layer)
+        first_world = self.worlds[0]
+        backdrop, scenery, names = self.collections(level)
+        go, view_transform = level.game_object(BACKGROUND_CAMERA, parent=camera_transform)
+        view = level.component(go, "Camera", {
+            "m_Enabled": True, "m_ClearFlags": SOLID_COLOUR, "m_BackGroundColor": colour(first_world["sky"]),
+            "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+            "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "orthographic": True,
+            "orthographic size": VIEW_HALF_HEIGHT, "m_Depth": -1, "m_CullingMask": {"m_Bits": 1 << background_layer}})
+        # The sky spans the widest view (a 16:9 phone's) from above its top
+        # down to the far hills' foot, which takes over below.
+        top, bottom = VIEW_HALF_HEIGHT + 4.0, LAYERS[0][2] - TILE[1]
+        span = (2.0 * VIEW_HALF_HEIGHT * 2.0 + 8.0, top - bottom)
+        sky, _, sky_sprite = self.sprite(level, "Sky", backdrop, names["valley-sky"],
+                                         (0.0, (top + bottom) / 2.0, SKY_DEPTH), view_transform, background_layer,
+                                         scale=(span[0] * BACKDROP_PPU / FLAT[0], span[1] * BACKDROP_PPU / FLAT[1], 1.0))
+        # The fields their scripts fill at start are set to the same in the scene.
+        level.script(sky, content.script("WorldSprite"), {"sprite": ref(sky_sprite)})
+        self.clouds(level, scenery, names, view_transform, background_layer, view)
+        self.layers(level, camera, backdrop, names, background_layer)
+        self.trees(level, scenery, names, camera_transform, race_view)
+        checker = level.script(camera, content.script("ViewChecker"))
+        self.spectators(level, checker)
+
+    def clouds(self, level, scenery, names, view_transform, background_layer, view):
+        strip, strip_transform = level.game_object("Clouds", position=(0.0, 0.0, CLOUD_DEPTH), parent=view_transform,
+                                                   layer=background_layer)
+        tiles = [self.sprite(level, "Cloud%d" % number, scenery, names["cloud"], (x, y, 0.0), strip_transform,
+                             background_layer)[2] for number, (x, y) in enumerate(CLOUDS, start=1)]
+        level.script(strip, self.content.script("ScrollingStrip"), {
+            "speed": CLOUD_SPEED, "viewCamera": ref(view), "tiles": [ref(tile) for tile in tiles]})
+
+    def layers(self, level, camera, backdrop, names, background_layer):
+        """Three layers of hill tiles, each tile over a foot of its colour
+        on the far layer, themed by a world sprite set; each layer's row
+        laid along the current mountain's line by its hill row."""
+        reach = longest_reach(self.mountains)
+        place = level.find(level.find(camera)["fields"]["m_Component"][0]["second"]["id"])["fields"]["m_LocalPosition"]
+        start = (place["x"], place["y"], place["z"])
+        holder, holder_transform = level.game_object("Backdrop", layer=background_layer)
+        entries = []
+        for name, factor, horizon, depth in LAYERS:
+            # The layer starts where the scroller does, at the camera's place in the scene.
+            layer, layer_transform = level.game_object(name.capitalize() + "Hills", position=start,
+                                                       parent=holder_transform, layer=background_layer)
+            first, count = row_span(factor, reach)
+            tiles = []
+            # Laid flat at the layer's horizon in the scene; the hill row lays them along the mountain's line.
+            for number in range(count):
+                tile, tile_transform, _ = self.sprite(
+                    level, "%s%d" % (name.capitalize(), number + 1), backdrop, names["valley-" + name],
+                    (first + (number + 0.5) * TILE[0], horizon - TILE[1] / 2.0, depth), layer_transform,
+                    background_layer, scale=(TILE[0] / HILL_PICTURE[0], 1.0, 1.0))
+                tiles.append(ref(tile_transform))
+                if name == FOOTED:
+                    # A foot under each tile, turned and stretched with it.
+                    self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), backdrop,
+                                names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, 0.0), tile_transform,
+                                background_layer,
+                                scale=(HILL_PICTURE[0] * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0))
+            rows = [(mountain["number"], row_heights(mountain, factor, horizon, first, count))
+                    for mountain in self.mountains]
+            level.script(layer, self.content.script("HillRow"), {
+                "mountains": [number for number, _ in rows], "heights": [h for _, row in rows for h in row],
+                "tiles": tiles, "firstEnd": first, "tileWidth": TILE[0], "tileHeight": TILE[1],
+                "pictureWidth": HILL_PICTURE[0]})
+            entries.append({"target": ref(layer_transform), "cachedTransform": ref(layer_transform), "factor": factor})
+        level.script(holder, self.content.script("WorldSpriteSet"))
+        level.script(camera, self.content.script("ParallaxScroller"), {"layers": entries, "halfVertical": True})
+
+    def trees(self, level, scenery, names, camera_transform, race_view):
+        """Trees behind the ground, which hides their feet, recycled to the race camera's right edge."""
+        _, spawn_transform = level.game_object("TreeSpawn", position=TREE_SPAWN, parent=camera_transform)
+        for name, interval, depth in TREES:
+            tree, tree_transform, _ = self.sprite(level, name, scenery, names["tree"], (0.0, 0.0, depth), None, 0)
+            level.script(tree, self.content.script("SceneryRecycler"), {
+                "root": ref(tree_transform), "pieces": [ref(tree_transform)], "viewCamera": ref(race_view),
+                "spawnPoint": ref(spawn_transform), "interval": interval})
+
+    def spectators(self, level, checker):
+        """A single cheering figure and a pair, each paused while out of the race camera's view."""
+        content = self.content
+        found = {}
+        for name, position in SPECTATORS:
+            go, _ = level.game_object(name, position=position)
+            figure = rider_figure(content, level, go, animation="intro-idle")
+            figure["helper"] = level.script(go, content.script("SkeletonAnimationHelper"))
+            level.script(go, content.script("DistanceCuller"), {"viewChecker": ref(checker)})
+            found[name] = (go, figure)
+        level.script(found["Spectator"][0], content.script("IntroCharacter"),
+                     {"animator": ref(found["Spectator"][1]["helper"])})
+        pair, _ = level.game_object("Spectators")
+        level.script(pair, content.script("IntroCharacterPair"), {
+            "animatorA": ref(found["SpectatorA"][1]["helper"]), "skinA": ref(found["SpectatorA"][1]["skinApplier"]),
+            "animatorB": ref(found["SpectatorB"][1]["helper"]), "skinB": ref(found["SpectatorB"][1]["skinApplier"])})
+
+
+def ghost_culler(content, source, go):
+    """The ghost follower's culler: by its distance from the rider, no view checker."""
+    source.script(go, content.script("DistanceCuller"))
