@@ -46,13 +46,17 @@ from first_frame_check import read_png  # noqa: E402
 
 PLACED = re.compile(r"SceneryRecycler: (\w+) to \((-?[\d.]+), (-?[\d.]+)\) at frame (\d+), "
                     r"the camera at \((-?[\d.]+), (-?[\d.]+)\)")
+# A flip's or a death's flash washes the whole view for its duration: no
+# marker colour holds in a frame it covers.
+FLASH = re.compile(r"ScreenFlash: flash at frame (\d+)")
+FLASH_FRAMES = 40             # its 0.6 s at 60 refreshes a second, and a few to spare
 CAMERA = re.compile(r"ParallaxScroller: the camera at \((-?[\d.]+), (-?[\d.]+)\) at frame (\d+)")
 START_SHOT = "scenery-start.png"
 # Refreshes after the ride's tap: from the run's start to past the finish
 # of any ride within the play check's run, a pair of shots every PAIR_EVERY,
 # SHOT_EVERY apart (the scroller logs the camera at those frames); a
 # screenshot costs its reading more than the player its writing.
-WINDOW, PAIR_EVERY, SHOT_EVERY = (330, 3300), 300, 30
+WINDOW, PAIR_EVERY, SHOT_EVERY = (330, 3300), 90, 30
 # The shot at a refresh holds the frame the scripts count as one more (it
 # writes the frame last presented, and the frame count runs ahead of the
 # refreshes): the frame a shot of the camera's frame F is taken at F - 1.
@@ -287,6 +291,12 @@ def row_failures(level, output, mountain):
     return failures, held
 
 
+def flashed(output):
+    """The frames a screen flash covers (a shot at refresh R holds frame R + SHOT_LAG)."""
+    return {frame for m in FLASH.finditer(output)
+            for frame in range(int(m.group(1)), int(m.group(1)) + FLASH_FRAMES)}
+
+
 def layer_failures(folder, cameras, worlds, course, mountains):
     """Each layer in every shot whose frame the scroller logged, and its
     move from one such shot to the next that shows it."""
@@ -354,8 +364,10 @@ def layer_failures(folder, cameras, worlds, course, mountains):
     return failures, measured, summary
 
 
-def cloud_failures(folder, ride, worlds):
-    first = window(ride)[0]
+def cloud_failures(folder, ride, worlds, covered):
+    # The first pair of the window that no flash covers.
+    first = next((n for n in window(ride) if n + SHOT_LAG not in covered and n + CLOUD_SPAN + SHOT_LAG not in covered),
+                 window(ride)[0])
     last = first + CLOUD_SPAN
     missing = [shot_name(n) for n in (first, last) if not os.path.exists(os.path.join(folder, shot_name(n)))]
     if missing:
@@ -416,8 +428,10 @@ def check(folder, output, ride, mountain):
     worlds = [w for w in worlds["worlds"] if w["name"] == course["world"]]
     placed = placements(output)
     failures = tree_failures(placed)
-    moved, held, shown = layer_failures(folder, camera_frames(output), worlds, course, mountains)
-    failures += moved + cloud_failures(folder, ride, worlds) + spectator_failures(folder, output, worlds)
+    covered = flashed(output)
+    cameras = [c for c in camera_frames(output) if c[0] not in covered]
+    moved, held, shown = layer_failures(folder, cameras, worlds, course, mountains)
+    failures += moved + cloud_failures(folder, ride, worlds, covered) + spectator_failures(folder, output, worlds)
     # The window's frames are many; keep only those a failure names.
     if not failures:
         for refresh in window(ride):

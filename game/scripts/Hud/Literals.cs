@@ -28,7 +28,7 @@ namespace Hud
         public const string PauseHidden = "PauseButton: resumed";
         public const string CoinsShown = "CoinCounter: coins ";
         public const string DeathShown = "DeathOverlay: shown for ";
-        public const string FlashShown = "ScreenFlash: flash";
+        public const string FlashShown = "ScreenFlash: flash at frame {0}";
         public const string WordShown = "WordBurst: ";
         public const string HintShown = "HintPanel: hint ";
         public const string DirectionShown = "DirectionIndicator: spin ";

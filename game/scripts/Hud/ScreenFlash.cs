@@ -1,3 +1,4 @@
+using System.Globalization;
 using Enums;
 using Game;
 using Rider;
@@ -28,7 +29,7 @@ namespace Hud
             Renderer view = sprite.GetComponent<Renderer>();
             if (view.enabled)
                 return;
-            Debug.Log(Literals.FlashShown);
+            Debug.Log(string.Format(CultureInfo.InvariantCulture, Literals.FlashShown, Time.frameCount));
             view.enabled = true;
             alpha = 1f;
             Twine.To(this, duration, new TweenParms().Prop(Literals.AlphaMember, 0f).OnComplete(OnFaded));
