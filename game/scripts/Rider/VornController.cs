@@ -216,9 +216,11 @@ namespace Rider
             motion.enabled = active;
         }
 
+        /// A tap on a hint's buttons lies over the touch zones: it is no jump, boost or spin.
         static bool InputAllowed()
         {
-            return GameController.IsRunning && !GameController.IsFinished && !GameController.InputBlocked;
+            return GameController.IsRunning && !GameController.IsFinished && !GameController.InputBlocked &&
+                   !HintPanel.PanelOpen;
         }
 
         public void OnBoostOrSpinAction()

@@ -141,6 +141,12 @@ namespace GameProbes
             }
             if (Time.frameCount % EverySecond == 0)
                 Note("at");
+            // A hint stops the game until its panel's resume: the bot rides on.
+            if (Hud.HintPanel.PanelOpen)
+            {
+                Note("resuming-hint");
+                FindObjectOfType<Hud.HintPanel>().Resume();
+            }
             if (m_WholeGround)
                 foreach (CourseGround ground in FindObjectsOfType<CourseGround>())
                 {
