@@ -98,6 +98,7 @@ namespace Rider
             if (!on)
                 return;
             stats.boosts += 1;
+            Debug.Log(Literals.Boosted + stats.boosts);
             SoundManager.PlayOneShot(SoundId.Boost, 1f, false);
         }
 
