@@ -202,7 +202,7 @@ def main():
     if PAUSE_LINES.findall(output) != ["paused", "resumed"]:
         failures.append("the pause taps logged %s, not a pause and a resume" % PAUSE_LINES.findall(output))
     if JUMPS.findall(output) != ["0"]:
-        failures.append("the run counted jumps %s: a pause tap reached the jump zone" % JUMPS.findall(output))
+        failures.append("the run counted jumps %s: a pause or hint tap reached the jump zone" % JUMPS.findall(output))
     failures += hint_failures(output, args.source, player)
     failures += shot_failures(args.work, marker_colours(args.source))
     failures += mix_failures(mix)
