@@ -383,6 +383,7 @@ class Content:
                 res.script(go, self.script("Mine"), {"radius": MINE_RADIUS,
                                                      "effectPrefab": ref(self.pieces.mine_blast())})
             placed.append({"kind": kind, "name": piece_name, "x": x, "y": y})
+        placed += race_hud.hint_triggers(self, res, root_transform, course)
         zones = self.music_zones(res, root_transform, course)
         lowest = min(y for _, y in points)
         span = points[-1][0] - points[0][0]

@@ -369,10 +369,9 @@ def hints(course):
 
 def hint_triggers(content, res, root_transform, course):
     """The tutorial's hint zones: tall triggers on the ground, each showing
-    its kind's hint once; answers their places for the course list. The
-    course builder does not call it yet: a hint stops the game until a
-    tap, and the rides that cross the tutorial untouched (the content
-    check's, the tour's second phase) would stand at the first one."""
+    its kind's hint once; answers their places for the course list. A
+    hint stops the game until a tap on its panel's resume or dismiss: a
+    ride across the tutorial taps them."""
     placed = []
     for kind, x, y in hints(course):
         go, _ = res.game_object("Hint" + kind, position=(x, y, 0.0), parent=root_transform)

@@ -33,6 +33,11 @@ RIDE_HEIGHT = WHEEL_DROP + WHEEL_RADIUS
 # The suspension's travel measured on the flat lead-in (the ghost check's
 # tolerance): how far the board's centre moves from RIDE_HEIGHT while it rides.
 SUSPENSION_TRAVEL = 0.25
+# The boost's push on each wheel (the board gets the flips' share, none on
+# the ground, where a boost starts): at 30 a rider boosting at every chance
+# and flipping in every flight gained under 4 % on an untouched ride, at 45
+# over 7 %.
+BOOST_FORCE = 45.0
 START_LIFT = 0.2                     # the rider starts this far above its ride height and settles
 RIDER_PART_SIZE, RIDER_PART_CENTRE = (1.2, 1.0), (0.0, 1.5)   # the trigger above the board
 HEAD_RADIUS, HEAD_PLACE = 0.3, (0.0, 1.7)
@@ -100,7 +105,7 @@ def build(content, level, layers, tags):
     motion = level.script(rider, content.script("BodyMotion"), {
         "body": ref(body), "groundProbe": ref(probe_transform),
         "extraBodies": [ref(wheel_body) for wheel_body, _ in wheels],
-        "wheelJointA": ref(wheels[0][1]), "wheelJointB": ref(wheels[1][1])})
+        "wheelJointA": ref(wheels[0][1]), "wheelJointB": ref(wheels[1][1]), "boostForce": BOOST_FORCE})
     return {"rider": rider, "rider_transform": rider_transform, "body": body, "motion": motion,
             "wheels": [w for w, _ in wheels], "joints": [j for _, j in wheels]}
 

@@ -26,7 +26,10 @@
   whose clip length is checked on every sign), finishes without a death,
   and the medal the game's rule gives its time equals Python's rule; the
   crash mountain ridden untouched dies at a mine, and a tap restarts it
-  14 m behind the last checkpoint with the board on the ground; the rides' processor time is printed and bounded; mountain 13's mix (the
+  14 m behind the last checkpoint with the board on the ground; one course
+  ridden untouched, by the bot's plan with its boosts and spins and by a
+  bad plan answers as Python reads the plans (input_plans.py), the results'
+  statistics the log's counts; a hint stopping the tutorial is resumed; the rides' processor time is printed and bounded; mountain 13's mix (the
   player's float32 WAV) has the start sign's tone when the sign shows, the
   finish's tone at the finish and, from the run's start and after each
   music zone the rider enters (its frame read off the logged places), the
@@ -60,6 +63,7 @@ import asked_layers  # noqa: E402
 import data_budget  # noqa: E402
 from race_rider import RIDE_HEIGHT, SUSPENSION_TRAVEL  # noqa: E402  (the board's centre over the ground)
 import game_run  # noqa: E402
+import input_plans  # noqa: E402
 import race_scenery_check  # noqa: E402
 import rider_content  # noqa: E402
 import shown_texts  # noqa: E402
@@ -741,14 +745,15 @@ def jump_plan(course):
     return ",".join("%.3f:%.3f" % stretch for stretch in stretches)
 
 
-def ride(args, data, work, course, screenshot, again=False, whole=False):
+def ride(args, data, work, course, screenshot, again=False, whole=False, plan=None):
     """One run of the race scene on the course's mountain (`again`: a
     second one, in folders of its own; `whole`: another, its ground drawn
-    whole, not in pieces); answers (the log, the screenshot's path or None,
-    failures)."""
+    whole, not in pieces; `plan`: (a name, the bot's environment) in place of
+    the bot's jump plan, in folders of its own); answers (the log, the
+    screenshot's path or None, failures)."""
     mountain = course["mountain"]
     label = "race %d" % mountain
-    name = "%d%s" % (mountain, "-whole" if whole else "-again" if again else "")
+    name = "%d%s" % (mountain, "-whole" if whole else "-again" if again else "-" + plan[0] if plan else "")
     sandbox = os.path.join(work, "sandbox-race-%s" % name)
     game_run.sandbox_documents(sandbox)
     shot = os.path.join(work, "race-%s.png" % name) if screenshot else None
@@ -764,6 +769,8 @@ def ride(args, data, work, course, screenshot, again=False, whole=False):
            "CONTENT_RUN_JUMPS": jump_plan(course), "LP_NUM_THREADS": "0"}
     if whole:
         env["CONTENT_RUN_WHOLE_GROUND"] = "1"
+    if plan:
+        env.update(plan[1])
     rate = ride_rate(mountain)
     if rate != REFRESH_RATE:
         env["CONTENT_RUN_CAPTURE"] = str(rate)
@@ -1025,7 +1032,8 @@ def crash_ride(args, data, work, course):
     game_run.sandbox_documents(sandbox)
     code, output = game_run.run_player(args, data, sandbox, tap + CRASH_RUN_AFTER, scenario=scenario,
                                        options=("-seed", "1"), env=env)
-    return output, [] if code == 0 else ["crash: the game exited with %d:\n%s" % (code, output[-3000:])]
+    failures = [] if code == 0 else ["crash: the game exited with %d:\n%s" % (code, output[-3000:])]
+    return output, failures + ["crash: managed exception: %s" % line for line in game_run.managed_exceptions(output)]
 
 
 def check_crash(course, output):
@@ -1087,8 +1095,15 @@ def check_rides(args, work):
         worlds = {w["name"]: w for w in json.load(f)["worlds"]}
     before = os.times()
     tutorial = next(c for c in course_list if c["mountain"] == TUTORIAL)
+    # The input course's own ride takes the good plan; its untouched and bad
+    # plans are two rides more.
+    answering = next(c for c in course_list if c["mountain"] == input_plans.MOUNTAIN)
+    plans = input_plans.plans(jump_plan(answering))
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
-        rides = list(pool.map(lambda c: ride(args, data, work, c, c["mountain"] == TUTORIAL), course_list))
+        rides = list(pool.map(lambda c: ride(args, data, work, c, c["mountain"] == TUTORIAL, plan=(
+            "good", plans["good"]) if c is answering else None), course_list))
+        others = {name: pool.submit(ride, args, data, work, answering, False, plan=(name, plans[name]))
+                  for name in ("untouched", "bad")}
         crash = pool.submit(crash_ride, args, data, work, crash_course(course_list))
         repeat = pool.submit(ride, args, data, work, tutorial, True, True)
         whole = pool.submit(ride, args, data, work, tutorial, True, True, True).result()
@@ -1119,6 +1134,10 @@ def check_rides(args, work):
     failures += whole[2] + check_ground_pieces(first, whole)
     crash = crash.result()
     failures += crash[1] + check_crash(crash_course(course_list), crash[0])
+    outputs = {name: future.result() for name, future in others.items()}
+    failures += [f for _, (_, _, ride_failures) in sorted(outputs.items()) for f in ride_failures]
+    outputs["good"] = next(r for c, r in zip(course_list, rides) if c is answering)
+    failures += input_plans.check(answering, {name: r[0] for name, r in outputs.items()}, jump_plan(answering))
     print("race: the hills' rows in view in every logged frame on the course's line: %s" % ", ".join(
         "%d: %d" % item for item in sorted(kept.items())))
     failures += ["race %d: no frame the scroller logged kept to the course's line" % mountain

@@ -65,11 +65,11 @@ MOUNTAIN_14 = (205, 185)             # its button in the selection's row, as it 
 BOOST_ZONE = (80, 160)
 # Each ride: the mountain, the refresh of RIDE's tap, the stretches of
 # refreshes tapped on the boost zone (from, to, every: before the obstacle,
-# on the last bump before the first mine so that the rider lands in front
-# of it, and before that mine; a boost takes only on the ground, a tap's
+# and before the first mine, on the ground the boosted hit's flight lands
+# the rider on in front of it; a boost takes only on the ground, a tap's
 # action comes at its release 4 refreshes on), and the
 # refreshes run after RIDE.
-RIDES = [(11, 800, [], 2400), (14, 900, [(2030, 2038, 4), (2178, 2182, 4), (2239, 2243, 4)], 1500)]
+RIDES = [(11, 800, [], 2400), (14, 900, [(2030, 2038, 4), (2243, 2247, 4)], 1500)]
 # 14's screenshots: (what, the refreshes shot, the looks that must show,
 # each in one shot at least, or any one of them).
 SHOTS = [("the signpost", range(1030, 1101, 10), ("Signpost", "SignpostGlint"), all),

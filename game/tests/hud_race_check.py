@@ -3,8 +3,17 @@
 with no -datafolder, -seed 1, the standard device, -audiowav), for a
 stored player (saved_players.py, the game's own save format), through
 scenarios/hud.txt: the title, MORE, TUTORIAL, the race on the tutorial
-course. Held to the markers Python put in lists/markers.json, the log,
-the mix and the preferences:
+course. Held to the markers Python put in lists/markers.json, the
+generators' course list, the log, the mix and the preferences:
+
+- the tutorial's hints: each hint zone of the course list (jump, boost,
+  spin, info, in course order) stops the race with its panel before the
+  scenario's tap for it (the log gives the frame each shows at); the
+  picture of its kind and the OK and OFF buttons show (the jump's and the
+  info's screenshots); OK resumes the first three, the info hint shows
+  the player's names ("Riding as" and both, by HintPanel's texts) and
+  OFF dismisses it; no hint tap reaches the touch zones under its buttons
+  (the results count no boost, flip or crash, and no jump below).
 
 - running: the pause button's icon and its plate at the view's top left,
   the boost meter's fill; no pause panel.
@@ -51,12 +60,19 @@ LOADED = re.compile(r"SceneLoader: loaded (\S+)")
 JUMPS = re.compile(r"AchievementService: jumps (\d+)")
 # Each screenshot: the pieces whose marker colour must show (at least that
 # many pixels at the standard device's half a design pixel) and those that must not.
+HINT_SHOWN = {"hint-resume": 600, "hint-dismiss": 600}
 SHOTS = {
-    "running.png": ({"pause": 200, "pause-plate": 60, "boost-fill": 60}, ("pause-panel", "play")),
+    "hint-jump.png": (dict(HINT_SHOWN, **{"hint-Jump": 2000}), ("pause-panel", "hint-Info")),
+    "hint-info.png": (dict(HINT_SHOWN, **{"hint-Info": 2000}), ("pause-panel", "hint-Jump")),
+    "running.png": ({"pause": 200, "pause-plate": 60, "boost-fill": 60}, ("pause-panel", "play", "hint-resume")),
     "paused.png": ({"pause-panel": 4000, "play": 200, "pause-plate": 60}, ("pause",)),
     "resumed.png": ({"pause": 200, "boost-fill": 60}, ("pause-panel", "play")),
-    "results.png": ({"final-time": 40, "results-clock": 1000, "results-status": 1000, "results-share": 600}, ()),
+    "results.png": ({"final-time": 40, "results-clock": 1000, "results-status": 1000, "results-share": 600},
+                    ("hint-resume",)),
 }
+HINT_LINE = re.compile(r"^HintPanel: (?:hint (\w+) at frame (\d+)|(resumed)|(hints dismissed)|info (.*))$", re.M)
+RESULTS_LINE = re.compile(r"^RunResults: shows (CRASHES \d+, BOOSTS \d+, FLIPS \d+)$", re.M)
+HINT_PANEL = os.path.join(ROOT, "game", "scripts", "Hud", "HintPanel.cs")
 
 
 def frame_of(line, scenario):
@@ -108,6 +124,47 @@ def shot_failures(folder, colours):
     return failures
 
 
+def info_text(player):
+    """The info hint's label for the player, by HintPanel's three texts."""
+    with open(HINT_PANEL, encoding="utf-8") as f:
+        source = f.read()
+    before, between, after = (re.search(r'const string %s = "([^"]*)";' % name, source).group(1)
+                              for name in ("LabelBefore", "LabelBetween", "LabelAfter"))
+    return before + player["name"] + between + player["subtitle"] + after
+
+
+def hint_failures(output, source, player):
+    """The course list's hints shown in order, each before its tap; OK
+    resumes the first three, the info hint names the player and OFF
+    dismisses it."""
+    with open(os.path.join(source, "lists", "courses.json"), encoding="utf-8") as f:
+        course = next(c for c in json.load(f)["courses"] if c["mountain"] == TUTORIAL)
+    kinds = [i["name"][len("Hint"):] for i in sorted(course["items"], key=lambda i: i["x"]) if i["kind"] == "hint"]
+    if len(kinds) != 4:
+        return ["the course list places the hints %s, not jump, boost, spin and info" % kinds]
+    want = []
+    for kind in kinds[:-1]:
+        want += [("hint", kind), ("resumed",)]
+    want += [("hint", kinds[-1]), ("info", info_text(player)), ("dismissed",)]
+    got, failures = [], []
+    for match in HINT_LINE.finditer(output):
+        kind, frame, resumed, dismissed, info = match.groups()
+        if kind:
+            got.append(("hint", kind))
+            tap = frame_of("the %s hint's" % kind.lower(), SCENARIO)
+            if len(tap) != 1 or tap[0] <= int(frame):
+                failures.append("the %s hint showed at frame %s, not before its tap %s (retime scenarios/hud.txt)" % (
+                    kind, frame, tap))
+        else:
+            got.append(("resumed",) if resumed else ("dismissed",) if dismissed else ("info", info))
+    if got != want:
+        failures.append("the hints went %s, not %s" % (got, want))
+    shown = RESULTS_LINE.findall(output)
+    if shown != ["CRASHES 0, BOOSTS 0, FLIPS 0"]:
+        failures.append("the results show %s: a hint tap reached the touch zones" % shown)
+    return failures
+
+
 def mix_failures(path):
     """The music sounds before the pause and not a sample sounds while paused."""
     pause, resume = frame_of("the pause button", SCENARIO)
@@ -131,7 +188,8 @@ def mix_failures(path):
 def main():
     args = shipped_arguments(__doc__, [("--source", {"required": True})])
     sandbox = os.path.join(args.work, "sandbox")
-    saved_players.write(sandbox, [{"id": PLAYER, "name": "Kestrel", "progress": 0}], PLAYER)
+    player = {"id": PLAYER, "name": "Kestrel", "subtitle": "Peak", "progress": 0}
+    saved_players.write(sandbox, [player], PLAYER)
     with open(SCENARIO, encoding="utf-8") as f:
         frames = max(int(line.split()[0]) for line in f if line.strip() and not line.startswith("#")) + 2
     mix = os.path.join(args.work, "mix.wav")
@@ -144,7 +202,8 @@ def main():
     if PAUSE_LINES.findall(output) != ["paused", "resumed"]:
         failures.append("the pause taps logged %s, not a pause and a resume" % PAUSE_LINES.findall(output))
     if JUMPS.findall(output) != ["0"]:
-        failures.append("the run counted jumps %s: a pause tap reached the jump zone" % JUMPS.findall(output))
+        failures.append("the run counted jumps %s: a pause or hint tap reached the jump zone" % JUMPS.findall(output))
+    failures += hint_failures(output, args.source, player)
     failures += shot_failures(args.work, marker_colours(args.source))
     failures += mix_failures(mix)
     shown = FINAL_TIME.findall(output)
@@ -157,8 +216,8 @@ def main():
     for failure in failures:
         print("FAIL " + failure)
     if not failures:
-        print("race HUD: pause, resume, the fill, the final time %s and the results' pieces shown; the pause silent" % (
-            shown[0]))
+        print("race HUD: the four hints, pause, resume, the fill, the final time %s and the results' pieces shown; "
+              "the pause silent" % shown[0])
     return 1 if failures else 0
 
 

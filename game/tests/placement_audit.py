@@ -100,7 +100,8 @@ class Audit:
                 by_name.setdefault(entry["fullName"], []).append(key)
         self.by_name = by_name
         self.exempt = self.listed_classes(placement["exempt"]["classes"], "reason", "exempt")
-        self.pending = self.listed_classes(placement["pending"]["classes"], "by", "pending")
+        pending = pending_of(placement)
+        self.pending = self.listed_classes(pending["classes"], "by", "pending")
         for key in set(self.exempt) & set(self.pending):
             self.failures.append("placement list: class %s is both exempt and pending" % self.name(key))
         self.instances = [i for i in instances_of(files)
@@ -115,7 +116,7 @@ class Audit:
             self.placed.setdefault(key, []).append(instance)
         self.runtime = self.made_at_run_time()
         self.exempt_fields = self.listed_fields(placement["exempt"]["fields"], "reason", "exempt")
-        self.pending_fields = self.listed_fields(placement["pending"]["fields"], "by", "pending")
+        self.pending_fields = self.listed_fields(pending["fields"], "by", "pending")
         self.checked_fields = 0
 
     def name(self, key):
@@ -250,6 +251,12 @@ class Audit:
             self.failures.append("field %s is not set (%s): %s" % (
                 label, misses[0][1], "; ".join(where(i) for i, _ in misses[:3]) +
                 (" and %d more" % (len(misses) - 3) if len(misses) > 3 else "")))
+
+
+def pending_of(placement):
+    """The list's pending section, made empty where the list has none (every
+    piece once pending is placed now, so the shipped list has none left)."""
+    return placement.setdefault("pending", {"classes": [], "fields": []})
 
 
 def audit(files, layouts, placement):

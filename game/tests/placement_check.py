@@ -146,7 +146,7 @@ def negative_table(args, data, layouts, layouts_path, placement, state, work):
              ("a reference to no object in a level file", lambda: doctor_reference(data, state, work, "dangling")),
              ("a sample placed in a scene", lambda: (placed_by_builder(args, data, work, layouts, sample, "sample"),
                                                      ["class %s is exempt" % SAMPLE, "but placed: level-sample"]))]
-    if placement["pending"]["classes"]:
+    if placement_audit.pending_of(placement)["classes"]:
         pending = placement["pending"]["classes"][0]
         cases.append(("a pending class placed while still listed",
                       lambda: (placed_by_builder(args, data, work, layouts, pending, "pending"),
@@ -223,16 +223,16 @@ def list_table(files, layouts, placement, state):
          lambda d: d["exempt"]["classes"].append({"class": made_name, "reason": "doctored"}),
          ["class %s is exempt" % made_name, "makes it at run time (%s)" % maker]),
         ("a field set everywhere listed as pending",
-         lambda d: d["pending"]["fields"].append({"field": set_field, "by": "doctored"}),
+         lambda d: placement_audit.pending_of(d)["fields"].append({"field": set_field, "by": "doctored"}),
          ["field %s is pending" % set_field, "set on every placed instance"]),
         ("a pending class that names no class",
-         lambda d: d["pending"]["classes"].append({"class": "Misc.NoSuchClass", "by": "doctored"}),
+         lambda d: placement_audit.pending_of(d)["classes"].append({"class": "Misc.NoSuchClass", "by": "doctored"}),
          ["pending class 'Misc.NoSuchClass' names no class"]),
         ("an exempt field that is no reference field",
          lambda d: d["exempt"]["fields"].append({"field": "Rider.VornController.stepInterval", "reason": "doctored"}),
          ["exempt field 'Rider.VornController.stepInterval' is no public reference field"]),
     ]
-    if placement["pending"]["classes"]:
+    if placement_audit.pending_of(placement)["classes"]:
         first = placement["pending"]["classes"][0]
         cases.append(("a pending class taken off with no placement",
                       lambda d: d["pending"]["classes"].remove(first),

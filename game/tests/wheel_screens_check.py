@@ -21,7 +21,9 @@ put in lists/markers.json, the log and the preferences file:
   tip while the wheel runs down, and the prize's sound plays once. Run
   twice: the same screenshots and mix, byte for byte.
 - scenarios/tutorial.txt: Menu -> MORE -> TUTORIAL -> Race on the
-  tutorial course (mountain 10).
+  tutorial course (mountain 10); OFF under the first hint, the jump's,
+  which stopped the race before that tap: no other hint shows and the run
+  finishes (its final time shown).
 - scenarios/prize-unlit.txt, for a player of progress 2: PRIZE shows
   unlit (its fill at the disabled look's alpha over the background) and a
   tap on it still loads the wheel.
@@ -292,6 +294,9 @@ def check_mix(path, scenario, kind, sounds):
     return failures
 
 
+HINT_LINES = re.compile(r"^HintPanel: hint (\w+) at frame (\d+)$", re.M)
+
+
 def tutorial_run(args):
     scenario = os.path.join(SCENARIOS, "tutorial.txt")
     code, output, _ = run(args, "tutorial", scenario, last_frame(scenario) + 2, os.path.join(args.work, "tutorial-box"))
@@ -302,6 +307,14 @@ def tutorial_run(args):
         failures.append("tutorial: TUTORIAL loaded no race (loads %s)" % loads)
     if "TutorialCourse" not in output:
         failures.append("tutorial: the race built no tutorial course")
+    hints = HINT_LINES.findall(output)
+    dismissed = [int(line.split()[0]) for line in open(scenario, encoding="utf-8") if "hint's OFF" in line]
+    if hints != [("Jump", hints[0][1] if hints else "")] or "HintPanel: hints dismissed" not in output or \
+            not dismissed or int(hints[0][1]) >= dismissed[0]:
+        failures.append("tutorial: the hints went %s (dismissed: %s), not the jump's alone before OFF at %s" % (
+            hints, "HintPanel: hints dismissed" in output, dismissed))
+    if "FinalTimeLabel: shows " not in output:
+        failures.append("tutorial: the run did not finish after the hints were dismissed")
     return failures
 
 

@@ -36,7 +36,8 @@ namespace Hud
         {
             if (hintsOff)
                 return;
-            Debug.Log(Literals.HintShown + kindName);
+            Debug.Log(string.Format(System.Globalization.CultureInfo.InvariantCulture, Literals.HintShown, kindName,
+                                    Time.frameCount));
             hintSprite.SetSprite(HintSpritePrefix + kindName);
             Time.timeScale = 0f;
             Show(kindName);
@@ -52,6 +53,7 @@ namespace Hud
                 if (StateModel.HasCurrent)
                     infoLabel.text = LabelBefore + StateModel.GetName() + LabelBetween + StateModel.GetSecondName() +
                                      LabelAfter;
+                Debug.Log(Literals.HintInfoShown + infoLabel.text);
             }
         }
 
@@ -72,12 +74,14 @@ namespace Hud
 
         public void Resume()
         {
+            Debug.Log(Literals.HintResumed);
             Time.timeScale = 1f;
             Hide();
         }
 
         public void Dismiss()
         {
+            Debug.Log(Literals.HintsOff);
             HintsDismissed.Send();
             hintsOff = true;
             Time.timeScale = 1f;

@@ -30,7 +30,10 @@ namespace Hud
         public const string DeathShown = "DeathOverlay: shown for ";
         public const string FlashShown = "ScreenFlash: flash at frame {0}";
         public const string WordShown = "WordBurst: ";
-        public const string HintShown = "HintPanel: hint ";
+        public const string HintShown = "HintPanel: hint {0} at frame {1}";
+        public const string HintInfoShown = "HintPanel: info ";
+        public const string HintResumed = "HintPanel: resumed";
+        public const string HintsOff = "HintPanel: hints dismissed";
         public const string DirectionShown = "DirectionIndicator: spin ";
 
         public const string PlaceSlot = "place";

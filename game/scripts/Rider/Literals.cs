@@ -8,5 +8,6 @@ namespace Rider
         public const string Restarted = "VornController: restarted at ";
         public const string Flipped = "VornController: flip ";
         public const string Airborne = "VornController: air ";
+        public const string Boosted = "VornController: boost ";
     }
 }

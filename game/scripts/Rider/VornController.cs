@@ -98,6 +98,7 @@ namespace Rider
             if (!on)
                 return;
             stats.boosts += 1;
+            Debug.Log(Literals.Boosted + stats.boosts);
             SoundManager.PlayOneShot(SoundId.Boost, 1f, false);
         }
 
@@ -216,9 +217,11 @@ namespace Rider
             motion.enabled = active;
         }
 
+        /// A tap on a hint's buttons lies over the touch zones: it is no jump, boost or spin.
         static bool InputAllowed()
         {
-            return GameController.IsRunning && !GameController.IsFinished && !GameController.InputBlocked;
+            return GameController.IsRunning && !GameController.IsFinished && !GameController.InputBlocked &&
+                   !HintPanel.PanelOpen;
         }
 
         public void OnBoostOrSpinAction()

@@ -77,6 +77,8 @@ namespace Screens
         public const string BoardWithoutArray = "LeaderboardController: the answer has no array ";
         public const string BoardEntrySkipped = "LeaderboardController: an entry without its time or id left out of ";
         public const string ResultsPlayer = "RunResults: ";
+        /// Before the boxes' texts, as the results show them.
+        public const string ResultsShown = "RunResults: shows ";
         public const string ResultsWithoutPlayer = "RunResults: no player is selected; the time is neither stored nor ranked";
         public const string PreviewAnimationA = "pose-stand";
         public const string PreviewAnimationB = "pose-turn";

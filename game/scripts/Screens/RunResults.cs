@@ -78,12 +78,14 @@ namespace Screens
             crashesLabel.text = Captioned(Names.ResultTexts.Crashes, Text(stats.crashes));
             boostsLabel.text = Captioned(Names.ResultTexts.Boosts, Text(stats.boosts));
             flipsLabel.text = Captioned(Names.ResultTexts.Flips, Text(stats.flips));
+            Debug.Log(Literals.ResultsShown + crashesLabel.text + ", " + boostsLabel.text + ", " + flipsLabel.text);
         }
 
         public void ShowCoins(CoinCounter.Stats stats)
         {
             coinsLabel.text = Captioned(Names.ResultTexts.Coins,
                                         Text(stats.coins) + Literals.CoinSeparator + Text(stats.extraCount));
+            Debug.Log(Literals.ResultsShown + coinsLabel.text);
         }
 
         public void Forward(int place) { forwardTarget.ShowMedal(place); }

@@ -169,8 +169,12 @@ namespace Services
                 SubmitAchievement((Achievement)(27 + magnitude));
         }
 
+        /// A level raced without a player (the tutorial from the menu, a
+        /// direct load) has no death counters to read.
         public void OnDeath(Death death)
         {
+            if (!StateModel.HasCurrent)
+                return;
             int kind = (int)death;
             if (kind == 0 && StateModel.GetCounter(0) > 20f)
                 SubmitAchievement(Achievement.ManyDeathsKind0);

@@ -16,7 +16,9 @@ namespace GameProbes
     /// frame=N x0= y0= x1= y1=" after every frame's late update, the screen
     /// pixels where the follow camera shows the world's points (0, 0) and
     /// (1, 1) (the content check reads the last against the screenshot);
-    /// on the tutorial, the rider's skeleton audit (ContentRider).
+    /// "ContentRun landed|airborne" at each grounded change; on the
+    /// tutorial, the rider's skeleton audit (ContentRider). A hint that
+    /// stops the race is resumed at once.
     public class ContentRun : MonoBehaviour
     {
         /// The mountain ridden: CONTENT_RUN_MOUNTAIN's number, else the tutorial.
@@ -42,6 +44,17 @@ namespace GameProbes
         /// "ContentRun ground piece x0=A x1=B".
         const string WholeGroundVariable = "CONTENT_RUN_WHOLE_GROUND";
         bool m_WholeGround;
+        /// CONTENT_RUN_TRICKS, when set: the bot also boosts whenever the
+        /// rider is on the ground with the meter ready, and starts a spin
+        /// once in each flight (the flips refill the meter).
+        const string TricksVariable = "CONTENT_RUN_TRICKS";
+        bool m_Tricks, m_SpunThisFlight;
+        int m_AirSteps;
+        const int SpinAfterSteps = 10;
+        /// CONTENT_RUN_RESTART, when set: the bot taps the jump zone this many
+        /// refreshes after each death, which clears the dummies and restarts.
+        const string RestartVariable = "CONTENT_RUN_RESTART";
+        int m_RestartAfter = -1, m_RestartAt = -1;
         int m_NextJump;
         int m_Mountain;
         const int EverySecond = 60;
@@ -59,6 +72,10 @@ namespace GameProbes
             if (int.TryParse(System.Environment.GetEnvironmentVariable(QuitVariable), out quit) && quit >= 0)
                 m_QuitAfter = quit;
             m_WholeGround = !string.IsNullOrEmpty(System.Environment.GetEnvironmentVariable(WholeGroundVariable));
+            m_Tricks = !string.IsNullOrEmpty(System.Environment.GetEnvironmentVariable(TricksVariable));
+            int restart;
+            if (int.TryParse(System.Environment.GetEnvironmentVariable(RestartVariable), out restart) && restart >= 0)
+                m_RestartAfter = restart;
             string jumps = System.Environment.GetEnvironmentVariable(JumpsVariable);
             if (!string.IsNullOrEmpty(jumps))
             {
@@ -80,7 +97,11 @@ namespace GameProbes
             LevelBuilder.LevelBuilt.AddListener(me, nameof(OnBuilt));
             Hud.Timer.timeSignal.AddListener(me, nameof(OnTime));
             CountdownSprite.shownSignal.AddListener(me, nameof(OnCounting));
+            Rider.VornController.GroundedChanged.AddListener(me, nameof(OnGrounded));
         }
+
+        /// Where the rider leaves the ground and lands: the plans are read against these.
+        public void OnGrounded(bool grounded) { Note(grounded ? "landed" : "airborne"); }
 
         /// The capture frame rate is set once the player has started its
         /// clocks (their restart after the main data clears it).
@@ -127,9 +148,19 @@ namespace GameProbes
                 m_QuitAt = Time.frameCount + m_QuitAfter;
         }
         public void OnFinished() { Note("finished"); }
-        public void OnDied(Enums.Death kind) { Note("died-" + kind); }
+        public void OnDied(Enums.Death kind)
+        {
+            Note("died-" + kind);
+            if (m_RestartAfter >= 0)
+                m_RestartAt = Time.frameCount + m_RestartAfter;
+        }
         /// The run going again after a restart: the rider stands where the restart put it.
-        public void OnResumed() { Note("resumed"); }
+        public void OnResumed()
+        {
+            Note("resumed");
+            // The plan is read by place: the stretches ahead of the restart count again.
+            m_NextJump = 0;
+        }
 
         void Update()
         {
@@ -141,6 +172,18 @@ namespace GameProbes
             }
             if (Time.frameCount % EverySecond == 0)
                 Note("at");
+            if (m_RestartAt >= 0 && Time.frameCount >= m_RestartAt)
+            {
+                m_RestartAt = -1;
+                Note("restarting");
+                Touches.TouchZones.ActionB.Send(true);
+            }
+            // A hint stops the game until its panel's resume: the bot rides on.
+            if (Hud.HintPanel.PanelOpen)
+            {
+                Note("resuming-hint");
+                FindObjectOfType<Hud.HintPanel>().Resume();
+            }
             if (m_WholeGround)
                 foreach (CourseGround ground in FindObjectsOfType<CourseGround>())
                 {
@@ -177,6 +220,31 @@ namespace GameProbes
                 Touches.TouchZones.ActionB.Send(true);
                 if (motion.JumpHeld)
                     Note("jumped");
+            }
+            if (m_Tricks)
+                Tricks(motion);
+        }
+
+        void Tricks(Rider.BodyMotion motion)
+        {
+            if (motion.Grounded)
+            {
+                m_AirSteps = 0;
+                m_SpunThisFlight = false;
+                if (!motion.Boosting && !motion.JumpHeld && Hud.BoostMeter.IsReady() && Rider.BodyMotion.ZoneMode == 0)
+                {
+                    Touches.TouchZones.ActionA.Send();
+                    if (motion.Boosting)
+                        Note("boosted");
+                }
+                return;
+            }
+            m_AirSteps++;
+            if (!m_SpunThisFlight && !motion.JumpHeld && m_AirSteps >= SpinAfterSteps)
+            {
+                m_SpunThisFlight = true;
+                Touches.TouchZones.ActionB.Send(true);
+                Note("spun");
             }
         }
 
