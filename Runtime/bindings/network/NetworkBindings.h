@@ -9,6 +9,7 @@ class NetworkManager;
 
 void RegisterNetworkPlayerInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkViewIDInternalCalls(InternalCallRegistrar registrar);
+void RegisterPingInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkViewInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkInternalCalls(InternalCallRegistrar registrar);
 void RegisterBitStreamInternalCalls(InternalCallRegistrar registrar);

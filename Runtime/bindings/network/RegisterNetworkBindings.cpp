@@ -11,6 +11,7 @@ void RegisterNetworkBindingsInternalCalls(InternalCallRegistrar registrar)
 {
     RegisterNetworkPlayerInternalCalls(registrar);
     RegisterNetworkViewIDInternalCalls(registrar);
+    RegisterPingInternalCalls(registrar);
     RegisterNetworkViewInternalCalls(registrar);
     RegisterNetworkInternalCalls(registrar);
     RegisterBitStreamInternalCalls(registrar);

@@ -31,6 +31,9 @@ void NetworkManager::NetworkUpdate()
         NetworkError(this, "Unable to connect internally to NAT target(s), no response.");
         FailedToConnect(kNetworkInternalDirectConnectFailed);
     }
+    if (m_ConnectionTester != nullptr)
+        m_ConnectionTesterStatus = m_ConnectionTester->Update();
+    m_Pings.Update();
     while (m_Packet != nullptr)
     {
         ProcessMessage(DispatchIdentifier(m_Packet->data, m_Packet->length));
@@ -72,7 +75,13 @@ void NetworkManager::ProcessMessage(uint8_t identifier)
             FailedToConnect(identifier);
             break;
         case TransportKit::ID_NEW_INCOMING_CONNECTION:
-            if (IsServer())
+            if (m_ConnectionTester != nullptr && m_Packet->systemAddress == m_ConnectionTester->GetAddress())
+            {
+                // The tester service reached this server: the public test passed.
+                m_ConnectionTester->ReportConnectedBack();
+                m_ConnectionTesterStatus = m_ConnectionTester->GetStatus();
+            }
+            else if (IsServer())
             {
                 NetworkLogInfo(this, "New connection established (%s)", sender.c_str());
             }

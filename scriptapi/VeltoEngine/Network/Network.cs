@@ -283,5 +283,45 @@ namespace VeltoEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
+    
+        /// Whether other players can reach this device: the cached result
+        /// unless forced; Undetermined while the test runs.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern ConnectionTesterStatus TestConnection(bool forceTest);
+
+        public static ConnectionTesterStatus TestConnection()
+        {
+            return TestConnection(false);
+        }
+
+        /// The NAT test, also on a device with a public address.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern ConnectionTesterStatus TestConnectionNAT(bool forceTest);
+
+        public static ConnectionTesterStatus TestConnectionNAT()
+        {
+            return TestConnectionNAT(false);
+        }
+
+        /// The connection tester service; setting either resets the test.
+        public static extern string connectionTesterIP
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern int connectionTesterPort
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        /// Whether one of this device's interface addresses is public.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool HavePublicAddress();
     }
 }
