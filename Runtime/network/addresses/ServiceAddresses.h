@@ -6,6 +6,10 @@
 
 #include "Host/TransportKit/include/TransportKit/KitTypes.h"
 
+/// A connection to a service: this many attempts, this many ms apart.
+constexpr unsigned kServiceConnectAttempts = 12;
+constexpr unsigned kServiceConnectInterval = 500;
+
 /// Keeps an address already set (neither 0 nor unassigned). Else looks the service's host up by the
 /// kit's name lookup and stores it (and the file's port, when it gives one);
 /// on failure reports the given message as an error and returns false.

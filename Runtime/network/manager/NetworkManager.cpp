@@ -5,6 +5,7 @@
 
 #include "Runtime/network/addresses/ServiceAddresses.h"
 #include "Runtime/network/manager/NetworkLog.h"
+#include "Runtime/network/masterserver/MasterServerInterface.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/network/rpc/ScriptRPC.h"
 #include "Runtime/network/views/NetworkView.h"
@@ -28,13 +29,13 @@ namespace
 constexpr int kMaximumServerConnections = static_cast<int>(TransportKit::kMaximumPeers) - 2;
 constexpr int kViewIDBatchSize = 50;
 
+} // namespace
+
 void SendToEveryone(MessageDescriptor& message, int value)
 {
     MessageData data = MessageData::FromInt(value);
     SendMessageToEveryActiveGameObject(message, data);
 }
-
-} // namespace
 
 NetworkManager* GetNetworkManagerPtr()
 {
@@ -65,6 +66,13 @@ NetworkManager::~NetworkManager()
 
 void NetworkManager::DisconnectWithTimeout(int timeoutMs, bool resetParameters)
 {
+    // The master server's client registers over the slot's manager only.
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer != nullptr && GetNetworkManagerPtr() == this)
+    {
+        masterServer->UnregisterHost();
+        masterServer->CloseQueryConnection();
+    }
     m_Peer->Shutdown(static_cast<unsigned>(std::max(timeoutMs, 0)), 0, TransportKit::SYSTEM_PRIORITY);
     const bool wasConnected = m_PeerType == kNetworkServer || m_PeerType == kNetworkClient;
     if (resetParameters)

@@ -277,6 +277,8 @@ void RegisterClass_NetworkManager();
 
 /// The manager in its slot, or null.
 NetworkManager* GetNetworkManagerPtr();
+/// A connection message with one int to every active game object.
+void SendToEveryone(struct MessageDescriptor& message, int value);
 /// The groups 0..31 a bit mask holds.
 constexpr int kNetworkGroupCount = 32;
 

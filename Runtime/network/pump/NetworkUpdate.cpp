@@ -4,6 +4,7 @@
 
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/masterserver/MasterServerInterface.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/player/components/GameObjectQueries.h"
@@ -36,7 +37,12 @@ void NetworkManager::NetworkUpdate()
     m_Pings.Update();
     while (m_Packet != nullptr)
     {
-        ProcessMessage(DispatchIdentifier(m_Packet->data, m_Packet->length));
+        // The master server's packets are its client's.
+        MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+        if (masterServer != nullptr && m_Packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->ProcessPacket(*m_Packet);
+        else
+            ProcessMessage(DispatchIdentifier(m_Packet->data, m_Packet->length));
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     }

@@ -1,6 +1,7 @@
 #include "Runtime/network/tester/ConnectionTester.h"
 
 #include "Runtime/network/addresses/LocalAddresses.h"
+#include "Runtime/network/addresses/ServiceAddresses.h"
 #include "Runtime/network/clock/NetworkClock.h"
 #include "Runtime/network/manager/NetworkLog.h"
 
@@ -18,8 +19,6 @@ namespace
 constexpr double kTestTimeout = 60.0;
 // A failure blocks new tests for this long after the failed test started.
 constexpr double kRetryBlock = 61.0;
-constexpr unsigned kConnectAttempts = 12;
-constexpr unsigned kConnectInterval = 500;
 constexpr unsigned kShutdownWait = 200;
 
 // The kit's NAT types 0-4 as results.
@@ -82,7 +81,7 @@ int ConnectionTester::Run(bool forceNAT, bool isServer, int gamePort)
         if (std::find(connected.begin(), connected.end(), m_Address) == connected.end())
         {
             NetworkLogInfo(m_Context, "Connecting to connection tester at %s", m_Address.ToString().c_str());
-            if (!m_Peer->Connect(address.c_str(), m_Address.port, nullptr, 0, kConnectAttempts, kConnectInterval))
+            if (!m_Peer->Connect(address.c_str(), m_Address.port, nullptr, 0, kServiceConnectAttempts, kServiceConnectInterval))
             {
                 NetworkError(m_Context, "Failed to connect to connection tester during NAT test.");
                 return kTesterError;
@@ -100,7 +99,7 @@ int ConnectionTester::Run(bool forceNAT, bool isServer, int gamePort)
             m_Peer->Shutdown(kShutdownWait, 0, TransportKit::LOW_PRIORITY);
             return m_Status;
         }
-        if (!m_Peer->Connect(address.c_str(), m_Address.port, nullptr, 0, kConnectAttempts, kConnectInterval))
+        if (!m_Peer->Connect(address.c_str(), m_Address.port, nullptr, 0, kServiceConnectAttempts, kServiceConnectInterval))
         {
             NetworkError(m_Context, "Failed to connect the connection tester.");
             return kTesterError;
