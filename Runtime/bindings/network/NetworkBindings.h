@@ -13,6 +13,7 @@ void RegisterPingInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkViewInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkInternalCalls(InternalCallRegistrar registrar);
 void RegisterBitStreamInternalCalls(InternalCallRegistrar registrar);
+void RegisterMasterServerInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkMessageInfoInternalCalls(InternalCallRegistrar registrar);
 
 namespace networkbindings

@@ -15,6 +15,7 @@ void RegisterNetworkBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterNetworkViewInternalCalls(registrar);
     RegisterNetworkInternalCalls(registrar);
     RegisterBitStreamInternalCalls(registrar);
+    RegisterMasterServerInternalCalls(registrar);
     RegisterNetworkMessageInfoInternalCalls(registrar);
 }
 } // namespace

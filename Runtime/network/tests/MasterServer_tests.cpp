@@ -5,6 +5,7 @@
 
 #include "Runtime/network/clock/NetworkClock.h"
 #include "Runtime/network/masterserver/MasterServerInterface.h"
+#include "Runtime/network/tests/HostRowFixture.h"
 #include "Runtime/network/tests/NetworkTestSupport.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
@@ -17,44 +18,10 @@
 namespace
 {
 
-using TransportKit::DatabaseCell;
-
 double g_MasterNow = 5000.0;
 double MasterClock()
 {
     return g_MasterNow;
-}
-
-DatabaseCell Cell(TransportKit::DatabaseCellType type, double number, const std::string& text = "",
-                  std::vector<uint8_t> bytes = {})
-{
-    DatabaseCell cell;
-    cell.isEmpty = false;
-    cell.type = type;
-    cell.number = number;
-    cell.text = text;
-    cell.bytes = std::move(bytes);
-    return cell;
-}
-
-// A row as the master server sends it: four cells of its own, the host's
-// eight, the GUID.
-TransportKit::DatabaseRow HostRow(std::vector<uint8_t> addresses, double port, bool withGUID = true)
-{
-    TransportKit::DatabaseRow row;
-    for (int i = 0; i < 4; ++i)
-        row.cells.push_back(Cell(TransportKit::kCellNumeric, i));
-    row.cells.push_back(Cell(TransportKit::kCellNumeric, 1));
-    row.cells.push_back(Cell(TransportKit::kCellText, 0, "Hill Cup"));
-    row.cells.push_back(Cell(TransportKit::kCellNumeric, 3.9));
-    row.cells.push_back(Cell(TransportKit::kCellNumeric, 9));
-    row.cells.push_back(Cell(TransportKit::kCellNumeric, 1));
-    row.cells.push_back(Cell(TransportKit::kCellBinary, 0, "", std::move(addresses)));
-    row.cells.push_back(Cell(TransportKit::kCellNumeric, port));
-    row.cells.push_back(Cell(TransportKit::kCellText, 0, "night run"));
-    if (withGUID)
-        row.cells.push_back(Cell(TransportKit::kCellText, 0, "1234"));
-    return row;
 }
 
 TEST(NetworkHostList, RowsThatAreNotHostsAreSkippedWithTheirReport)

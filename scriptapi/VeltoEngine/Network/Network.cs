@@ -50,6 +50,21 @@ namespace VeltoEngine
             return Internal_ConnectToSingleIP(IP, remotePort, 0, password);
         }
 
+        public static NetworkConnectionError Connect(HostData hostData)
+        {
+            return Connect(hostData, "");
+        }
+
+        /// A listed host, by its addresses and port. Hosts never register
+        /// with NAT punch-through (it is not offered), so the addresses
+        /// serve every host.
+        public static NetworkConnectionError Connect(HostData hostData, string password)
+        {
+            if (hostData == null)
+                throw new System.NullReferenceException();
+            return Connect(hostData.ip, hostData.port, password);
+        }
+
         public static NetworkConnectionError Connect(string[] IPs, int remotePort)
         {
             return Connect(IPs, remotePort, "");
