@@ -126,6 +126,12 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
 {
     if (m_PendingRegistration || GetNetworkClockSeconds() - m_LastHostUpdateTime < kRegistrationGuard)
         return;
+    SendRegistration(gameType, gameName, comment);
+}
+
+void MasterServerInterface::SendRegistration(const std::string& gameType, const std::string& gameName,
+                                             const std::string& comment)
+{
     NetworkManager* network = GetNetworkManagerPtr();
     if (gameType.empty())
     {
@@ -154,16 +160,13 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
     UpdateRegistrationCells();
     m_LastHostUpdateTime = GetNetworkClockSeconds();
     SendRowUpdate(false);
-    if (NetworkLogsFull())
-    {
-        NetworkLogFull(this,
-                       "Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, "
-                       "%d, %s, \"%s\"",
-                       "non-", m_GameName.c_str(), int(m_RegistrationCells[2].cell.number),
-                       int(m_RegistrationCells[3].cell.number),
-                       m_RegistrationCells[4].cell.number != 0.0 ? "password protected" : "not password protected",
-                       m_Comment.c_str());
-    }
+    NetworkLogFull(this,
+                   "Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, %d, "
+                   "%s, \"%s\"",
+                   "non-", m_GameName.c_str(), int(m_RegistrationCells[2].cell.number),
+                   int(m_RegistrationCells[3].cell.number),
+                   m_RegistrationCells[4].cell.number != 0.0 ? "password protected" : "not password protected",
+                   m_Comment.c_str());
     m_Registered = true;
 }
 
@@ -301,8 +304,9 @@ void MasterServerInterface::ProcessPacket(const TransportKit::Packet& packet)
             if (m_PendingRegistration)
             {
                 m_PendingRegistration = false;
-                // The guard counts from the last row sent, not from the wait.
-                RegisterHost(std::string(m_GameType), std::string(m_GameName), std::string(m_Comment));
+                // Past the script's 2-second guard: a redirect's new
+                // connection may be accepted sooner after the last row.
+                SendRegistration(std::string(m_GameType), std::string(m_GameName), std::string(m_Comment));
             }
             if (m_PendingQuery)
             {

@@ -71,6 +71,8 @@ class MasterServerInterface : public GlobalGameManager
     int GetHostIdentifier() const { return m_HostIdentifier; }
 
 private:
+    /// The registration without the guard against repeated calls.
+    void SendRegistration(const std::string& gameType, const std::string& gameName, const std::string& comment);
     bool ResolveMasterServerAddress();
     bool CheckConnection();
     bool UpdateRegistrationCells();

@@ -167,3 +167,44 @@ TEST_F(NetworkMasterServer, ASessionAgainstTheStandin)
 }
 
 } // namespace
+
+namespace
+{
+
+// A client's query, or a server's registration, against the stand-in the
+// services file names; what came of it written for master_oracle.py.
+TEST_F(NetworkMasterServer, OneRequestAgainstTheStandin)
+{
+    const char* reportPath = std::getenv("VELTO_MASTER_REPORT");
+    const char* role = std::getenv("VELTO_MASTER_ROLE");
+    if (reportPath == nullptr || role == nullptr || std::getenv("VELTO_NETWORK_SERVICES") == nullptr)
+        GTEST_SKIP() << "run by master_oracle.py";
+    LogCapture log;
+    NetworkManager& network = MakeManager();
+    SetManagerInSlot(kNetworkManagerSlot, &network);
+    const bool server = std::string(role) == "server";
+    if (server)
+    {
+        ASSERT_EQ(network.InitializeServer(7, 0, false), 0);
+        m_Master->RegisterHost("velto-race", "Hill Cup", "night run");
+        PumpAll([&] { return Count("OnMasterServerEvent 3") == 1; });
+    }
+    else
+    {
+        m_Master->QueryHostList("velto-race");
+        PumpAll([&] {
+            return Count("OnMasterServerEvent 4") == 1 || Count("OnFailedToConnectToMasterServer 22") == 1;
+        });
+    }
+    const nlohmann::json report = {
+        {"events", m_Recorder->m_Lines},
+        {"hosts", m_Master->GetHostList().size()},
+        {"identifier", m_Master->GetHostIdentifier()},
+        {"masterPort", m_Master->GetMasterServerAddress().port},
+        {"port", network.GetPort()},
+        {"malformed", log.Count("Received malformed data in the host list from the master server")},
+    };
+    std::ofstream(reportPath) << report.dump() << "\n";
+}
+
+} // namespace

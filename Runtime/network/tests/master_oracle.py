@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A host registered with the master stand-in, listed and joined, against
-the stand-in's log.
+the stand-in's log; then single requests against stand-ins that redirect,
+ban or send a malformed row.
 
     master_oracle.py --tests NETWORK_MANAGER_TESTS --standin MASTER_STANDIN
 
@@ -14,6 +15,12 @@ the comment, the port, the interface addresses (`ip -4 addr`, loopback
 left out) in 16-byte zero-padded slots; the version bytes 2, 0, 0 and
 update mode 1; exactly two updates, the second naming the identifier the
 stand-in gave. The listed hosts must be those rows, with the server's GUID.
+
+Single requests: a query redirected by its stand-in goes to the second one
+(which it names), whose empty answer is event 4; a registration redirected
+goes there as a whole row, which gets that stand-in's identifier; a query of
+a stand-in that bans gives "OnFailedToConnectToMasterServer" 22; a
+malformed row is skipped with its report.
 """
 
 import argparse
@@ -22,6 +29,9 @@ import os
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "standins"))
+from standin_process import Standin  # noqa: E402
 
 MOTD = "welcome to the hills"
 COLUMNS = ["NAT", "Game name", "Connected players", "Player limit", "Password protected", "IP address", "Port",
@@ -45,29 +55,77 @@ def expected_cells(server, players):
             server["port"], "night run"]
 
 
-def session(args, work, dedicated):
-    log = os.path.join(work, f"master-{int(dedicated)}.jsonl")
-    standin = subprocess.Popen([args.standin, "--log", log, "--motd", MOTD], stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, text=True)
-    port = int(standin.stdout.readline().split()[1])
+def services_file(work, port):
     services = os.path.join(work, "services.json")
     with open(services, "w", encoding="utf-8") as handle:
         json.dump({"master": f"127.0.0.1:{port}"}, handle)
+    return services
+
+
+def one_request(args, work, name, role, options, second=None):
+    """Runs one request of the role against a stand-in with the options;
+    returns the report and the stand-ins' logs."""
+    master = Standin(args.standin, work, name, options)
+    report_path = os.path.join(work, "request.json")
+    env = dict(os.environ, VELTO_NETWORK_SERVICES=services_file(work, master.port), VELTO_MASTER_REPORT=report_path,
+               VELTO_MASTER_ROLE=role)
+    run = subprocess.run([args.tests, "--gtest_filter=NetworkMasterServer.OneRequestAgainstTheStandin"], env=env,
+                         capture_output=True, text=True, timeout=100)
+    logs = [master.stop()] + ([second.stop()] if second else [])
+    if run.returncode != 0:
+        sys.stdout.write(run.stdout[-3000:])
+        return None, logs
+    with open(report_path, encoding="utf-8") as handle:
+        return json.load(handle), logs
+
+
+def single_requests(args, work):
+    failures = []
+    second = Standin(args.standin, work, "second")
+    redirect = ["--redirect", f"127.0.0.1:{second.port},127.0.0.1:50005", "--redirect-after", "1"]
+    report, (first, moved) = one_request(args, work, "query-redirect", "client", redirect, second)
+    if report is None or report["masterPort"] != second.port or "OnMasterServerEvent 4" not in report["events"]:
+        failures.append(f"redirected query: {report}")
+    if [m["event"] for m in first if m["event"] in ("query", "redirect")] != ["query", "redirect"] or \
+            [m["event"] for m in moved if m["event"] == "query"] != ["query"]:
+        failures.append(f"redirected query: the stand-ins saw {first} and {moved}")
+
+    second = Standin(args.standin, work, "second-update")
+    redirect = ["--redirect", f"127.0.0.1:{second.port},127.0.0.1:50005", "--redirect-after", "0"]
+    report, (first, moved) = one_request(args, work, "update-redirect", "server", redirect, second)
+    updates = [m for m in moved if m["event"] == "update"]
+    server = {"dedicated": False, "maxConnections": 7, "port": report["port"] if report else 0}
+    if report is None or report["masterPort"] != second.port or report["identifier"] != 1 or len(updates) != 1:
+        failures.append(f"redirected registration: {report}, the second stand-in saw {moved}")
+    elif [c["value"] for c in updates[0]["cells"]][:4] != expected_cells(server, 0)[:4]:
+        failures.append(f"redirected registration: cells {updates[0]['cells']}")
+
+    report, _ = one_request(args, work, "banned", "client", ["--ban"])
+    if report is None or "OnFailedToConnectToMasterServer 22" not in report["events"]:
+        failures.append(f"banned query: {report}")
+
+    report, _ = one_request(args, work, "malformed", "client", ["--malformed-row"])
+    if report is None or report["malformed"] != 1 or report["hosts"] != 0 or \
+            "OnMasterServerEvent 4" not in report["events"]:
+        failures.append(f"malformed row: {report}")
+    return failures
+
+
+def session(args, work, dedicated):
+    standin = Standin(args.standin, work, f"master-{int(dedicated)}", ["--motd", MOTD])
     report_path = os.path.join(work, "report.json")
-    env = dict(os.environ, VELTO_NETWORK_SERVICES=services, VELTO_MASTER_REPORT=report_path, VELTO_MASTER_MOTD=MOTD)
+    env = dict(os.environ, VELTO_NETWORK_SERVICES=services_file(work, standin.port), VELTO_MASTER_REPORT=report_path,
+               VELTO_MASTER_MOTD=MOTD)
     if dedicated:
         env["VELTO_MASTER_DEDICATED"] = "1"
     run = subprocess.run([args.tests, "--gtest_filter=NetworkMasterServer.ASessionAgainstTheStandin"], env=env,
                          capture_output=True, text=True, timeout=100)
-    standin.stdin.close()
-    standin.wait(timeout=10)
+    messages = standin.stop()
     if run.returncode != 0 or not os.path.exists(report_path):
         sys.stdout.write(run.stdout[-5000:])
         return ["the session failed"]
     with open(report_path, encoding="utf-8") as handle:
         report = json.load(handle)
-    with open(log, encoding="utf-8") as handle:
-        messages = [json.loads(line) for line in handle if line.strip()]
     return check(report, messages, dedicated)
 
 
@@ -119,9 +177,10 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for dedicated in (False, True):
             failures += session(args, work, dedicated)
+        failures += single_requests(args, work)
     for failure in failures:
         print("FAIL:", failure)
-    print("sessions checked:", "server and dedicated server")
+    print("checked: a server's and a dedicated server's sessions, redirects, a ban and a malformed row")
     return 1 if failures else 0
 
 

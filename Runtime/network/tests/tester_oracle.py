@@ -23,6 +23,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "standins"))
+from standin_process import Standin  # noqa: E402
+
 NAT_RESULT = {0: 2, 1: 7, 2: 8, 3: 5, 4: 6}
 
 CASES = [
@@ -45,22 +48,6 @@ def expected(options, public, server, nat):
     return (3 if "--unreachable" in options else 2), "test"
 
 
-class Standin:
-    def __init__(self, tool, options, work, index):
-        self.log = os.path.join(work, f"tester{index}.jsonl")
-        self.process = subprocess.Popen([tool, "--log", self.log] + options, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-        self.port = int(self.process.stdout.readline().split()[1])
-
-    def messages(self):
-        with open(self.log, encoding="utf-8") as handle:
-            return [json.loads(line) for line in handle if line.strip()]
-
-    def stop(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=10)
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tests", required=True)
@@ -70,7 +57,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         standins, cases = [], []
         for index, (name, options, public, server, nat) in enumerate(CASES):
-            standin = Standin(args.standin, options, work, index)
+            standin = Standin(args.standin, work, f"tester{index}", options)
             standins.append(standin)
             services = os.path.join(work, f"services{index}.json")
             with open(services, "w", encoding="utf-8") as handle:
@@ -82,8 +69,7 @@ def main():
         env = dict(os.environ, VELTO_TESTER_CASES=cases_path, VELTO_TESTER_REPORT=report_path)
         run = subprocess.run([args.tests, "--gtest_filter=NetworkTesterCases.*"], env=env, capture_output=True,
                              text=True, timeout=100)
-        for standin in standins:
-            standin.stop()
+        logs = [standin.stop() for standin in standins]
         if run.returncode != 0:
             sys.stdout.write(run.stdout[-5000:])
             return 1
@@ -91,13 +77,13 @@ def main():
             reports = [json.loads(line) for line in handle]
         if len(reports) != len(CASES):
             failures.append(f"{len(reports)} reports for {len(CASES)} cases")
-        for (name, options, public, server, nat), report, standin in zip(CASES, reports, standins):
+        for (name, options, public, server, nat), report, log in zip(CASES, reports, logs):
             result, request = expected(options, public, server, nat)
             if report["result"] != result or report["cached"] != result:
                 failures.append(f"{name}: result {report['result']}, cached {report['cached']}; expected {result}")
             if (result == -2) != (report["invalidType"] == 1):
                 failures.append(f"{name}: {report['invalidType']} invalid-type reports")
-            requests = [m for m in standin.messages() if m["event"] in ("test request", "nat request")]
+            requests = [m for m in log if m["event"] in ("test request", "nat request")]
             wanted = {"nat": ["nat request"], "test": ["test request"], None: []}[request]
             if [m["event"] for m in requests] != wanted:
                 failures.append(f"{name}: the stand-in got {requests}, expected one {wanted}")
