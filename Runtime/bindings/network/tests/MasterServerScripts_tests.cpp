@@ -52,4 +52,20 @@ TEST_F(MasterServerScripts, AReceivedListReachesTheScriptFieldByField)
     EXPECT_EQ(CallText("HostLists", "Poll"), "2:" + host + "|" + host);
 }
 
+TEST_F(MasterServerScripts, AListedHostIsJoinedByItsAddressAndPort)
+{
+    NetworkManager* server = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
+    server->SetIncomingPassword("pässword");
+    ASSERT_EQ(server->InitializeServer(4, 0, false), 0);
+    int port = server->GetPort();
+    EXPECT_EQ(CallText("HostLists", "Join", {&port}), "NoError null refused");
+    const bool joined = PumpUntil([&] {
+        server->NetworkUpdate();
+        return m_Manager->IsClient() && m_Manager->GetPlayerID() == 1;
+    });
+    EXPECT_TRUE(joined) << "the slot's manager joins the listed host";
+    server->DisconnectWithTimeout(0, true);
+    DestroyObjectAndFree(server);
+}
+
 } // namespace

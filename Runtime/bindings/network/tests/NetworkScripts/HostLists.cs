@@ -21,6 +21,25 @@ namespace ObjectTests
             return hosts.Length + ":" + string.Join("|", parts);
         }
 
+        // Joins a host listed at the address and port, as a found host is.
+        public static string Join(int port)
+        {
+            var host = new HostData();
+            host.ip = new string[] { "127.0.0.1" };
+            host.port = port;
+            host.useNat = true;
+            string refused = "";
+            try
+            {
+                Network.Connect((HostData)null);
+            }
+            catch (NullReferenceException)
+            {
+                refused = "null refused";
+            }
+            return Network.Connect(host, "pässword") + " " + refused;
+        }
+
         public static string Settings()
         {
             string before = MasterServer.ipAddress + " " + MasterServer.port + " " + MasterServer.updateRate + " " +
