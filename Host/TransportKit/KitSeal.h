@@ -4,7 +4,7 @@
 // direction has its own key, derived from the shared secret and both public
 // keys. No key is built in and none is preset: the peer on the other side
 // is not authenticated, only the traffic is kept secret and whole. Only the
-// kit's .cpp files and its tests include this.
+// kit's .cpp files, its tests and its fuzz target include this.
 
 #include <array>
 #include <cstddef>
