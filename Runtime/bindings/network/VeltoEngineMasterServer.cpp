@@ -60,17 +60,18 @@ void MasterServer_RequestHostList(ScriptingRaise&, MonoString* gameType)
         client->QueryHostList(ScriptingStringToStdString(gameType));
 }
 
-// Fills one field of a HostData by name: the managed class keeps them in the
-// engine's order, and a missing one is reported.
-void SetHostField(MonoObject* host, const char* name, void* value)
+// HostData's fields in the engine's order, looked up once a poll; a missing
+// one is reported and left unset.
+enum HostField
 {
-    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(host), name);
-    if (field == nullptr)
-    {
-        ErrorString(std::string("MasterServer: HostData has no field ") + name);
-        return;
-    }
-    mono_field_set_value(host, field, value);
+    kNat, kGameType, kGameName, kConnectedPlayers, kPlayerLimit, kIP, kPort, kPasswordProtected, kComment, kGUID,
+    kHostFieldCount
+};
+
+void SetHostField(MonoObject* host, MonoClassField* field, void* value)
+{
+    if (field != nullptr)
+        mono_field_set_value(host, field, value);
 }
 
 MonoArray* MasterServer_PollHostList(ScriptingRaise&)
@@ -79,8 +80,19 @@ MonoArray* MasterServer_PollHostList(ScriptingRaise&)
     MonoClass* hostClass = mono != nullptr ? mono->GetEngineClass("HostData", false) : nullptr;
     if (hostClass == nullptr)
         return nullptr;
+    static const char* const kNames[kHostFieldCount] = {"m_Nat",  "m_GameType", "m_GameName",          "m_ConnectedPlayers",
+                                                        "m_PlayerLimit", "m_IP", "m_Port", "m_PasswordProtected",
+                                                        "m_Comment", "m_GUID"};
+    MonoClassField* fields[kHostFieldCount];
+    for (int i = 0; i < kHostFieldCount; ++i)
+    {
+        fields[i] = mono_class_get_field_from_name(hostClass, kNames[i]);
+        if (fields[i] == nullptr)
+            ErrorString(std::string("MasterServer: HostData has no field ") + kNames[i]);
+    }
     MasterServerInterface* client = Client();
-    const std::vector<HostEntry> hosts = client != nullptr ? client->GetHostList() : std::vector<HostEntry>();
+    static const std::vector<HostEntry> kNone;
+    const std::vector<HostEntry>& hosts = client != nullptr ? client->GetHostList() : kNone;
     MonoArray* array = CreateScriptingArray(hostClass, hosts.size());
     for (size_t i = 0; i < hosts.size(); ++i)
     {
@@ -89,16 +101,16 @@ MonoArray* MasterServer_PollHostList(ScriptingRaise&)
         SetScriptingArrayElementObject(array, i, host);
         int32_t useNat = entry.useNat, players = entry.connectedPlayers, limit = entry.playerLimit;
         int32_t port = entry.port, password = entry.passwordProtected ? 1 : 0;
-        SetHostField(host, "m_Nat", &useNat);
-        SetHostField(host, "m_GameType", CreateScriptingStringFromStdString(entry.gameType));
-        SetHostField(host, "m_GameName", CreateScriptingStringFromStdString(entry.gameName));
-        SetHostField(host, "m_ConnectedPlayers", &players);
-        SetHostField(host, "m_PlayerLimit", &limit);
-        SetHostField(host, "m_IP", CreateScriptingStringArray(entry.IP));
-        SetHostField(host, "m_Port", &port);
-        SetHostField(host, "m_PasswordProtected", &password);
-        SetHostField(host, "m_Comment", CreateScriptingStringFromStdString(entry.comment));
-        SetHostField(host, "m_GUID", CreateScriptingStringFromStdString(entry.guid));
+        SetHostField(host, fields[kNat], &useNat);
+        SetHostField(host, fields[kGameType], CreateScriptingStringFromStdString(entry.gameType));
+        SetHostField(host, fields[kGameName], CreateScriptingStringFromStdString(entry.gameName));
+        SetHostField(host, fields[kConnectedPlayers], &players);
+        SetHostField(host, fields[kPlayerLimit], &limit);
+        SetHostField(host, fields[kIP], CreateScriptingStringArray(entry.IP));
+        SetHostField(host, fields[kPort], &port);
+        SetHostField(host, fields[kPasswordProtected], &password);
+        SetHostField(host, fields[kComment], CreateScriptingStringFromStdString(entry.comment));
+        SetHostField(host, fields[kGUID], CreateScriptingStringFromStdString(entry.guid));
     }
     return array;
 }

@@ -8,6 +8,7 @@
 #include "Runtime/network/masterserver/HostEntry.h"
 #include "Runtime/objects/model/GameManager.h"
 
+#include "Host/TransportKit/include/TransportKit/BitStream.h"
 #include "Host/TransportKit/include/TransportKit/KitTypes.h"
 #include "Host/TransportKit/include/TransportKit/LightweightDatabase.h"
 
