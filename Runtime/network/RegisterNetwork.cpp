@@ -4,6 +4,7 @@
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Host/TransportKit/include/TransportKit/KitTypes.h"
 #include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/masterserver/MasterServerInterface.h"
 #include "Runtime/network/rpc/ScriptRPC.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -51,6 +52,8 @@ void RegisterNetworkClasses()
     TransportKit::SetKitAllocator({&AllocateForENet, &ReleaseForENet});
     AddModuleNativeClass(ClassID(NetworkView), &RegisterClass_NetworkView, &NetworkView::RegisterClassInfo);
     AddModuleNativeClass(ClassID(NetworkManager), &RegisterClass_NetworkManager, &NetworkManager::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(MasterServerInterface), &RegisterClass_MasterServerInterface,
+                         &MasterServerInterface::RegisterClassInfo);
 }
 
 void InitializeNetwork()

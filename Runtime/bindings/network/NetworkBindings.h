@@ -9,9 +9,11 @@ class NetworkManager;
 
 void RegisterNetworkPlayerInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkViewIDInternalCalls(InternalCallRegistrar registrar);
+void RegisterPingInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkViewInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkInternalCalls(InternalCallRegistrar registrar);
 void RegisterBitStreamInternalCalls(InternalCallRegistrar registrar);
+void RegisterMasterServerInternalCalls(InternalCallRegistrar registrar);
 void RegisterNetworkMessageInfoInternalCalls(InternalCallRegistrar registrar);
 
 namespace networkbindings

@@ -11,9 +11,11 @@ void RegisterNetworkBindingsInternalCalls(InternalCallRegistrar registrar)
 {
     RegisterNetworkPlayerInternalCalls(registrar);
     RegisterNetworkViewIDInternalCalls(registrar);
+    RegisterPingInternalCalls(registrar);
     RegisterNetworkViewInternalCalls(registrar);
     RegisterNetworkInternalCalls(registrar);
     RegisterBitStreamInternalCalls(registrar);
+    RegisterMasterServerInternalCalls(registrar);
     RegisterNetworkMessageInfoInternalCalls(registrar);
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
 #include "Runtime/bindings/network/NetworkBindings.h"
+#include "Runtime/network/addresses/LocalAddresses.h"
 #include "Runtime/network/manager/NetworkManager.h"
 
 #include <string>
@@ -205,6 +206,46 @@ void Network_set_maxConnections(ScriptingRaise&, int count)
 {
     Manager().SetMaxConnections(count);
 }
+
+MonoBoolean Network_HavePublicAddress(ScriptingRaise&)
+{
+    return CheckForPublicAddress();
+}
+
+int Network_TestConnection(ScriptingRaise&, MonoBoolean forceTest)
+{
+    return Manager().TestConnection(false, forceTest);
+}
+
+int Network_TestConnectionNAT(ScriptingRaise&, MonoBoolean forceTest)
+{
+    return Manager().TestConnection(true, forceTest);
+}
+
+// The address as set, never resolved here: "0.0.0.0" until one is.
+MonoString* Network_get_connectionTesterIP(ScriptingRaise&)
+{
+    return CreateScriptingStringFromStdString(Manager().GetConnectionTesterAddress().ToString(false));
+}
+
+void Network_set_connectionTesterIP(ScriptingRaise&, MonoString* address)
+{
+    TransportKit::SystemAddress copy = Manager().GetConnectionTesterAddress();
+    copy.FromString(ScriptingStringToStdString(address).c_str());
+    Manager().SetConnectionTesterAddress(copy);
+}
+
+int Network_get_connectionTesterPort(ScriptingRaise&)
+{
+    return Manager().GetConnectionTesterAddress().port;
+}
+
+void Network_set_connectionTesterPort(ScriptingRaise&, int port)
+{
+    TransportKit::SystemAddress copy = Manager().GetConnectionTesterAddress();
+    copy.port = static_cast<uint16_t>(port & 0xFFFF);
+    Manager().SetConnectionTesterAddress(copy);
+}
 } // namespace
 
 void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
@@ -246,5 +287,12 @@ void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
     VELTO_NETWORK_ICALL("set_minimumAllocatableViewIDs", Network_set_minimumAllocatableViewIDs);
     VELTO_NETWORK_ICALL("get_maxConnections", Network_get_maxConnections);
     VELTO_NETWORK_ICALL("set_maxConnections", Network_set_maxConnections);
+    VELTO_NETWORK_ICALL("TestConnection", Network_TestConnection);
+    VELTO_NETWORK_ICALL("TestConnectionNAT", Network_TestConnectionNAT);
+    VELTO_NETWORK_ICALL("get_connectionTesterIP", Network_get_connectionTesterIP);
+    VELTO_NETWORK_ICALL("set_connectionTesterIP", Network_set_connectionTesterIP);
+    VELTO_NETWORK_ICALL("get_connectionTesterPort", Network_get_connectionTesterPort);
+    VELTO_NETWORK_ICALL("set_connectionTesterPort", Network_set_connectionTesterPort);
+    VELTO_NETWORK_ICALL("HavePublicAddress", Network_HavePublicAddress);
 #undef VELTO_NETWORK_ICALL
 }

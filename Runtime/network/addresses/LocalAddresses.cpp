@@ -111,3 +111,14 @@ bool IsPublicIPv4(uint32_t networkOrderAddress)
     }
     return true;
 }
+
+bool CheckForPublicAddress()
+{
+    for (const std::string& text : GetIPs())
+    {
+        in_addr value{};
+        if (inet_pton(AF_INET, text.c_str(), &value) == 1 && IsPublicIPv4(value.s_addr))
+            return true;
+    }
+    return false;
+}

@@ -17,3 +17,5 @@ std::string GetLocalIP();
 std::vector<std::string> GetIPs();
 /// False for the private, link-local and loopback hosts; true otherwise.
 bool IsPublicIPv4(uint32_t networkOrderAddress);
+/// Whether this device has a public address: any listed one that is.
+bool CheckForPublicAddress();

@@ -3,7 +3,9 @@
 
 #include "Runtime/network/manager/NetworkManager.h"
 
+#include "Runtime/network/addresses/ServiceAddresses.h"
 #include "Runtime/network/manager/NetworkLog.h"
+#include "Runtime/network/masterserver/MasterServerInterface.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/network/rpc/ScriptRPC.h"
 #include "Runtime/network/views/NetworkView.h"
@@ -27,13 +29,13 @@ namespace
 constexpr int kMaximumServerConnections = static_cast<int>(TransportKit::kMaximumPeers) - 2;
 constexpr int kViewIDBatchSize = 50;
 
+} // namespace
+
 void SendToEveryone(MessageDescriptor& message, int value)
 {
     MessageData data = MessageData::FromInt(value);
     SendMessageToEveryActiveGameObject(message, data);
 }
-
-} // namespace
 
 NetworkManager* GetNetworkManagerPtr()
 {
@@ -64,6 +66,13 @@ NetworkManager::~NetworkManager()
 
 void NetworkManager::DisconnectWithTimeout(int timeoutMs, bool resetParameters)
 {
+    // The master server's client registers over the slot's manager only.
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer != nullptr && GetNetworkManagerPtr() == this)
+    {
+        masterServer->UnregisterHost();
+        masterServer->CloseQueryConnection();
+    }
     m_Peer->Shutdown(static_cast<unsigned>(std::max(timeoutMs, 0)), 0, TransportKit::SYSTEM_PRIORITY);
     const bool wasConnected = m_PeerType == kNetworkServer || m_PeerType == kNetworkClient;
     if (resetParameters)
@@ -96,6 +105,9 @@ void NetworkManager::Disconnect()
         return;
     DisconnectWithTimeout(100, true);
     m_MinimumAllocatableViewIDs = 100;
+    m_ConnectionTesterAddress = SystemAddress(0, kDefaultConnectionTesterPort);
+    m_ConnectionTester.reset();
+    m_ConnectionTesterStatus = kTesterUndetermined;
     m_MaxConnections = 0;
 }
 
@@ -247,4 +259,35 @@ double NetworkManager::GetTime() const
 void NetworkManager::FailedToConnect(int error)
 {
     SendToEveryone(kOnFailedToConnect, error);
+}
+
+bool NetworkManager::CreateConnectionTester()
+{
+    if (m_ConnectionTester != nullptr)
+        return true;
+    if (!ResolveAddress(m_ConnectionTesterAddress, "tester",
+                        "Cannot resolve connection tester address, you must be connected to the internet before "
+                        "performing this or set the address to something accessible to you."))
+        return false;
+    m_ConnectionTester = std::make_unique<ConnectionTester>(m_ConnectionTesterAddress, this);
+    return true;
+}
+
+int NetworkManager::TestConnection(bool forceNATType, bool forceTest)
+{
+    if (m_ConnectionTesterStatus != kTesterUndetermined && !forceTest)
+        return m_ConnectionTesterStatus;
+    if (!CreateConnectionTester())
+        return kTesterError;
+    m_ConnectionTesterStatus = m_ConnectionTester->Run(forceNATType, IsServer(), GetPort());
+    return m_ConnectionTesterStatus;
+}
+
+void NetworkManager::SetConnectionTesterAddress(const SystemAddress& address)
+{
+    m_ConnectionTesterAddress = address;
+    if (m_ConnectionTester == nullptr)
+        m_ConnectionTester = std::make_unique<ConnectionTester>(m_ConnectionTesterAddress, this);
+    m_ConnectionTester->SetAddress(address);
+    m_ConnectionTesterStatus = kTesterUndetermined;
 }

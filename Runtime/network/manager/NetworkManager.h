@@ -6,6 +6,8 @@
 
 #include "Runtime/network/manager/PlayerEntry.h"
 #include "Runtime/network/objects/PrefabGUID.h"
+#include "Runtime/network/ping/PingQueue.h"
+#include "Runtime/network/tester/ConnectionTester.h"
 #include "Runtime/network/rpc/BufferedRPC.h"
 #include "Runtime/network/viewids/NetworkViewIDAllocator.h"
 #include "Runtime/objects/model/GameManager.h"
@@ -18,6 +20,7 @@
 #include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,10 @@ enum NetworkPeerType
     kNetworkServer = 1,
     kNetworkClient = 2,
 };
+
+/// The connection tester service's port until one is set; its host comes
+/// from the services file.
+constexpr uint16_t kDefaultConnectionTesterPort = 10737;
 
 class NetworkManager : public GlobalGameManager
 {
@@ -180,6 +187,19 @@ class NetworkManager : public GlobalGameManager
     /// The prefab the table lists under the GUID, or null.
     GameObject* FindInstantiablePrefab(const PrefabGUID& guid) const;
 
+    /// A script's ping: measured on the ping thread now, or after the ones
+    /// before it (the pump starts the next).
+    void AddPing(PingTime& ping) { m_Pings.Add(ping); }
+    const PingQueue& GetPings() const { return m_Pings; }
+
+    /// The connection test: the cached result unless forced or none yet;
+    /// else a test is started (or its result so far answered).
+    int TestConnection(bool forceNATType, bool forceTest);
+    /// A new tester address resets the tester and its cached result.
+    void SetConnectionTesterAddress(const TransportKit::SystemAddress& address);
+    const TransportKit::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    ConnectionTester* GetConnectionTester() { return m_ConnectionTester.get(); }
+
     /// Seconds of the transport clock, for scripts.
     double GetTime() const;
     /// One send tick now, whatever the send rate says: every synchronised
@@ -213,6 +233,7 @@ private:
     void SendStateUpdates();
     bool StartPeer(unsigned peers, int port);
     void FreeScopeIndex(int index);
+    bool CreateConnectionTester();
 
     bool m_MessageQueueRunning = true;
     float m_Sendrate = 15.0f;
@@ -246,12 +267,18 @@ private:
     int m_MaxConnections = 0;
     std::map<PrefabGUID, PPtr<GameObject>> m_AssetToPrefab;
     std::map<int, PrefabGUID> m_PrefabToAsset;
+    PingQueue m_Pings;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int m_ConnectionTesterStatus = kTesterUndetermined;
+    TransportKit::SystemAddress m_ConnectionTesterAddress{0, kDefaultConnectionTesterPort};
 };
 
 void RegisterClass_NetworkManager();
 
 /// The manager in its slot, or null.
 NetworkManager* GetNetworkManagerPtr();
+/// A connection message with one int to every active game object.
+void SendToEveryone(struct MessageDescriptor& message, int value);
 /// The groups 0..31 a bit mask holds.
 constexpr int kNetworkGroupCount = 32;
 

@@ -77,3 +77,21 @@ int ClientBatchCount(int minimumAllocatableViewIDs, int batchSize)
     return static_cast<int>(static_cast<unsigned>(minimumAllocatableViewIDs - 1) / static_cast<unsigned>(batchSize)) +
            1;
 }
+
+void WriteSystemAddress(TransportKit::BitStream& stream, const TransportKit::SystemAddress& address)
+{
+    // The address's own bytes in network order, inverted: raw, not swapped.
+    const uint32_t inverted = ~address.binaryAddress;
+    stream.WriteBits(reinterpret_cast<const unsigned char*>(&inverted), 32);
+    stream.Write(address.port);
+}
+
+bool ReadSystemAddress(TransportKit::BitStream& stream, TransportKit::SystemAddress& address)
+{
+    uint32_t inverted = 0;
+    uint16_t port = 0;
+    if (!stream.ReadBits(reinterpret_cast<unsigned char*>(&inverted), 32) || !stream.Read(port))
+        return false;
+    address = TransportKit::SystemAddress(~inverted, port);
+    return true;
+}

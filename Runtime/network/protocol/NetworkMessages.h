@@ -3,6 +3,7 @@
 // messages, with readers that check every count against the bits left.
 
 #include "Host/TransportKit/include/TransportKit/BitStream.h"
+#include "Host/TransportKit/include/TransportKit/KitTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -36,6 +37,11 @@ struct ClientInitMessage
 /// The identifier a packet is dispatched by: byte 9 behind a time stamp of a
 /// packet of at least 10 bytes, else byte 0.
 uint8_t DispatchIdentifier(const unsigned char* data, uint32_t length);
+
+/// A system address on the wire: the IPv4 bits inverted, then the port
+/// (16 bits). A read cut short answers false.
+void WriteSystemAddress(TransportKit::BitStream& stream, const TransportKit::SystemAddress& address);
+bool ReadSystemAddress(TransportKit::BitStream& stream, TransportKit::SystemAddress& address);
 
 void WriteClientInitRequest(TransportKit::BitStream& stream);
 void WriteClientInit(TransportKit::BitStream& stream, const ClientInitMessage& message);

@@ -4,6 +4,7 @@
 
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/masterserver/MasterServerInterface.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/player/components/GameObjectQueries.h"
@@ -31,9 +32,17 @@ void NetworkManager::NetworkUpdate()
         NetworkError(this, "Unable to connect internally to NAT target(s), no response.");
         FailedToConnect(kNetworkInternalDirectConnectFailed);
     }
+    if (m_ConnectionTester != nullptr)
+        m_ConnectionTesterStatus = m_ConnectionTester->Update();
+    m_Pings.Update();
     while (m_Packet != nullptr)
     {
-        ProcessMessage(DispatchIdentifier(m_Packet->data, m_Packet->length));
+        // The master server's packets are its client's.
+        MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+        if (masterServer != nullptr && m_Packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->ProcessPacket(*m_Packet);
+        else
+            ProcessMessage(DispatchIdentifier(m_Packet->data, m_Packet->length));
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     }
@@ -72,7 +81,13 @@ void NetworkManager::ProcessMessage(uint8_t identifier)
             FailedToConnect(identifier);
             break;
         case TransportKit::ID_NEW_INCOMING_CONNECTION:
-            if (IsServer())
+            if (m_ConnectionTester != nullptr && m_Packet->systemAddress == m_ConnectionTester->GetAddress())
+            {
+                // The tester service reached this server: the public test passed.
+                m_ConnectionTester->ReportConnectedBack();
+                m_ConnectionTesterStatus = m_ConnectionTester->GetStatus();
+            }
+            else if (IsServer())
             {
                 NetworkLogInfo(this, "New connection established (%s)", sender.c_str());
             }

@@ -40,6 +40,12 @@ void NetworkMessageRecorder::InitializeClass()
                            &RecordNetworkMessage<&kOnDisconnectedFromServer>, 0);
     RegisterMessageHandler(ClassID_NetworkMessageRecorder, kOnFailedToConnect,
                            &RecordNetworkMessage<&kOnFailedToConnect>, 0);
+    RegisterMessageHandler(ClassID_NetworkMessageRecorder, kOnMasterServerEvent,
+                           &RecordNetworkMessage<&kOnMasterServerEvent>, 0);
+    RegisterMessageHandler(ClassID_NetworkMessageRecorder, kOnFailedToConnectToMasterServer,
+                           &RecordNetworkMessage<&kOnFailedToConnectToMasterServer>, 0);
+    RegisterMessageHandler(ClassID_NetworkMessageRecorder, kOnDisconnectedFromMasterServer,
+                           &RecordNetworkMessage<&kOnDisconnectedFromMasterServer>, 0);
 }
 
 void NetworkLoopback::SetUp()

@@ -50,6 +50,21 @@ namespace VeltoEngine
             return Internal_ConnectToSingleIP(IP, remotePort, 0, password);
         }
 
+        public static NetworkConnectionError Connect(HostData hostData)
+        {
+            return Connect(hostData, "");
+        }
+
+        /// A listed host, by its addresses and port. Hosts never register
+        /// with NAT punch-through (it is not offered), so the addresses
+        /// serve every host.
+        public static NetworkConnectionError Connect(HostData hostData, string password)
+        {
+            if (hostData == null)
+                throw new System.NullReferenceException();
+            return Connect(hostData.ip, hostData.port, password);
+        }
+
         public static NetworkConnectionError Connect(string[] IPs, int remotePort)
         {
             return Connect(IPs, remotePort, "");
@@ -283,5 +298,45 @@ namespace VeltoEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
+    
+        /// Whether other players can reach this device: the cached result
+        /// unless forced; Undetermined while the test runs.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern ConnectionTesterStatus TestConnection(bool forceTest);
+
+        public static ConnectionTesterStatus TestConnection()
+        {
+            return TestConnection(false);
+        }
+
+        /// The NAT test, also on a device with a public address.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern ConnectionTesterStatus TestConnectionNAT(bool forceTest);
+
+        public static ConnectionTesterStatus TestConnectionNAT()
+        {
+            return TestConnectionNAT(false);
+        }
+
+        /// The connection tester service; setting either resets the test.
+        public static extern string connectionTesterIP
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern int connectionTesterPort
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        /// Whether one of this device's interface addresses is public.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool HavePublicAddress();
     }
 }

@@ -60,6 +60,7 @@ def settings(level, prefabs=()):
             "Fixed Timestep": 0.02, "Maximum Allowed Timestep": 0.1, "m_TimeScale": 1}},
         {"id": 8, "class": "TagManager"},
         {"id": 9, "class": "NetworkManager", "fields": network},
+        {"id": 10, "class": "MasterServerInterface"},
     ]
 
 

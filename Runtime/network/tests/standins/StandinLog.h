@@ -1,0 +1,22 @@
+#pragma once
+// What the stand-in services share: the "PORT n" line the Python driver
+// waits for, one JSON line per message on the log file, and the loop that
+// runs until the driver closes standard input or ends the process.
+
+#include "Host/TransportKit/include/TransportKit/KitTypes.h"
+
+#include <cstdio>
+#include <string>
+
+namespace standin
+{
+/// Announces the bound port on standard output.
+void AnnouncePort(uint16_t port);
+/// One line: {"event": ..., "from": "a.b.c.d:p", "bytes": hex}.
+void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet);
+/// True until standard input reaches its end (checked without blocking).
+bool KeepRunning();
+/// The value after `name` among the arguments, or fallback.
+std::string Option(int argc, char** argv, const char* name, const char* fallback);
+bool Flag(int argc, char** argv, const char* name);
+} // namespace standin
