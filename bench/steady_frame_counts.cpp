@@ -6,8 +6,8 @@
 // own and are left out; so are the driver's threads. With VELTO_HEAP_CALLERS
 // set, the heap calls' distinct stacks are printed as offsets into the
 // program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
-// by name. --heap-at-most=N and --gl-at-most=N fail the run when the ten
-// refreshes make more (the checks the tests run).
+// by name. --heap-at-most=N, --gl-at-most=N and --draws-at-most=N fail the
+// run when the ten refreshes make more (the checks the tests run).
 
 #include "Runtime/core/memory/tests/HeapCallHook.h"
 
@@ -92,6 +92,7 @@ int main(int argc, char** argv)
 {
     const long heapLimit = LimitArgument(argc, argv, "--heap-at-most");
     const long glLimit = LimitArgument(argc, argv, "--gl-at-most");
+    const long drawLimit = LimitArgument(argc, argv, "--draws-at-most");
     BenchTemporaryFolder sandbox(STEADY_FRAME_SANDBOX);
     setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
     bool ok = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath()) && RunRefreshes(kSettleRefreshes);
@@ -108,11 +109,15 @@ int main(int argc, char** argv)
         heapcalls::g_OnCountedCall = nullptr;
         // Apart from the heap's count: the tally by name takes from the heap.
         const bool tally = std::getenv("VELTO_GL_TALLY") != nullptr;
-        GLCallCounter::SetTallying(tally);
+        GLCallCounter::SetTallying(true);
         const uint64_t glBefore = GLCallCounter::GetCount();
         ok = ok && RunRefreshes(kCountedRefreshes);
         const long glCalls = static_cast<long>(GLCallCounter::GetCount() - glBefore);
         GLCallCounter::SetTallying(false);
+        long draws = 0;
+        for (const auto& [name, count] : GLCallCounter::GetTally())
+            if (name.rfind("glDraw", 0) == 0)
+                draws += static_cast<long>(count);
 
         std::printf("ratio engine_heap_calls_a_steady_frame/%s: %.1f (goal 0; C heap calls from the engine's code on "
                     "the main thread, a refresh, mean of %d)\n",
@@ -120,6 +125,9 @@ int main(int argc, char** argv)
         std::printf("ratio gl_calls_a_steady_frame/%s: %.1f (informative: GL calls a refresh, mean of %d, of the "
                     "entry points the draw paths use)\n",
                     STEADY_FRAME_SCENE, static_cast<double>(glCalls) / kCountedRefreshes, kCountedRefreshes);
+        std::printf("ratio draws_a_steady_frame/%s: %.1f (%s; GL draw calls a refresh, mean of %d)\n",
+                    STEADY_FRAME_SCENE, static_cast<double>(draws) / kCountedRefreshes,
+                    std::strcmp(STEADY_FRAME_SCENE, "demo") == 0 ? "goal 17" : "informative", kCountedRefreshes);
         if (callers)
             PrintStacks();
         if (tally)
@@ -127,6 +135,7 @@ int main(int argc, char** argv)
                 std::printf("gl %s: %.1f\n", name.c_str(), static_cast<double>(count) / kCountedRefreshes);
         ok = ok && WithinLimit("engine heap calls", heapCalls, heapLimit);
         ok = ok && WithinLimit("GL calls", glCalls, glLimit);
+        ok = ok && WithinLimit("draws", draws, drawLimit);
     }
     StopBenchShell();
     return ok ? 0 : 1;

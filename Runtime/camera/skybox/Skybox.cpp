@@ -34,6 +34,10 @@ constexpr SkyVertex kSkyFaces[6][4] = {
     {{-1, -1, 1, 0, 1}, {1, -1, 1, 1, 1}, {1, -1, -1, 1, 0}, {-1, -1, -1, 0, 0}},
 };
 
+// Each face's outward normal, which the cube's vertices carry: a one-pass
+// sky can tell its faces apart by it (a corner's position is shared by three).
+constexpr float kSkyFaceNormals[6][3] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+
 // Depth of the sky just short of the far plane at infinity: the float right
 // below -1 for z, and -2 x near rounded down by a few units of the last place.
 const float kSkyDepthScale = std::bit_cast<float>(0xbf7fffefu);
@@ -87,9 +91,10 @@ void DrawCube(GfxDevice& device, Material& material, Shader* shader, int subShad
     {
         material.SetPassWithShader(pass, shader, subShader);
         device.ImmediateBegin(kPrimitiveQuads);
-        for (const auto& face : kSkyFaces)
+        for (int face = 0; face < 6; ++face)
         {
-            for (const SkyVertex& vertex : face)
+            device.ImmediateNormal(kSkyFaceNormals[face][0], kSkyFaceNormals[face][1], kSkyFaceNormals[face][2]);
+            for (const SkyVertex& vertex : kSkyFaces[face])
             {
                 device.ImmediateTexCoordAll(vertex.x, vertex.y, vertex.z);
                 device.ImmediateVertex(vertex.x, vertex.y, vertex.z);

@@ -59,6 +59,17 @@ void ReadAttributeChannels(const std::string& vertexSource, ChannelAssigns& chan
     }
 }
 
+uint32_t AttributeLocationsOf(const ChannelAssigns& channels)
+{
+    uint32_t locations = 0;
+    for (const GLSLAttribute& attribute : kAttributes)
+    {
+        if (attribute.location >= 0 && channels.GetSourceForTarget(attribute.component) >= 0)
+            locations |= 1u << attribute.location;
+    }
+    return locations;
+}
+
 bool BindAttributesAndChannels(const std::string& vertexSource, ChannelAssigns& channels, GLuint program)
 {
     const int attributeLimit = GetGraphicsCaps().gles.maxVertexAttributes;

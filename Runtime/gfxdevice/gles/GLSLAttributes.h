@@ -5,6 +5,7 @@
 
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 
+#include <cstdint>
 #include <string>
 
 class ChannelAssigns;
@@ -30,6 +31,9 @@ const GLSLAttribute* GetGLSLAttributes();
 /// The mesh channel of each table attribute whose name occurs in the vertex
 /// source, and the tangent's as below, without GL: what binding records.
 void ReadAttributeChannels(const std::string& vertexSource, ChannelAssigns& channels);
+/// The locations (one bit each) of the table attributes whose vertex
+/// components the channels feed: what a program recorded so reads.
+uint32_t AttributeLocationsOf(const ChannelAssigns& channels);
 /// For each attribute whose name occurs in the vertex source: binds it to its
 /// location and records its channel in channels. With "TANGENT" twice in the
 /// source, the first free texture-coordinate input from the third on gets the

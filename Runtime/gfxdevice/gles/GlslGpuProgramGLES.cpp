@@ -53,7 +53,9 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramCrea
         return;
     m_NotSupported = true;
     SplitStages(source, m_VertexSource, m_Source);
-    ReadAttributeChannels(m_VertexSource, info.CreateChannelAssigns());
+    ChannelAssigns& channels = info.CreateChannelAssigns();
+    ReadAttributeChannels(m_VertexSource, channels);
+    m_AttributeLocations = AttributeLocationsOf(channels);
     if (info.m_FirstFogMode == GpuProgramCreateInfo::kCheckOnly)
     {
         info.m_ParametersFogMode = -1;

@@ -55,6 +55,8 @@ public:
     int ApplyProgram(const GpuProgramParameters& params, const uint8_t* buffer, ConstantBuffersGLES* blocks = nullptr);
 
     const std::string& GetVertexSource() const { return m_VertexSource; }
+    /// The attribute locations (one bit each) the vertex stage reads.
+    uint32_t GetAttributeLocations() const { return m_AttributeLocations; }
     const std::string& GetFragmentSource() const { return m_Source; }
     bool HasFogVariantFailed(int fogMode) const { return m_FogFailed[fogMode]; }
     int GetFogColorLocation(int fogMode) const { return m_FogColorLocations[fogMode]; }
@@ -77,6 +79,7 @@ private:
 
     UniformCacheGLES m_UniformCaches[kFogModeCount];
     std::string m_VertexSource;
+    uint32_t m_AttributeLocations = 0;
     GLuint m_VertexShaders[kFogModeCount] = {0, 0, 0, 0};
     GLuint m_FragmentShaders[kFogModeCount] = {0, 0, 0, 0};
     int m_FogColorLocations[kFogModeCount] = {-1, -1, -1, -1};

@@ -14,6 +14,7 @@
 #include "Runtime/gfxdevice/gles20/VBOGLES20.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <cmath>
 
@@ -79,6 +80,13 @@ void GfxDeviceGLES20::ResetAttributeArrays()
     const int maxAttributes = std::min(GetGraphicsCaps().gles.maxVertexAttributes, 32);
     for (int attribute = 0; attribute < std::max(maxAttributes, 3); ++attribute)
         glDisableVertexAttribArray(static_cast<GLuint>(attribute));
+    m_EnabledAttributes = 0;
+}
+
+void GfxDeviceGLES20::DisableEnabledAttributeArrays()
+{
+    for (uint32_t rest = m_EnabledAttributes; rest != 0; rest &= rest - 1)
+        glDisableVertexAttribArray(static_cast<GLuint>(std::countr_zero(rest)));
     m_EnabledAttributes = 0;
 }
 

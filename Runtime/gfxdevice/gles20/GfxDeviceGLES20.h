@@ -259,7 +259,10 @@ protected:
     DynamicGLES2VBO& GetImmediateMemory();
     void FlushImmediate(bool restart);
     void ClearFFCaches();
+    /// Switches off every attribute array the driver allows, whatever was tracked.
     void ResetAttributeArrays();
+    /// Switches off the arrays tracked as on (the default vertex array's).
+    void DisableEnabledAttributeArrays();
 
     std::unique_ptr<RenderTargetsGLES20> m_Targets;
     FramePacingGLES m_FramePacing;

@@ -459,12 +459,19 @@ void GfxDeviceGLES20::ImmediateEnd()
         GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
 
     // Parts the batch does not store stay off: GL reads them as (0, 0, 0, 1).
+    // A program of the shader's own names what it reads: the parts it does
+    // not read would only be pointed at and switched on for nothing.
+    const uint32_t reads = m_UserProgram != nullptr ? m_UserProgram->GetAttributeLocations() | 0x1u : ~0u;
     const GLsizei stride = static_cast<GLsizei>(m_Immediate.GetStride());
-    uint32_t wanted = 0x3;
+    uint32_t wanted = 0x1;
     GLESBufferBindings::AttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base, buffer);
-    GLESBufferBindings::AttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 12, buffer);
+    if (reads & (1u << 1))
+    {
+        GLESBufferBindings::AttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 12, buffer);
+        wanted |= 1u << 1;
+    }
     const int normal = m_Immediate.GetPartOffset(ImmediateBufferGLES20::kNormalPart);
-    if (normal >= 0)
+    if (normal >= 0 && (reads & (1u << 2)))
     {
         GLESBufferBindings::AttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + normal, buffer);
         wanted |= 1u << 2;
@@ -475,7 +482,7 @@ void GfxDeviceGLES20::ImmediateEnd()
          ++unit)
     {
         const int offset = m_Immediate.GetPartOffset(ImmediateBufferGLES20::TexCoordPart(unit));
-        if (offset < 0)
+        if (offset < 0 || !(reads & (1u << (3 + unit))))
             continue;
         GLESBufferBindings::AttribPointer(static_cast<GLuint>(3 + unit), 3, GL_FLOAT, GL_FALSE, stride, base + offset,
                                           buffer);
@@ -518,7 +525,8 @@ void GfxDeviceGLES20::ImmediateEnd()
     }
     if (m_ImmediateMode >= kPrimitiveTriangles && m_ImmediateMode <= kPrimitiveLines)
         m_Stats.AddDrawCall(triangles, n);
-    ResetAttributeArrays();
+    // The arrays point into the batch's staging: off, so no later draw reads them.
+    DisableEnabledAttributeArrays();
     m_Immediate.Clear();
 }
 

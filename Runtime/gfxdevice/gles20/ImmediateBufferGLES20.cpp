@@ -1,5 +1,6 @@
 #include "Runtime/gfxdevice/gles20/ImmediateBufferGLES20.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -109,8 +110,7 @@ bool ImmediateBufferGLES20::AppendVertex(float x, float y, float z)
 {
     if (m_Count >= kMaxVertices)
         return false;
-    if (m_Data == nullptr)
-        m_Data.reset(new uint8_t[static_cast<size_t>(kMaxVertices) * kMaxStride]);
+    Reserve((m_Count + 1) * m_Stride);
     m_Current.position[0] = x;
     m_Current.position[1] = y;
     m_Current.position[2] = z;
@@ -124,6 +124,20 @@ bool ImmediateBufferGLES20::AppendVertex(float x, float y, float z)
     }
     ++m_Count;
     return true;
+}
+
+void ImmediateBufferGLES20::Reserve(size_t bytes)
+{
+    if (bytes <= m_Capacity)
+        return;
+    constexpr size_t kFirstBytes = 1024;
+    constexpr size_t kMostBytes = static_cast<size_t>(kMaxVertices) * kMaxStride;
+    const size_t capacity = std::min(std::max({bytes, m_Capacity * 2, kFirstBytes}), kMostBytes);
+    std::unique_ptr<uint8_t[]> data(new uint8_t[capacity]);
+    if (m_Data != nullptr)
+        std::memcpy(data.get(), m_Data.get(), m_Count * m_Stride);
+    m_Data = std::move(data);
+    m_Capacity = capacity;
 }
 
 void ImmediateBufferGLES20::Clear()
@@ -150,6 +164,7 @@ void ImmediateBufferGLES20::Widen(uint32_t part, uint32_t copyFrom)
 {
     const uint32_t parts = m_Parts | part;
     const size_t stride = StrideOf(parts);
+    Reserve(m_Count * stride);
     // From the last vertex back: each moves up, never over one not yet moved.
     for (size_t i = m_Count; i-- > 0;)
     {

@@ -11,6 +11,10 @@
 // such sets share set 0's storage (one copy a vertex, not eight) as long as
 // every vertex holds the same in them. A set given its own value stops
 // sharing first, taking a copy of set 0's values for the vertices so far.
+//
+// The storage grows with the batch (doubling, up to a full batch of the
+// widest vertices) and is kept: a sky's 24 vertices hold a few hundred
+// bytes, not the quarter megabyte a full batch would.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +51,7 @@ public:
     /// inline stores; false, with nothing stored, for any other.
     bool AppendPositionColor(float x, float y, float z)
     {
-        if (m_Parts != 0 || m_Data == nullptr || m_Count >= kMaxVertices)
+        if (m_Parts != 0 || (m_Count + 1) * kPositionColorBytes > m_Capacity || m_Count >= kMaxVertices)
             return false;
         const float position[3] = {x, y, z};
         uint8_t* out = m_Data.get() + m_Count * kPositionColorBytes;
@@ -64,6 +68,8 @@ public:
     size_t GetStride() const { return m_Stride; }
     size_t GetByteSize() const { return m_Count * m_Stride; }
     const uint8_t* GetData() const { return m_Data.get(); }
+    /// The bytes the storage holds room for.
+    size_t GetCapacity() const { return m_Capacity; }
     /// The parts stored in their own place.
     uint32_t GetParts() const { return m_Parts; }
     /// The texture-coordinate sets read from set 0's place.
@@ -87,6 +93,8 @@ private:
     void Widen(uint32_t part, uint32_t copyFrom = 0);
     /// A shared set in its own place again, with the values it had.
     void StopSharing(uint32_t part);
+    /// Room for at least bytes, the vertices so far kept.
+    void Reserve(size_t bytes);
 
     Current m_Current = {};
     uint32_t m_Parts = 0;
@@ -95,5 +103,6 @@ private:
     uint32_t m_Shared = 0;
     size_t m_Stride = kPositionColorBytes;
     size_t m_Count = 0;
+    size_t m_Capacity = 0;
     std::unique_ptr<uint8_t[]> m_Data;
 };

@@ -125,6 +125,42 @@ TEST(ImmediateBuffer, NegativeZeroAndNaNAreStored)
     }
 }
 
+// The storage grows with the batch: a sky's few vertices take little room,
+// and every vertex keeps its values through each growth, whether stored by
+// the inline append or the full one, and through a widening after them.
+TEST(ImmediateBuffer, TheStorageGrowsWithTheBatchAndKeepsEveryVertex)
+{
+    Buffer buffer;
+    auto append = [&](int i) {
+        buffer.SetColor(static_cast<uint32_t>(i) * 7u);
+        if (!buffer.AppendPositionColor(static_cast<float>(i), 1, 2))
+        {
+            ASSERT_TRUE(buffer.AppendVertex(static_cast<float>(i), 1, 2));
+        }
+    };
+    EXPECT_FALSE(buffer.AppendPositionColor(0, 1, 2)) << "no room before the first full append";
+    for (int i = 0; i < 24; ++i)
+        append(i);
+    EXPECT_LE(buffer.GetCapacity(), 1024u);
+    for (int i = 24; i < 1500; ++i)
+        append(i);
+    buffer.SetNormal(0, 1, 0);
+    ASSERT_TRUE(buffer.AppendVertex(1500, 1, 2));
+    ASSERT_EQ(buffer.GetCount(), 1501u);
+    EXPECT_GE(buffer.GetCapacity(), buffer.GetByteSize());
+    EXPECT_LE(buffer.GetCapacity(), static_cast<size_t>(Buffer::kMaxVertices) * Buffer::kMaxStride);
+    int wrong = 0;
+    for (size_t i = 0; i < 1500; ++i)
+    {
+        if (PositionOf(buffer, i) != std::vector<float>{static_cast<float>(i), 1, 2} ||
+            ColorOf(buffer, i) != static_cast<uint32_t>(i) * 7u ||
+            PartOf(buffer, i, Buffer::kNormalPart) != std::vector<float>{0, 0, 0})
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(PartOf(buffer, 1500, Buffer::kNormalPart), (std::vector<float>{0, 1, 0}));
+}
+
 TEST(ImmediateBuffer, AFullBatchRefusesTheNextVertex)
 {
     Buffer buffer;

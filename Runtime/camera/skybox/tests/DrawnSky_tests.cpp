@@ -1,7 +1,8 @@
 // The sky drawn by the OpenGL ES devices on Mesa and read back: a six-pass
 // sky puts one colour on each face of the cube around the eye, a one-pass
 // sky draws the cube with the view directions as texture coordinates, and
-// both stay behind what was drawn before them. The expected pixels come
+// both stay behind what was drawn before them; the built-in six-colour sky,
+// one pass over the faces' normals, gives the six-pass sky's bytes. The expected pixels come
 // from the fixture's geometry alone: the ray through each pixel centre and
 // the face of the cube it meets.
 
@@ -20,6 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,31 @@ void main() { _glesFragColor = vec4(v_dir * 0.5 + 0.5, 1.0); }
 #endif
 " } }
 Program "fp" { SubProgram "gles " { "!!GLES" } SubProgram "gles3 " { "!!GLES3" } } } } })";
+
+// Colours whose channels lie a hair under a rounding tie (0.7 x 255 =
+// 178.4999..., 0.9 x 255 = 229.4999...): a colour interpolated across the
+// face, or worked at half precision, rounds them the other way.
+const float kTieColors[6][3] = {{0.36f, 0.55f, 0.84f}, {0.3f, 0.42f, 0.7f}, {0.52f, 0.7f, 0.9f},
+                                {0.45f, 0.6f, 0.85f}, {0.62f, 0.78f, 0.95f}, {0.3f, 0.3f, 0.32f}};
+const char* const kSixColourNames[6] = {"_FrontColor", "_BackColor", "_RightColor",
+                                        "_LeftColor",  "_UpColor",   "_DownColor"};
+
+std::string TieColoursSixPassText()
+{
+    std::string text = R"(Shader "Drawn/TieColours" { SubShader {)";
+    for (const auto& color : kTieColors)
+        text += " Pass { ZWrite Off Cull Off Fog { Mode Off } Color (" + std::to_string(color[0]) + ", " +
+                std::to_string(color[1]) + ", " + std::to_string(color[2]) + ", 1) }";
+    return text + " } }";
+}
+
+std::string ReadShaderFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 const char kOpaqueText[] = R"(Shader "Drawn/Opaque" { SubShader { Pass { Cull Off Color (1, 1, 1, 1) } } })";
 
@@ -226,6 +255,52 @@ TEST_P(DrawnSky, ASixPassSkyPutsOneColourOnEachFaceBehindTheWall)
     EXPECT_GT(checked, 80);
     // Looking down +z with a wide view, the right half sees +z, +x, +y and -y.
     EXPECT_TRUE(seen[0] && seen[2] && seen[4] && seen[5]);
+}
+
+TEST_P(DrawnSky, TheBuiltInSixColourSkyGivesTheSixPassSkysBytesInOneDraw)
+{
+    // A larger target, the camera turned so the cube's edges cross it
+    // slantwise: every pixel must take the face the six-pass sky gives it.
+    constexpr int kSide = 96;
+    RecreateDevice(Level(), kSide, kSide, true);
+    m_GameObject->QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0.35f, 0.6f, 0.2f)));
+    auto drawSky = [&](Material* sky) {
+        SetPassThroughState(kSide);
+        const float black[4] = {0, 0, 0, 0};
+        m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+        m_Device->SetViewMatrix(m_Camera->GetWorldToCameraMatrix());
+        const int drawsBefore = m_Device->GetFrameStats().drawCalls;
+        RenderSkybox(sky, *m_Camera);
+        const int draws = m_Device->GetFrameStats().drawCalls - drawsBefore;
+        return std::make_pair(ReadBack(kSide), draws);
+    };
+    const auto [sixPass, sixPassDraws] = drawSky(MaterialOf(TieColoursSixPassText()));
+
+    const std::string builtinText = ReadShaderFile(VELTO_SKY_SIX_COLOURS_SHADER);
+    ASSERT_FALSE(builtinText.empty()) << VELTO_SKY_SIX_COLOURS_SHADER;
+    Material* builtin = MaterialOf(builtinText);
+    ASSERT_TRUE(builtin->GetShader()->IsSupported());
+    ASSERT_EQ(builtin->GetPassCount(), 1);
+    for (int face = 0; face < 6; ++face)
+        builtin->SetColor(Tintora::GetPropertyID(kSixColourNames[face]),
+                          ColorRGBAf(kTieColors[face][0], kTieColors[face][1], kTieColors[face][2], 1.0f));
+    const auto [onePass, onePassDraws] = drawSky(builtin);
+
+    EXPECT_EQ(sixPassDraws, 6);
+    EXPECT_EQ(onePassDraws, 1);
+    int differing = 0;
+    std::set<uint32_t> colours;
+    for (size_t pixel = 0; pixel < onePass.size(); pixel += 4)
+    {
+        colours.insert(onePass[pixel] | onePass[pixel + 1] << 8 | onePass[pixel + 2] << 16);
+        if (!std::equal(&onePass[pixel], &onePass[pixel] + 3, &sixPass[pixel]) && ++differing <= 5)
+            ADD_FAILURE() << "pixel " << pixel / 4 % kSide << ", " << pixel / 4 / kSide << ": "
+                          << int(onePass[pixel]) << " " << int(onePass[pixel + 1]) << " " << int(onePass[pixel + 2])
+                          << " against the six passes' " << int(sixPass[pixel]) << " " << int(sixPass[pixel + 1])
+                          << " " << int(sixPass[pixel + 2]);
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GE(colours.size(), 4u) << "the turned camera sees at least four faces";
 }
 
 TEST_P(DrawnSky, AOnePassSkyDrawsTheCubeWithTheDirectionsAsTextureCoordinates)
