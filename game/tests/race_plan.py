@@ -7,11 +7,13 @@ check then fails with "regenerate the race plan").
 From the title with the check's player (medals on 11 to 13, so 14 is
 open), the taps swipe to 14, tap it and ride; during the ride they make,
 in order: a boost before boost pickup A (so that its refill shows on the
-meter), a pause and its resume before the fence, a boosted
-hit on the breakable obstacle and on the first mine, an unboosted hit on
-the second (a death, then a jump tap restarts), a boost through the
-second mine after the restart and a fall into the pit (a death, a
-restart), a jump over the pit, a jump with spins that turns a flip, and
+meter), a pause and its resume before the fence, a boosted hit on the
+breakable obstacle and on the first mine, an unboosted hit on the second
+(a death, then a jump tap restarts), a jump over the second mine that
+lands in the pit (a death, a restart; the ride's own bumps carry the
+rider over the pit, and a tapped jump flies about five seconds), a boost
+through the second mine and the pit crossed (by a jump where the ride's
+own bump does not clear it), a jump with spins that turns a flip, and
 the finish; the results come in untouched.
 
 The taps are timed by riding: each is tried in a scratch copy of the
@@ -43,7 +45,7 @@ MOUNTAIN = 14
 SCENARIO = os.path.join(HERE, "scenarios", "race.txt")
 PAUSE_BUTTON = (24, 24)        # the view's top left, above the touch zones
 RIDE_FRAME = 900               # RIDE's tap; 14's button 110 refreshes before it
-TAP_ACTS = 4                   # refreshes from a tap's press to its release, where it acts
+TAP_ACTS = 4                   # refreshes a tap comes before the step it is timed to (it acts while held)
 STEP = re.compile(r"^RaceTrace step frame=(\d+) x=(\S+) y=(\S+) grounded=(\d) boosting=(\d)$")
 TOUCH = re.compile(r"^RaceTrace touch (down|up) frame=(\d+)$")
 PIECE = re.compile(r"^CoursePiece: (\S+) (\w+) at x=")
@@ -63,6 +65,7 @@ HEADER = """# The race on mountain 14, written by race_plan.py (do not edit: run
 # when the rider or the course changes). "#@ FRAME LINE": a line of the
 # plan's ride and the refresh it came at.
 """
+SPREAD = 3                     # refreshes between the candidate steps tried for one tap
 TRIES = 12                     # candidate steps tried for one tap before the plan gives up
 
 
@@ -102,6 +105,10 @@ class Trace:
     def reaches(self, x, after=0):
         """The first frame from `after` on whose step stands at x or past it, or None."""
         return next((s[0] for s in self.steps if s[0] >= after and s[1] >= x), None)
+
+    def x_at(self, frame):
+        """The rider's x at the last step of the frame."""
+        return [s[1] for s in self.steps if s[0] == frame][-1]
 
     def grounded_frames(self, x0, x1, after=0, until=None):
         """The frames from `after` on (before `until`) whose last step stands
@@ -177,9 +184,12 @@ class Rider:
         """The first of the candidate frames whose taps (make_taps(frame))
         make done(trace, frame) true, riding `frames` refreshes; answers
         (the plan with those taps, the trace, the frame)."""
+        candidates = candidates[::SPREAD]
         for frame in candidates[:TRIES]:
             tried = plan.with_taps(make_taps(frame))
             trace = self.ride(tried, frames)
+            shutil.copy(os.path.join(self.args.work, "ride", "player.log"),
+                        os.path.join(self.args.work, "last-try.log"))
             if done(trace, frame):
                 print("%s: at refresh %d (%d rides so far)" % (what, frame, self.runs))
                 return tried, trace, frame
@@ -270,29 +280,37 @@ def make_plan(rider, places):
     restarted = trace.first_line(lambda l: l.startswith(RESTARTED), died)
     if restarted is None:
         raise RuntimeError("no restart after the second mine's death")
-    plan.shot(restarted + 30, "restarted")
+    for n in (10, 25, 40, 60):
+        plan.shot(restarted + n, "restarted-%d" % n)
 
-    # Through the second mine on a boost, then the fall into the pit.
-    near = trace.grounded_frames(second_mine[1] - 30.0, second_mine[1] - 2.0, after=restarted)
+    # Over the second mine by a jump, which flies on into the pit.
+    near = trace.grounded_frames(second_mine[1] - 45.0, second_mine[1] - 5.0, after=restarted)
     plan, trace, _ = rider.find(
-        plan, "the boost through the second mine", nearest_first(near),
-        lambda f: [(f - TAP_ACTS, "tap 1 %d %d" % BOOST_ZONE, "boost zone: the second mine again")],
-        died + 1500, lambda t, f: t.piece(second_mine[0], "exploded", f) is not None and
-        (t.death(f) or (0, ""))[1] == "Fallen")
+        plan, "the jump over the second mine into the pit", near,
+        lambda f: [(f - TAP_ACTS, "tap 1 %d %d" % JUMP_ZONE, "jump zone: over the second mine")],
+        died + 1200, lambda t, f: (t.death(f) or (0, ""))[1] == "Fallen")
     fell, _ = trace.death(restarted)
     plan.shot(fell + 10, "pit-death")
+    plan.shot(fell + 40, "pit-death-late")
     plan.tap(fell + 90, JUMP_ZONE, "jump zone: restart after the pit")
     trace = rider.ride(plan, fell + 600)
     again = trace.first_line(lambda l: l.startswith(RESTARTED), fell)
     if again is None:
         raise RuntimeError("no restart after the pit")
 
-    # A jump over the pit.
-    near = trace.grounded_frames(pit[1] - 60.0, pit[1] - 1.0, after=again)
-    plan, trace, _ = rider.find(
-        plan, "the jump over the pit", nearest_first(near),
-        lambda f: [(f - TAP_ACTS, "tap 1 %d %d" % JUMP_ZONE, "jump zone: over the pit")],
-        fell + 1500, lambda t, f: t.death(f) is None and t.reaches(pit[2] + 30.0, f) is not None)
+    # Through the second mine on a boost, and over the pit on the ride's own
+    # bump or else by a jump.
+    near = trace.grounded_frames(second_mine[1] - 30.0, second_mine[1] - 2.0, after=again)
+    plan, trace, boosted = rider.find(
+        plan, "the boost through the second mine", nearest_first(near),
+        lambda f: [(f - TAP_ACTS, "tap 1 %d %d" % BOOST_ZONE, "boost zone: the second mine again")],
+        fell + 1200, lambda t, f: t.piece(second_mine[0], "exploded", f) is not None and t.death(f) is None)
+    if trace.reaches(pit[2] + 30.0, boosted) is None:
+        near = trace.grounded_frames(pit[1] - 60.0, pit[1] - 1.0, after=boosted)
+        plan, trace, _ = rider.find(
+            plan, "the jump over the pit", nearest_first(near),
+            lambda f: [(f - TAP_ACTS, "tap 1 %d %d" % JUMP_ZONE, "jump zone: over the pit")],
+            fell + 1500, lambda t, f: t.death(f) is None and t.reaches(pit[2] + 30.0, f) is not None)
     over = trace.reaches(pit[2] + 30.0, again)
 
     # A jump with spins that turns a flip, on the ground past the pit.
@@ -304,7 +322,8 @@ def make_plan(rider, places):
         over + 900, lambda t, f: t.first_line(lambda l: l.startswith(FLIP), f) is not None and
         t.death(f) is None)
     flipped = trace.first_line(lambda l: l.startswith(FLIP), jumped)
-    plan.shot(flipped + 6, "word-burst")
+    for n in (6, 20, 40):
+        plan.shot(flipped + n, "word-burst-%d" % n)
 
     # The finish and the results, untouched.
     trace = rider.ride(plan, flipped + 3000)

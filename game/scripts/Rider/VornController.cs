@@ -216,9 +216,12 @@ namespace Rider
             motion.enabled = active;
         }
 
+        /// A dead rider takes no action: the tap that restarts it must not
+        /// also jump the parked body, which would fly up from the restart.
         static bool InputAllowed()
         {
-            return GameController.IsRunning && !GameController.IsFinished && !GameController.InputBlocked;
+            return GameController.IsRunning && GameController.IsAlive && !GameController.IsFinished &&
+                   !GameController.InputBlocked;
         }
 
         public void OnBoostOrSpinAction()
