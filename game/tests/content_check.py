@@ -619,34 +619,9 @@ def race_variant(args, work):
     os.rename(first, first + ".swap")
     os.rename(race, first)
     os.rename(first + ".swap", race)
-    with open(os.path.join(source, "sharedassets0.json"), encoding="utf-8") as f:
-        shared = json.load(f)
-    script = max(o["id"] for o in shared["objects"]) + 1
-    shared["objects"].append({"id": script, "class": "MonoScript", "fields": {
-        "m_Name": "ContentRun", "m_ClassName": "ContentRun", "m_Namespace": "GameProbes",
-        "m_AssemblyName": "GameProbes.dll"}})
-    with open(os.path.join(source, "sharedassets0.json"), "w", encoding="utf-8") as f:
-        json.dump(shared, f)
-    with open(os.path.join(source, "mainData.json"), encoding="utf-8") as f:
-        main = json.load(f)
-    component = max(o["id"] for o in main["objects"]) + 1
-    for o in main["objects"]:
-        if o["class"] == "MonoManager":
-            o["fields"]["m_AssemblyNames"].append("GameProbes.dll")
-        if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Bootstrap":
-            o["fields"]["m_Component"].append({"first": 114, "second": {"id": component}})
-            owner = o["id"]
-    main["objects"].append({"id": component, "class": "MonoBehaviour", "fields": {
-        "m_GameObject": {"id": owner}, "m_Enabled": True, "m_Script": {"file": "sharedassets0.assets", "id": script}}})
-    with open(os.path.join(source, "mainData.json"), "w", encoding="utf-8") as f:
-        json.dump(main, f)
-    data = os.path.join(work, "race", "Data")
-    shutil.copytree(os.path.join(args.data, "Managed"), os.path.join(data, "Managed"))
-    shutil.copy(os.path.join(args.probes, "GameProbes.dll"), os.path.join(data, "Managed"))
-    built = subprocess.run([args.databuild, source, data], capture_output=True, text=True, timeout=600)
-    if built.returncode != 0:
-        raise RuntimeError("the data builder refused the race variant:\n" + built.stdout + built.stderr)
-    return data
+    game_run.add_bootstrap_probe(source, "ContentRun")
+    return game_run.build_probe_data(args.databuild, source, args.data, args.probes,
+                                     os.path.join(work, "race", "Data"))
 
 
 VIEW_LINE = re.compile(r"^ContentView frame=(\d+) x0=(-?[\d.]+) y0=(-?[\d.]+) x1=(-?[\d.]+) y1=(-?[\d.]+)", re.M)

@@ -268,3 +268,41 @@ def read_answers(path):
             name, _, value = line.rstrip("\n").partition(" ")
             answers[name] = value
     return answers
+
+
+def add_bootstrap_probe(source, probe):
+    """Puts the probe class (GameProbes.dll's) on the game's bootstrap
+    object in the builder source folder `source`: it lives through every
+    level from the first frame on."""
+    with open(os.path.join(source, "sharedassets0.json"), encoding="utf-8") as f:
+        shared = json.load(f)
+    script = max(o["id"] for o in shared["objects"]) + 1
+    shared["objects"].append({"id": script, "class": "MonoScript", "fields": {
+        "m_Name": probe, "m_ClassName": probe, "m_Namespace": "GameProbes", "m_AssemblyName": "GameProbes.dll"}})
+    with open(os.path.join(source, "sharedassets0.json"), "w", encoding="utf-8") as f:
+        json.dump(shared, f)
+    with open(os.path.join(source, "mainData.json"), encoding="utf-8") as f:
+        main = json.load(f)
+    component = max(o["id"] for o in main["objects"]) + 1
+    for o in main["objects"]:
+        if o["class"] == "MonoManager":
+            o["fields"]["m_AssemblyNames"].append("GameProbes.dll")
+        if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Bootstrap":
+            o["fields"]["m_Component"].append({"first": 114, "second": {"id": component}})
+            owner = o["id"]
+    main["objects"].append({"id": component, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": {"id": owner}, "m_Enabled": True, "m_Script": {"file": "sharedassets0.assets", "id": script}}})
+    with open(os.path.join(source, "mainData.json"), "w", encoding="utf-8") as f:
+        json.dump(main, f)
+
+
+def build_probe_data(databuild, source, shipped, probes, data):
+    """The Data folder `data` from the game's builder source `source` (a
+    probe put in by add_bootstrap_probe) over the shipped folder's
+    assemblies and the probes' (the folder of GameProbes.dll)."""
+    shutil.copytree(os.path.join(shipped, "Managed"), os.path.join(data, "Managed"))
+    shutil.copy(os.path.join(probes, "GameProbes.dll"), os.path.join(data, "Managed"))
+    built = subprocess.run([databuild, source, data], capture_output=True, text=True, timeout=600)
+    if built.returncode != 0:
+        raise RuntimeError("the data builder refused %s:\n%s%s" % (source, built.stdout, built.stderr))
+    return data

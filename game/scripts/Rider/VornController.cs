@@ -217,11 +217,14 @@ namespace Rider
             motion.enabled = active;
         }
 
-        /// A tap on a hint's buttons lies over the touch zones: it is no jump, boost or spin.
+        /// A dead rider takes no action: the tap that restarts it must not
+        /// also jump the parked body, which would fly up from the restart.
+        /// A tap on a hint's buttons lies over the touch zones: it is no
+        /// jump, boost or spin.
         static bool InputAllowed()
         {
-            return GameController.IsRunning && !GameController.IsFinished && !GameController.InputBlocked &&
-                   !HintPanel.PanelOpen;
+            return GameController.IsRunning && GameController.IsAlive && !GameController.IsFinished &&
+                   !GameController.InputBlocked && !HintPanel.PanelOpen;
         }
 
         public void OnBoostOrSpinAction()
