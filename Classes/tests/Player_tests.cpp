@@ -394,8 +394,8 @@ TEST_F(PlayerRun, UnreadFramesSkippedLeaveTheScenariosScreenshotsAsTheyWere)
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const std::string scenario = WriteScenario(
-            "unread.txt", "0 activate\n12 screenshot " + folder + "/drawn.png\n16 resign\n30 screenshot " + folder +
-                              "/resigned.png\n31 activate\n34 terminate\n");
+            "unread.txt", "0 activate\n12 screenshot " + folder + "/drawn.png\n40 resign\n60 screenshot " + folder +
+                              "/resigned.png\n61 activate\n64 terminate\n");
         const RunResult result = RunPlayer("-headless -scenario " + Quoted(scenario) + options[run]);
         ASSERT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(result.output.find("OpenGLES error"), std::string::npos) << result.output;
@@ -409,6 +409,7 @@ TEST_F(PlayerRun, UnreadFramesSkippedLeaveTheScenariosScreenshotsAsTheyWere)
         std::filesystem::remove_all(folder);
     }
     EXPECT_TRUE(shots[0][0] == shots[1][0]) << "the shot at refresh 12 differs";
+    EXPECT_FALSE(shots[0][0] == shots[0][1]) << "the demo moves between the two shots";
     EXPECT_TRUE(shots[0][1] == shots[1][1]) << "the shot taken while resigned differs";
 }
 
