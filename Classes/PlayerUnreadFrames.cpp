@@ -43,7 +43,8 @@ void SetDiscarding(bool discard)
 
 bool FrameMayBeRead()
 {
-    return IsScreenshotPending() || HostReelcast::ReelcastSDK::Shared().IsRecording() ||
+    const HostReelcast::ReelcastSDK& recorder = HostReelcast::ReelcastSDK::Shared();
+    return IsScreenshotPending() || recorder.IsRecording() || recorder.IsThumbnailWanted() ||
            IsNearWatchedRefresh(g_Watched, HostUIKit::RunLoop::Main().GetRefreshCount());
 }
 

@@ -5,8 +5,8 @@
 // filling pixels of frames nobody looks at. With this on, a frame is drawn
 // when a screenshot may read it: a scenario event that takes a screenshot or
 // stops the loop (resign, background, quit, terminate) comes within
-// kReadWindow refreshes of it, a script's capture is pending, or a recording
-// runs. Every other frame's draws and clears are discarded by the driver
+// kReadWindow refreshes of it, a script's capture or a recording's thumbnail
+// is pending, or a recording runs. Every other frame's draws and clears are discarded by the driver
 // (GL_RASTERIZER_DISCARD, OpenGL ES 3 contexts only): scripts, culling,
 // uploads and presents run as before, only no pixel is written, so the
 // frames drawn are the frames a run without the option draws.
