@@ -34,6 +34,7 @@ const KnownOption kKnownOptions[] = {
     {"sdlaudio", nullptr, "plays audio through SDL's device even headless"},
     {"fmoddebuglevel", "N", "the audio kit's debug level (stored, no effect)"},
     {"fmodprofiler", nullptr, "turns the audio kit's counters on"},
+    {"skipunread", nullptr, "headless: discards the draws of every frame no screenshot may read (see PlayerUnreadFrames.h)"},
     {"jobworkers", "N", "runs the job scheduler with N worker threads (0: every job on the main thread)"},
     {"seed", "N", "seeds the scripts' random numbers with N (0 to 4294967295) before any script runs"},
     {"batchmode", nullptr, "a non-interactive session"},
@@ -167,6 +168,7 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
     options.memoryOverview = HasCommandLineOption("memoryoverview");
     options.frameStats = HasCommandLineOption("stats");
     options.gles2 = HasCommandLineOption("gles2");
+    options.skipUnreadFrames = HasCommandLineOption("skipunread");
 
     if (!frames.empty())
     {

@@ -2,7 +2,7 @@
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -realclock, -scenario FILE, -frames N,
 // -screenshot FILE, -memoryoverview, -stats, -gles2, -audiowav FILE, -sdlaudio,
-// -fmoddebuglevel N, -fmodprofiler, -jobworkers N, -seed N, -batchmode, -automated, -help
+// -fmoddebuglevel N, -fmodprofiler, -skipunread, -jobworkers N, -seed N, -batchmode, -automated, -help
 // (also "--help"). Read from the recorded command line (ParseCommandLine).
 
 #include <cstdint>
@@ -35,6 +35,8 @@ struct PlayerOptions
     bool gles2 = false;
     /// Where every mixed audio sample goes as a float32 stereo WAV; empty: nowhere.
     std::string audioWavPath;
+    /// Headless: the draws of frames no screenshot may read are discarded.
+    bool skipUnreadFrames = false;
     /// SDL's audio device even headless (tests point SDL's disk driver at a file).
     bool sdlAudio = false;
     /// Worker threads of the job scheduler; 0 runs every job on the main

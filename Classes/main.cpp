@@ -12,6 +12,7 @@
 #include "Classes/PlayerScenarioServices.h"
 #include "Classes/PlayerScreenshot.h"
 #include "Classes/PlayerStartupReport.h"
+#include "Classes/PlayerUnreadFrames.h"
 #include "Classes/ShellEngineHooks.h"
 #include "Classes/Velto/WWWConnection.h"
 #include "Host/AudioKit/AudioKit.h"
@@ -122,6 +123,22 @@ int main(int argc, char** argv)
     runLoop.AddEventSource(&startupReport);
     PlayerInterruptQuit interruptQuit;
     runLoop.AddEventSource(&interruptQuit);
+    // The exit's screenshot is of a frame no refresh names beforehand (a game may quit itself).
+    std::optional<PlayerUnreadFrames> unreadFrames;
+    if (options.skipUnreadFrames && !windowed && options.screenshotPath.empty())
+    {
+        std::vector<uint64_t> watched;
+        for (const HostScenario::ScenarioEvent& event :
+             scenario ? scenario->GetScenario().events : std::vector<HostScenario::ScenarioEvent>{})
+        {
+            using Kind = HostScenario::ScenarioEventKind;
+            if (event.kind == Kind::Screenshot || event.kind == Kind::Resign || event.kind == Kind::Background ||
+                event.kind == Kind::Quit || event.kind == Kind::Terminate)
+                watched.push_back(event.refresh);
+        }
+        unreadFrames.emplace(std::move(watched));
+        runLoop.AddEventSource(&*unreadFrames);
+    }
 
     InstallShellEngineHooks();
     SetPlatformForceGLES2(options.gles2);
@@ -160,6 +177,8 @@ int main(int argc, char** argv)
     runLoop.RemoveEventSource(&frameLimit);
     runLoop.RemoveEventSource(&startupReport);
     runLoop.RemoveEventSource(&interruptQuit);
+    if (unreadFrames)
+        runLoop.RemoveEventSource(&*unreadFrames);
     if (windowEvents)
         runLoop.RemoveEventSource(windowEvents.get());
     if (scenario)

@@ -381,6 +381,38 @@ TEST_F(PlayerRun, ScreenshotIsTheDrawnFrameReadBackFromGL)
     std::filesystem::remove(shot);
 }
 
+// -skipunread draws only the frames a screenshot may read: the scenario's
+// shots, one taken while the application is resigned (it reads the last frame
+// before the resign), are byte for byte a run's that draws every frame.
+TEST_F(PlayerRun, UnreadFramesSkippedLeaveTheScenariosScreenshotsAsTheyWere)
+{
+    std::vector<uint8_t> shots[2][2];
+    const char* options[2] = {"", " -skipunread"};
+    for (int run = 0; run < 2; ++run)
+    {
+        const std::string folder = HostUIKitTests::TestFolder() + "/unread-" + std::to_string(run);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::string scenario = WriteScenario(
+            "unread.txt", "0 activate\n12 screenshot " + folder + "/drawn.png\n40 resign\n60 screenshot " + folder +
+                              "/resigned.png\n61 activate\n64 terminate\n");
+        const RunResult result = RunPlayer("-headless -scenario " + Quoted(scenario) + options[run]);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("OpenGLES error"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("-skipunread:"), std::string::npos) << result.output;
+        for (int shot = 0; shot < 2; ++shot)
+        {
+            std::ifstream file(folder + (shot == 0 ? "/drawn.png" : "/resigned.png"), std::ios::binary);
+            ASSERT_TRUE(file) << result.output;
+            shots[run][shot].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        std::filesystem::remove_all(folder);
+    }
+    EXPECT_TRUE(shots[0][0] == shots[1][0]) << "the shot at refresh 12 differs";
+    EXPECT_FALSE(shots[0][0] == shots[0][1]) << "the demo moves between the two shots";
+    EXPECT_TRUE(shots[0][1] == shots[1][1]) << "the shot taken while resigned differs";
+}
+
 TEST_F(PlayerRun, AGameThatQuitsItselfStillLeavesItsScreenshot)
 {
     // The demo quits through a script; the capture once ran only when the application returned.
@@ -609,7 +641,8 @@ TEST_F(PlayerRun, UnknownOptionsAreRefusedWithTheKnownOnesAndHelpListsThemWithou
         EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
         // Every known option is listed, and nothing of the engine started.
         for (const char* option : {"-datafolder DIR", "-headless", "-scenario FILE", "-frames N", "-screenshot FILE",
-                                   "-memoryoverview", "-stats", "-gles2", "-jobworkers N", "-batchmode", "-automated", "-help"})
+                                   "-memoryoverview", "-stats", "-gles2", "-skipunread", "-jobworkers N",
+                                   "-batchmode", "-automated", "-help"})
             EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
         EXPECT_EQ(run.output.find("-> registered mono modules"), std::string::npos) << run.output;
     }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,33 @@ TEST_F(ScriptScreenshots, CapturesMatchTheFrameReadBackAtEveryFactorWithinTheMem
         << run.output;
     std::filesystem::remove_all(documents);
     std::filesystem::remove(lastFrame);
+}
+
+// -skipunread discards the draws of frames nothing reads: a script's capture
+// still finds its frame drawn, byte for byte as in a run that draws every frame.
+TEST_F(ScriptScreenshots, CapturesAreTheSameWhenUnreadFramesAreNotDrawn)
+{
+    const std::string documents = Sandbox() + "/Documents";
+    std::vector<std::vector<uint8_t>> captures[2];
+    const char* options[2] = {"", " -skipunread"};
+    for (int run = 0; run < 2; ++run)
+    {
+        std::filesystem::remove_all(documents);
+        const RunResult result = RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(Sandbox()) + " " + Quoted(VELTO_PLAYER) +
+                                            " -datafolder " + Quoted(DataFolder()) + " -headless -frames 14" +
+                                            options[run]);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("-skipunread:"), std::string::npos) << result.output;
+        for (const char* name : {"single.png", "double.png", "triple.png"})
+        {
+            std::ifstream file(documents + "/" + name, std::ios::binary);
+            ASSERT_TRUE(file) << name << "\n" << result.output;
+            captures[run].emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    }
+    for (size_t i = 0; i < captures[0].size(); ++i)
+        EXPECT_TRUE(captures[0][i] == captures[1][i]) << "capture " << i << " differs";
+    std::filesystem::remove_all(documents);
 }
 
 } // namespace

@@ -84,6 +84,7 @@ public:
     void FramePresented(const PresentedFrame& frame);
     /// The next presented frame is scaled into the thumbnail target texture.
     void TakeThumbnail();
+    bool IsThumbnailWanted() const { return m_ThumbnailWanted; }
 
     void Init(const std::string& clientId, const std::string& clientSecret, const std::string& redirectUri);
     bool IsInitialised() const { return m_Initialised; }

@@ -78,10 +78,15 @@ def player_environment(sandbox, env):
     return environment
 
 
+# The checks read frames through screenshots only: the player draws those
+# (and the frames a recording takes) and discards the draws of the rest.
+UNREAD_FRAMES = ("-skipunread",)
+
+
 def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300, options=()):
     """The player headless on the virtual clock; stdout and stderr as one text.
     `options` are further player options ("-seed", "7")."""
-    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(options)
+    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames), *UNREAD_FRAMES] + list(options)
     if scenario is not None:
         command += ["-scenario", scenario]
     environment = player_environment(sandbox, env)
@@ -128,7 +133,7 @@ def run_until_killed(args, data, sandbox, frames, trigger, options=(), delay=0.0
     end: those it wrote before the kill landed too, less a last line the kill
     cut short). killed is False when the player ended before such a line.
     `env` adds to its environment."""
-    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(options)
+    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames), *UNREAD_FRAMES] + list(options)
     environment = player_environment(sandbox, env)
     player = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment)
     lines, killed = [], False

@@ -18,6 +18,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 
+# A bench times frames as the game draws them, every one.
+game_run.UNREAD_FRAMES = ()
+
 
 BOOT_FRAMES, BOOT_RUNS = 40, 3
 

@@ -1,0 +1,103 @@
+#include "Classes/PlayerUnreadFrames.h"
+
+#include "Host/Reelcast/ReelcastSDK.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/player/loop/PlayerLoopHooks.h"
+#include "Runtime/player/screenshot/ScreenshotRequest.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+std::vector<uint64_t> g_Watched;
+void (*g_RenderCameras)() = nullptr;
+void (*g_PresentFrame)() = nullptr;
+bool g_Discarding = false;
+int g_ContextIsES3 = -1;
+
+bool ContextIsES3()
+{
+    if (g_ContextIsES3 < 0)
+    {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* prefix = "OpenGL ES ";
+        g_ContextIsES3 = version != nullptr && std::strncmp(version, prefix, std::strlen(prefix)) == 0 &&
+                         version[std::strlen(prefix)] >= '3';
+    }
+    return g_ContextIsES3 == 1;
+}
+
+void SetDiscarding(bool discard)
+{
+    if (discard == g_Discarding || !ContextIsES3())
+        return;
+    if (discard)
+        glEnable(GL_RASTERIZER_DISCARD);
+    else
+        glDisable(GL_RASTERIZER_DISCARD);
+    g_Discarding = discard;
+}
+
+bool FrameMayBeRead()
+{
+    const HostReelcast::ReelcastSDK& recorder = HostReelcast::ReelcastSDK::Shared();
+    return IsScreenshotPending() || recorder.IsRecording() || recorder.IsThumbnailWanted() ||
+           IsNearWatchedRefresh(g_Watched, HostUIKit::RunLoop::Main().GetRefreshCount());
+}
+
+void RenderCamerasOfReadFrames()
+{
+    SetDiscarding(!FrameMayBeRead());
+    g_RenderCameras();
+}
+
+void PresentAndDrawAgain()
+{
+    // A capture asked during the frame's own rendering finds nothing drawn: said, never a blank shot.
+    if (g_Discarding && IsScreenshotPending())
+        ErrorString("-skipunread: a screenshot was asked after its frame's draws were discarded");
+    g_PresentFrame();
+    SetDiscarding(false);
+}
+} // namespace
+
+bool IsNearWatchedRefresh(const std::vector<uint64_t>& watched, uint64_t refresh)
+{
+    const uint64_t from = refresh > PlayerUnreadFrames::kReadWindow ? refresh - PlayerUnreadFrames::kReadWindow : 0;
+    const auto next = std::lower_bound(watched.begin(), watched.end(), from);
+    return next != watched.end() && *next <= refresh + PlayerUnreadFrames::kReadWindow;
+}
+
+PlayerUnreadFrames::PlayerUnreadFrames(std::vector<uint64_t> watched)
+{
+    std::sort(watched.begin(), watched.end());
+    g_Watched = std::move(watched);
+}
+
+PlayerUnreadFrames::~PlayerUnreadFrames()
+{
+    PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
+    if (hooks.renderCameras == &RenderCamerasOfReadFrames)
+        hooks.renderCameras = g_RenderCameras;
+    if (hooks.presentFrame == &PresentAndDrawAgain)
+        hooks.presentFrame = g_PresentFrame;
+    g_Watched.clear();
+}
+
+void PlayerUnreadFrames::PumpEvents(uint64_t)
+{
+    PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
+    if (hooks.renderCameras != nullptr && hooks.renderCameras != &RenderCamerasOfReadFrames)
+    {
+        g_RenderCameras = hooks.renderCameras;
+        hooks.renderCameras = &RenderCamerasOfReadFrames;
+    }
+    if (hooks.presentFrame != nullptr && hooks.presentFrame != &PresentAndDrawAgain)
+    {
+        g_PresentFrame = hooks.presentFrame;
+        hooks.presentFrame = &PresentAndDrawAgain;
+    }
+}

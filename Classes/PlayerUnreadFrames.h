@@ -1,0 +1,42 @@
+#pragma once
+// -skipunread: a headless run draws only the frames something may read.
+//
+// Under the software GL driver most of a headless run's processor time is
+// filling pixels of frames nobody looks at. With this on, a frame is drawn
+// when a screenshot may read it: a scenario event that takes a screenshot or
+// stops the loop (resign, background, quit, terminate) comes within
+// kReadWindow refreshes of it, a script's capture or a recording's thumbnail
+// is pending, or a recording runs. Every other frame's draws and clears are discarded by the driver
+// (GL_RASTERIZER_DISCARD, OpenGL ES 3 contexts only): scripts, culling,
+// uploads and presents run as before, only no pixel is written, so the
+// frames drawn are the frames a run without the option draws.
+//
+// Draws outside the frame's rendering (a script rendering a camera from
+// Update) always draw: the discard starts at the frame's camera rendering
+// and ends with its present.
+
+#include "Host/UIKit/RunLoop.h"
+
+#include <cstdint>
+#include <vector>
+
+class PlayerUnreadFrames : public HostUIKit::EventSource
+{
+public:
+    /// Refreshes on either side of a watched event whose frames are drawn.
+    static constexpr uint64_t kReadWindow = 4;
+
+    /// `watched`: the refreshes of the scenario's events that take a
+    /// screenshot or stop the loop, in any order.
+    explicit PlayerUnreadFrames(std::vector<uint64_t> watched);
+    ~PlayerUnreadFrames() override;
+    PlayerUnreadFrames(const PlayerUnreadFrames&) = delete;
+    PlayerUnreadFrames& operator=(const PlayerUnreadFrames&) = delete;
+
+    /// Puts the frame's steps in the player's hooks once the engine has filled them.
+    void PumpEvents(uint64_t refresh) override;
+};
+
+/// Whether the frame run at `refresh` lies within kReadWindow refreshes of
+/// one of the sorted `watched` refreshes.
+bool IsNearWatchedRefresh(const std::vector<uint64_t>& watched, uint64_t refresh);
