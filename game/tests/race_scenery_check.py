@@ -25,6 +25,12 @@ shipped Data folder: a part of the play check's run, which rides mountain
 - The spectators: in the countdown's screenshot, figure pixels (none of the
   background's colours) at each spectator's place by the start line and
   none further left; each logs its culling once the camera has left.
+- The sky (sky_failures, from a bot ride of the content check on a world
+  other than the valley, its shots at the scroller's logged frames): no
+  other world's sky in any frame; in the frames where Python puts the far
+  hills' top well under the view's centre (the rider flying high), the
+  world's own sky in the band just under the centre, where the view's
+  clear colour would show past a sky that stopped short.
 
 The expectations come from the generators' sources (race_scenery.py,
 worlds.json), not from the Data folder."""
@@ -51,6 +57,7 @@ PLACED = re.compile(r"SceneryRecycler: (\w+) to \((-?[\d.]+), (-?[\d.]+)\) at fr
 FLASH = re.compile(r"ScreenFlash: flash at frame (\d+)")
 FLASH_FRAMES = 40             # its 0.6 s at 60 refreshes a second, and a few to spare
 CAMERA = re.compile(r"ParallaxScroller: the camera at \((-?[\d.]+), (-?[\d.]+)\) at frame (\d+)")
+LOG_EVERY = 30                # frames between the scroller's camera lines
 START_SHOT = "scenery-start.png"
 # Refreshes after the ride's tap: from the run's start to past the finish
 # of any ride within the play check's run, a pair of shots every PAIR_EVERY,
@@ -416,6 +423,67 @@ def spectator_failures(folder, output, worlds):
     if empty >= 5:
         failures.append("the countdown shows %d figure pixels left of the spectators, where none stands" % empty)
     return failures
+
+
+# A high flight: the race camera so far over the course that the far hills'
+# top line lies HIGH_BELOW metres or more under the view's centre. A sky
+# that stopped short of the view's bottom would leave the camera's clear
+# colour between its edge and the hills; the band SKY_BAND metres under the
+# centre (the top of that gap) shows the world's own sky in at least
+# SKY_SHARE of its pixels (a tree or the rider may cross it).
+HIGH_BELOW, SKY_BAND, SKY_SHARE = -4.0, (-2.0, -3.0), 0.5
+STRAY_SKY = 50                # pixels of another world's sky a frame may show (a rider's or a cloud's few)
+
+
+def sky_shots(folder, frames):
+    """The scenario line of a bot ride's shots for the sky into `folder`,
+    one at each frame the scroller logs within the ride's `frames`."""
+    return ["every %d from %d to %d screenshot %s   # the sky in high flights" % (
+        LOG_EVERY, LOG_EVERY - SHOT_LAG, frames - SHOT_LAG, os.path.join(folder, "sky-{refresh}.png"))]
+
+
+def sky_failures(folder, output, mountain):
+    """A bot ride's shots (sky_shots) on a mountain of a world other than
+    the valley: no frame shows any other world's sky, and in the frames of
+    a high flight the world's own sky fills the band under the view's
+    centre. Answers the failures and the number of high frames read."""
+    with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
+        worlds = json.load(f)
+    course = next(m for m in worlds["mountains"] if m["number"] == mountain)
+    world = next(w for w in worlds["worlds"] if w["name"] == course["world"])
+    others = [w for w in worlds["worlds"] if w["sky"] != world["sky"]]
+    name, factor, horizon, _ = race_scenery.LAYERS[0]
+    line = top_line(course, factor, horizon, worlds["mountains"])
+    ppm = SCREEN_HEIGHT / (2.0 * race_scenery.VIEW_HALF_HEIGHT)
+    band = slice(int(SCREEN_HEIGHT / 2.0 - SKY_BAND[0] * ppm), int(SCREEN_HEIGHT / 2.0 - SKY_BAND[1] * ppm))
+    failures, high, read = [], 0, 0
+    for frame, x, y in camera_frames(output):
+        path = os.path.join(folder, "sky-%d.png" % (frame - SHOT_LAG))
+        if not os.path.exists(path):
+            continue
+        read += 1
+        image = pixels(path)
+        for other in others:
+            count = numpy.count_nonzero(mask(image, other["sky"]))
+            if count > STRAY_SKY:
+                failures.append("race %d: frame %d shows %d pixels of the %s's sky" % (
+                    mountain, frame, count, other["name"].lower()))
+        top = top_on_screen(line, factor, (x, y))
+        if top > HIGH_BELOW:
+            continue
+        high += 1
+        share = numpy.count_nonzero(mask(image[band], world["sky"])) / float(image[band].shape[0] * image.shape[1])
+        if share < SKY_SHARE:
+            failures.append("race %d: frame %d, the %s hills' top %.1f m under the view's centre, shows the %s's "
+                            "sky in %.0f %% of the band %.0f to %.0f m under it" % (
+                                mountain, frame, name, -top, world["name"].lower(), 100.0 * share, -SKY_BAND[0],
+                                -SKY_BAND[1]))
+    if not read:
+        failures.append("race %d: the ride wrote none of the sky's shots" % mountain)
+    elif not high:
+        failures.append("race %d: none of the ride's %d shots is of a high flight (the %s hills' top %.0f m or more "
+                        "under the view's centre)" % (mountain, read, name, -HIGH_BELOW))
+    return failures, high
 
 
 def check(folder, output, ride, mountain):
