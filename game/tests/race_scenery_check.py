@@ -7,7 +7,8 @@ shipped Data folder: a part of the play check's run, which rides mountain
   plus its offset), a whole 5 to 14 m below the camera, after a wait of
   its interval to twice it.
 - The hill layers: pairs of screenshots half a second apart all ride
-  long, at frames whose camera place the race camera's scroller logged.
+  long, at frames whose camera place the race camera's scroller logged,
+  between one jump tap's flip flash and the next tap.
   Python lays each layer's top line along the mountain's line as the
   generators do and moves it as the scroller does (x at the layer's share
   of the camera's travel, y at half of it; the background camera's 16
@@ -21,7 +22,8 @@ shipped Data folder: a part of the play check's run, which rides mountain
   take the other layers' moves lies within 2 pixels and 3 % of its own,
   in most of the pairs and at least twice.
 - The clouds: moved left by their rate over the fixed steps between the
-  first two pairs' first screenshots, the sky's colour behind them.
+  first two pairs' first screenshots no flash covers, the sky's colour
+  behind them.
 - The spectators: in the countdown's screenshot, figure pixels (none of the
   background's colours) at each spectator's place by the start line and
   none further left; each logs its culling once the camera has left.
@@ -60,15 +62,18 @@ CAMERA = re.compile(r"ParallaxScroller: the camera at \((-?[\d.]+), (-?[\d.]+)\)
 LOG_EVERY = 30                # frames between the scroller's camera lines
 START_SHOT = "scenery-start.png"
 # Refreshes after the ride's tap: from the run's start to past the finish
-# of any ride within the play check's run, a pair of shots every PAIR_EVERY,
-# SHOT_EVERY apart (the scroller logs the camera at those frames); a
-# screenshot costs its reading more than the player its writing.
-WINDOW, PAIR_EVERY, SHOT_EVERY = (330, 3300), 90, 30
+# of any ride within the play check's run, a pair of shots SHOT_EVERY apart
+# (the scroller logs the camera at those frames) every PAIR_TAPS of the
+# run's jump taps. The flips' flashes follow the jump taps (a flip lands
+# within about half a second of its tap), so each pair is taken at the
+# first logged frame CLEAR_AFTER_TAP or more after a tap, once the flash
+# is over and before the next tap's: three pairs in four were lost to the
+# flashes when the pairs kept to a clock of their own.
+WINDOW, SHOT_EVERY, PAIR_TAPS, CLEAR_AFTER_TAP = (330, 3300), 30, 2, 80
 # The shot at a refresh holds the frame the scripts count as one more (it
 # writes the frame last presented, and the frame count runs ahead of the
 # refreshes): the frame a shot of the camera's frame F is taken at F - 1.
 SHOT_LAG = 1
-CLOUD_SPAN = PAIR_EVERY       # refreshes between the two shots the clouds' move is read from
 COUNTDOWN = 300               # refreshes after the ride's tap: the countdown shows, the camera still at the start
 FRAME_RATE, FIXED_STEP = 60.0, 0.02
 SCREEN_HEIGHT = 320
@@ -100,24 +105,31 @@ def shot_name(refresh):
     return "scenery-%d.png" % refresh
 
 
-def pair_starts(ride):
-    """The first refresh of each pair of the ride's shots, for a ride tapped at refresh `ride`."""
-    first = -(-(ride + WINDOW[0]) // SHOT_EVERY) * SHOT_EVERY - SHOT_LAG
-    return range(first, ride + WINDOW[1] + 1, PAIR_EVERY)
+def pair_starts(ride, taps):
+    """The first refresh of each pair of the ride's shots, for a ride tapped
+    at refresh `ride` and jump taps `taps` (the first's refresh, the
+    refreshes between two)."""
+    first_tap, every = taps
+    if PAIR_TAPS * every % LOG_EVERY:
+        raise ValueError("jump taps every %d refreshes put the pairs off the scroller's logged frames" % every)
+    tap = first_tap + max(0, -(-(ride + WINDOW[0] - CLEAR_AFTER_TAP - first_tap) // every)) * every
+    first = -(-(tap + CLEAR_AFTER_TAP + SHOT_LAG) // LOG_EVERY) * LOG_EVERY - SHOT_LAG
+    return range(first, ride + WINDOW[1] + 1, PAIR_TAPS * every)
 
 
-def window(ride):
+def window(ride, taps):
     """The refreshes of the ride's shots."""
-    return sorted(r + d for r in pair_starts(ride) for d in (0, SHOT_EVERY))
+    return sorted(r + d for r in pair_starts(ride, taps) for d in (0, SHOT_EVERY))
 
 
-def scenario_lines(ride):
-    """The screenshots the check reads, for a ride tapped at refresh `ride`."""
-    starts = pair_starts(ride)
+def scenario_lines(ride, taps):
+    """The screenshots the check reads, for a ride tapped at refresh `ride`
+    with jump taps `taps` (pair_starts)."""
+    starts = pair_starts(ride, taps)
     return ["%d screenshot %s   # the race's countdown: the spectators" % (ride + COUNTDOWN, START_SHOT)] + [
         "every %d from %d to %d screenshot scenery-{refresh}.png   # the ride's frames, %s of each pair" % (
-            PAIR_EVERY, starts[0] + d, starts[-1] + d, which) for d, which in ((0, "the first"),
-                                                                              (SHOT_EVERY, "the second"))]
+            starts.step, starts[0] + d, starts[-1] + d, which) for d, which in ((0, "the first"),
+                                                                                (SHOT_EVERY, "the second"))]
 
 
 def pixels(path):
@@ -371,11 +383,12 @@ def layer_failures(folder, cameras, worlds, course, mountains):
     return failures, measured, summary
 
 
-def cloud_failures(folder, ride, worlds, covered):
-    # The first pair of the window that no flash covers.
-    first = next((n for n in window(ride) if n + SHOT_LAG not in covered and n + CLOUD_SPAN + SHOT_LAG not in covered),
-                 window(ride)[0])
-    last = first + CLOUD_SPAN
+def cloud_failures(folder, ride, taps, worlds, covered):
+    # The first shot of the window and the same shot of the next pair, the first two no flash covers.
+    span = pair_starts(ride, taps).step
+    first = next((n for n in window(ride, taps) if n + SHOT_LAG not in covered and n + span + SHOT_LAG not in covered),
+                 window(ride, taps)[0])
+    last = first + span
     missing = [shot_name(n) for n in (first, last) if not os.path.exists(os.path.join(folder, shot_name(n)))]
     if missing:
         return ["the run wrote no %s" % " or ".join(missing)]
@@ -486,9 +499,9 @@ def sky_failures(folder, output, mountain):
     return failures, high
 
 
-def check(folder, output, ride, mountain):
+def check(folder, output, ride, taps, mountain):
     """The failures of a run on `mountain` whose scenario held
-    scenario_lines(ride), and a summary line."""
+    scenario_lines(ride, taps), and a summary line."""
     with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
         worlds = json.load(f)
     mountains = worlds["mountains"]
@@ -499,10 +512,10 @@ def check(folder, output, ride, mountain):
     covered = flashed(output)
     cameras = [c for c in camera_frames(output) if c[0] not in covered]
     moved, held, shown = layer_failures(folder, cameras, worlds, course, mountains)
-    failures += moved + cloud_failures(folder, ride, worlds, covered) + spectator_failures(folder, output, worlds)
+    failures += moved + cloud_failures(folder, ride, taps, worlds, covered) + spectator_failures(folder, output, worlds)
     # The window's frames are many; keep only those a failure names.
     if not failures:
-        for refresh in window(ride):
+        for refresh in window(ride, taps):
             path = os.path.join(folder, shot_name(refresh))
             if os.path.exists(path):
                 os.remove(path)
