@@ -1,8 +1,8 @@
 // The race's background sprites of one flat colour (the sky, the far hills'
 // foot): the atlas texture is read at the vertices, not at every pixel, and
 // drawn without blending or depth, over what the camera cleared. On a
-// software driver a texture read at every pixel costs three times the rest
-// of the pixel's work. GLSL on both devices.
+// software driver the texture read at every pixel was most of such a
+// pixel's cost. GLSL on both devices.
 Shader "Game/FlatSprite" {
     Properties {
         _MainTex ("Base (RGB) Trans (A)", 2D) = "white" {}
