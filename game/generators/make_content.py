@@ -643,22 +643,28 @@ class Content:
 
     # A sprite collection in both platform variants among the resources:
     # each its own atlas PNG drawn at the platform's scale. `pieces` are
-    # (sprite name, design size, paint(scale) -> texels). Answers the
+    # (sprite name, design size, paint(scale) -> texels); `shader` the id of
+    # the materials' shader among the resources, the toolkit's by default;
+    # `border` texels of each piece's edge repeated around it (a shader that
+    # reads a sprite at its corners reads its own colour there). Answers the
     # variants' ids.
-    def collection_variants(self, name, pieces, pixels_per_unit=PIXELS_PER_UNIT, density=1, rows=None):
+    def collection_variants(self, name, pieces, pixels_per_unit=PIXELS_PER_UNIT, density=1, rows=None, shader=None,
+                            border=0):
         folded = [piece[0].lower() for piece in pieces]
         if len(set(folded)) != len(folded):
             raise ValueError("collection %s: two sprite names differ only in case" % name)
+        shader = self.shader() if shader is None else shader
         ids = []
         os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
         for platform, scale in self.platforms():
             sizes = [(texels(size[0] * scale * density), texels(size[1] * scale * density)) for _, size, _ in pieces]
-            atlas_size, placed = pack(sizes, rows=rows)
+            atlas_size, placed = pack([(w + 2 * border, h + 2 * border) for w, h in sizes], rows=rows)
             pixels = numpy.zeros((atlas_size[1], atlas_size[0], 4), dtype=numpy.uint8)
             sprites = []
             for (sprite, _, paint), (x, y), (width, height) in zip(pieces, placed, sizes):
-                pixels[y:y + height, x:x + width] = paint(scale)
-                sprites.append({"name": sprite, "rect": [x, y, width, height]})
+                pixels[y:y + height + 2 * border, x:x + width + 2 * border] = numpy.pad(
+                    paint(scale), ((border, border), (border, border), (0, 0)), mode="edge")
+                sprites.append({"name": sprite, "rect": [x + border, y + border, width, height]})
             variant = "%s-%s" % (name, platform)
             art = "Art/%s.png" % variant
             png.write(os.path.join(self.out_dir, art), pixels)
@@ -666,7 +672,7 @@ class Content:
             texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": 0,
                                                                                      "m_WrapMode": 1}},
                               image={"png": art, "format": "RGBA32", "mipmaps": False})
-            material = res.add("Material", {"m_Name": variant, "m_Shader": ref(self.shader()), "m_SavedProperties": {
+            material = res.add("Material", {"m_Name": variant, "m_Shader": ref(shader), "m_SavedProperties": {
                 "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
                     "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
                 "m_Floats": [], "m_Colors": []}})

@@ -42,9 +42,15 @@ SCRIPTS = [
 
 BACKGROUND_CAMERA = "Background Camera"   # the clouds' strip looks its camera up by this name
 VIEW_HALF_HEIGHT = 10.0      # metres: the background shows 20 m of height, as the race camera at rest
+# The backdrop's shaders (name, text in the builder's source): the flat
+# pieces' colour read per vertex; the hills blended, both with no depth test.
+FLAT_SHADER = ("Game-FlatSprite", "Shaders/FlatSprite.shader")
+HILL_SHADER = ("Game-BackdropSprite", "Shaders/BackdropSprite.shader")
 SOLID_COLOUR = 2             # camera clear flags
 DEPTH_ONLY = 3
-BACKDROP, SCENERY = "backdrop", "scenery"     # the collections: the sky and hills; the clouds and trees
+# The collections: the hills; the sky and the far hills' foot, flat; the clouds and trees.
+BACKDROP, BACKDROP_FLAT, SCENERY = "backdrop", "backdrop-flat", "scenery"
+COLLECTIONS = (BACKDROP, BACKDROP_FLAT, SCENERY)
 # Design pixels a metre, drawn at the race's half density: the hills at 4
 # texels a metre on the standard device (a flat silhouette loses little),
 # the clouds and trees at 8, as the race camera shows the course at speed.
@@ -175,11 +181,11 @@ class Scenery:
             worlds = json.load(source)
         self.worlds, self.mountains = worlds["worlds"], worlds["mountains"]
 
-    def stub(self, level, name, pieces, ppu):
+    def stub(self, level, name, pieces, ppu, shader=None, border=0):
         content = self.content
         # Sides in multiples of the screens' rows, not powers of two: the atlases are small.
         ids = content.collection_variants(name, pieces, pixels_per_unit=ppu, density=DENSITY,
-                                          rows=content.screen_atlas_rows)
+                                          rows=content.screen_atlas_rows, shader=shader, border=border)
         holder, _ = level.game_object(name + "-sprites")
         return level.script(holder, content.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,
@@ -199,11 +205,11 @@ class Scenery:
         """The two collections' stubs and each sprite's place by name.
         Every world's sky and hills, named as the world sprites look them
         up (the world's name in lower case, then the piece's)."""
-        backdrop = []
+        backdrop, flats = [], []
         for number, world in enumerate(self.worlds):
             prefix = world["name"].lower()
             sky = prefix + ("-sky" if number == 0 else "-sky-dark")
-            backdrop.append((sky, FLAT, lambda s, rgb=world["sky"]: flat_texels(FLAT, rgb, s)))
+            flats.append((sky, FLAT, lambda s, rgb=world["sky"]: flat_texels(FLAT, rgb, s)))
             self.marker(sky, world["sky"])
             for layer, _, _, _ in LAYERS:
                 rgb = layer_colour(world, layer)
@@ -211,16 +217,20 @@ class Scenery:
                                                              HILL_PICTURE[1] * BACKDROP_PPU),
                                  lambda s, layer=layer, rgb=rgb: hills_texels(layer, rgb, s)))
                 if layer == FOOTED:
-                    backdrop.append(("%s-%s-foot" % (prefix, layer), FLAT, lambda s, rgb=rgb: flat_texels(FLAT, rgb, s)))
+                    flats.append(("%s-%s-foot" % (prefix, layer), FLAT, lambda s, rgb=rgb: flat_texels(FLAT, rgb, s)))
                 self.marker("%s-%s" % (prefix, layer), rgb)
         names = {piece[0]: number for number, piece in enumerate(backdrop)}
+        names.update({piece[0]: number for number, piece in enumerate(flats)})
         scenery = [("cloud", (CLOUD_SIZE[0] * SCENERY_PPU, CLOUD_SIZE[1] * SCENERY_PPU), cloud_texels),
                    ("tree", (TREE_SIZE[0] * SCENERY_PPU, TREE_SIZE[1] * SCENERY_PPU), tree_texels)]
         self.marker("cloud", CLOUD_COLOUR)
         self.marker("tree", TREE_CROWN)
         names.update({piece[0]: number for number, piece in enumerate(scenery)})
-        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU), self.stub(level, SCENERY, scenery, SCENERY_PPU), \
-            names
+        flat, hill = (self.content.resources.add("Shader", {"m_Name": name}, tintora=path)
+                      for name, path in (FLAT_SHADER, HILL_SHADER))
+        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill), \
+            self.stub(level, BACKDROP_FLAT, flats, BACKDROP_PPU, flat, border=1), \
+            self.stub(level, SCENERY, scenery, SCENERY_PPU), names
 
     def build(self, level, camera, camera_transform, race_view, layer_numbers):
         content = self.content
@@ -230,24 +240,26 @@ class Scenery:
         fields["m_ClearFlags"] = DEPTH_ONLY
         fields["m_CullingMask"]["m_Bits"] &= ~(1 << background_layer)
         first_world = self.worlds[0]
-        backdrop, scenery, names = self.collections(level)
+        backdrop, flats, scenery, names = self.collections(level)
         go, view_transform = level.game_object(BACKGROUND_CAMERA, parent=camera_transform)
         view = level.component(go, "Camera", {
             "m_Enabled": True, "m_ClearFlags": SOLID_COLOUR, "m_BackGroundColor": colour(first_world["sky"]),
             "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
             "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "orthographic": True,
             "orthographic size": VIEW_HALF_HEIGHT, "m_Depth": -1, "m_CullingMask": {"m_Bits": 1 << background_layer}})
-        # The sky spans the widest view (a 16:9 phone's) from above its top
-        # down to the far hills' foot, which takes over below.
-        top, bottom = VIEW_HALF_HEIGHT + 4.0, LAYERS[0][2] - TILE[1]
+        # The sky spans the widest view (a 16:9 phone's) and more, top to
+        # bottom: wherever the hills leave the view, as they drop on the
+        # screen while the rider flies high, the world's own sky shows. Drawn
+        # after the hills in front of it, it costs only the pixels it shows.
+        top, bottom = VIEW_HALF_HEIGHT + 4.0, -VIEW_HALF_HEIGHT - 4.0
         span = (2.0 * VIEW_HALF_HEIGHT * 2.0 + 8.0, top - bottom)
-        sky, _, sky_sprite = self.sprite(level, "Sky", backdrop, names["valley-sky"],
+        sky, _, sky_sprite = self.sprite(level, "Sky", flats, names["valley-sky"],
                                          (0.0, (top + bottom) / 2.0, SKY_DEPTH), view_transform, background_layer,
                                          scale=(span[0] * BACKDROP_PPU / FLAT[0], span[1] * BACKDROP_PPU / FLAT[1], 1.0))
         # The fields their scripts fill at start are set to the same in the scene.
         level.script(sky, content.script("WorldSprite"), {"sprite": ref(sky_sprite)})
         self.clouds(level, scenery, names, view_transform, background_layer, view)
-        self.layers(level, camera, backdrop, names, background_layer)
+        self.layers(level, camera, backdrop, flats, names, background_layer)
         self.trees(level, scenery, names, camera_transform, race_view)
         checker = level.script(camera, content.script("ViewChecker"))
         self.spectators(level, checker)
@@ -260,7 +272,7 @@ class Scenery:
         level.script(strip, self.content.script("ScrollingStrip"), {
             "speed": CLOUD_SPEED, "viewCamera": ref(view), "tiles": [ref(tile) for tile in tiles]})
 
-    def layers(self, level, camera, backdrop, names, background_layer):
+    def layers(self, level, camera, backdrop, flats, names, background_layer):
         """Three layers of hill tiles, each tile over a foot of its colour
         on the far layer, themed by a world sprite set; each layer's row
         laid along the current mountain's line by its hill row."""
@@ -284,7 +296,7 @@ class Scenery:
                 tiles.append(ref(tile_transform))
                 if name == FOOTED:
                     # A foot under each tile, turned and stretched with it.
-                    self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), backdrop,
+                    self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), flats,
                                 names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, 0.0), tile_transform,
                                 background_layer,
                                 scale=(HILL_PICTURE[0] * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0))

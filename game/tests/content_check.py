@@ -36,7 +36,9 @@
   world's piece of the zone's music kind, by the signatures of sounds.json;
   in every frame the race camera's scroller logs while the camera keeps to
   the course's line, each hill layer's shipped row crosses the view
-  (race_scenery_check.row_failures), on every course; the tutorial's last
+  (race_scenery_check.row_failures), on every course; on a volcano course
+  the frames show no other world's sky, and those of high flights the
+  volcano's own under the hills' usual place (sky_failures); the tutorial's last
   frame shows the grass strip's rim, its body and the earth below it where
   the ground path and the camera's logged mapping put them.
 """
@@ -702,6 +704,9 @@ JUMP_FROM, JUMP_UNTIL = 100.0, 10.0
 # the refreshes of its bronze time, half again, and the start; it quits a
 # second after its time is announced.
 CAPTURE_RATE, REFRESH_RATE = 10, 60
+# A volcano course whose bot flies high more than once: its shots hold the
+# sky where the hills drop low on the screen (race_scenery_check.sky_failures).
+SKY_MOUNTAIN = 44
 RIDE_MARGIN, RIDE_LEAD_SECONDS = 1.5, 10.0
 BOT_CPU_LIMIT = 300.0               # seconds of processor time for all the rides together
 TIME_LINE = re.compile(r"^ContentTime time=\S+ bits=(-?\d+) medal=(-?\d+)", re.M)
@@ -724,8 +729,9 @@ def ride(args, data, work, course, screenshot, again=False, whole=False, plan=No
     """One run of the race scene on the course's mountain (`again`: a
     second one, in folders of its own; `whole`: another, its ground drawn
     whole, not in pieces; `plan`: (a name, the bot's environment) in place of
-    the bot's jump plan, in folders of its own); answers (the log, the
-    screenshot's path or None, failures)."""
+    the bot's jump plan, in folders of its own; SKY_MOUNTAIN's first with the
+    sky's shots); answers (the log, the screenshot's path or None,
+    failures)."""
     mountain = course["mountain"]
     label = "race %d" % mountain
     name = "%d%s" % (mountain, "-whole" if whole else "-again" if again else "-" + plan[0] if plan else "")
@@ -752,8 +758,13 @@ def ride(args, data, work, course, screenshot, again=False, whole=False, plan=No
     if not screenshot:
         env["CONTENT_RUN_QUIT"] = str(rate)
     seconds = RIDE_LEAD_SECONDS + RIDE_MARGIN * (THRESHOLDS[mountain][0] if mountain in THRESHOLDS else 20.0)
-    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES if screenshot else int(seconds * rate),
-                                       options=options, env=env)
+    frames = RUN_FRAMES if screenshot else int(seconds * rate)
+    scenario = None
+    if mountain == SKY_MOUNTAIN and not again and plan is None:
+        scenario = os.path.join(work, "sky-%d.txt" % mountain)
+        with open(scenario, "w", encoding="utf-8") as f:
+            f.write("\n".join(race_scenery_check.sky_shots(work, frames)) + "\n")
+    code, output = game_run.run_player(args, data, sandbox, frames, scenario=scenario, options=options, env=env)
     failures = []
     if code != 0:
         failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
@@ -1093,6 +1104,11 @@ def check_rides(args, work):
         failures += run_failures + check_ride(course, output) + check_countdowns(output)
         rows, kept[course["mountain"]] = race_scenery_check.row_failures(race_level, output, course["mountain"])
         failures += rows
+        if course["mountain"] == SKY_MOUNTAIN:
+            sky, high = race_scenery_check.sky_failures(work, output, SKY_MOUNTAIN)
+            failures += sky
+            print("race %d: the world's own sky in %d shots of high flights, no other world's in any" % (
+                SKY_MOUNTAIN, high))
         if course["mountain"] == TUTORIAL:
             failures += rider_content.check_ride_log(output)
         if shot is not None:

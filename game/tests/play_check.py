@@ -113,8 +113,9 @@ def main():
     path, frames = scenario(args.work)
     # The race's background is read from the same ride: its screenshots join the scenario.
     ride = frames - RUN_FRAMES
+    taps = (ride + JUMP_EVERY, JUMP_EVERY)    # the run's jump taps, as scenario() writes them
     with open(path, "a", encoding="utf-8") as f:
-        f.write("\n".join(race_scenery_check.scenario_lines(ride)) + "\n")
+        f.write("\n".join(race_scenery_check.scenario_lines(ride, taps)) + "\n")
     sandbox = os.path.join(args.work, "sandbox")
     code, output = run_shipped(args, path, frames, sandbox)
     failures = []
@@ -142,7 +143,7 @@ def main():
     elif not 0.0 < best < RUN_FRAMES * REFRESH:
         failures.append("mountain %d's best time %.2f s is not within the run's %d refreshes" % (
             MOUNTAIN, best, RUN_FRAMES))
-    scenery, summary = race_scenery_check.check(args.work, output, ride, MOUNTAIN)
+    scenery, summary = race_scenery_check.check(args.work, output, ride, taps, MOUNTAIN)
     failures += scenery
     if failures:
         print("\n".join(failures) + "\n(the log: %s)" % os.path.join(args.work, "player.log"))

@@ -43,7 +43,7 @@ SPARE = 4e6                 # bytes the whole Data folder keeps free under its l
 # its scripts on the race camera.
 SCENERY_ROOTS = [race_scenery.BACKGROUND_CAMERA, "Backdrop", "TreeSpawn", "Spectators"] + [
     name for name, _, _ in race_scenery.TREES] + [name for name, _ in race_scenery.SPECTATORS] + [
-    collection + "-sprites" for collection in (race_scenery.BACKDROP, race_scenery.SCENERY)]
+    collection + "-sprites" for collection in race_scenery.COLLECTIONS]
 SCENERY_SCRIPTS = ("ParallaxScroller", "ViewChecker")
 
 
@@ -156,7 +156,7 @@ def scenery_bytes(data):
     """The background's art in the Data folder: its two collections' textures."""
     listing = json.loads(subprocess.run([sys.executable, data_budget.READER, "--json", "--names", data], check=True,
                                         capture_output=True, text=True).stdout)
-    prefixes = tuple(collection + "-" for collection in (race_scenery.BACKDROP, race_scenery.SCENERY))
+    prefixes = tuple(collection + "-" for collection in race_scenery.COLLECTIONS)
     return sum(o["size"] for entry in listing for o in entry.get("objects", [])
                if o["className"] == "Texture2D" and (o.get("name") or "").startswith(prefixes))
 

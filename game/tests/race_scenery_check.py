@@ -7,7 +7,8 @@ shipped Data folder: a part of the play check's run, which rides mountain
   plus its offset), a whole 5 to 14 m below the camera, after a wait of
   its interval to twice it.
 - The hill layers: pairs of screenshots half a second apart all ride
-  long, at frames whose camera place the race camera's scroller logged.
+  long, at frames whose camera place the race camera's scroller logged,
+  between one jump tap's flip flash and the next tap.
   Python lays each layer's top line along the mountain's line as the
   generators do and moves it as the scroller does (x at the layer's share
   of the camera's travel, y at half of it; the background camera's 16
@@ -21,10 +22,17 @@ shipped Data folder: a part of the play check's run, which rides mountain
   take the other layers' moves lies within 2 pixels and 3 % of its own,
   in most of the pairs and at least twice.
 - The clouds: moved left by their rate over the fixed steps between the
-  first two pairs' first screenshots, the sky's colour behind them.
+  first two pairs' first screenshots no flash covers, the sky's colour
+  behind them.
 - The spectators: in the countdown's screenshot, figure pixels (none of the
   background's colours) at each spectator's place by the start line and
   none further left; each logs its culling once the camera has left.
+- The sky (sky_failures, from a bot ride of the content check on a world
+  other than the valley, its shots at the scroller's logged frames): no
+  other world's sky in any frame; in the frames where Python puts the far
+  hills' top well under the view's centre (the rider flying high), the
+  world's own sky in the band just under the centre, where the view's
+  clear colour would show past a sky that stopped short.
 
 The expectations come from the generators' sources (race_scenery.py,
 worlds.json), not from the Data folder."""
@@ -51,17 +59,21 @@ PLACED = re.compile(r"SceneryRecycler: (\w+) to \((-?[\d.]+), (-?[\d.]+)\) at fr
 FLASH = re.compile(r"ScreenFlash: flash at frame (\d+)")
 FLASH_FRAMES = 40             # its 0.6 s at 60 refreshes a second, and a few to spare
 CAMERA = re.compile(r"ParallaxScroller: the camera at \((-?[\d.]+), (-?[\d.]+)\) at frame (\d+)")
+LOG_EVERY = 30                # frames between the scroller's camera lines
 START_SHOT = "scenery-start.png"
 # Refreshes after the ride's tap: from the run's start to past the finish
-# of any ride within the play check's run, a pair of shots every PAIR_EVERY,
-# SHOT_EVERY apart (the scroller logs the camera at those frames); a
-# screenshot costs its reading more than the player its writing.
-WINDOW, PAIR_EVERY, SHOT_EVERY = (330, 3300), 90, 30
+# of any ride within the play check's run, a pair of shots SHOT_EVERY apart
+# (the scroller logs the camera at those frames) every PAIR_TAPS of the
+# run's jump taps. The flips' flashes follow the jump taps (a flip lands
+# within about half a second of its tap), so each pair is taken at the
+# first logged frame CLEAR_AFTER_TAP or more after a tap, once the flash
+# is over and before the next tap's: three pairs in four were lost to the
+# flashes when the pairs kept to a clock of their own.
+WINDOW, SHOT_EVERY, PAIR_TAPS, CLEAR_AFTER_TAP = (330, 3300), 30, 2, 80
 # The shot at a refresh holds the frame the scripts count as one more (it
 # writes the frame last presented, and the frame count runs ahead of the
 # refreshes): the frame a shot of the camera's frame F is taken at F - 1.
 SHOT_LAG = 1
-CLOUD_SPAN = PAIR_EVERY       # refreshes between the two shots the clouds' move is read from
 COUNTDOWN = 300               # refreshes after the ride's tap: the countdown shows, the camera still at the start
 FRAME_RATE, FIXED_STEP = 60.0, 0.02
 SCREEN_HEIGHT = 320
@@ -93,24 +105,31 @@ def shot_name(refresh):
     return "scenery-%d.png" % refresh
 
 
-def pair_starts(ride):
-    """The first refresh of each pair of the ride's shots, for a ride tapped at refresh `ride`."""
-    first = -(-(ride + WINDOW[0]) // SHOT_EVERY) * SHOT_EVERY - SHOT_LAG
-    return range(first, ride + WINDOW[1] + 1, PAIR_EVERY)
+def pair_starts(ride, taps):
+    """The first refresh of each pair of the ride's shots, for a ride tapped
+    at refresh `ride` and jump taps `taps` (the first's refresh, the
+    refreshes between two)."""
+    first_tap, every = taps
+    if PAIR_TAPS * every % LOG_EVERY:
+        raise ValueError("jump taps every %d refreshes put the pairs off the scroller's logged frames" % every)
+    tap = first_tap + max(0, -(-(ride + WINDOW[0] - CLEAR_AFTER_TAP - first_tap) // every)) * every
+    first = -(-(tap + CLEAR_AFTER_TAP + SHOT_LAG) // LOG_EVERY) * LOG_EVERY - SHOT_LAG
+    return range(first, ride + WINDOW[1] + 1, PAIR_TAPS * every)
 
 
-def window(ride):
+def window(ride, taps):
     """The refreshes of the ride's shots."""
-    return sorted(r + d for r in pair_starts(ride) for d in (0, SHOT_EVERY))
+    return sorted(r + d for r in pair_starts(ride, taps) for d in (0, SHOT_EVERY))
 
 
-def scenario_lines(ride):
-    """The screenshots the check reads, for a ride tapped at refresh `ride`."""
-    starts = pair_starts(ride)
+def scenario_lines(ride, taps):
+    """The screenshots the check reads, for a ride tapped at refresh `ride`
+    with jump taps `taps` (pair_starts)."""
+    starts = pair_starts(ride, taps)
     return ["%d screenshot %s   # the race's countdown: the spectators" % (ride + COUNTDOWN, START_SHOT)] + [
         "every %d from %d to %d screenshot scenery-{refresh}.png   # the ride's frames, %s of each pair" % (
-            PAIR_EVERY, starts[0] + d, starts[-1] + d, which) for d, which in ((0, "the first"),
-                                                                              (SHOT_EVERY, "the second"))]
+            starts.step, starts[0] + d, starts[-1] + d, which) for d, which in ((0, "the first"),
+                                                                                (SHOT_EVERY, "the second"))]
 
 
 def pixels(path):
@@ -364,11 +383,12 @@ def layer_failures(folder, cameras, worlds, course, mountains):
     return failures, measured, summary
 
 
-def cloud_failures(folder, ride, worlds, covered):
-    # The first pair of the window that no flash covers.
-    first = next((n for n in window(ride) if n + SHOT_LAG not in covered and n + CLOUD_SPAN + SHOT_LAG not in covered),
-                 window(ride)[0])
-    last = first + CLOUD_SPAN
+def cloud_failures(folder, ride, taps, worlds, covered):
+    # The first shot of the window and the same shot of the next pair, the first two no flash covers.
+    span = pair_starts(ride, taps).step
+    first = next((n for n in window(ride, taps) if n + SHOT_LAG not in covered and n + span + SHOT_LAG not in covered),
+                 window(ride, taps)[0])
+    last = first + span
     missing = [shot_name(n) for n in (first, last) if not os.path.exists(os.path.join(folder, shot_name(n)))]
     if missing:
         return ["the run wrote no %s" % " or ".join(missing)]
@@ -418,9 +438,70 @@ def spectator_failures(folder, output, worlds):
     return failures
 
 
-def check(folder, output, ride, mountain):
+# A high flight: the race camera so far over the course that the far hills'
+# top line lies HIGH_BELOW metres or more under the view's centre. A sky
+# that stopped short of the view's bottom would leave the camera's clear
+# colour between its edge and the hills; the band SKY_BAND metres under the
+# centre (the top of that gap) shows the world's own sky in at least
+# SKY_SHARE of its pixels (a tree or the rider may cross it).
+HIGH_BELOW, SKY_BAND, SKY_SHARE = -4.0, (-2.0, -3.0), 0.5
+STRAY_SKY = 50                # pixels of another world's sky a frame may show (a rider's or a cloud's few)
+
+
+def sky_shots(folder, frames):
+    """The scenario line of a bot ride's shots for the sky into `folder`,
+    one at each frame the scroller logs within the ride's `frames`."""
+    return ["every %d from %d to %d screenshot %s   # the sky in high flights" % (
+        LOG_EVERY, LOG_EVERY - SHOT_LAG, frames - SHOT_LAG, os.path.join(folder, "sky-{refresh}.png"))]
+
+
+def sky_failures(folder, output, mountain):
+    """A bot ride's shots (sky_shots) on a mountain of a world other than
+    the valley: no frame shows any other world's sky, and in the frames of
+    a high flight the world's own sky fills the band under the view's
+    centre. Answers the failures and the number of high frames read."""
+    with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
+        worlds = json.load(f)
+    course = next(m for m in worlds["mountains"] if m["number"] == mountain)
+    world = next(w for w in worlds["worlds"] if w["name"] == course["world"])
+    others = [w for w in worlds["worlds"] if w["sky"] != world["sky"]]
+    name, factor, horizon, _ = race_scenery.LAYERS[0]
+    line = top_line(course, factor, horizon, worlds["mountains"])
+    ppm = SCREEN_HEIGHT / (2.0 * race_scenery.VIEW_HALF_HEIGHT)
+    band = slice(int(SCREEN_HEIGHT / 2.0 - SKY_BAND[0] * ppm), int(SCREEN_HEIGHT / 2.0 - SKY_BAND[1] * ppm))
+    failures, high, read = [], 0, 0
+    for frame, x, y in camera_frames(output):
+        path = os.path.join(folder, "sky-%d.png" % (frame - SHOT_LAG))
+        if not os.path.exists(path):
+            continue
+        read += 1
+        image = pixels(path)
+        for other in others:
+            count = numpy.count_nonzero(mask(image, other["sky"]))
+            if count > STRAY_SKY:
+                failures.append("race %d: frame %d shows %d pixels of the %s's sky" % (
+                    mountain, frame, count, other["name"].lower()))
+        top = top_on_screen(line, factor, (x, y))
+        if top > HIGH_BELOW:
+            continue
+        high += 1
+        share = numpy.count_nonzero(mask(image[band], world["sky"])) / float(image[band].shape[0] * image.shape[1])
+        if share < SKY_SHARE:
+            failures.append("race %d: frame %d, the %s hills' top %.1f m under the view's centre, shows the %s's "
+                            "sky in %.0f %% of the band %.0f to %.0f m under it" % (
+                                mountain, frame, name, -top, world["name"].lower(), 100.0 * share, -SKY_BAND[0],
+                                -SKY_BAND[1]))
+    if not read:
+        failures.append("race %d: the ride wrote none of the sky's shots" % mountain)
+    elif not high:
+        failures.append("race %d: none of the ride's %d shots is of a high flight (the %s hills' top %.0f m or more "
+                        "under the view's centre)" % (mountain, read, name, -HIGH_BELOW))
+    return failures, high
+
+
+def check(folder, output, ride, taps, mountain):
     """The failures of a run on `mountain` whose scenario held
-    scenario_lines(ride), and a summary line."""
+    scenario_lines(ride, taps), and a summary line."""
     with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
         worlds = json.load(f)
     mountains = worlds["mountains"]
@@ -431,10 +512,10 @@ def check(folder, output, ride, mountain):
     covered = flashed(output)
     cameras = [c for c in camera_frames(output) if c[0] not in covered]
     moved, held, shown = layer_failures(folder, cameras, worlds, course, mountains)
-    failures += moved + cloud_failures(folder, ride, worlds, covered) + spectator_failures(folder, output, worlds)
+    failures += moved + cloud_failures(folder, ride, taps, worlds, covered) + spectator_failures(folder, output, worlds)
     # The window's frames are many; keep only those a failure names.
     if not failures:
-        for refresh in window(ride):
+        for refresh in window(ride, taps):
             path = os.path.join(folder, shot_name(refresh))
             if os.path.exists(path):
                 os.remove(path)
