@@ -27,6 +27,7 @@ namespace GameProbes
 
         const int kSettleFrames = 30;
         const int kProfileId = 7;
+        const float FinaleLeft = 5f;           // seconds of the once-only piece left after the seek
 
         int m_PathIndex = -1;
         int m_NextLoadFrame = -1;
@@ -87,6 +88,10 @@ namespace GameProbes
                     break;
                 case 600: SoundManager.SetMusicOn(true); break;
                 case 660: SoundManager.PlayWorldMusic(MusicKind.Finale, World.Valley, false); break;
+                case 670:
+                    // The piece that plays once is long: its last seconds are heard to end.
+                    SoundManager.Instance.musicSource.time = SoundManager.Instance.musicSource.clip.length - FinaleLeft;
+                    break;
                 case 700: SoundManager.PlayRepeated(SoundId.Effect10, 1f, 3, 0.5f); break;
                 case 1060: SoundManager.PlayMusic(MusicKind.Title, false); break;
                 case 1080: SceneLoader.LoadLevel(Names.Levels.Start); break;
