@@ -79,7 +79,8 @@ def chain_failures(args):
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "scene-flow")
-    data = game_run.build_data(args, "scene-flow", work, edit=game_run.add_sounds)
+    data = game_run.build_data(args, "scene-flow", work,
+                               edit=lambda source: game_run.add_sounds(source, made=args.sounds))
     with open(os.path.join(work, "source", "Audio", "sounds.json"), encoding="utf-8") as f:
         listing = json.load(f)
     wav = os.path.join(work, "mix.wav")
@@ -152,6 +153,16 @@ def main():
             failures.append("switching sound off left the effect playing (%.4f)" % cut)
     if starts["off"] is not None:
         failures.append("an effect played with sound off, at mix sample %d" % starts["off"])
+    # Asked for twice three refreshes apart, the effect plays once (a second
+    # copy would add to the first's volume); asked for again 15 refreshes
+    # on, it plays again.
+    again = [int(round(f * REFRESH)) for f in clip_finder.find_all(
+        "Effect12", heard_mix, ((at(205) - 2 * BLOCK) / float(REFRESH), (at(222) + 2 * BLOCK) / float(REFRESH)))]
+    twice = gain("Effect12", again[0]) if again else 0.0
+    if len(again) != 2 or starts["full"] is None or abs(twice - gain("Effect06", starts["full"])) > 0.05 or \
+            abs(again[1] - again[0] - 15 * REFRESH) > 2 * BLOCK:
+        failures.append("an effect asked for at refreshes 205, 208 and 220 starts at mix samples %s, the first "
+                        "at volume %.3f: not once for the first two and again at the third" % (again, twice))
 
     def heard(frame):
         """The piece playing from a block after the refresh, or None."""

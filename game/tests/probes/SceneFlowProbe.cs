@@ -78,6 +78,10 @@ namespace GameProbes
                     break;
                 case 183: SoundManager.SetSoundOn(false); break;
                 case 200: SoundManager.SetSoundOn(true); break;
+                // One effect asked for again 50 ms later does not restart; a quarter second later it does.
+                case 205: SoundManager.PlayOneShot(SoundId.Effect12, 1f, false); break;
+                case 208: SoundManager.PlayOneShot(SoundId.Effect12, 1f, false); break;
+                case 220: SoundManager.PlayOneShot(SoundId.Effect12, 1f, false); break;
                 case 240: SoundManager.PlayWorldMusic(MusicKind.Zone, World.Valley, false); break;
                 case 300: SoundManager.PlayWorldMusic(MusicKind.Zone, World.Valley, false); break;
                 case 360: SoundManager.SetMusicPitch(0.5f); break;
