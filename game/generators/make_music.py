@@ -39,10 +39,12 @@ RATE = 44100
 TICKS = 480                       # MIDI ticks a beat
 SOUND_FONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 # FluidSynth's settings: fixed, so the same MIDI renders the same samples.
+# A deep chorus puts the channels out of phase (their correlation -0.44 at
+# level 1.2): a light one keeps the pieces whole on one speaker.
 SYNTH_SETTINGS = ("-g", "0.6", "-R", "1", "-C", "1",
                   "-o", "synth.reverb.room-size=0.5", "-o", "synth.reverb.damp=0.4",
                   "-o", "synth.reverb.width=0.8", "-o", "synth.reverb.level=0.35",
-                  "-o", "synth.chorus.nr=3", "-o", "synth.chorus.level=1.2",
+                  "-o", "synth.chorus.nr=3", "-o", "synth.chorus.level=0.3",
                   "-o", "synth.chorus.speed=0.3", "-o", "synth.chorus.depth=6",
                   "-o", "synth.cpu-cores=1", "-o", "synth.polyphony=96")
 TAIL_SECONDS = 2.5                # the render past the score's end: reverb and releases

@@ -3,6 +3,8 @@
 lists/sounds.json), decoded by oggdec and measured by numpy here:
 - every piece is 44,100 Hz stereo, 30 to 90 s, as long as its listing
   says, and a looping piece as long as its bars (cut on the last bar line);
+  its channels are not out of phase (played on one speaker it keeps its
+  level: their correlation at least 0.2);
 - music, not tones: at least 24 note onsets a minute (spectral flux) and,
   every second it sounds (the once-only piece's fade left out), energy
   in at least three octave bands;
@@ -36,6 +38,7 @@ ONSETS_A_MINUTE = 24
 BANDS_EACH_SECOND = 3
 OCTAVES = [62.5 * 2 ** k for k in range(9)]     # band edges 62.5 Hz .. 16 kHz
 BAND_SHARE = 0.01                               # a band holds energy at 1% of the second's power
+IN_PHASE = 0.2                                  # the channels' correlation at least
 FADED = 10 ** (-24 / 20.0)                      # a second this far under the piece's RMS is its fade
 SEAM_STEP = 0.05
 SEAM_SECONDS, SEAM_SILENCE = 0.05, 10 ** (-50 / 20.0)
@@ -92,6 +95,9 @@ def check_piece(clip, frames):
         failures.append("%s: %.4f s long, listed %.4f s" % (name, seconds, clip["length"]))
     if clip["loop"] and abs(seconds - clip["seconds"]) > 1.0 / RATE:
         failures.append("%s: loops over %.4f s, its bars take %.4f s" % (name, seconds, clip["seconds"]))
+    phase = float(np.corrcoef(frames[:, 0], frames[:, 1])[0, 1])
+    if phase < IN_PHASE:
+        failures.append("%s: the channels correlate at %.2f, out of phase on one speaker" % (name, phase))
     heard = onsets(mono)
     rate = len(heard) * 60.0 / seconds
     if rate < ONSETS_A_MINUTE:
@@ -100,8 +106,8 @@ def check_piece(clip, frames):
     thin = [s for s, c in enumerate(counts) if c < BANDS_EACH_SECOND]
     if thin:
         failures.append("%s: under %d octave bands in seconds %s" % (name, BANDS_EACH_SECOND, thin[:10]))
-    line = "%s: %.1f s, %.0f onsets a minute, %d-%d octave bands a second" % (
-        name, seconds, rate, min(counts), max(counts))
+    line = "%s: %.1f s, %.0f onsets a minute, %d-%d octave bands a second, channels at %.2f" % (
+        name, seconds, rate, min(counts), max(counts), phase)
     if clip["loop"]:
         step = float(np.abs(frames[0] - frames[-1]).max())
         edge = int(SEAM_SECONDS * RATE)
