@@ -11,7 +11,9 @@ fonts (Fonts/, drawn by the FreeType reference program GLYPH_REFERENCE)
 and, in
 OUT_DIR/lists/ (not builder sources), markers.json (every art piece's flat
 marker colour, its sprite, screen and design-pixel position) and
-sounds.json (every clip's tone signature). Fixed inputs give the same
+sounds.json (every clip's file and length). The music's renders are kept
+beside OUT_DIR (music-renders/), so an unchanged score is not rendered
+again. Fixed inputs give the same
 bytes: no time stamps, sorted keys, objects numbered in a fixed order."""
 
 import json
@@ -42,6 +44,7 @@ from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
 
 SHARED = "sharedassets0.assets"
 RESOURCES = "resources.assets"
+MUSIC_RENDERS = "music-renders"   # beside OUT_DIR, so emptying OUT_DIR keeps them
 DESIGN = (960, 640)          # the screens' design size in pixels
 PIXELS_PER_UNIT = 100.0
 OUTLINE = 4                  # a panel's outline in design pixels
@@ -312,7 +315,8 @@ class Content:
 
     # The sounds: every clip a resource under Audio/Effects or Audio/Music.
     def sounds(self):
-        listing = make_sounds.write_clips(os.path.join(self.game_dir, "scripts"), os.path.join(self.out_dir, "Audio"))
+        listing = make_sounds.write_clips(os.path.join(self.game_dir, "scripts"), os.path.join(self.out_dir, "Audio"),
+                                          os.path.join(self.out_dir, "..", MUSIC_RENDERS))
         os.remove(os.path.join(self.out_dir, "Audio", "sounds.json"))
         folders = self.names["AudioFolders"]
         for clip in listing["clips"]:

@@ -1,37 +1,31 @@
 #!/usr/bin/env python3
 """Writes deterministic clips for the sound manager: a WAV (mono, 16-bit,
-22,050 Hz) per SoundId, and Ogg Vorbis music (oggenc with a fixed serial
-number): a piece per world for the world kinds (0 to 2, `<World>_<Kind>`)
-and one for each other kind alone, named as the manager looks them up.
-Usage: make_sounds.py SCRIPTS_DIR OUT_DIR.
+22,050 Hz) per SoundId, and Ogg Vorbis music rendered from the game's
+scores (game/sound/music, make_music.py): a piece per world for the world
+kinds (0 to 2, `<World>_<Kind>`, score `<world>-<kind>.score`) and one for
+each other kind alone (`<kind>.score`), named as the manager looks them up.
+Usage: make_sounds.py SCRIPTS_DIR OUT_DIR [RENDER_CACHE_DIR].
 
-Each effect is its own sine tone (effect_frequency), so a filter tuned to
-it finds it in a mix; each piece of music is a linear chirp whose frequency
-tells the playing position, starting in a band of its own (music_start:
-the first world and the pieces alone on the even slots, base + kind step x
-kind, the other worlds on the odd ones), so no two pieces ever sound
-alike. The enumerations are read from the scripts' sources, so a new member
-gets its clip. The rider's own clips (the character's sounds, names.json's
-RiderSounds) are tones of a band of their own. OUT_DIR/sounds.json lists
-every clip: name, folder, file, kind and frequency parameters."""
+Each effect is its own sine tone (effect_frequency). The enumerations are
+read from the scripts' sources, so a new member gets its clip (and a
+missing score is an error). The rider's own clips (the character's sounds,
+names.json's RiderSounds) are tones of a band of their own.
+OUT_DIR/sounds.json lists every clip: name, folder, file, kind, length in
+seconds; the tones' frequency, the music's score and loop."""
 
 import json
 import math
 import os
 import re
 import struct
-import subprocess
 import sys
+
+import make_music
 
 EFFECT_RATE = 22050
 EFFECT_SECONDS = 0.2
 EFFECT_BASE, EFFECT_STEP = 300.0, 60.0
-MUSIC_RATE = 22050
-MUSIC_SECONDS = 6.0
-MUSIC_BASE, MUSIC_KIND_STEP, MUSIC_SWEEP = 3000.0, 500.0, 30.0
-MUSIC_SLOT = MUSIC_KIND_STEP / 2   # a band a piece: its sweep stays under it
 WORLD_KINDS = (0, 1, 2)            # the kinds each world has music of its own for
-OGG_SERIAL, OGG_QUALITY = "1", "4"
 AMPLITUDE = 0.5
 SEPARATOR = "_"
 # The finish line's own clip, not the sound manager's: a longer tone
@@ -54,31 +48,16 @@ def enum_members(scripts, name):
         return [(member, int(value)) for member, value in MEMBER.findall(source.read())]
 
 
-def effect_frequency(value):
-    return EFFECT_BASE + EFFECT_STEP * value
-
-
-def music_start(kind, world=0):
-    """The chirp's frequency at the start, in Hz: the first world's pieces
-    and the pieces alone at base + kind step x kind, world w > 0 on the
-    odd slots between and above them."""
-    if world == 0:
-        return MUSIC_BASE + MUSIC_KIND_STEP * kind
-    odd = 3 * (world - 1) + WORLD_KINDS.index(kind)
-    return MUSIC_BASE + MUSIC_SLOT * (2 * odd + 1)
-
-
-def music_frequency(kind, seconds, world=0):
-    """The chirp's frequency at a playing position, in Hz."""
-    return music_start(kind, world) + MUSIC_SWEEP * seconds
-
-
 def write_wav(path, rate, samples):
     frames = b"".join(struct.pack("<h", int(round(s * 32767))) for s in samples)
     with open(path, "wb") as out:
         out.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVE")
         out.write(b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16))
         out.write(b"data" + struct.pack("<I", len(frames)) + frames)
+
+
+def effect_frequency(value):
+    return EFFECT_BASE + EFFECT_STEP * value
 
 
 def tone(frequency, seconds=EFFECT_SECONDS, amplitude=AMPLITUDE):
@@ -95,63 +74,58 @@ def rider_clips(scripts):
             for number, (field, name) in enumerate(fields.items())]
 
 
-def chirp(start):
-    count = int(MUSIC_RATE * MUSIC_SECONDS)
-    out = []
-    for i in range(count):
-        t = i / MUSIC_RATE
-        out.append(AMPLITUDE * math.sin(2 * math.pi * (start * t + 0.5 * MUSIC_SWEEP * t * t)))
-    return out
+def scores_dir(scripts):
+    return os.path.join(scripts, "..", "sound", "music")
 
 
-def write_ogg(path, rate, samples):
-    """Ogg Vorbis through oggenc, the same bytes for the same samples."""
-    wav = path[:-len(".ogg")] + ".wav"
-    write_wav(wav, rate, samples)
-    subprocess.run(["oggenc", "-Q", "--serial", OGG_SERIAL, "-q", OGG_QUALITY, "-o", path, wav], check=True)
-    os.remove(wav)
+def write_piece(scripts, out_dir, cache, score_name, file):
+    """Renders the score into out_dir/file; answers its listing fields."""
+    score = make_music.make_piece(os.path.join(scores_dir(scripts), score_name + ".score"),
+                                  os.path.join(out_dir, file), cache)
+    return {"score": score_name, "seconds": score.seconds(), "loop": score.loop,
+            "length": score.clip_frames() / float(make_music.RATE)}
 
 
-def write_clips(scripts, out_dir):
+def write_clips(scripts, out_dir, cache=None):
     """Writes every clip into out_dir; answers the listing (also written as
-    out_dir/sounds.json)."""
+    out_dir/sounds.json). Music renders are kept in cache, when given."""
     os.makedirs(out_dir, exist_ok=True)
     listing = []
     for name, value in enum_members(scripts, "SoundId"):
         file = "effect-%s.wav" % name.lower()
         write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(value)))
         listing.append({"name": name, "folder": "Effects", "file": file, "kind": "effect", "value": value,
-                        "frequency": effect_frequency(value)})
+                        "frequency": effect_frequency(value), "length": EFFECT_SECONDS})
     file = "effect-%s.wav" % FANFARE.lower()
     write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(FANFARE_SLOT), FANFARE_SECONDS))
     listing.append({"name": FANFARE, "folder": "Effects", "file": file, "kind": "effect", "value": None,
-                    "frequency": effect_frequency(FANFARE_SLOT)})
+                    "frequency": effect_frequency(FANFARE_SLOT), "length": FANFARE_SECONDS})
     for field, name, frequency, seconds, amplitude in rider_clips(scripts):
         file = "rider-%s.wav" % name.lower()
         write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(frequency, seconds, amplitude))
         listing.append({"name": name, "folder": "Effects", "file": file, "kind": "rider", "field": field,
-                        "seconds": seconds, "amplitude": amplitude, "frequency": frequency})
+                        "seconds": seconds, "length": seconds, "amplitude": amplitude, "frequency": frequency})
     kinds = enum_members(scripts, "MusicKind")
     for world, world_value in enum_members(scripts, "World"):
         for name, value in kinds:
             if value not in WORLD_KINDS:
                 continue
-            file = "music-%s-%s.ogg" % (world.lower(), name.lower())
-            start = music_start(value, world_value)
-            write_ogg(os.path.join(out_dir, file), MUSIC_RATE, chirp(start))
-            listing.append({"name": world + SEPARATOR + name, "folder": "Music", "file": file,
-                            "kind": "music", "value": value, "world": world_value, "frequency": start})
+            score = "%s-%s" % (world.lower(), name.lower())
+            file = "music-%s.ogg" % score
+            listing.append(dict({"name": world + SEPARATOR + name, "folder": "Music", "file": file,
+                                 "kind": "music", "value": value, "world": world_value},
+                                **write_piece(scripts, out_dir, cache, score, file)))
     for name, value in kinds:
         if value in WORLD_KINDS:
             continue
         file = "music-%s.ogg" % name.lower()
-        start = music_start(value)
-        write_ogg(os.path.join(out_dir, file), MUSIC_RATE, chirp(start))
-        listing.append({"name": name, "folder": "Music", "file": file, "kind": "music", "value": value,
-                        "frequency": start})
+        listing.append(dict({"name": name, "folder": "Music", "file": file, "kind": "music", "value": value},
+                            **write_piece(scripts, out_dir, cache, name.lower(), file)))
+    if cache:
+        make_music.prune_cache(cache, [os.path.join(scores_dir(scripts), c["score"] + ".score")
+                                       for c in listing if c["kind"] == "music"])
     document = {"effect": {"rate": EFFECT_RATE, "seconds": EFFECT_SECONDS},
-                "music": {"rate": MUSIC_RATE, "seconds": MUSIC_SECONDS, "base": MUSIC_BASE,
-                          "kindStep": MUSIC_KIND_STEP, "sweep": MUSIC_SWEEP},
+                "music": {"rate": make_music.RATE},
                 "clips": listing}
     with open(os.path.join(out_dir, "sounds.json"), "w", encoding="utf-8") as out:
         json.dump(document, out, indent=1)
@@ -159,7 +133,7 @@ def write_clips(scripts, out_dir):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     write_clips(*sys.argv[1:])
 

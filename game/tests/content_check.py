@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The game's content build, held to outside oracles:
 - the generators run again give the build's source folder byte for byte;
-- every clip, decoded by sox, starts at the frequency sounds.json lists,
-  and no two sound alike;
+- every effect clip, decoded by sox, starts at the frequency sounds.json
+  lists, and no two sound alike; the music is Ogg Vorbis;
 - the medal ghosts arrive inside their medals' bands (the medal times of
   world_check) on their courses' ground;
 - the names audit reads the Data folder with tools/read-serialized-files
@@ -29,11 +29,13 @@
   14 m behind the last checkpoint with the board on the ground; one course
   ridden untouched, by the bot's plan with its boosts and spins and by a
   bad plan answers as Python reads the plans (input_plans.py), the results'
-  statistics the log's counts; a hint stopping the tutorial is resumed; the rides' processor time is printed and bounded; mountain 13's mix (the
-  player's float32 WAV) has the start sign's tone when the sign shows, the
-  finish's tone at the finish and, from the run's start and after each
-  music zone the rider enters (its frame read off the logged places), the
-  world's piece of the zone's music kind, by the signatures of sounds.json;
+  statistics the log's counts; a hint stopping the tutorial is resumed; the
+  rides' processor time is printed and bounded; mountain 13's mix (the
+  player's float32 WAV) has the start sign's count when the sign shows,
+  the finish's clip at the finish and, from the run's start and after
+  each music zone the rider enters (its frame read off the logged places),
+  the world's piece of the zone's music kind, each found by clip_finder's
+  matched filter against the clips as written;
   in every frame the race camera's scroller logs while the camera keeps to
   the course's line, each hill layer's shipped row crosses the view
   (race_scenery_check.row_failures), on every course; on a volcano course
@@ -62,6 +64,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 import asked_layers  # noqa: E402
+import clip_finder  # noqa: E402
 import data_budget  # noqa: E402
 from race_rider import RIDE_HEIGHT, SUSPENSION_TRAVEL  # noqa: E402  (the board's centre over the ground)
 import game_run  # noqa: E402
@@ -111,6 +114,11 @@ def tree_differences(left, right):
 
 def check_determinism(args, work):
     again = os.path.join(work, "source-again")
+    # The music's renders are the build's (music_check renders scores twice
+    # and holds them to the shipped pieces): no second render of them all.
+    renders = os.path.join(work, "music-renders")
+    if not os.path.lexists(renders):
+        os.symlink(os.path.abspath(os.path.join(args.source, "..", "music-renders")), renders)
     subprocess.run([sys.executable, GENERATOR, os.path.join(ROOT, "game"), again, args.glyphs], check=True,
                    capture_output=True, timeout=300)
     # The script lister writes its layouts into the source folder after the
@@ -410,29 +418,27 @@ def dominant(samples, rate):
 
 
 def check_sounds(source):
-    """Every clip, decoded by sox, starts at its listed frequency, and no two
-    clips' bands meet: an FFT tells any two apart."""
+    """Every effect clip, decoded by sox, starts at its listed frequency,
+    and no two effects' tones meet: an FFT tells any two apart. The music
+    is Ogg Vorbis (music_check measures it)."""
     with open(os.path.join(source, "lists", "sounds.json"), encoding="utf-8") as f:
         listing = json.load(f)
     failures, bands = [], []
-    sweep, seconds = listing["music"]["sweep"], listing["music"]["seconds"]
     for clip in listing["clips"]:
         path = os.path.join(source, "Audio", clip["file"])
+        if clip["kind"] == "music":
+            if not path.endswith(".ogg") or not os.path.exists(path):
+                failures.append("sounds: the music %s is not Ogg Vorbis" % clip["name"])
+            continue
         decoded = subprocess.run(["sox", path, "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", "-"],
                                  capture_output=True, check=True).stdout
         rate = int(subprocess.run(["soxi", "-r", path], capture_output=True, text=True, check=True).stdout)
         samples = numpy.frombuffer(decoded, dtype="<f4")[:int(rate * SIGNATURE_SECONDS)]
         found = dominant(samples.astype(numpy.float64), rate)
-        if clip["kind"] in ("effect", "rider"):
-            expected, band = clip["frequency"], (clip["frequency"], clip["frequency"])
-            if not path.endswith(".wav") or rate != 22050 or \
-                    subprocess.run(["soxi", "-b", path], capture_output=True, text=True).stdout.strip() != "16":
-                failures.append("sounds: %s is not a 16-bit 22,050 Hz WAV" % clip["name"])
-        else:
-            expected = clip["frequency"] + sweep * SIGNATURE_SECONDS / 2
-            band = (clip["frequency"], clip["frequency"] + sweep * seconds)
-            if not path.endswith(".ogg"):
-                failures.append("sounds: the music %s is not Ogg Vorbis" % clip["name"])
+        expected, band = clip["frequency"], (clip["frequency"], clip["frequency"])
+        if not path.endswith(".wav") or rate != 22050 or \
+                subprocess.run(["soxi", "-b", path], capture_output=True, text=True).stdout.strip() != "16":
+            failures.append("sounds: %s is not a 16-bit 22,050 Hz WAV" % clip["name"])
         if abs(found - expected) > FREQUENCY_TOLERANCE:
             failures.append("sounds: %s starts at %.1f Hz, listed %.1f Hz" % (clip["name"], found, expected))
         bands.append((band, clip["name"]))
@@ -848,16 +854,17 @@ def check_ride(course, output):
 HEARD = 13                          # the ride whose mix is written and listened to (the shortest)
 REFRESH_SAMPLES = 735               # mix samples a frame (44,100 Hz at 60 frames a second)
 ONSET_FRAMES = 15                   # an effect's onset lies this close to its event's frame
-ONSET_LEVEL, ONSET_HOP, ONSET_WINDOW = 0.1, 128, 2048
-MUSIC_WINDOW, MUSIC_LEVEL = 8192, 0.05
+ONSET_WINDOW = 2048                 # samples the rider's loop tone is measured over
+EVENT_MATCH = 0.4                   # the finish plays its clip and the celebration's together: each matches at a half
 
 
-def check_mix(wav, output, listing, course):
+def check_mix(wav, clips_dir, output, listing, course):
     """The ride's mix (the player's float32 WAV, read by its RIFF header):
-    the start sign's tone (Effect03) begins when the sign shows, the
-    finish's (Effect30) when the rider crosses the line, and the music
-    follows the course's music zones (the signatures of sounds.json)."""
+    the start sign's count (Effect03) begins when the sign shows, the
+    finish's (Effect30) when the rider crosses the line (clip_finder's
+    matched filter), and the music follows the course's music zones."""
     rate, mix = wav_tones.read_float_wav(wav)
+    heard_mix = clip_finder.Mix(wav, clips_dir)
     if rate != REFRESH_SAMPLES * 60:
         return ["mix: %d Hz, not %d" % (rate, REFRESH_SAMPLES * 60)]
     clips = {c["name"]: c for c in listing["clips"]}
@@ -867,13 +874,12 @@ def check_mix(wav, output, listing, course):
         if event not in events:
             failures.append("mix: no %s logged" % event)
             continue
-        heard = [s / float(REFRESH_SAMPLES) for s in wav_tones.onsets(
-            mix, rate, clips[clip]["frequency"], ONSET_LEVEL, hop=ONSET_HOP, length=ONSET_WINDOW)]
+        heard = clip_finder.find_all(clip, heard_mix, (0, len(mix) / float(REFRESH_SAMPLES)), EVENT_MATCH)
         if not any(abs(h - events[event]) <= ONSET_FRAMES for h in heard):
-            failures.append("mix: %s's tone does not start near frame %d (onsets at frames %s)" % (
+            failures.append("mix: %s's clip does not start near frame %d (starts at frames %s)" % (
                 clip, events[event], ["%.0f" % h for h in heard]))
     if "started" in events and "finished" in events:
-        failures += check_zone_music(mix, rate, output, listing, course)
+        failures += check_zone_music(heard_mix, output, listing, course)
         failures += check_rider_loop(mix, rate, events, clips)
     return failures
 
@@ -929,18 +935,11 @@ def zone_frames(output, course):
     return changes
 
 
-def music_heard(mix, rate, sample, listing):
-    """The music clip whose sweep holds the strongest tone over all the
-    music's bands at a mix sample (None when no music sounds), with the
-    tone and its level."""
-    music = [c for c in listing["clips"] if c["kind"] == "music"]
-    sweep = listing["music"]["sweep"] * listing["music"]["seconds"]
-    low, high = min(c["frequency"] for c in music) - 200, max(c["frequency"] for c in music) + sweep + 200
-    found, level = wav_tones.dominant(mix, rate, sample, MUSIC_WINDOW, low, high)
-    if level < MUSIC_LEVEL:
-        return None, found, level
-    return next((c for c in music if c["frequency"] - 5 <= found <= c["frequency"] + sweep + 5),
-                None), found, level
+def music_heard(heard, frame):
+    """The music clip playing at a frame of the mix (clip_finder's match
+    against every piece; None when none sounds), with its match and gain."""
+    name, match, gain = clip_finder.music_at(heard, frame)
+    return (heard.listing[name] if name else None), match, gain
 
 
 def world_piece(listing, world, kind):
@@ -948,7 +947,7 @@ def world_piece(listing, world, kind):
                 c.get("world") is not None and c["name"].startswith(world))
 
 
-def check_zone_music(mix, rate, output, listing, course):
+def check_zone_music(heard, output, listing, course):
     """Each music zone the rider enters switches the mix to its world's
     piece of the zone's kind: before the change the previous piece sounds,
     after it the zone's (the ride piece from the start)."""
@@ -963,12 +962,12 @@ def check_zone_music(mix, rate, output, listing, course):
         if before is not None:
             checks.append((frame - ZONE_SETTLE, before, "before"))
         for at, piece, when in checks:
-            clip, found, level = music_heard(mix, rate, at * REFRESH_SAMPLES, listing)
+            clip, match, gain = music_heard(heard, at)
             if clip is None or clip["name"] != piece["name"]:
                 failures.append("mix: %d frames %s the change to music kind %d at frame %d the music is %s "
-                                "(%.1f Hz at %.3f), not %s" % (ZONE_SETTLE, when, kind, frame,
-                                                               clip["name"] if clip else "none", found, level,
-                                                               piece["name"]))
+                                "(match %.2f, gain %.2f), not %s" % (ZONE_SETTLE, when, kind, frame,
+                                                                    clip["name"] if clip else "none", match, gain,
+                                                                    piece["name"]))
         before = want
     if not failures:
         print("mix: the music changed to kinds %s at frames %s, as the zones lie" % (
@@ -1115,7 +1114,8 @@ def check_rides(args, work):
             failures += check_race_view(shot, output, course, worlds[course["world"]])
         if course["mountain"] == HEARD:
             with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
-                failures += check_mix(os.path.join(work, "race-%d.wav" % HEARD), output, json.load(f), course)
+                failures += check_mix(os.path.join(work, "race-%d.wav" % HEARD), os.path.join(args.source, "Audio"),
+                                      output, json.load(f), course)
     first = next(r for c, r in zip(course_list, rides) if c is tutorial)
     failures += repeat[2]
     with open(first[1], "rb") as f, open(repeat[1], "rb") as g:

@@ -8,7 +8,7 @@ Two rides, side by side:
 - mountain 14: the same with a tap on its button before RIDE, then taps on
   the boost zone just before its breakable obstacle and its first mine.
 Held to the generators' list of each course's pieces (courses.json) and
-the clips' signatures (sounds.json):
+the clips as written (sounds.json, found by clip_finder's matched filter):
 - each piece that acts logs one line, at the place the list gives it and
   with its kind's verb (a coin, item, boost pickup or power-up "taken", a
   fence "broken", an obstacle or mine "exploded" or "hit"), in course
@@ -47,9 +47,9 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 
+import clip_finder  # noqa: E402
 import game_run  # noqa: E402
 import saved_players  # noqa: E402
-import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from play_check import run_shipped, shipped_arguments  # noqa: E402
 from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
@@ -89,12 +89,10 @@ BLAST, PLAYED = "MineBlast", "played"
 DEBRIS_POINT, DEBRIS_REACH = "DebrisPoint", 2.0   # the rider's own spawner; metres past the fence it spawns
 PLACE_TOLERANCE = 0.006            # the log's two decimals against the list's three
 ITEM_SOUND, BONUS_SOUND, BLAST_SOUND, BONUS_KIND = "Pickup", "PickupBonus", "Effect15", 3
-TONE_LEVEL, TONE_HOLD = 0.02, 0.1  # a clip leads the mix by this much for this long
-# Sounds that start with a clip, so they are no neighbour it must lead: the
-# blast throws the rider off the ground, which plays the take-off's pair;
-# a window twice as long tells the clip from their leakage (samples).
-WITH = {BLAST_SOUND: ("TouchDown", "TakeOff")}
-TONE_WINDOW, WITH_WINDOW = 1024, 2048
+# The matches the item's sounds reach over the race's music (the finder's
+# own is for a clip over quieter sound): the bonus item's plays at a fifth of
+# the volume, the item's under the rider's clips too.
+MATCHES = {ITEM_SOUND: 0.45, BONUS_SOUND: 0.1}
 
 
 def write_scenario(work, mountain, ride, boost):
@@ -220,23 +218,19 @@ def check_log(output, pieces):
     return failures, [(by_name[name], verb) for name, verb, _ in acted], blasts
 
 
-def check_mix(wav, frequency, taken, blasts):
+def check_mix(wav, clips_dir, taken, blasts):
     """An item's sound per item taken, the bonus item's for kind 3, in the order taken; then each blast's."""
-    rate, samples = wav_tones.read_float_wav(wav)
-    heard = []
-    for name in (ITEM_SOUND, BONUS_SOUND, BLAST_SOUND):
-        others = [f for other, f in frequency.items() if other != name and other not in WITH.get(name, ())]
-        near = sorted(others, key=lambda f: abs(f - frequency[name]))[:2]
-        heard += [(at, name) for at in wav_tones.held_onsets(samples, rate, frequency[name], near, TONE_LEVEL,
-                                                              TONE_HOLD, length=WITH_WINDOW if name in WITH else
-                                                              TONE_WINDOW)]
+    heard_mix = clip_finder.Mix(wav, clips_dir)
+    last = len(heard_mix.samples) / heard_mix.per_frame()
+    heard = [(at, name) for name in (ITEM_SOUND, BONUS_SOUND, BLAST_SOUND)
+             for at in clip_finder.find_all(name, heard_mix, (0, last), MATCHES.get(name, clip_finder.MATCH))]
     got = [name for _, name in sorted(heard)]
     want = [BONUS_SOUND if piece[3] == BONUS_KIND else ITEM_SOUND for piece, _ in taken if piece[1] == "item"]
     want += [BLAST_SOUND] * len(blasts)
     return [] if got == want else ["the mix plays %s, the pieces %s" % (got, want)]
 
 
-def check_ride(mountain, output, wav, source, frequency):
+def check_ride(mountain, output, wav, source):
     pieces = course_pieces(source, mountain)
     failures, acted, blasts = check_log(output, pieces)
     if mountain == 11:
@@ -253,19 +247,17 @@ def check_ride(mountain, output, wav, source, frequency):
                 done, blasts, wanted))
         failures += check_shots(os.path.dirname(wav), source)
     if acted:
-        failures += check_mix(wav, frequency, acted, blasts)
+        failures += check_mix(wav, os.path.join(source, "Audio"), acted, blasts)
     return ["mountain %d: %s" % (mountain, failure) for failure in failures], len(acted), len(pieces)
 
 
 def main():
     args = shipped_arguments(__doc__, [("--source", {"required": True, "help": "the game's builder source folder"})])
-    with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
-        frequency = {c["name"]: c["frequency"] for c in json.load(f)["clips"] if c["kind"] == "effect"}
     with concurrent.futures.ThreadPoolExecutor(len(RIDES)) as pool:
         runs = list(pool.map(lambda r: ride(args, *r), RIDES))
     failures, counts = [], []
     for (mountain, _, _, _), (output, wav, run_failures) in zip(RIDES, runs):
-        ride_failures, acted, placed = check_ride(mountain, output, wav, args.source, frequency)
+        ride_failures, acted, placed = check_ride(mountain, output, wav, args.source)
         failures += run_failures + ride_failures
         counts.append("%d: %d of its %d pieces" % (mountain, acted, placed))
     if failures:

@@ -94,7 +94,8 @@ def boot_bench(args):
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "ghost-bench")
-    data = game_run.build_data(args, "ghost-bench", work, edit=game_run.add_sounds)
+    data = game_run.build_data(args, "ghost-bench", work,
+                               edit=lambda source: game_run.add_sounds(source, made=args.sounds))
     code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), 8, timeout=600)
     lines = [line for line in output.splitlines() if line.startswith(("ratio ", "game_"))]
     for line in lines:

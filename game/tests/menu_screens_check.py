@@ -374,7 +374,8 @@ def check_showcase(answers):
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "menu-screens")
-    data = game_run.build_data(args, "menu-screens", work, edit=game_run.add_sounds)
+    data = game_run.build_data(args, "menu-screens", work,
+                               edit=lambda source: game_run.add_sounds(source, made=args.sounds))
     documents = game_run.sandbox_documents(os.path.join(work, "sandbox"))
     with open(os.path.join(documents, "menu-layout.txt"), "w") as f:
         for name, (x, y) in LAYOUT.items():

@@ -15,8 +15,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import clip_finder  # noqa: E402
 import game_run  # noqa: E402
-import wav_tones  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
 from first_frame_check import read_png  # noqa: E402
 
@@ -62,16 +62,15 @@ def words_of(lines, name):
     return next((words[1:] for words in lines if words[0] == name), None)
 
 
-def check_effects(lines, wav, listing, failures):
+def check_effects(lines, wav, clips_dir, failures):
     """Two rounds of one-shot effects: overlapping ones sound once a round."""
     words = words_of(lines, "effects")
     if not words:
         failures.append("no effects line")
         return
     first, gone, again, destroyed = int(words[0]), int(words[1]), int(words[2]), words[3]
-    frequency = next(c["frequency"] for c in listing["clips"] if c["name"] == "Effect15")
-    rate, mix = wav_tones.read_float_wav(wav)
-    heard = wav_tones.onsets(mix, rate, frequency, 0.1, hop=128, length=2048)
+    mix = clip_finder.Mix(wav, clips_dir)
+    heard = [f * REFRESH_SAMPLES for f in clip_finder.find_all("Effect15", mix, (0, len(mix.samples) / REFRESH_SAMPLES))]
     spacing = (heard[1] - heard[0]) / REFRESH_SAMPLES if len(heard) == 2 else None
     if gone < 0 or destroyed != "True" or spacing is None or abs(spacing - (again - first)) > 1.0:
         failures.append("effects made at frames %d and %d, all gone at %d, the last destroyed %s; sound 15 heard at "
@@ -185,9 +184,8 @@ def check_rest(lines, documents, failures):
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "misc-probe")
-    listing = []
     data = game_run.build_data(args, "misc-probe", work,
-                               lambda source: listing.append(game_run.add_sounds(source, made=args.sounds)))
+                               lambda source: game_run.add_sounds(source, made=args.sounds))
     sandbox = os.path.join(work, "sandbox")
     documents = game_run.sandbox_documents(sandbox)
     scenario, wav = os.path.join(work, "misc.txt"), os.path.join(work, "misc.wav")
@@ -218,7 +216,7 @@ def main():
     reset = next((words[1:] for words in lines if words[0] == "reset"), None)
     if reset != ["1", "1", "2"]:
         failures.append("reset: time scale, levels built, markers %s, expected 1 1 2" % reset)
-    check_effects(lines, wav, listing[0], failures)
+    check_effects(lines, wav, os.path.join(work, "source", "Audio"), failures)
     check_puff(lines, failures)
     check_turret(lines, failures)
     check_rest(lines, documents, failures)

@@ -21,9 +21,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import clip_finder  # noqa: E402
 import game_run  # noqa: E402
 import camera_follow  # noqa: E402
-import wav_tones  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
 from first_frame_check import read_png  # noqa: E402
 from rider_run_check import f32, float_sum, from_bits, kept_time, time_text  # noqa: E402
@@ -42,7 +42,6 @@ LINE = re.compile(r"Course (\S+) ?(.*?) frame=(\d+) step=(\d+)")
 FRAMES = 4000
 REFRESH_SAMPLES = 735
 MIX_BLOCK = 1024
-ONSET_LEVEL, ONSET_HOP, ONSET_WINDOW = 0.1, 128, 2048
 # The mix's first blocks come late while the player starts; the rider's
 # first touch of the ground (frame 1) is before this.
 MIX_SETTLED = 30
@@ -111,25 +110,26 @@ def run(args, name, data, wav=None):
     return code, output, game_run.sandbox_documents(sandbox)
 
 
-def check_sounds(output, wav, listing):
+def check_sounds(output, wav, clips_dir, listing):
     """Each event's clip starts in the mix at the event's frame: the jump
     (leaving the ground), the landing, the boost, a coin and the finish,
-    each a sine of its own. Frames map to mix samples at 735 a refresh from
+    each found by clip_finder's matched filter. Frames map to mix samples at 735 a refresh from
     a fitted origin, and each onset is within one frame of its event (from
     frame 30, once the mix runs steadily). An event whose
     clip still sounds from the same event before it starts no new onset."""
-    frequencies = {c["name"]: c["frequency"] for c in listing["clips"] if c["kind"] == "effect"}
     events = {"TouchDown": r"Course grounded False", "Land": r"Course landed", "Boost": r"Course boost True",
               "Pickup": r"Course item 0 ", "Effect30": r"Course finished"}
-    rate, mix = wav_tones.read_float_wav(wav)
-    clip_frames = int(listing["effect"]["seconds"] * 60) + 1
+    heard_mix = clip_finder.Mix(wav, clips_dir)
+    lengths = {c["name"]: c["length"] for c in listing["clips"]}
+    last = len(heard_mix.samples) / heard_mix.per_frame()
     frames, onsets = {}, {}
     for clip, pattern in events.items():
         logged = [int(f) for f in re.findall(pattern + r".*?frame=(\d+)", output)
                   if int(f) >= MIX_SETTLED]
+        clip_frames = int(lengths[clip] * 60) + 1
         kept = [f for i, f in enumerate(logged) if i == 0 or f - logged[i - 1] > clip_frames]
         frames[clip] = kept
-        onsets[clip] = wav_tones.onsets(mix, rate, frequencies[clip], ONSET_LEVEL, hop=ONSET_HOP, length=ONSET_WINDOW)
+        onsets[clip] = [f * REFRESH_SAMPLES for f in clip_finder.find_all(clip, heard_mix, (0, last))]
     failures = []
     if not all(frames.values()):
         return ["events without a logged frame: %s" % [c for c, f in frames.items() if not f]]
@@ -154,8 +154,7 @@ def check_sounds(output, wav, listing):
         worst = max([worst] + [min(abs(h - f) for h in heard) for f in frames[clip] if heard])
         if unmatched or stray:
             failures.append("%s: logged at frames %s, heard at %s" % (clip, frames[clip], [round(h, 1) for h in heard]))
-        print("%s (%.0f Hz): %d events, heard at %s" % (clip, frequencies[clip], len(frames[clip]),
-                                                        [round(h, 1) for h in heard]))
+        print("%s: %d events, heard at %s" % (clip, len(frames[clip]), [round(h, 1) for h in heard]))
     print("sounds: every event within %.2f frames of its onset" % worst)
     return failures
 
@@ -348,8 +347,9 @@ def main():
     failures += check_allocation(quiet, outputs[0])
     checks, velocities, camera_steps = check(outputs[0])
     failures += checks + check_shots(outputs[0], shots[0])
-    with open(os.path.join(args.work, "run-course", "source", "Audio", "sounds.json"), encoding="utf-8") as f:
-        failures += check_sounds(outputs[0], wav, json.load(f))
+    clips_dir = os.path.join(args.work, "run-course", "source", "Audio")
+    with open(os.path.join(clips_dir, "sounds.json"), encoding="utf-8") as f:
+        failures += check_sounds(outputs[0], wav, clips_dir, json.load(f))
     failures += check_profile(outputs[0], shots[0], re.findall(r"RunLog signal PlayerDied (\S+)", outputs[0]))
     for frame in SHOT_FRAMES:
         pair = [os.path.join(folder, "course-%d.png" % frame) for folder in shots]

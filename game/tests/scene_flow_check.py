@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The sound manager heard through the mix, and the scene loader's flow.
 
-The fixture's clips come from the game's sound generator (each effect its
-own sine, each piece of music a chirp whose frequency tells the playing
-position). The probe plays through the manager at listed frames; the
-player writes the mix to a float32 WAV, which is measured here with a
-single-frequency DFT: volumes, the sound switch (also cutting a playing
-effect), world music kept or restarted (read from the chirp's frequency),
-the pitch, music switched off and on, a piece that plays once (a screen's
-piece asked after it loops again), repeated
+The fixture's clips come from the game's sound generator (the effects
+synthesized, the music rendered from the game's scores). The probe plays
+through the manager at listed frames; the player writes the mix to a
+float32 WAV, which is measured here by clip_finder's matched filter
+against the clips as written (which also tells a piece's playing
+position): volumes, the sound switch (also cutting a playing
+effect), world music kept or restarted, the pitch, music switched off and
+on, a piece that plays once (sought to its last seconds, it ends; a
+screen's piece asked after it loops again), repeated
 effects and a load that cuts a repeat short. Then the scene path: one
 Loading pair per load, LevelLoaded in order, the time scale, the loader's
 z, each level's music, the refused second load, and the profile saved by
@@ -24,10 +25,12 @@ import os
 import re
 import sys
 
+import numpy
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import clip_finder  # noqa: E402
 import game_run  # noqa: E402
-import wav_tones  # noqa: E402
 
 LINE = re.compile(r"Flow (\w+) frame=(\d+) ?(.*)")
 REFRESH = 735          # mix samples a refresh at 60 Hz
@@ -35,6 +38,9 @@ BLOCK = 1024
 PATH = ["Menu", "Ordinary", "Race", "Ordinary", "Menu", "Race", "Race", "Shop"]
 LEVEL_MUSIC = {"Menu": None, "Race": None, "Shop": "Menu", "Ordinary": "Shop"}
 PLAY = "Race"
+CUT_MATCH = 0.4            # the cut effect plays a quarter of its clip: its match is about a half
+FINALE_LEFT = 5.0          # seconds of the once-only piece the probe's seek leaves
+POSITION_TOLERANCE = 0.1   # seconds: a piece's playing position as the matched filter finds it
 
 
 def fields_of(text):
@@ -73,11 +79,10 @@ def chain_failures(args):
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "scene-flow")
-    data = game_run.build_data(args, "scene-flow", work, edit=game_run.add_sounds)
+    data = game_run.build_data(args, "scene-flow", work,
+                               edit=lambda source: game_run.add_sounds(source, made=args.sounds))
     with open(os.path.join(work, "source", "Audio", "sounds.json"), encoding="utf-8") as f:
         listing = json.load(f)
-    effects = {c["name"]: c["frequency"] for c in listing["clips"] if c["kind"] == "effect"}
-    music = listing["music"]
     wav = os.path.join(work, "mix.wav")
     sandbox = os.path.join(work, "sandbox")
     code, output = game_run.run_player(args, data, sandbox, 2500, options=("-audiowav", wav))
@@ -98,62 +103,90 @@ def main():
     if clips.get("effects") != str(in_effects) or clips.get("music") != str(len(listing["clips"]) - in_effects):
         failures.append("the audio folders hold %s, not the generated clips" % clips)
 
-    rate, mix = wav_tones.read_float_wav(wav)
+    heard_mix = clip_finder.Mix(wav, os.path.join(work, "source", "Audio"))
+    rate = heard_mix.rate
     if rate != 44100:
         failures.append("the mix runs at %d Hz" % rate)
 
-    # The first effect's onset ties the script's frames to mix samples; each
+    # The first effect's start ties the script's frames to mix samples; each
     # change is heard from a block after its refresh, so timings allow two blocks.
-    first = wav_tones.onsets(mix, rate, effects["Effect05"], 0.05)
+    first = clip_finder.find_all("Effect05", heard_mix, (0, len(heard_mix.samples) / float(REFRESH)))
     if not first:
         failures.append("the first effect is not in the mix")
         print("\n".join(failures))
         return 1
-    anchor = first[0] - 30 * REFRESH
+    anchor = int(round(first[0] * REFRESH)) - 30 * REFRESH
 
     def at(frame):
         return anchor + frame * REFRESH
 
-    def tone(name, frame, offset=2 * BLOCK, length=4096):
-        return wav_tones.amplitude(mix, rate, effects[name], at(frame) + offset, length)
+    def start_of(name, frame, match=clip_finder.MATCH):
+        """The mix sample the clip starts at, played at the frame, or None."""
+        found = clip_finder.find_clip(name, heard_mix, ((at(frame) - 2 * BLOCK) / float(REFRESH),
+                                                        (at(frame) + 4 * BLOCK) / float(REFRESH)), match)
+        return None if found is None else int(round(found * REFRESH))
 
-    full = tone("Effect06", 90)
-    half = tone("Effect06", 60)
-    if full <= 0.05 or abs(half / full - 0.5) > 0.01:
-        failures.append("volume 0.5 gives %.4f of the tone at 1.0 (%.4f)" % (half / max(full, 1e-9), full))
-    if tone("Effect07", 120) > 0.01 * full:
-        failures.append("an effect played with sound off: %.4f" % tone("Effect07", 120))
-    if abs(tone("Effect08", 150) - full) > 0.02 * full:
-        failures.append("the forced effect has %.4f, not %.4f" % (tone("Effect08", 150), full))
-    before_cut = max(wav_tones.amplitude(mix, rate, effects["Effect09"], at(180) + step, 512)
-                     for step in range(-BLOCK, 3 * REFRESH + BLOCK, 128))
-    if before_cut < 0.5 * full:
-        failures.append("the effect before the cut is missing")
-    cut = tone("Effect09", 183, offset=2 * BLOCK, length=2048)
-    if cut > 0.01 * full:
-        failures.append("switching sound off left the effect playing (%.4f)" % cut)
+    def gain(name, start, offset=0):
+        """The clip's volume in the mix from its start: the mix projected on
+        the clip's samples from offset on (a cut clip leaves its rest out)."""
+        part = heard_mix.template(name)[offset:]
+        mixed = heard_mix.samples[start + offset:start + offset + len(part)]
+        return float(numpy.dot(mixed, part[:len(mixed)]) / max(numpy.dot(part, part), 1e-12))
 
-    def music_frequency(kind, position, pitch=1.0):
-        return pitch * (music["base"] + music["kindStep"] * kind + music["sweep"] * position)
+    starts = {"full": start_of("Effect06", 90), "half": start_of("Effect06", 60), "off": start_of("Effect07", 120),
+              "forced": start_of("Effect08", 150), "cut": start_of("Effect09", 180, CUT_MATCH)}
+    if starts["forced"] is not None and starts["cut"] is not None:
+        # A tone's quarter matches wherever it lies in the clip: the cut one
+        # starts where the forced one's offset from its frame puts it.
+        starts["cut"] = starts["forced"] + at(180) - at(150)
+    if None in (starts["full"], starts["half"], starts["forced"], starts["cut"]):
+        failures.append("effects missing from the mix: %s" % sorted(k for k, v in starts.items()
+                                                                     if v is None and k != "off"))
+    else:
+        full, half = gain("Effect06", starts["full"]), gain("Effect06", starts["half"])
+        if full <= 0.5 or abs(half / full - 0.5) > 0.01:
+            failures.append("volume 0.5 gives %.4f of the clip at 1.0 (%.4f)" % (half / max(full, 1e-9), full))
+        if abs(gain("Effect08", starts["forced"]) - full) > 0.02 * full:
+            failures.append("the forced effect has %.4f, not %.4f" % (gain("Effect08", starts["forced"]), full))
+        cut = gain("Effect09", starts["cut"], at(183) + 2 * BLOCK - starts["cut"])
+        if cut > 0.01 * full:
+            failures.append("switching sound off left the effect playing (%.4f)" % cut)
+    if starts["off"] is not None:
+        failures.append("an effect played with sound off, at mix sample %d" % starts["off"])
+    # Asked for twice three refreshes apart, the effect plays once (a second
+    # copy would add to the first's volume); asked for again 15 refreshes
+    # on, it plays again.
+    again = [int(round(f * REFRESH)) for f in clip_finder.find_all(
+        "Effect12", heard_mix, ((at(205) - 2 * BLOCK) / float(REFRESH), (at(222) + 2 * BLOCK) / float(REFRESH)))]
+    twice = gain("Effect12", again[0]) if again else 0.0
+    if len(again) != 2 or starts["full"] is None or abs(twice - gain("Effect06", starts["full"])) > 0.05 or \
+            abs(again[1] - again[0] - 15 * REFRESH) > 2 * BLOCK:
+        failures.append("an effect asked for at refreshes 205, 208 and 220 starts at mix samples %s, the first "
+                        "at volume %.3f: not once for the first two and again at the third" % (again, twice))
 
-    def heard(frame, low=1500.0, high=7000.0):
-        return wav_tones.dominant(mix, rate, at(frame) + BLOCK, 4096, low, high)
+    def heard(frame):
+        """The piece playing from a block after the refresh, or None."""
+        return clip_finder.music_at(heard_mix, (at(frame) + BLOCK) / float(REFRESH))
 
-    music_checks = [
-        ("the same world music asked twice keeps playing", 330, music_frequency(2, 1.5)),
-        ("pitch 0.5 halves the chirp", 390, music_frequency(2, 2.0 + 0.25, 0.5)),
-        ("asked again after slowing down, it restarts at pitch 1", 450, music_frequency(2, 0.5)),
-        ("music switched on is heard at the elapsed position", 630, music_frequency(0, 2.5)),
-        ("the piece that plays once plays", 990, music_frequency(1, 5.5)),
+    finale = next(c for c in listing["clips"] if c["name"] == "Valley_Finale")
+    music_checks = [   # (what, refresh, piece, pitch, its position in seconds)
+        ("the same world music asked twice keeps playing", 330, "Valley_Zone", 1.0, 1.5),
+        ("pitch 0.5 halves its speed", 390, "Valley_Zone", 0.5, 2.0 + 0.25),
+        ("asked again after slowing down, it restarts at pitch 1", 450, "Valley_Zone", 1.0, 0.5),
+        ("music switched on is heard at the elapsed position", 630, "Valley_Ride", 1.0, 2.5),
+        ("the piece that plays once plays on from the seek", 800, "Valley_Finale", 1.0,
+         finale["length"] - FINALE_LEFT + (800 - 670) / 60.0),
     ]
-    for label, frame, expected in music_checks:
-        found, level = heard(frame + 2)
-        if abs(found - expected) > 12.0 or level < 0.05:
-            failures.append("%s: %.1f Hz at %.3f, expected %.1f Hz" % (label, found, level, expected))
-    for label, frame in (("music switched off is heard", 540), ("the piece that plays once repeats", 1050)):
-        found, level = heard(frame)
-        if level > 0.01:
-            failures.append("%s: %.1f Hz at %.3f" % (label, found, level))
+    for label, frame, piece, pitch, expected in music_checks:
+        match, position = clip_finder.music_position(heard_mix, (at(frame + 2) + BLOCK) / float(REFRESH), piece,
+                                                     pitch)
+        if position is None or abs(position - expected) > POSITION_TOLERANCE:
+            failures.append("%s: %s at pitch %g found at %s s (match %.2f), expected %.2f s" % (
+                label, piece, pitch, "none" if position is None else "%.2f" % position, match, expected))
+    for label, frame in (("music switched off is heard", 540), ("the piece that plays once repeats", 1020)):
+        name, match, _ = heard(frame)
+        if name is not None:
+            failures.append("%s: %s (match %.2f)" % (label, name, match))
     # The finale plays once; a screen's piece asked after it loops again.
     for step, loop in (("660", "False"), ("1060", "True")):
         found = next((f for kind, _, f in events if kind == "sound" and f.get("step") == step), {}).get("loop")
@@ -164,7 +197,10 @@ def main():
         failures.append("GetMusicPitch after the restart answers %s, not 0.5" % pitch)
 
     def onsets_between(name, start, end):
-        return [s for s in wav_tones.onsets(mix, rate, effects[name], 0.05) if at(start) - BLOCK <= s < at(end)]
+        """The clip's starts (mix samples) from refresh start to end, by clip_finder's matched filter."""
+        first, last = (at(start) - BLOCK) / float(REFRESH), at(end) / float(REFRESH)
+        return [int(round(f * REFRESH)) for f in clip_finder.find_all(name, heard_mix, (first, last))
+                if first <= f < last]
 
     repeated = onsets_between("Effect10", 700, 1000)
     expected = [at(700 + 30 * i) for i in range(3)]
@@ -213,14 +249,10 @@ def main():
         want = LEVEL_MUSIC[level]
         if f["music"] != (want or "none"):
             failures.append("%s plays music %s, not %s" % (level, f["music"], want))
-        found, amount = heard(frame)
-        if want is None and amount > 0.01:
-            failures.append("%s is not silent: %.1f Hz at %.3f" % (level, found, amount))
-        if want is not None:
-            kind = {"Menu": 3, "Shop": 4}[want]
-            low = music_frequency(kind, 0.0)
-            if not (low <= found <= low + music["sweep"] * music["seconds"]) or amount < 0.05:
-                failures.append("%s: %.1f Hz, not music %d" % (level, found, kind))
+        found, match, _ = heard(frame)
+        if found != want:
+            failures.append("%s plays %s (match %.2f), not %s" % (level, found or "no music", match,
+                                                                  want or "no music"))
         if index < len(expected_counters) and sorted(f["counters"].split(",")) != sorted(expected_counters[index].split(",")):
             failures.append("after loading %s (load %d) the stored profile has counters %s, expected %s"
                             % (level, index, f["counters"], expected_counters[index]))

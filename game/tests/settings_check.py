@@ -2,11 +2,11 @@
 """The main menu's settings panel and touch marker on the shipped Data
 folder, by taps (game/tests/scenarios/settings.txt), no probes, -seed 1,
 the standard device; held to outside oracles:
-- the mix (-audiowav), by the clips' signatures in lists/sounds.json: a
-  menu button's click (effect 0) sounds after each tap while sound is on
-  and not while it is off, the switches' forced click (effect 2) sounds
-  at every switch tap, the menu's music is gone while MUSIC is off and
-  back after it is on;
+- the mix (-audiowav), by clip_finder's matched filter against the clips
+  as written: a menu button's click (effect 0) sounds after each tap
+  while sound is on and not while it is off, the switches' forced click
+  (effect 2) sounds at every switch tap; the menu's piece is gone while
+  MUSIC is off and back after it is on;
 - a screenshot while a touch is held on the menu shows the touch marker
   at the touch's design point; the settings panel's screenshot shows its
   panels and labels, the switches' on icons and not their off ones;
@@ -29,9 +29,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+import clip_finder  # noqa: E402
 import content_check  # noqa: E402  (the screenshot check)
 import game_run  # noqa: E402
-import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 import play_check  # noqa: E402  (the whole-game scenario up to the ride)
 
@@ -41,9 +41,11 @@ SOUND_LITERALS = os.path.join(ROOT, "game", "scripts", "Sound", "Literals.cs")
 DEVICE = {"VELTO_DEVICE_MODEL": "iPhone4,1", "VELTO_SCREEN": "480x320@1"}
 REFRESH_RATE = 60
 CLICK, SWITCH = "Effect00", "Effect02"        # a menu button's click, the switches' forced click
-HEARD, SILENT = 0.05, 0.01                    # an effect's amplitude in the mix: sounding, and gone
+# A tap may play the click and the switch's click at once, over the menu's
+# music: each matches the mix at about a half; a clip not played, under 0.1.
+EFFECT_MATCH = 0.3
 EFFECT_WINDOW = 12                            # refreshes after a tap in which its effect must (not) sound
-MUSIC_LEVEL, MUSIC_GONE = 0.05, 0.005
+MUSIC_LEVEL, MUSIC_GONE = 0.5, 0.05            # the piece's gain in the mix: playing, and gone
 MENU_MUSIC, TITLE_MUSIC = "Results", "Title"   # the menu plays music kind 5, the title kind 6
 EVENT = re.compile(r"^(\d+)\s+(tap|touch-begin|screenshot)\s+(.*?)\s*#\s*(.+)$", re.M)
 KILL_FRAMES = 1500                            # the kill run: past the music switch's first tap
@@ -64,14 +66,6 @@ def literal(name):
         return re.search(r'const string %s = "([^"]+)"' % name, f.read()).group(1)
 
 
-def clip_frequencies(source):
-    """Each clip's frequency, and the music's sweep over its length (sounds.json)."""
-    with open(os.path.join(source, "lists", "sounds.json"), encoding="utf-8") as f:
-        listing = json.load(f)
-    return {c["name"]: c["frequency"] for c in listing["clips"]}, \
-        listing["music"]["sweep"] * listing["music"]["seconds"]
-
-
 def play(args, sandbox, frames, scenario=None, wav=None):
     options = ["-seed", "1"] + (["-audiowav", wav] if wav else [])
     code, output = game_run.run_player(args, args.data, sandbox, frames, scenario=scenario, env=DEVICE,
@@ -83,11 +77,7 @@ def play(args, sandbox, frames, scenario=None, wav=None):
     return failures, output
 
 
-def sample(rate, refresh):
-    return refresh * rate // REFRESH_RATE
-
-
-def check_effects(mix, rate, frequencies):
+def check_effects(heard):
     """Each tap's effects: the click after a button tap while sound is on,
     never while it is off; the forced click after every switch tap."""
     failures = []
@@ -96,29 +86,30 @@ def check_effects(mix, rate, frequencies):
             continue
         wants = dict(part.split("=") for part in what[what.index("[") + 1:what.index("]")].split(","))
         for clip, want in sorted(wants.items()):
-            level = wav_tones.amplitude(mix, rate, frequencies[clip], sample(rate, refresh),
-                                        sample(rate, EFFECT_WINDOW))
-            if want == "on" and level < HEARD:
-                failures.append("refresh %d (%s): %s is %.3f, not heard" % (refresh, what, clip, level))
-            if want == "off" and level > SILENT:
-                failures.append("refresh %d (%s): %s sounds at %.3f" % (refresh, what, clip, level))
+            found = clip_finder.find_clip(clip, heard, (refresh, refresh + EFFECT_WINDOW), EFFECT_MATCH)
+            if want == "on" and found is None:
+                failures.append("refresh %d (%s): %s is not heard" % (refresh, what, clip))
+            if want == "off" and found is not None:
+                failures.append("refresh %d (%s): %s sounds at refresh %.1f" % (refresh, what, clip, found))
     return failures
 
 
-def music_level(mix, rate, start, frequencies, sweep, name):
-    low, high = frequencies[name] - 100, frequencies[name] + sweep + 100
-    return wav_tones.dominant(mix, rate, sample(rate, start), content_check.MUSIC_WINDOW, low, high)[1]
+def music_level(heard, start, name):
+    """The named piece's gain in the mix from a refresh on (0 when it is not found)."""
+    found, _, gain = clip_finder.music_at(heard, start, [name])
+    return gain if found else 0.0
 
 
-def check_music(mix, rate, frequencies, sweep):
+def check_music(finder):
     """The menu's music between the music switch's taps: gone while off, back when on."""
     taps = [refresh for refresh, kind, _, what in events() if kind == "tap" and what.startswith("music")]
     if len(taps) != 2:
         return ["the scenario has %d music switch taps, not an off and an on" % len(taps)]
     failures = []
-    for start, heard in ((taps[0] - 60, True), (taps[0] + 30, False), (taps[1] - 40, False),
+    # Listened to clear of the switches' clicks: a click in the excerpt hides the music from the match.
+    for start, heard in ((taps[0] - 30, True), (taps[0] + 30, False), (taps[1] - 40, False),
                          (taps[1] + 30, True)):
-        level = music_level(mix, rate, start, frequencies, sweep, MENU_MUSIC)
+        level = music_level(finder, start, MENU_MUSIC)
         if heard and level < MUSIC_LEVEL or not heard and level > MUSIC_GONE:
             failures.append("the menu music at refresh %d is %.4f, %s" % (
                 start, level, "not heard" if heard else "heard while the switch is off"))
@@ -165,7 +156,7 @@ def check_panel(path, badge):
     return failures
 
 
-def mix_run(args, work, run, frequencies, sweep):
+def mix_run(args, work, run):
     folder = os.path.join(work, "mix-%d" % run)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -182,10 +173,10 @@ def mix_run(args, work, run, frequencies, sweep):
     failures, output = play(args, sandbox, last + 60, scenario, wav)
     if not os.path.exists(wav):
         return failures + ["no mix was written"], {}
-    rate, mix = wav_tones.read_float_wav(wav)
-    failures += check_effects(mix, rate, frequencies)
-    failures += check_music(mix, rate, frequencies, sweep)
-    title = music_level(mix, rate, 230, frequencies, sweep, TITLE_MUSIC)
+    heard = clip_finder.Mix(wav, os.path.join(args.source, "Audio"))
+    failures += check_effects(heard)
+    failures += check_music(heard)
+    title = music_level(heard, 230, TITLE_MUSIC)
     if title < MUSIC_LEVEL:
         failures.append("a fresh start's title music is %.4f, not heard" % title)
     shots = {}
@@ -236,7 +227,7 @@ def race_run(args, work):
     return ["race: " + f for f in failures]
 
 
-def kill_run(args, work, frequencies, sweep):
+def kill_run(args, work):
     """Music off, killed as the switch's choice is stored; the next start's title is silent."""
     folder = os.path.join(work, "kill")
     shutil.rmtree(folder, ignore_errors=True)
@@ -267,8 +258,7 @@ def kill_run(args, work, frequencies, sweep):
     more, _ = play(args, sandbox, TITLE_FRAMES, wav=wav)
     failures += ["restart: " + f for f in more]
     if os.path.exists(wav):
-        rate, mix = wav_tones.read_float_wav(wav)
-        level = music_level(mix, rate, 230, frequencies, sweep, TITLE_MUSIC)
+        level = music_level(clip_finder.Mix(wav, os.path.join(args.source, "Audio")), 230, TITLE_MUSIC)
         if level > MUSIC_GONE:
             failures.append("after music off and a kill, the restarted title's music sounds at %.4f" % level)
     else:
@@ -285,16 +275,15 @@ def main():
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    frequencies, sweep = clip_frequencies(args.source)
     failures, runs = [], []
     for run in range(2):
-        found, shots = mix_run(args, args.work, run, frequencies, sweep)
+        found, shots = mix_run(args, args.work, run)
         failures += ["run %d: %s" % (run, f) for f in found]
         runs.append(shots)
     if runs[0] != runs[1]:
         failures.append("the two runs' screenshots differ: %s" % sorted(
             name for name in set(runs[0]) | set(runs[1]) if runs[0].get(name) != runs[1].get(name)))
-    failures += kill_run(args, args.work, frequencies, sweep)
+    failures += kill_run(args, args.work)
     failures += race_run(args, args.work)
     for failure in failures:
         print(failure)

@@ -1,32 +1,16 @@
-"""Reads the player's float32 WAV mix and measures tones in it: a small
-RIFF reader over struct, and a single-frequency DFT (the Goertzel sum)
+"""Reads the player's float32 WAV mix (clip_finder's reader) and measures
+tones in it: a single-frequency DFT (the Goertzel sum)
 over numpy arrays, so the checkers need no audio library."""
 
-import struct
-
 import numpy as np
+
+import clip_finder
 
 
 def read_float_wav(path):
     """(rate, mono samples as float64): the channels are averaged."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
-        raise ValueError("%s is not a RIFF WAVE file" % path)
-    offset, rate, channels, bits, fmt, samples = 12, None, None, None, None, None
-    while offset + 8 <= len(data):
-        chunk, size = data[offset:offset + 4], struct.unpack("<I", data[offset + 4:offset + 8])[0]
-        body = data[offset + 8:offset + 8 + size]
-        if chunk == b"fmt ":
-            fmt, channels, rate = struct.unpack("<HHI", body[:8])
-            bits = struct.unpack("<H", body[14:16])[0]
-        elif chunk == b"data":
-            samples = body
-        offset += 8 + size + (size & 1)
-    if fmt != 3 or bits != 32 or samples is None:
-        raise ValueError("%s is not float32 PCM (format %s, %s bits)" % (path, fmt, bits))
-    frames = np.frombuffer(samples[:len(samples) // (4 * channels) * 4 * channels], dtype="<f4")
-    return rate, frames.reshape(-1, channels).astype(np.float64).mean(axis=1)
+    rate, frames = clip_finder.read_float_wav(path)
+    return rate, frames.mean(axis=1)
 
 
 def amplitude(samples, rate, frequency, start, length):

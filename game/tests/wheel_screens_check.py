@@ -17,7 +17,7 @@ put in lists/markers.json, the log and the preferences file:
   badge of that kind shows; once it has gone the effect starts (logged,
   with that kind) and the icon counts it down (clipped from the top);
   BACK -> Menu. The load lines name Wheel and then Menu.
-  The mix (FFT against the clips' tones): the pegs tick on the pointer's
+  The mix (clip_finder's matched filter): the pegs tick on the pointer's
   tip while the wheel runs down, and the prize's sound plays once. Run
   twice: the same screenshots and mix, byte for byte.
 - scenarios/tutorial.txt: Menu -> MORE -> TUTORIAL -> Race on the
@@ -47,8 +47,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+import clip_finder  # noqa: E402
 import saved_players  # noqa: E402
-import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from play_check import run_shipped, shipped_arguments  # noqa: E402  (the bare player on the standard device)
 
@@ -67,8 +67,6 @@ TICK_SOUNDS = (5, 6, 7, 8, 9)
 SPIN_AGAIN = 9
 PRIZE_SOUNDS = {1: 10, 2: 12, 4: 13, 5: 14, 10: 11}
 TICKS_AT_LEAST = 8             # the pegs passing the tip while the wheel runs down
-TONE_LEVEL = 0.03              # a clip's tone in the mix (the ticks play at half volume)
-PRIZE_HOLD = 0.1               # seconds the prize's tone leads the mix: half its clip
 REFRESH_RATE = 60.0            # the virtual clock's refreshes a second
 POINTER_SAMPLE = 20            # design pixels under the pointer flap's tip, on the line from its pivot to the centre
 
@@ -268,29 +266,27 @@ def scenario_frame(path, comment):
 
 
 def check_mix(path, scenario, kind, sounds):
-    """The mix, against the clips' tones (lists/sounds.json): between SPIN
-    and the prize icon's tap the pegs tick (the pointer's five tick sounds,
-    TICKS_AT_LEAST onsets at least), and the prize won plays its sound
-    (PRIZE_SOUNDS) in that time, once: its tone leads the mix for half a clip
-    (a tick's leakage and the spin's sweep cross its threshold too)."""
+    """The mix, against the clips as written (sounds, their folder, by
+    clip_finder's matched filter): between SPIN and the prize icon's tap
+    the pegs tick (the pointer's five tick sounds, TICKS_AT_LEAST starts at
+    least, a start heard as two of the alike ticks counted once), and the
+    prize won plays its sound (PRIZE_SOUNDS) in that time, once."""
     if not os.path.exists(path):
         return ["no mix was written"]
-    rate, samples = wav_tones.read_float_wav(path)
-    tone = {clip["value"]: clip["frequency"] for clip in sounds["clips"] if clip["kind"] == "effect"}
+    heard = clip_finder.Mix(path, sounds)
+    name = {clip["value"]: n for n, clip in heard.listing.items() if clip["kind"] == "effect"}
     spin, tapped = scenario_frame(scenario, "wheel: spin"), scenario_frame(scenario, "wheel: the prize icon")
-    window = samples[int(spin * rate / REFRESH_RATE):int(tapped * rate / REFRESH_RATE)]
-    ticks = sum(len(wav_tones.onsets(window, rate, tone[effect], TONE_LEVEL)) for effect in TICK_SOUNDS)
+    starts = sorted(f for effect in TICK_SOUNDS for f in clip_finder.find_all(name[effect], heard, (spin, tapped)))
+    ticks = len([f for i, f in enumerate(starts) if i == 0 or f - starts[i - 1] > 1.0])
     failures = []
     if ticks < TICKS_AT_LEAST:
         failures.append("the mix: %d peg ticks between SPIN and the icon's tap, not %d or more" % (
             ticks, TICKS_AT_LEAST))
     if kind in PRIZE_SOUNDS:
-        prize = tone[PRIZE_SOUNDS[kind]]
-        others = [f for f in tone.values() if f != prize]
-        heard = len(wav_tones.held_onsets(window, rate, prize, others, TONE_LEVEL, PRIZE_HOLD))
-        if heard != 1:
+        played = len(clip_finder.find_all(name[PRIZE_SOUNDS[kind]], heard, (spin, tapped)))
+        if played != 1:
             failures.append("the mix: the prize %d's sound (effect %d) sounds %d times, not once" % (
-                kind, PRIZE_SOUNDS[kind], heard))
+                kind, PRIZE_SOUNDS[kind], played))
     return failures
 
 
@@ -392,8 +388,7 @@ def main():
         listing = json.load(f)
     markers, design = listing["markers"], listing["design"]
     failures = []
-    with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
-        sounds = json.load(f)
+    sounds = os.path.join(args.source, "Audio")      # the clips the mix is matched against
     first, first_folder = wheel_run(args, markers, design, sounds, "wheel-1")
     failures += first
     second, second_folder = wheel_run(args, markers, design, sounds, "wheel-2")

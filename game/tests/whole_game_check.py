@@ -37,6 +37,9 @@ picks. Held to outside oracles:
   the fraction of the course ridden (the logged x before the start, the
   finish on the results), and the results' place text and badge showing
   the place the run's time earns against the ghosts' arrival times;
+- the mix (-audiowav, clip_finder's matched filter): the title plays its
+  piece, every screen its music all the while it shows, the race its
+  world's pieces by the music zones;
 - a second run on the first device logs the same lines (less clocked
   ones) and writes the same screenshots, byte for byte.
 """
@@ -54,9 +57,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+import clip_finder  # noqa: E402
 import content_check  # noqa: E402  (the screenshot check, the devices, the jump plan, the dump)
 import game_run  # noqa: E402
-import wav_tones  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
@@ -360,23 +363,16 @@ def check_mountains(path, layout, design, badge):
                 labels=[label for label in layout["labels"] if label["widget"] not in names]), failures
 
 
-def check_title_music(wav, output, listing):
-    """While the title shows (at its screenshot), the strongest tone over
-    all the music's bands is the title music's sweep (sounds.json)."""
-    rate, mix = wav_tones.read_float_wav(wav)
-    clips = {c["name"]: c for c in listing["clips"]}
-    music = [c for c in listing["clips"] if c["kind"] == "music"]
-    sweep = listing["music"]["sweep"] * listing["music"]["seconds"]
+def check_title_music(heard, output):
+    """While the title shows (at its screenshot), the piece the mix
+    matches best (clip_finder, against every piece) is the title's."""
     shot = next((int(frame) for name, frame in SHOT_FRAME.findall(output) if name.endswith("-Title.png")), None)
     if shot is None:
         return ["title music: the title's screenshot was not logged"]
-    title = clips[TITLE_MUSIC]["frequency"]
-    found, level = wav_tones.dominant(mix, rate, shot * rate // 60, content_check.MUSIC_WINDOW,
-                                      min(c["frequency"] for c in music) - 200,
-                                      max(c["frequency"] for c in music) + sweep + 200)
-    if not (title - 5 <= found <= title + sweep + 5) or level < content_check.MUSIC_LEVEL:
-        return ["title music: on the title the strongest music tone is %.1f Hz at %.3f, not the title's "
-                "%.0f-%.0f Hz" % (found, level, title, title + sweep)]
+    found, match, gain = clip_finder.music_at(heard, shot, seconds=MUSIC_SECONDS)
+    if found != TITLE_MUSIC:
+        return ["title music: on the title the music is %s (match %.2f, gain %.2f), not %s" % (
+            found or "none", match, gain, TITLE_MUSIC)]
     return []
 
 
@@ -392,47 +388,43 @@ OTHER_MUSIC, RIDE_MUSIC = 4, 0
 # intro animation's ninth frame; the title's starts two seconds into its
 # intro (its screenshot is later).
 MUSIC_AFTER = {"Title": SHOT_DELAYS["Title"], "Menu": 60}
+# The mix is matched against the pieces over a second: the race's effects
+# cover much of a shorter excerpt.
+MUSIC_SECONDS = 1.0
 MUSIC_SETTLE, MUSIC_STEP = 15, 30   # frames from a level's load to its music, between windows
 PLAY_LEVEL = "Race"               # the level a mountain is ridden in (names.json's Levels)
 RUN_EVENT = re.compile(r"^ContentRun (started|finished) frame=(\d+)", re.M)
 
 
-def check_screen_music(wav, output, listing, course):
+def check_screen_music(heard, output, listing, course):
     """Every screen on the path and the tour plays its music all the while
     it shows (from its load, or its music's start, to the next load), held
-    every half second: the strongest tone over all the music's bands lies
-    in the expected piece's sweep (sounds.json's signatures); the race is
+    every half second: clip_finder matches the expected piece in the mix
+    (and, where none is expected, none of them); the race is
     silent until the run starts and plays the world's ride music, then
     each music zone's piece from the rider's entry (content_check's zone
     frames) to the finish, and the results after it are silent."""
     world = course["world"]
-    rate, mix = wav_tones.read_float_wav(wav)
-    per_frame = rate // 60
     music = [c for c in listing["clips"] if c["kind"] == "music"]
-    sweep = listing["music"]["sweep"] * listing["music"]["seconds"]
-    low, high = min(c["frequency"] for c in music) - 200, max(c["frequency"] for c in music) + sweep + 200
     piece = {c["value"]: c for c in music if "world" not in c}
-    window = content_check.MUSIC_WINDOW // per_frame + 1
-
-    def heard(frame):
-        found, level = wav_tones.dominant(mix, rate, frame * per_frame, content_check.MUSIC_WINDOW, low, high)
-        if level < content_check.MUSIC_LEVEL:
-            return None, found, level
-        return next((c["name"] for c in music if c["frequency"] - 5 <= found <= c["frequency"] + sweep + 5),
-                    "an unknown tone"), found, level
+    window = int(MUSIC_SECONDS * clip_finder.FRAME_RATE) + 1
 
     def hold(label, want, first, last):
         for frame in range(first, last - window, MUSIC_STEP):
-            name, found, level = heard(frame)
+            # The wanted piece alone first: matching every piece is dearer.
+            name, match, gain = clip_finder.music_at(heard, frame, [want] if want else None, MUSIC_SECONDS)
             if name != want:
-                return ["music: %s at frame %d plays %s (%.1f Hz at %.3f), not %s" % (
-                    label, frame, name or "no music", found, level, want or "no music")]
+                name, match, gain = clip_finder.music_at(heard, frame, seconds=MUSIC_SECONDS)
+            if name != want:
+                return ["music: %s at frame %d plays %s (match %.2f, gain %.2f), not %s" % (
+                    label, frame, name or "no music", match, gain, want or "no music")]
         return []
 
     loads = [(name, int(frame)) for name, frame in LEVEL_LINE.findall(output)]
     events = dict(RUN_EVENT.findall(output))
     failures = []
-    for (level, frame), (_, following) in zip(loads, loads[1:] + [("end", len(mix) // per_frame)]):
+    end = int(len(heard.samples) / heard.per_frame())
+    for (level, frame), (_, following) in zip(loads, loads[1:] + [("end", end)]):
         if level == PLAY_LEVEL:
             if "started" not in events or "finished" not in events:
                 failures.append("music: the race logged no run start and finish")
@@ -1649,8 +1641,9 @@ def main():
         wav = os.path.join(work, "mix-%d.wav" % run) if run == 0 else None
         code, output, documents = play(args, data, work, run, model, screen, plan, wav)
         if wav:
-            failures += ["%s: %s" % (label, f) for f in check_title_music(wav, output, sounds)]
-            failures += ["%s: %s" % (label, f) for f in check_screen_music(wav, output, sounds, course)]
+            heard = clip_finder.Mix(wav, os.path.join(args.source, "Audio"))
+            failures += ["%s: %s" % (label, f) for f in check_title_music(heard, output)]
+            failures += ["%s: %s" % (label, f) for f in check_screen_music(heard, output, sounds, course)]
         failures += check_player(label, os.path.dirname(documents))
         failures += check_coins(label, output, os.path.dirname(documents))
         failures += check_lists(label, output, documents, layouts, listing["design"], os.path.dirname(documents),

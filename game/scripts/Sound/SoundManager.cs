@@ -22,11 +22,19 @@ namespace Sound
         readonly Dictionary<string, AudioClip> clips = new Dictionary<string, AudioClip>();
         // Names already reported missing: a missing clip asked for every frame logs once.
         readonly HashSet<string> reportedMissing = new HashSet<string>();
+        // When each effect last started (unscaled seconds, by SoundId value):
+        // an effect does not restart within MinRestartSeconds, so the bumps
+        // of a wavy course, each a take-off and a touch-down, play it once.
+        readonly float[] lastStarted = new float[MaxSoundIds];
         float musicPitch = 1f;
         MusicKind currentMusic = MusicKind.Ride;
         bool musicOn = true;
         bool soundOn = true;
 
+        public const float MinRestartSeconds = 0.1f;
+        // Half a refresh: a repeat every 0.1 s of game time lands on a refresh a hair early.
+        const float RestartSlack = 1f / 120f;
+        const int MaxSoundIds = 64;
         public static SoundManager Instance;
         static float s_PitchWithoutManager = 1f;
 
@@ -34,6 +42,8 @@ namespace Sound
         void Awake()
         {
             Instance = this;
+            for (int i = 0; i < lastStarted.Length; i++)
+                lastStarted[i] = float.NegativeInfinity;
             LoadClips();
             SetSoundOn(PlayerPrefs.GetInt(Literals.SoundOnKey, 1) != 0);
             SetMusicOn(PlayerPrefs.GetInt(Literals.MusicOnKey, 1) != 0);
@@ -85,12 +95,21 @@ namespace Sound
             return null;
         }
 
-        /// Plays the effect once when sound is on or force is set.
+        /// Plays the effect once when sound is on or force is set; unforced,
+        /// not again within MinRestartSeconds of its last start.
         public static void PlayOneShot(SoundId sound, float volume, bool force)
         {
             SoundManager manager = Instance;
             if (manager == null || (!manager.soundOn && !force))
                 return;
+            int index = (int)sound;
+            if (index >= 0 && index < MaxSoundIds)
+            {
+                float now = Time.unscaledTime;
+                if (!force && now - manager.lastStarted[index] < MinRestartSeconds - RestartSlack)
+                    return;
+                manager.lastStarted[index] = now;
+            }
             AudioClip clip = GetClip(sound.ToString());
             if (clip != null)
                 manager.effectsSource.PlayOneShot(clip, volume);

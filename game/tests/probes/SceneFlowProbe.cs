@@ -27,6 +27,7 @@ namespace GameProbes
 
         const int kSettleFrames = 30;
         const int kProfileId = 7;
+        const float FinaleLeft = 5f;           // seconds of the once-only piece left after the seek
 
         int m_PathIndex = -1;
         int m_NextLoadFrame = -1;
@@ -77,6 +78,10 @@ namespace GameProbes
                     break;
                 case 183: SoundManager.SetSoundOn(false); break;
                 case 200: SoundManager.SetSoundOn(true); break;
+                // One effect asked for again 50 ms later does not restart; a quarter second later it does.
+                case 205: SoundManager.PlayOneShot(SoundId.Effect12, 1f, false); break;
+                case 208: SoundManager.PlayOneShot(SoundId.Effect12, 1f, false); break;
+                case 220: SoundManager.PlayOneShot(SoundId.Effect12, 1f, false); break;
                 case 240: SoundManager.PlayWorldMusic(MusicKind.Zone, World.Valley, false); break;
                 case 300: SoundManager.PlayWorldMusic(MusicKind.Zone, World.Valley, false); break;
                 case 360: SoundManager.SetMusicPitch(0.5f); break;
@@ -87,6 +92,10 @@ namespace GameProbes
                     break;
                 case 600: SoundManager.SetMusicOn(true); break;
                 case 660: SoundManager.PlayWorldMusic(MusicKind.Finale, World.Valley, false); break;
+                case 670:
+                    // The piece that plays once is long: its last seconds are heard to end.
+                    SoundManager.Instance.musicSource.time = SoundManager.Instance.musicSource.clip.length - FinaleLeft;
+                    break;
                 case 700: SoundManager.PlayRepeated(SoundId.Effect10, 1f, 3, 0.5f); break;
                 case 1060: SoundManager.PlayMusic(MusicKind.Title, false); break;
                 case 1080: SceneLoader.LoadLevel(Names.Levels.Start); break;
