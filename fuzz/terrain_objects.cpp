@@ -158,24 +158,26 @@ void RunDetailCalls(InputBytes in)
         const int x = in.Take<std::int16_t>(), y = in.Take<std::int16_t>();
         const int width = in.Take<std::uint8_t>() % 40, height = in.Take<std::uint8_t>() % 40;
         const int layer = in.Take<std::int8_t>();
-        // Now and then at the end of int.
-        const int far = in.Take<std::uint8_t>() == 255 ? 2147483647 - 20 : 0;
+        // Now and then within 40 of the end of int, where the database's own
+        // sums must not overflow.
+        const bool nearEnd = in.Take<std::uint8_t>() == 255;
+        const auto far = [nearEnd](int at) { return nearEnd ? 2147483647 - 20 + at % 20 : at; };
         std::vector<int> counts(size_t(width) * size_t(height) + 1);
         switch (in.Take<std::uint8_t>() % 5)
         {
         case 0:
             for (int& count : counts)
                 count = in.Take<std::int16_t>();
-            details.SetLayers(x + far, y, width, height, layer, counts.data());
+            details.SetLayers(far(x), y, width, height, layer, counts.data());
             break;
         case 1:
-            details.GetLayers(x, y + far, width, height, layer, counts.data());
+            details.GetLayers(x, far(y), width, height, layer, counts.data());
             break;
         case 2:
         {
             std::vector<int> found(prototypes.size() + 1);
-            if (details.GetSupportedLayers(x + far, y + far, width, height, nullptr) <= int(prototypes.size()))
-                details.GetSupportedLayers(x + far, y + far, width, height, found.data());
+            if (details.GetSupportedLayers(far(x), far(y), width, height, nullptr) <= int(prototypes.size()))
+                details.GetSupportedLayers(far(x), far(y), width, height, found.data());
             break;
         }
         case 3:

@@ -17,7 +17,7 @@
 #include <vector>
 
 class AudioSource;
-class ScriptingMethod;
+struct ScriptingMethod;
 class WebClipBytes;
 class WWW;
 

@@ -11,7 +11,7 @@
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/player/managers/AssetClassNames.h"
 
-class MessageData;
+struct MessageData;
 class Transform;
 
 namespace UI

@@ -11,7 +11,7 @@
 #include "Runtime/gui/canvas/CanvasItemLists.h"
 #include "Runtime/objects/model/Component.h"
 
-class MessageData;
+struct MessageData;
 class Transform;
 
 namespace UI

@@ -14,7 +14,7 @@
 #include <string>
 
 class Mesh;
-class MessageData;
+struct MessageData;
 
 class TextMesh : public Component
 {

@@ -74,7 +74,7 @@ DetailCameraRenderer::DetailCameraRenderer(PPtr<TerrainData> terrainData, const 
             shader = FindShaderByName("Diffuse");
             fellBack = true;
         }
-        m_Materials[kind] = Material::CreateMaterial(shader, kDetailMaterialHideFlags);
+        m_Materials[kind].Reset(Material::CreateMaterial(shader, kDetailMaterialHideFlags));
         if (m_Materials[kind] != nullptr)
             m_Materials[kind]->SetFloat(cutoff, kAlphaCutoff);
     }
@@ -92,8 +92,7 @@ DetailCameraRenderer::~DetailCameraRenderer()
 
 void DetailCameraRenderer::Erase(PatchCache& cache, PatchCache::iterator entry)
 {
-    if (entry->second.mesh != nullptr)
-        DestroyObjectAndFree(entry->second.mesh);
+    entry->second.mesh.Free();
     cache.erase(entry);
 }
 
@@ -136,19 +135,13 @@ void DetailCameraRenderer::RemoveDirtyPatches()
 
 void DetailCameraRenderer::Cleanup()
 {
-    for (Material*& material : m_Materials)
-    {
-        if (material != nullptr)
-            DestroyObjectAndFree(material);
-        material = nullptr;
-    }
+    for (OwnedObject<Material>& material : m_Materials)
+        material.Free();
     for (PatchCache& cache : m_Caches)
     {
         for (auto& [key, entry] : cache)
         {
-            if (entry.mesh != nullptr)
-                DestroyObjectAndFree(entry.mesh);
-            entry.mesh = nullptr;
+            entry.mesh.Free();
             entry.built = false;
         }
     }
@@ -162,7 +155,7 @@ DetailPatchCacheEntry& DetailCameraRenderer::GetOrCreatePatch(int x, int y, int 
     DetailPatchCacheEntry& entry = m_Caches[kind][x + y * count];
     if (!entry.built && data != nullptr)
     {
-        entry.mesh = data->GetDetailDatabase().BuildMesh(x, y, m_TerrainSize, lightmapIndex, kind, density);
+        entry.mesh.Reset(data->GetDetailDatabase().BuildMesh(x, y, m_TerrainSize, lightmapIndex, kind, density));
         entry.empty = entry.mesh == nullptr;
         entry.patchX = x;
         entry.patchY = y;

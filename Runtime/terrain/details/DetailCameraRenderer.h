@@ -3,12 +3,14 @@
 // one mesh a patch and render kind built on first sight and cached, each
 // tested against the view distance and the frustum by its bounds and queued
 // as an intermediate renderer with the kind's material and the waving
-// grass's values. The three materials are its own.
+// grass's values. The three materials and the patch meshes are its own, and
+// the engine's end may destroy them before it.
 
 #include "Runtime/camera/rendertextures/PoolAllocator.h"
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/math/Plane.h"
 #include "Runtime/core/math/Vector3f.h"
+#include "Runtime/objects/model/OwnedObject.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
 #include "Runtime/terrain/details/DetailPrototype.h"
@@ -16,15 +18,16 @@
 #include <functional>
 #include <map>
 
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/shaders/material/Material.h"
+
 class Camera;
-class Material;
-class Mesh;
 class TerrainData;
 
 struct DetailPatchCacheEntry
 {
     /// Null when the patch holds no object of the kind.
-    Mesh* mesh = nullptr;
+    OwnedObject<Mesh> mesh;
     bool visible = false;
     bool empty = false;
     bool built = false;
@@ -83,7 +86,7 @@ private:
     /// name patches of the old grid. True when it dropped them.
     bool DropCachesOfAnOldGrid();
 
-    Material* m_Materials[kRenderKinds] = {};
+    OwnedObject<Material> m_Materials[kRenderKinds];
     PPtr<TerrainData> m_TerrainData;
     Vector3f m_TerrainSize{0.0f, 0.0f, 0.0f};
     int m_LightmapIndex;

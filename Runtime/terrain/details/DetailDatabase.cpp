@@ -122,9 +122,9 @@ bool DetailDatabase::ForCoveredPatches(int xBase, int yBase, int width, int heig
         for (long long px = firstX; px <= lastX; ++px)
         {
             CoveredPatch patch{int(px + py * count), int(std::clamp(xBase - px * s, 0ll, s)),
-                               int(std::clamp(xBase + width - px * s, 0ll, s)),
+                               int(std::clamp(xBase + (long long)width - px * s, 0ll, s)),
                                int(std::clamp(yBase - py * s, 0ll, s)),
-                               int(std::clamp(yBase + height - py * s, 0ll, s))};
+                               int(std::clamp(yBase + (long long)height - py * s, 0ll, s))};
             if (patch.x0 < patch.x1 && patch.y0 < patch.y1)
                 out.push_back(patch);
         }

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <cstring>
 #include <tuple>
 
@@ -452,4 +453,39 @@ TEST_F(DetailCameraRendererTest, HugeAndNaNDistancesAndFarCamerasKeepThePatchRan
     EXPECT_EQ(queued(Vector3f(74.0f, 60.0f, 44.0f), 1e30f), all);
     EXPECT_EQ(queued(Vector3f(74.0f, 60.0f, 44.0f), std::numeric_limits<float>::quiet_NaN()), 0u);
     EXPECT_EQ(queued(Vector3f(3e9f, 60.0f, -3e9f), 1000.0f), 0u);
+}
+
+// The engine's end destroys every listed object in an order that knows
+// nothing of owners: the renderer's materials and patch meshes may go before
+// the renderer, which then must not free them again; the renderer going
+// first takes them along. Either way each goes once and leaves the table.
+TEST_F(DetailCameraRendererTest, ItsMaterialsAndMeshesGoOnceWhetherTheEnginesEndTakesThemBeforeOrAfterIt)
+{
+    for (bool objectsFirst : {true, false})
+    {
+        SCOPED_TRACE(objectsFirst ? "the objects first" : "the renderer first");
+        auto renderer = std::make_unique<DetailCameraRenderer>(data.data, kTerrainPosition, -1);
+        Camera& camera = MakeCamera({{74.0f, 60.0f, 44.0f}, 0.0f, 90.0f});
+        renderer->Render(camera, 200.0f, 0, 1.0f, false);
+        camera.GetIntermediateRenderers().Clear(0);
+        cameratest::DestroyCamera(camera);
+        std::vector<int> ids;
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            ASSERT_NE(renderer->GetMaterial(DetailRenderKind(kind)), nullptr);
+            ids.push_back(renderer->GetMaterial(DetailRenderKind(kind))->GetInstanceID());
+            for (const auto& [key, entry] : renderer->GetCache(DetailRenderKind(kind)))
+                if (entry.mesh != nullptr)
+                    ids.push_back(entry.mesh->GetInstanceID());
+        }
+        ASSERT_GT(ids.size(), 3u) << "some patch meshes were built";
+        if (objectsFirst)
+        {
+            for (int id : ids)
+                DestroyObjectAndFree(Object::FindObjectByInstanceID(id));
+        }
+        renderer.reset();
+        for (int id : ids)
+            EXPECT_EQ(Object::FindObjectByInstanceID(id), nullptr) << "object " << id;
+    }
 }
