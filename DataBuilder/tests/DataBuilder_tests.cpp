@@ -135,8 +135,8 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
     }
     // One manager for every global slot whose class this engine has (player,
     // input, tags, audio, script mapper, scripting, graphics, time, delayed
-    // calls, build, quality settings, resources, networking, navigation layers,
-    // 3D and 2D physics settings so far), in the slots' order.
+    // calls, build, quality settings, resources, networking, the master server,
+    // navigation layers, 3D and 2D physics settings so far), in the slots' order.
     int previousPathID = 0;
     int slotted = 0;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
@@ -150,7 +150,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         EXPECT_GT(pathIDOfClass[managerClass], previousPathID);
         previousPathID = pathIDOfClass[managerClass];
     }
-    EXPECT_EQ(slotted, 16);
+    EXPECT_EQ(slotted, 17);
     // The demo's five objects, then its camera scene's three meshes, three
     // lights, inset camera and 50 sprites, its snow spray and its GUI.
     EXPECT_EQ(classes.count(ClassID(GameObject)), 64u);
@@ -379,8 +379,6 @@ TEST_F(DataBuilderTest, BadSourcesAreReportedWithTheirPlaceAndWriteNothing)
     const Case cases[] = {
         {"unknown class", R"({"objects": [{"id": 4, "class": "Teapot"}]})", {"mainData.json:1: object 4 (Teapot): unknown class"}},
         {"abstract class", R"({"objects": [{"id": 4, "class": "GameManager"}]})", {"object 4 (GameManager): the class is abstract"}},
-        {"class without a type", R"({"objects": [{"id": 4, "class": "MasterServerInterface"}]})",
-         {"object 4 (MasterServerInterface): the class has no C++ type"}},
         {"unknown field", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Nmae": "x"}}]})",
          {"mainData.json:1: object 2 (GameObject): unknown field 'm_Nmae'"}},
         {"unknown struct member", R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_LocalPosition": {"q": 1}}}]})",

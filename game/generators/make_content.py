@@ -611,6 +611,7 @@ class Content:
         main.add("QualitySettings")
         main.add("ResourceManager", {"m_Container": sorted(self.container, key=lambda e: e["first"])})
         main.add("NetworkManager", {"m_DebugLevel": 0, "m_Sendrate": 15})
+        main.add("MasterServerInterface")
         main.add("PhysicsManager")
         main.add("NavMeshLayers")
         main.add("Physics2DSettings", {"m_Gravity": {"x": 0, "y": -9.81}, "m_VelocityIterations": 8,
