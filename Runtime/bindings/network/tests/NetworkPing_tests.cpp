@@ -7,6 +7,7 @@
 // be compared with.
 
 #include "Runtime/bindings/network/tests/NetworkScriptsTest.h"
+#include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/network/ping/PingTime.h"
 
 #include <nlohmann/json.hpp>
@@ -30,16 +31,10 @@ bool MayOpenPingSockets()
     return true;
 }
 
-std::string Hex(const EchoRequest& bytes)
+std::string EchoHex()
 {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes)
-    {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
+    const EchoRequest request = BuildEchoRequest();
+    return BytesToHex(request.data(), request.size());
 }
 
 class NetworkPings : public NetworkScripts
@@ -99,7 +94,7 @@ TEST_F(NetworkPings, PingsRunOneAfterAnotherAndEndDone)
         }
         EXPECT_EQ(rows[2], "True -1 192.0.2.77");
         EXPECT_EQ(rows[3], "True -1 nowhere");
-        Report({{"results", rows}, {"request", Hex(BuildEchoRequest())}});
+        Report({{"results", rows}, {"request", EchoHex()}});
     }
     else
     {

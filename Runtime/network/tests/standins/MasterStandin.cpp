@@ -11,6 +11,7 @@
 // every connection (22); --redirect answers the K-th query and every row
 // update after it with 201 and the two addresses instead.
 
+#include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/network/tests/standins/StandinLog.h"
 
@@ -37,17 +38,6 @@ struct Row
     std::vector<DatabaseUpdateCell> cells;
 };
 
-std::string Hex(const std::vector<uint8_t>& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes)
-    {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
-}
 
 nlohmann::json CellJson(const DatabaseUpdateCell& cell)
 {
@@ -59,7 +49,7 @@ nlohmann::json CellJson(const DatabaseUpdateCell& cell)
     else if (cell.cell.type == kCellText)
         value = cell.cell.text;
     else
-        value = Hex(cell.cell.bytes);
+        value = BytesToHex(cell.cell.bytes.data(), cell.cell.bytes.size());
     return {{"column", cell.column}, {"type", int(cell.cell.type)}, {"value", value}};
 }
 
