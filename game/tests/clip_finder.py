@@ -10,6 +10,7 @@ peak but does not move it.
     clip_finder.find_clip("Boost", mix, (100, 160))   # first frame or None
     clip_finder.find_all("TakeOff", mix, (0, 900))    # every frame
     clip_finder.clip_gain("Boost", mix, (100, 160))   # the volume it played at
+    clip_finder.loop_gain("RiderLoopA", mix, 420)     # a loop's volume from a frame on
     clip_finder.music_at(mix, 420)             # (piece, match, gain)
     clip_finder.music_position(mix, 420, "Title")   # (match, seconds into it)
 
@@ -160,6 +161,23 @@ def clip_gain(name, mix, window, threshold=MATCH):
     start = int(round(frame * mix.per_frame()))
     segment = mix.samples[start:start + len(template)]
     return float(np.dot(segment, template[:len(segment)]) / np.dot(template, template))
+
+
+def loop_gain(name, mix, frame):
+    """The volume a looping clip plays at from `frame` on: the largest
+    projection of the mix onto the clip over one loop's length of lags.
+    Music or other clips under a quiet loop lower its normalized
+    correlation but hardly move the projection, which stays near 0 where
+    the loop does not play at its own pitch."""
+    template = mix.template(name)
+    n = len(template)
+    start = int(round(frame * mix.per_frame()))
+    segment = mix.samples[start:start + 2 * n]
+    if len(segment) < 2 * n:
+        return 0.0
+    size = 1 << int(np.ceil(np.log2(3 * n)))
+    raw = np.fft.irfft(np.fft.rfft(segment, size) * np.conj(np.fft.rfft(template, size)), size)[:n]
+    return float(raw.max() / np.dot(template, template))
 
 
 def decimated(samples):

@@ -39,7 +39,9 @@ sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 import saved_players  # noqa: E402
 from course_pieces_check import BOOST_ZONE, MOUNTAIN_14, PLAYER, RIDE, TO_MOUNTAINS  # noqa: E402
+from game_server_client import GameServer  # noqa: E402
 from play_check import DEVICE, JUMP_ZONE  # noqa: E402
+from race_whole_check import ROLES as SERVER_ROLES  # noqa: E402  (the check's ghost server)
 
 MOUNTAIN = 14
 SCENARIO = os.path.join(HERE, "scenarios", "race.txt")
@@ -172,8 +174,15 @@ class Rider:
         path = os.path.join(work, "plan.txt")
         with open(path, "w", encoding="utf-8") as f:
             f.write(plan.text(shots=False))
-        code, output = game_run.run_player(self.args, self.data, sandbox, frames, scenario=path, env=DEVICE,
-                                           options=("-seed", "1"), timeout=900)
+        # As the check rides: its sound written, the ghost server answering.
+        server = GameServer(os.path.join(work, "server"))
+        try:
+            env = dict(DEVICE, VELTO_SERVICE_ENDPOINTS=server.endpoints_file(work, SERVER_ROLES))
+            code, output = game_run.run_player(self.args, self.data, sandbox, frames, scenario=path, env=env,
+                                               options=("-seed", "1", "-audiowav", os.path.join(work, "mix.wav")),
+                                               timeout=900)
+        finally:
+            server.stop()
         with open(os.path.join(work, "player.log"), "w", encoding="utf-8") as f:
             f.write(output)
         if code != 0:

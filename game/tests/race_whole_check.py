@@ -16,12 +16,13 @@ and screenshots are the same byte for byte. Held from outside:
   plan's ride logged (else the plan is stale); from the first landing
   after the last restart on, the rider's grounded lines as many as the
   uploaded ghost's changes between the air's looks and the ground's;
-- the mix (the clips' signatures in sounds.json, found by one function):
+- the mix (each clip found by clip_finder's matched filter against the
+  clip as written):
   each tapped or ridden event's clip (the boosts, the first spin, the
   items and the rider's item clip, the blasts, the crashes, the flip, the
   finish) starting within a window of the refresh the plan saw it at; no
-  sample while paused; the rider's loop from the first coin to the first
-  death (a restart leaves the loops at the pitch its stop wound them to);
+  sample while paused; the rider's loop from the first coin to the finish
+  but while paused or dead (after a restart at its own pitch again);
 - the screenshots: each phase's marker colours (markers.json), the boost
   meter's fill back to full after pickup A; in every shot from the start
   to the finish that no flash covers and no death holds, the follow
@@ -55,11 +56,11 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 
+import clip_finder  # noqa: E402
 import course_pieces_check  # noqa: E402
 import game_run  # noqa: E402
 import lzf_reference  # noqa: E402
 import saved_players  # noqa: E402
-import wav_tones  # noqa: E402
 from course_pieces_check import PLAYER, covered, shot_pixels  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
 from play_check import run_shipped, shipped_arguments, stored_best_times  # noqa: E402
@@ -374,84 +375,79 @@ def air_looks():
                                "spinBackStartName", "spinBackLoopName")]
 
 
-CLIP_LEVEL = 0.05             # a clip's tone at its onset in the mix
-HOP = 256                      # samples between the tone's measures
 EARLY, LATE = 4, 40            # refreshes a clip may start before and after its event
-LOOP_LEVEL, LOOP_EVERY = 0.01, 30   # the rider's loop under the mix, measured every half second
+# The matched filter's least match a clip reaches over the race's music and
+# loops: the effects alone at 0.40 and up; the rider's item clip under the
+# pick-up it sounds with at 0.25; the bonus item's pair, played at a fifth of
+# the volume, at 0.12 (course pieces' figure). A clip that is not there
+# matches 0.23 at the most over the whole race, and the windows are short.
+MATCHES = {"RiderItem": 0.2, "PickupBonus": 0.1, "RiderBonusItem": 0.1}
+EFFECT_MATCH = 0.35
+LOOP_EVERY = 30                # the rider's loop is looked for every half second
+LOOP_GAIN = 0.25               # its volume, 0.5 to 0.7 as it plays; near 0 at another pitch or none
 PAUSE_CLICK = 20               # the pause button's click may sound this long after its tap
 
 
-def clip_onset(samples, rate, frequency, first, last, level=None):
-    """The refresh in [first, last] at which the clip of `frequency` starts
-    in the mix (its tone rises to `level`, CLIP_LEVEL unless given), or
-    None: the one place the check finds a clip."""
-    least = CLIP_LEVEL if level is None else level
-    begin, end = int(first / REFRESH_RATE * rate), int(last / REFRESH_RATE * rate)
-    below = wav_tones.amplitude(samples, rate, frequency, begin - 1024, 1024) < least
-    for at in range(begin, end, HOP):
-        heard = wav_tones.amplitude(samples, rate, frequency, at, 1024)
-        if heard >= least and below:
-            return at * REFRESH_RATE / rate
-        below = heard < least
-    return None
-
-
 def heard_events(noted, taps, placed, clips):
-    """(what, clip, refresh, level) of each event the mix must hold, in
-    order: the taps' at the tap (a zone acts as it is touched), the others'
-    at the refresh the plan's ride logged them."""
+    """(what, clip, refresh) of each event the mix must hold, in order: the
+    taps' at the tap (a zone acts as it is touched), the others' at the
+    refresh the plan's ride logged them."""
     kinds = {name: kind for name, _, kind in placed["item"]}
     rider = {c["field"]: c["name"] for c in clips if c["kind"] == "rider"}
-    with open(os.path.join(ROOT, "game", "scripts", "Rider", "CharacterSounds.cs"), encoding="utf-8") as f:
-        bonus_volume = float(re.search(r"PlayClip\(item3Clip, ([\d.]+)f\)", f.read()).group(1))
-    events = [(what, "Boost", frame, CLIP_LEVEL) for frame, what in taps if what.startswith("boost zone")]
+    events = [(what, "Boost", frame) for frame, what in taps if what.startswith("boost zone")]
     spins = [frame for frame, what in taps if what == "jump zone: spin"]
-    events.append(("the first spin", "SpinLeft", spins[0], CLIP_LEVEL))
+    events.append(("the first spin", "SpinLeft", spins[0]))
     for frame, line in noted:
         taken = re.match(r"CoursePiece: (\S+) taken", line)
         if taken and taken.group(1) in kinds:
             bonus = kinds[taken.group(1)] == BONUS_KIND
-            events.append((taken.group(1), "PickupBonus" if bonus else "Pickup", frame, CLIP_LEVEL))
-            events.append((taken.group(1), rider["item3Clip" if bonus else "otherItemClip"], frame,
-                           CLIP_LEVEL * (bonus_volume if bonus else 1.0)))
+            events.append((taken.group(1), "PickupBonus" if bonus else "Pickup", frame))
+            events.append((taken.group(1), rider["item3Clip" if bonus else "otherItemClip"], frame))
         if re.match(r"CoursePiece: Mine\d+ exploded", line):
-            events.append((line, "Effect15", frame, CLIP_LEVEL))
+            events.append((line, "Effect15", frame))
         if line.startswith("VornController: died "):
-            events += [(line, clip, frame, CLIP_LEVEL) for clip in CRASH_CLIPS]
+            events += [(line, clip, frame) for clip in CRASH_CLIPS]
         if line == "VornController: flip 1":
-            events.append((line, "Flip", frame, CLIP_LEVEL))
+            events.append((line, "Flip", frame))
         if line.startswith("FinalTimeLabel: "):
-            events += [(line, clip, frame, CLIP_LEVEL) for clip in FINISH_CLIPS]
+            events += [(line, clip, frame) for clip in FINISH_CLIPS]
     return sorted(events, key=lambda e: e[2])
 
 
 BONUS_KIND = 3
 CRASH_CLIPS = ("Effect39", "Effect40")
 FINISH_CLIPS = ("Effect30", "Effect31")
+LOOP_CLIP = "RiderLoopA"
 
 
 def check_mix(work, source, noted, taps, placed):
     """Each event's clip near its refresh, the pause silent, the rider's loop; (failures, the clips heard)."""
-    with open(os.path.join(source, "lists", "sounds.json"), encoding="utf-8") as f:
+    clips_dir = os.path.join(source, "Audio")
+    with open(clip_finder.listing_path(clips_dir), encoding="utf-8") as f:
         clips = json.load(f)["clips"]
-    frequency = {c["name"]: c["frequency"] for c in clips}
-    rate, samples = wav_tones.read_float_wav(os.path.join(work, "mix.wav"))
+    mix = clip_finder.Mix(os.path.join(work, "mix.wav"), clips_dir)
     failures = []
     events = heard_events(noted, taps, placed, clips)
-    for what, clip, frame, level in events:
-        if clip_onset(samples, rate, frequency[clip], frame - EARLY, frame + LATE, level) is None:
+    for what, clip, frame in events:
+        if clip_finder.find_clip(clip, mix, (frame - EARLY, frame + LATE), MATCHES.get(clip, EFFECT_MATCH)) is None:
             failures.append("the mix: no %s for %s at refresh %d" % (clip, what, frame))
     pause, resume = [frame for frame, what in taps if what.startswith("the pause button")]
-    held = samples[int((pause + PAUSE_CLICK) / REFRESH_RATE * rate):int((resume - 2) / REFRESH_RATE * rate)]
+    per = mix.per_frame()
+    held = mix.stereo[int((pause + PAUSE_CLICK) * per):int((resume - 2) * per)]
     if not len(held) or abs(held).max() != 0.0:
         failures.append("the mix: the pause is not silent (peak %.6f)" % (abs(held).max() if len(held) else 1.0))
-    # The rider's loop from the first coin to the first death (a restart
-    # leaves the loops at the pitch its stop wound them down to).
+    # The rider's loop from the first coin to the finish, at its own pitch
+    # after each restart too: played at its volume every half second but
+    # where the pause, a death or the finish winds it down.
     start = next(frame for frame, line in noted if line.startswith("CoinCounter: "))
-    death = next(frame for frame, line in noted if line.startswith("VornController: died "))
-    quiet = [frame for frame in range(start, death, LOOP_EVERY) if not pause <= frame <= resume + LOOP_EVERY and
-             wav_tones.amplitude(samples, rate, frequency["RiderLoopA"], int(frame / REFRESH_RATE * rate), 1024)
-             < LOOP_LEVEL]
+    finish = next(frame for frame, line in noted if line.startswith("FinalTimeLabel: "))
+    deaths = [frame for frame, line in noted if line.startswith("VornController: died ")]
+    restarts = [frame for frame, line in noted if line.startswith("VornController: restarted")]
+    loop_frames = len(mix.template(LOOP_CLIP)) / per
+    stopped = [(pause, resume)] + list(zip(deaths, restarts))
+    quiet = [frame for frame in range(start, int(finish - 2 * loop_frames), LOOP_EVERY)
+             if not any(stop - 2 * loop_frames <= frame <= go + LOOP_EVERY for stop, go in stopped) and
+             clip_finder.loop_gain(LOOP_CLIP, mix, frame) < LOOP_GAIN]
     if quiet:
         failures.append("the mix: the rider's loop is not heard at refreshes %s" % quiet)
     return failures, len(events)

@@ -15,7 +15,9 @@ namespace Hazards
             if (entered.layer == LayerMask.NameToLayer(CourseNames.PlayerTag) &&
                 !entered.CompareTag(CourseNames.RiderTag))
             {
-                PieceLog.Acted(gameObject.name, PieceLog.Fell, entered.transform.position.x);
+                // The zone's own place, as every piece logs: which of the
+                // rider's colliders enters first is the physics' contact order.
+                PieceLog.Acted(gameObject.name, PieceLog.Fell, transform.position.x);
                 GameController.PlayerDied.Send(Death.Fallen);
             }
         }

@@ -174,7 +174,14 @@ namespace Rider
             ApplyPitch();
         }
 
-        public void ResetLoopPitch() { loopPitch = 1f; }
+        /// The pitch goes to the loops at once: while the run goes on no
+        /// frame writes it, so a restarted ride kept the pitch its stop had
+        /// wound the loops down to.
+        public void ResetLoopPitch()
+        {
+            loopPitch = 1f;
+            ApplyPitch();
+        }
 
         void Update()
         {
