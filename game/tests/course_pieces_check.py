@@ -91,8 +91,10 @@ PLACE_TOLERANCE = 0.006            # the log's two decimals against the list's t
 ITEM_SOUND, BONUS_SOUND, BLAST_SOUND, BONUS_KIND = "Pickup", "PickupBonus", "Effect15", 3
 # The matches the item's sounds reach over the race's music (the finder's
 # own is for a clip over quieter sound): the bonus item's plays at a fifth of
-# the volume, the item's under the rider's clips too.
-MATCHES = {ITEM_SOUND: 0.45, BONUS_SOUND: 0.1}
+# the volume, the item's under the rider's clips too; the blast's under the
+# rider's crash and landing clips (0.47 on 14's boosted ride; no clip that
+# is not there reaches 0.2 over the whole ride).
+MATCHES = {ITEM_SOUND: 0.45, BONUS_SOUND: 0.1, BLAST_SOUND: 0.35}
 
 
 def write_scenario(work, mountain, ride, boost):
