@@ -25,6 +25,7 @@ import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import art  # noqa: E402
 import courses  # noqa: E402
 import fonts  # noqa: E402
 import ghosts  # noqa: E402
@@ -45,6 +46,7 @@ from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
 SHARED = "sharedassets0.assets"
 RESOURCES = "resources.assets"
 MUSIC_RENDERS = "music-renders"   # beside OUT_DIR, so emptying OUT_DIR keeps them
+ART_RENDERS = "art-renders"       # the art's rasterized sprites, beside OUT_DIR too
 DESIGN = (960, 640)          # the screens' design size in pixels
 PIXELS_PER_UNIT = 100.0
 OUTLINE = 4                  # a panel's outline in design pixels
@@ -271,6 +273,7 @@ class Content:
         self.out_dir = out_dir
         with open(os.path.join(game_dir, "names.json"), encoding="utf-8") as source:
             self.names = json.load(source)
+        self.art = art.Art(os.path.join(out_dir, "..", ART_RENDERS))
         self.shared = SourceFile("sharedassets0", file=SHARED)
         self.resources = SourceFile("resources", file=RESOURCES)
         self.container = []

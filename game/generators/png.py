@@ -1,7 +1,10 @@
 """A small PNG writer over the standard library's zlib: 8-bit RGB or RGBA
 images from numpy arrays, filter 0 on every row, no ancillary chunks (no
-time stamp, no gamma), so one image always gives the same bytes."""
+time stamp, no gamma), so one image always gives the same bytes; and a
+reader through libpng."""
 
+import ctypes
+import ctypes.util
 import struct
 import zlib
 
@@ -34,3 +37,33 @@ def encode(pixels):
 def write(path, pixels):
     with open(path, "wb") as out:
         out.write(encode(pixels))
+
+
+
+class _Image(ctypes.Structure):
+    """libpng's simplified reading interface (png.h's png_image)."""
+    _fields_ = [("opaque", ctypes.c_void_p), ("version", ctypes.c_uint32), ("width", ctypes.c_uint32),
+                ("height", ctypes.c_uint32), ("format", ctypes.c_uint32), ("flags", ctypes.c_uint32),
+                ("colormap_entries", ctypes.c_uint32), ("warning_or_error", ctypes.c_uint32),
+                ("message", ctypes.c_char * 64)]
+
+
+PNG_IMAGE_VERSION, PNG_FORMAT_RGBA = 1, 3
+
+
+def read(path):
+    """Any PNG as a (height, width, 4) RGBA array of bytes, rows top down,
+    decoded by Debian's libpng (the art pipeline reads the rasterizer's
+    output with it, and the checks read the shipped atlases' sources)."""
+    library = ctypes.CDLL(ctypes.util.find_library("png16") or "libpng16.so.16")
+    with open(path, "rb") as f:
+        data = f.read()
+    image = _Image(version=PNG_IMAGE_VERSION)
+    if not library.png_image_begin_read_from_memory(ctypes.byref(image), data, ctypes.c_size_t(len(data))):
+        raise ValueError("png: %s: %s" % (path, image.message.decode(errors="replace")))
+    image.format = PNG_FORMAT_RGBA
+    pixels = numpy.zeros((image.height, image.width, 4), dtype=numpy.uint8)
+    if not library.png_image_finish_read(ctypes.byref(image), None, pixels.ctypes.data_as(ctypes.c_void_p),
+                                         ctypes.c_int(image.width * 4), None):
+        raise ValueError("png: %s: %s" % (path, image.message.decode(errors="replace")))
+    return pixels

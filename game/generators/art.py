@@ -1,0 +1,155 @@
+"""The game's art: SVG sources under game/art/, rasterized by Debian's
+librsvg (`rsvg-convert`) into the texels the sprite collections pack.
+
+game/art/manifest.json names every sprite:
+  "sprites":    {NAME: {"source": "menus/buttons.svg", "symbol": ID,
+                        "size": [w, h], "slice": [left, top, right, bottom],
+                        "atlas": COLLECTION}}
+      `source` is an SVG file of `<symbol id=.. viewBox=..>` elements (one
+      sprite or a family of them) and local `<defs>`; `symbol` defaults to
+      NAME; `size` is in design pixels (a 960 x 640 screen); `slice` is a
+      panel's nine-slice borders in design pixels (absent: not sliced);
+      `atlas` the collection it is packed into.
+  "procedural": {NAME: {"generator": "terrain.py", "atlas": COLLECTION}}
+      texels a numpy generator paints (noise, fills): named, not drawn here.
+
+A sprite is drawn by composing one document: the shared definitions of
+game/art/defs.svg (the palette's classes, gradients, outlines, shadows),
+the source's own definitions and symbols, and one `<use>` of the sprite's
+symbol stretched over its size. The composed text and the rasterizer's
+version key a cache of renders, so an unchanged source is not drawn again
+and the same sources always give the same texels."""
+
+import hashlib
+import json
+import os
+import re
+import subprocess
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+import png
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ART_DIR = os.path.normpath(os.path.join(HERE, "..", "art"))
+MANIFEST, DEFS = "manifest.json", "defs.svg"
+RASTERIZER = "rsvg-convert"
+SVG_NS = "http://www.w3.org/2000/svg"
+ROOT_OPEN = re.compile(r"<svg\b[^>]*>", re.S)
+ROOT_CLOSE = "</svg>"
+
+
+def inner(path):
+    """The children of an SVG file's root element, as text; the file must
+    be well-formed XML with an <svg> root."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    try:
+        root = ElementTree.fromstring(text)
+    except ElementTree.ParseError as error:
+        raise ValueError("art: %s is not well-formed: %s" % (path, error)) from None
+    if root.tag != "{%s}svg" % SVG_NS:
+        raise ValueError("art: %s: the root is %s, not an SVG <svg>" % (path, root.tag))
+    opening = ROOT_OPEN.search(text)
+    return text[opening.end():text.rindex(ROOT_CLOSE)], {e.get("id") for e in root.iter() if e.get("id")}
+
+
+def texel_size(length):
+    if abs(length - round(length)) > 1e-6 or round(length) < 1:
+        raise ValueError("art: %s texels is not a whole, positive number" % length)
+    return int(round(length))
+
+
+class Art:
+    """The manifest and its renders. `cache_dir` keeps the rasterizer's
+    output between builds (beside the generated sources, so emptying them
+    keeps it)."""
+
+    def __init__(self, cache_dir, art_dir=ART_DIR):
+        self.art_dir, self.cache_dir = art_dir, cache_dir
+        with open(os.path.join(art_dir, MANIFEST), encoding="utf-8") as f:
+            manifest = json.load(f)
+        self.sprites = manifest.get("sprites", {})
+        self.procedural = manifest.get("procedural", {})
+        both = set(self.sprites) & set(self.procedural)
+        if both:
+            raise ValueError("art: %s both drawn and painted" % sorted(both))
+        self.defs, _ = inner(os.path.join(art_dir, DEFS))
+        self.sources = {}
+        self.version = None
+        self.drawn = 0      # renders the rasterizer made (not found in the cache)
+
+    def entry(self, name):
+        if name not in self.sprites:
+            raise KeyError("art: no sprite %r in %s" % (name, MANIFEST))
+        return self.sprites[name]
+
+    def size(self, name):
+        """The sprite's size in design pixels."""
+        return tuple(self.entry(name)["size"])
+
+    def borders(self, name):
+        """The sprite's nine-slice borders in design pixels, or None."""
+        borders = self.entry(name).get("slice")
+        return None if borders is None else tuple(borders)
+
+    def source(self, name):
+        path = self.entry(name)["source"]
+        if path not in self.sources:
+            self.sources[path] = inner(os.path.join(self.art_dir, path))
+        return self.sources[path]
+
+    def document(self, name, width, height):
+        """The composed SVG text drawing sprite `name` over width x height texels."""
+        entry = self.entry(name)
+        symbol = entry.get("symbol", name)
+        text, ids = self.source(name)
+        if symbol not in ids:
+            raise ValueError("art: %s has no symbol %r (sprite %s)" % (entry["source"], symbol, name))
+        w, h = entry["size"]
+        return ('<svg xmlns="%s" xmlns:xlink="http://www.w3.org/1999/xlink" width="%d" height="%d" '
+                'viewBox="0 0 %s %s" preserveAspectRatio="none">\n%s\n%s\n'
+                '<use xlink:href="#%s" x="0" y="0" width="%s" height="%s"/>\n</svg>\n'
+                % (SVG_NS, width, height, w, h, self.defs, text, symbol, w, h))
+
+    def rasterizer_version(self):
+        if self.version is None:
+            self.version = subprocess.run([RASTERIZER, "--version"], check=True, capture_output=True,
+                                          text=True).stdout.strip()
+        return self.version
+
+    def draw(self, name, width, height):
+        """Sprite `name` as (height, width, 4) RGBA texels (straight alpha)."""
+        document = self.document(name, width, height)
+        key = hashlib.sha256((self.rasterizer_version() + "\n" + document).encode("utf-8")).hexdigest()
+        cached = os.path.join(self.cache_dir, key + ".png")
+        if not os.path.exists(cached):
+            os.makedirs(self.cache_dir, exist_ok=True)
+            with tempfile.NamedTemporaryFile("w", suffix=".svg", dir=self.cache_dir, delete=False,
+                                             encoding="utf-8") as svg:
+                svg.write(document)
+            try:
+                drawn = subprocess.run([RASTERIZER, "--format", "png", "-o", cached + ".part", svg.name],
+                                       capture_output=True, text=True)
+                if drawn.returncode != 0:
+                    raise ValueError("art: %s would not draw sprite %s: %s" % (RASTERIZER, name,
+                                                                              drawn.stderr.strip()))
+                os.replace(cached + ".part", cached)
+                self.drawn += 1
+            finally:
+                os.unlink(svg.name)
+        texels = png.read(cached)
+        if texels.shape[:2] != (height, width):
+            raise ValueError("art: sprite %s drew %s texels, not %d x %d" % (name, texels.shape[1::-1],
+                                                                             width, height))
+        return texels
+
+    def painter(self, name, density=1, size=None):
+        """paint(scale) -> texels of sprite `name` at `density` texels a
+        design pixel at the platform's scale; `size` (design pixels)
+        stretches it to another size than the manifest's."""
+        w, h = self.size(name) if size is None else size
+
+        def paint(scale):
+            return self.draw(name, texel_size(w * scale * density), texel_size(h * scale * density))
+        return paint
