@@ -99,8 +99,9 @@ class Art:
             self.sources[path] = inner(os.path.join(self.art_dir, path))
         return self.sources[path]
 
-    def document(self, name, width, height):
-        """The composed SVG text drawing sprite `name` over width x height texels."""
+    def document(self, name, width, height, colour=None):
+        """The composed SVG text drawing sprite `name` over width x height
+        texels; `colour` (r, g, b) is its `currentColor`, a piece's accent."""
         entry = self.entry(name)
         symbol = entry.get("symbol", name)
         text, ids = self.source(name)
@@ -109,8 +110,9 @@ class Art:
         w, h = entry["size"]
         return ('<svg xmlns="%s" xmlns:xlink="http://www.w3.org/1999/xlink" width="%d" height="%d" '
                 'viewBox="0 0 %s %s" preserveAspectRatio="none">\n%s\n%s\n'
-                '<use xlink:href="#%s" x="0" y="0" width="%s" height="%s"/>\n</svg>\n'
-                % (SVG_NS, width, height, w, h, self.defs, text, symbol, w, h))
+                '<use xlink:href="#%s" x="0" y="0" width="%s" height="%s"%s/>\n</svg>\n'
+                % (SVG_NS, width, height, w, h, self.defs, text, symbol, w, h,
+                   "" if colour is None else ' color="#%02x%02x%02x"' % tuple(colour)))
 
     def rasterizer_version(self):
         if self.version is None:
@@ -118,9 +120,9 @@ class Art:
                                           text=True).stdout.strip()
         return self.version
 
-    def draw(self, name, width, height):
+    def draw(self, name, width, height, colour=None):
         """Sprite `name` as (height, width, 4) RGBA texels (straight alpha)."""
-        document = self.document(name, width, height)
+        document = self.document(name, width, height, colour)
         key = hashlib.sha256((self.rasterizer_version() + "\n" + document).encode("utf-8")).hexdigest()
         cached = os.path.join(self.cache_dir, key + ".png")
         if not os.path.exists(cached):
@@ -144,12 +146,54 @@ class Art:
                                                                              width, height))
         return texels
 
-    def painter(self, name, density=1, size=None):
+    def painter(self, name, density=1, size=None, colour=None):
         """paint(scale) -> texels of sprite `name` at `density` texels a
         design pixel at the platform's scale; `size` (design pixels)
-        stretches it to another size than the manifest's."""
+        stretches it to another size than the manifest's; `colour` is its
+        accent."""
         w, h = self.size(name) if size is None else size
 
         def paint(scale):
-            return self.draw(name, texel_size(w * scale * density), texel_size(h * scale * density))
+            return self.draw(name, texel_size(w * scale * density), texel_size(h * scale * density), colour)
         return paint
+
+    def sliced_painter(self, name, size, density=1, colour=None):
+        """paint(scale) -> texels of panel `name` over `size` design pixels:
+        drawn once at its manifest size, its corners and edges kept and its
+        middle stretched through its nine-slice borders, so one small source
+        serves every size at every scale."""
+        borders = self.borders(name)
+        if borders is None:
+            raise ValueError("art: sprite %s has no nine-slice borders" % name)
+        drawn = self.painter(name, density, colour=colour)
+
+        def paint(scale):
+            t = scale * density
+            return stretch_sliced(drawn(scale), [texel_size(b * t) for b in borders],
+                                  texel_size(size[0] * t), texel_size(size[1] * t))
+        return paint
+
+
+def slice_axis(source, low, high, target):
+    """Source indices along one axis for `target` texels: the `low` and
+    `high` borders kept and the middle stretched by the nearest texel; a
+    target shorter than both borders shrinks them alike (no middle)."""
+    if low + high >= source:
+        raise ValueError("art: nine-slice borders %d + %d leave no middle of %d texels" % (low, high, source))
+    if low + high > target:
+        near = target * low // (low + high)
+        return ([i * low // near for i in range(near)] +
+                [source - high + j * high // (target - near) for j in range(target - near)])
+    middle = target - low - high
+    return (list(range(low)) +
+            [low + int((i + 0.5) * (source - low - high) / middle) for i in range(middle)] +
+            list(range(source - high, source)))
+
+
+def stretch_sliced(texels, borders, width, height):
+    """(height, width, 4) texels of a nine-slice source stretched through
+    its borders (left, top, right, bottom, in texels of the source)."""
+    left, top, right, bottom = borders
+    rows = slice_axis(texels.shape[0], top, bottom, height)
+    columns = slice_axis(texels.shape[1], left, right, width)
+    return texels[rows][:, columns]

@@ -39,6 +39,7 @@ import race_hud  # noqa: E402
 import race_rider  # noqa: E402
 import rider  # noqa: E402
 from rider import figure as rider_figure  # noqa: E402
+import screen_art  # noqa: E402
 import screen_scripts  # noqa: E402
 import terrain  # noqa: E402
 from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
@@ -274,6 +275,7 @@ class Content:
         with open(os.path.join(game_dir, "names.json"), encoding="utf-8") as source:
             self.names = json.load(source)
         self.art = art.Art(os.path.join(out_dir, "..", ART_RENDERS))
+        self.screen_art, self.backdrop_ids = screen_art.ScreenArt(self.art, SCREEN_DENSITY), None
         self.shared = SourceFile("sharedassets0", file=SHARED)
         self.resources = SourceFile("resources", file=RESOURCES)
         self.container = []
@@ -666,12 +668,24 @@ class Content:
         os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
         for platform, scale in self.platforms():
             sizes = [(texels(size[0] * scale * density), texels(size[1] * scale * density)) for _, size, _ in pieces]
-            atlas_size, placed = pack([(w + 2 * border, h + 2 * border) for w, h in sizes], rows=rows)
+            # Pieces of the same texels (buttons of one size, their looks)
+            # are packed once and share their place.
+            unique, slots, slot_of = [], [], {}
+            for (_, _, paint), size in zip(pieces, sizes):
+                image = paint(scale)
+                key = (image.shape, image.tobytes())
+                if key not in slot_of:
+                    slot_of[key] = len(unique)
+                    unique.append((image, size))
+                slots.append(slot_of[key])
+            atlas_size, placed = pack([(w + 2 * border, h + 2 * border) for _, (w, h) in unique], rows=rows)
             pixels = numpy.zeros((atlas_size[1], atlas_size[0], 4), dtype=numpy.uint8)
-            sprites = []
-            for (sprite, _, paint), (x, y), (width, height) in zip(pieces, placed, sizes):
+            for (image, (width, height)), (x, y) in zip(unique, placed):
                 pixels[y:y + height + 2 * border, x:x + width + 2 * border] = numpy.pad(
-                    paint(scale), ((border, border), (border, border), (0, 0)), mode="edge")
+                    image, ((border, border), (border, border), (0, 0)), mode="edge")
+            sprites = []
+            for (sprite, _, _), slot, (width, height) in zip(pieces, slots, sizes):
+                x, y = placed[slot]
                 sprites.append({"name": sprite, "rect": [x + border, y + border, width, height]})
             variant = "%s-%s" % (name, platform)
             art = "Art/%s.png" % variant
@@ -794,15 +808,18 @@ class Content:
         # A widget's `looks` are further sprites of its art, after all the
         # panels (a panel's sprite is its place): the names a script swaps
         # the panel's sprite to.
+        kit = self.screen_art
         variant_ids = self.collection_variants(name, [
             (w["name"], COVER_SIZE, cover_painter(w, SCREEN_DENSITY)) if w.get("cover") else
-            (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY)) for w in widgets] + [
-            (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
+            (w["name"], (w["rect"][2], w["rect"][3]), kit.widget_painter(w)) for w in widgets] + [
+            (look, (w["rect"][2], w["rect"][3]), kit.look_painter(look, w))
             for w in widgets for look in w.get("looks", [])] + [
-            (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
+            (look, (w["rect"][2], w["rect"][3]), kit.look_painter(look, w))
             for look, w in screen_scripts.medal_looks(widgets)] + [
-            (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
-            for look, w in screen_scripts.row_looks(screen)],
+            (look, (w["rect"][2], w["rect"][3]), kit.look_painter(look, w))
+            for look, w in screen_scripts.row_looks(screen)] + [
+            (look, (w["rect"][2], w["rect"][3]), kit.button_look_painter(w, sprite))
+            for look, w, sprite in screen_art.button_looks(widgets)],
             density=SCREEN_DENSITY, rows=SCREEN_ATLAS_ROWS)
         holder, _ = level.game_object(name + "-sprites")
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
@@ -863,8 +880,26 @@ class Content:
                 "font": ref(font_stubs[label["font"]]), "dataVersion": 1, "text": label["text"],
                 "color": tint, "bottomColor": tint, "anchor": CENTRED,
                 "maxCharacters": max(16, len(label["text"])), "scale": {"x": 1, "y": 1, "z": 1}}})
+        if "background" in screen:
+            self.backdrop(level, parent, layer)
         objects = {key: value[0] if isinstance(value, tuple) else value for key, value in objects.items()}
         return objects, texts, collection
+
+    # The scene behind a screen: one collection every screen shares, its
+    # sprite over the whole design size behind the panels.
+    def backdrop(self, level, parent, layer):
+        if self.backdrop_ids is None:
+            self.backdrop_ids = self.collection_variants(screen_art.BACKDROP, [
+                (screen_art.BACKDROP, DESIGN, self.screen_art.backdrop_painter())], density=SCREEN_DENSITY,
+                rows=SCREEN_ATLAS_ROWS)
+        holder, _ = level.game_object(screen_art.BACKDROP + "-sprites")
+        collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
+            "displayName": screen_art.BACKDROP, "usesPlatformAssets": True,
+            "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": self.backdrop_ids})
+        go, _ = level.game_object(screen_art.BACKDROP, position=(0, 0, screen_art.BACKDROP_DEPTH), parent=parent,
+                                  layer=layer)
+        level.drawn(go)
+        level.script(go, self.script("Pix2dSprite"), {"collection": ref(collection), "_spriteId": 0})
 
     # The race scene: the level builder fills it with the current world's
     # scenery and mountain's course; the game controller, the rider, the

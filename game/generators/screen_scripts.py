@@ -181,6 +181,7 @@ import re
 import make_sounds
 import particles
 import rider
+import screen_art
 import wheel
 from sources import TRANSFORM, ref
 
@@ -368,7 +369,8 @@ class ScreenWiring:
             self.level.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
                 "x": width / self.content.pixels_per_unit, "y": height / self.content.pixels_per_unit}})
             if kinds[0] == "button":
-                self.buttons[widget["name"]] = self.level.script(go, self.content.script("MenuButton"))
+                self.buttons[widget["name"]] = self.level.script(go, self.content.script("MenuButton"),
+                                                                 screen_art.button_fields(widget))
             elif kinds[0] == "touch":
                 self.touches[widget["name"]] = self.level.script(go, self.content.script("TouchTarget"))
             elif kinds[0] == "relay":

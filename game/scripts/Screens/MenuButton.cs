@@ -9,7 +9,9 @@ namespace Screens
     /// The standard menu button: a press on it is pending until the next tap
     /// (a click on it, nothing elsewhere), a scroll or, with cancel on hold,
     /// the hold mode. While pressed it shrinks and darkens; a click plays
-    /// sound 0. The companion is the button's collider.
+    /// sound 0. The companion is the button's collider. A button with looks
+    /// of its own shows its pressed and disabled sprites instead of tinting
+    /// its sprite (its labels still tint, so a disabled label dims with it).
     public class MenuButton : MonoBehaviour
     {
         Pix2dBaseSprite sprite;
@@ -26,6 +28,12 @@ namespace Screens
         public bool cancelOnHold = true;
         public float shrink = 0.1f;
         public bool feedback = true;
+        public string pressedLook = "";
+        public string disabledLook = "";
+        /// The sprite a look stands in for (a script may have swapped the
+        /// button's own sprite before), or -1 while none shows.
+        int restSprite = -1;
+        bool lookPressed;
 
         public static readonly Color PressedColour = new Color(0.7f, 0.7f, 0.7f, 1f);
         public static readonly Color NormalColour = new Color(1f, 1f, 1f, 1f);
@@ -39,6 +47,8 @@ namespace Screens
             started = true;
             sprite = GetComponent<Pix2dBaseSprite>();
             companion = GetComponent<Collider2D>();
+            if (!interactable)
+                ShowLook(disabledLook);
         }
 
         void OnEnable()
@@ -72,17 +82,44 @@ namespace Screens
         {
             interactable = value;
             SetTint(value ? NormalColour : DisabledColour);
+            ShowLook(value ? "" : disabledLook);
+        }
+
+        bool HasLooks() { return pressedLook.Length > 0 || disabledLook.Length > 0; }
+
+        /// Shows look `look` in place of the button's sprite, or its own
+        /// sprite again for "".
+        void ShowLook(string look)
+        {
+            if (sprite == null)
+                sprite = GetComponent<Pix2dBaseSprite>();
+            if (sprite == null || !HasLooks())
+                return;
+            if (look.Length == 0)
+            {
+                if (restSprite >= 0)
+                    sprite.SetSprite(restSprite);
+                restSprite = -1;
+                return;
+            }
+            if (restSprite < 0)
+                restSprite = sprite.spriteId;
+            if (!sprite.SetSprite(look))
+                Debug.LogError("MenuButton: " + name + " has no look " + look);
         }
 
         public void SetTint(Color colour)
         {
             if (!feedback)
                 return;
+            if (sprite == null)
+                sprite = GetComponent<Pix2dBaseSprite>();
             foreach (Pix2dTextMesh text in GetComponentsInChildren<Pix2dTextMesh>())
                 text.color = colour;
             foreach (Pix2dBaseSprite child in GetComponentsInChildren<Pix2dBaseSprite>())
-                child.color = colour;
-            if (sprite != null)
+                if (child != sprite || !HasLooks())
+                    child.color = colour;
+            if (sprite != null && !HasLooks())
                 sprite.color = colour;
         }
 
@@ -101,10 +138,22 @@ namespace Screens
             if (interactable && id == gameObject.GetInstanceID() && pressed)
             {
                 pressed = false;
+                EndPressedLook();
                 Clicked.Send();
                 SoundManager.PlayOneShot(SoundId.Effect00, 1f, false);
             }
             pressed = false;
+        }
+
+        /// The pressed look goes before the click is heard: a listener may
+        /// swap the button's sprite or disable it.
+        void EndPressedLook()
+        {
+            if (!lookPressed)
+                return;
+            lookPressed = false;
+            SetTint(NormalColour);
+            ShowLook("");
         }
 
         public void OnObjectTappedDuringHold(int id) { OnObjectTapped(id); }
@@ -131,6 +180,17 @@ namespace Screens
         {
             if (!interactable)
                 return;
+            if (HasLooks())
+            {
+                if (pressed != lookPressed)
+                {
+                    lookPressed = pressed;
+                    SetTint(pressed ? PressedColour : NormalColour);
+                    ShowLook(pressed ? pressedLook : "");
+                }
+                transform.localScale = pressed ? pressedScale : restScale;
+                return;
+            }
             float blue = sprite != null ? sprite.color.b : -1f;
             if (pressed)
             {

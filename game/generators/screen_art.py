@@ -1,0 +1,121 @@
+"""The menus' look: every sprite of a screen's collection drawn from the
+widget kit (game/art/menus/), nine-sliced to its size, and the scene
+behind the screens.
+
+A piece is drawn by what it is, read from its layout: the sprite its
+`art` names (the logo, an icon, a text field), a button (the layout's
+`button`, a switch, a scrolling arrow, the wheel's relay), a tab of a bar
+of choices (`select`), a mountain's tile (`mountain`), a banner (a
+screen's header or banner), a list row (a row's state looks), a picture
+of a mountain, a medal, the lock, a chip (a small mark, tick or swatch in
+its own colour) or a panel. A piece's layout colour stays its accent where
+its colour is what it says (a row's state, a chip, a mountain's world), so
+the looks a script swaps between still differ."""
+
+import re
+
+BACKDROP = "menu-backdrop"          # the scene behind every screen, its own collection
+BACKDROP_DEPTH = 2.0                # behind the panels (0) and every piece in front of them
+SMALL = 60                          # design pixels: a widget shorter than this uses the small family
+CHIP = 40                           # design pixels: a look no larger than this either way is a chip
+MEDALS = ("gold", "silver", "bronze")
+SHINE = "-shine"
+MOUNTAIN_PICTURE = re.compile(r"^(mountain[_-]icon-|mountain_)\d+$")
+LOOK_SUFFIXES = ("-pressed", "-disabled")
+BANNER = re.compile(r"-(header|banner)$")
+
+
+def widget_kind(widget):
+    """What a screen's widget is drawn as (the sprite of the widget kit)."""
+    if widget.get("cover"):
+        return "cover"
+    if "mountain" in widget:
+        return "tile"
+    if "select" in widget:
+        return "tab"
+    if any(key in widget for key in ("button", "switch", "scrolling", "relay")):
+        return "button"
+    if "touch" in widget:
+        return "inset"
+    if BANNER.search(widget["name"]):
+        return "banner"
+    return "panel"
+
+
+def look_sprite(name, widget):
+    """The manifest's sprite a further sprite of a screen (a look, a medal,
+    a row's state) is drawn from: a medal's icon, the lock, a mountain's
+    picture, a chip or a row, else its widget's own."""
+    medal = name[:-len(SHINE)] if name.endswith(SHINE) else name
+    metal = medal.rsplit("-", 1)[-1]
+    if metal in MEDALS:
+        return "icon-medal-" + metal + (SHINE if name.endswith(SHINE) else "")
+    if name.endswith("-lock"):
+        return "icon-lock"
+    if MOUNTAIN_PICTURE.match(name):
+        return "menu-tile"
+    width, height = widget["rect"][2:]
+    if min(width, height) <= CHIP or max(width, height) <= CHIP:
+        return "menu-chip"
+    if height <= 100 and width >= 4 * height:
+        return "menu-row"
+    return sprite_for(widget_kind(widget), (width, height))
+
+
+def sprite_for(kind, size):
+    """The widget kit's sprite for a kind at a size (design pixels)."""
+    small = min(size) < SMALL
+    if kind in ("panel", "banner") and small:
+        return "menu-panel-small"
+    if kind in ("button", "tab", "inset") and small:
+        return "menu-%s-small" % kind
+    return "menu-" + kind
+
+
+def button_looks(widgets):
+    """A button's pressed and disabled looks, sprites of the screen's
+    collection after all its others: (name, the widget, its kit sprite)
+    for each button whose sprite no script swaps (no `looks` of its own)
+    and that is drawn as a button (no `art` of its own: a text field)."""
+    found = []
+    for widget in widgets:
+        if "button" in widget and button_fields(widget):
+            sprite = sprite_for("button", widget["rect"][2:])
+            found += [(widget["name"] + suffix, widget, sprite + suffix) for suffix in LOOK_SUFFIXES]
+    return found
+
+
+def button_fields(widget):
+    """The menu button's fields that name its looks (none for a button
+    whose sprite a script swaps or that is drawn from `art`: those tint)."""
+    if "looks" in widget or "art" in widget:
+        return {}
+    return {"pressedLook": widget["name"] + LOOK_SUFFIXES[0], "disabledLook": widget["name"] + LOOK_SUFFIXES[1]}
+
+
+class ScreenArt:
+    """Paints a screen's pieces through the content's art."""
+
+    def __init__(self, art, density):
+        self.art, self.density = art, density
+
+    def painter(self, sprite, widget):
+        """paint(scale) -> a piece of the widget's size drawn from `sprite`:
+        nine-sliced where the sprite is a panel, else stretched (an icon)."""
+        size = tuple(widget["rect"][2:])
+        if self.art.borders(sprite) is None:
+            return self.art.painter(sprite, self.density, size=size, colour=widget["fill"])
+        return self.art.sliced_painter(sprite, size, self.density, colour=widget["fill"])
+
+    def widget_painter(self, widget):
+        """A widget's own sprite: the one its layout's `art` names, else its kind's."""
+        return self.painter(widget.get("art") or sprite_for(widget_kind(widget), widget["rect"][2:]), widget)
+
+    def look_painter(self, name, widget):
+        return self.painter(look_sprite(name, widget), widget)
+
+    def button_look_painter(self, widget, sprite):
+        return self.art.sliced_painter(sprite, tuple(widget["rect"][2:]), self.density)
+
+    def backdrop_painter(self):
+        return self.art.painter(BACKDROP, self.density)
