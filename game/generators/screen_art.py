@@ -3,7 +3,9 @@ widget kit (game/art/menus/), nine-sliced to its size, and the scene
 behind the screens.
 
 A piece is drawn by what it is, read from its layout: the sprite its
-`art` names (the logo, an icon, a text field), a button (the layout's
+`art` names (the logo, an icon, a text field), with the icon its `icon`
+names over it (centred, or at its left end beside a label with
+`"icon-place": "left"`), a button (the layout's
 `button`, a switch, a scrolling arrow, the wheel's relay), a tab of a bar
 of choices (`select`), a mountain's tile (`mountain`), a banner (a
 screen's header or banner), a list row (a row's state looks), a picture
@@ -14,8 +16,11 @@ the looks a script swaps between still differ."""
 
 import re
 
+import numpy
+
 BACKDROP = "menu-backdrop"          # the scene behind every screen, its own collection
 BACKDROP_DEPTH = 2.0                # behind the panels (0) and every piece in front of them
+ICON_MARGIN = 8                     # design pixels between a widget's edge and its icon
 SMALL = 60                          # design pixels: a widget shorter than this uses the small family
 CHIP = 40                           # design pixels: a look no larger than this either way is a chip
 MEDALS = ("gold", "silver", "bronze")
@@ -93,6 +98,19 @@ def button_fields(widget):
     return {"pressedLook": widget["name"] + LOOK_SUFFIXES[0], "disabledLook": widget["name"] + LOOK_SUFFIXES[1]}
 
 
+def over(base, top, x, y):
+    """Straight-alpha texels `top` laid over `base` with its top left at
+    (x, y): a copy of `base`."""
+    out = base.astype(float) / 255.0
+    h, w = top.shape[:2]
+    under, above = out[y:y + h, x:x + w], top.astype(float) / 255.0
+    alpha = above[..., 3:] + under[..., 3:] * (1.0 - above[..., 3:])
+    colour = above[..., :3] * above[..., 3:] + under[..., :3] * under[..., 3:] * (1.0 - above[..., 3:])
+    under[..., :3] = numpy.divide(colour, alpha, out=numpy.zeros_like(colour), where=alpha > 0)
+    under[..., 3:] = alpha
+    return numpy.rint(out * 255.0).astype(numpy.uint8)
+
+
 class ScreenArt:
     """Paints a screen's pieces through the content's art."""
 
@@ -108,8 +126,20 @@ class ScreenArt:
         return self.art.sliced_painter(sprite, size, self.density, colour=widget["fill"])
 
     def widget_painter(self, widget):
-        """A widget's own sprite: the one its layout's `art` names, else its kind's."""
-        return self.painter(widget.get("art") or sprite_for(widget_kind(widget), widget["rect"][2:]), widget)
+        """A widget's own sprite: the one its layout's `art` names, else its
+        kind's; under its `icon` where it has one."""
+        paint = self.painter(widget.get("art") or sprite_for(widget_kind(widget), widget["rect"][2:]), widget)
+        if "icon" not in widget:
+            return paint
+        side = min(widget["rect"][2:]) - 2 * ICON_MARGIN
+        icon = self.art.painter(widget["icon"], self.density, size=(side, side))
+        left = widget.get("icon-place") == "left"
+
+        def paint_with_icon(scale):
+            base, top = paint(scale), icon(scale)
+            margin = (base.shape[0] - top.shape[0]) // 2
+            return over(base, top, margin if left else (base.shape[1] - top.shape[1]) // 2, margin)
+        return paint_with_icon
 
     def look_painter(self, name, widget):
         return self.painter(look_sprite(name, widget), widget)
