@@ -32,12 +32,15 @@ BUILT_IN = "velto default resources"   # the engine's own resources file
 
 
 OVERLAY_ART = ("persistent",)   # the persistent object's busy overlay and touch marker, drawn over the screens
+BACKDROP_ART = ("menu-backdrop",)   # the scene every screen shows behind its panels
 
 
 def screen_collections():
     """A screen's collection is named after its layout's file; the
-    persistent object's overlay art counts with them."""
-    return {entry[:-len(".json")] for entry in os.listdir(SCREENS) if entry.endswith(".json")} | set(OVERLAY_ART)
+    persistent object's overlay art and the screens' backdrop count with
+    them."""
+    return ({entry[:-len(".json")] for entry in os.listdir(SCREENS) if entry.endswith(".json")} |
+            set(OVERLAY_ART) | set(BACKDROP_ART))
 
 
 def kind_of(obj, screens):
