@@ -115,10 +115,12 @@ def tree_differences(left, right):
 def check_determinism(args, work):
     again = os.path.join(work, "source-again")
     # The music's renders are the build's (music_check renders scores twice
-    # and holds them to the shipped pieces): no second render of them all.
-    renders = os.path.join(work, "music-renders")
-    if not os.path.lexists(renders):
-        os.symlink(os.path.abspath(os.path.join(args.source, "..", "music-renders")), renders)
+    # and holds them to the shipped pieces), the art's too (the art checks
+    # draw sprites with rsvg-convert themselves): no second render of them all.
+    for kept in ("music-renders", "art-renders"):
+        renders = os.path.join(work, kept)
+        if not os.path.lexists(renders):
+            os.symlink(os.path.abspath(os.path.join(args.source, "..", kept)), renders)
     subprocess.run([sys.executable, GENERATOR, os.path.join(ROOT, "game"), again, args.glyphs], check=True,
                    capture_output=True, timeout=300)
     # The script lister writes its layouts into the source folder after the
