@@ -823,7 +823,8 @@ class Content:
             (look, (w["rect"][2], w["rect"][3]), kit.look_painter(look, w))
             for look, w in screen_scripts.row_looks(screen)] + [
             (look, (w["rect"][2], w["rect"][3]), kit.button_look_painter(w, sprite))
-            for look, w, sprite in screen_art.button_looks(widgets)],
+            for look, w, sprite in screen_art.button_looks(widgets)] + [
+            (look, screen_art.VEIL_SIZE, kit.veil_painter()) for look, _ in screen_art.picker_looks(screen)],
             density=SCREEN_DENSITY, rows=SCREEN_ATLAS_ROWS)
         holder, _ = level.game_object(name + "-sprites")
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {

@@ -19,6 +19,8 @@ import re
 import numpy
 
 BACKDROP = "menu-backdrop"          # the scene behind every screen, its own collection
+VEIL_SIZE = (16, 16)                # design pixels of the picker's veil before its stretch
+VEIL = (16, 34, 58, 224)            # the deep panel colour, nearly opaque
 BACKDROP_DEPTH = 2.0                # behind the panels (0) and every piece in front of them
 ICON_MARGIN = 8                     # design pixels between a widget's edge and its icon
 SMALL = 60                          # design pixels: a widget shorter than this uses the small family
@@ -90,6 +92,17 @@ def button_looks(widgets):
     return found
 
 
+def picker_looks(screen):
+    """The country picker's backdrop, a sprite of the screen's collection
+    after the buttons' looks: (name, the layout's `pickerBackdrop` rect),
+    none without one. It is a small veil stretched over the rect by its
+    object's scale (a panel drawn at that size would cost the atlas a
+    screen's worth of texels)."""
+    if "pickerBackdrop" not in screen:
+        return []
+    return [(screen["screen"] + "-picker-backdrop", list(screen["pickerBackdrop"]))]
+
+
 def button_fields(widget):
     """The menu button's fields that name its looks (none for a button
     whose sprite a script swaps or that is drawn from `art`: those tint)."""
@@ -146,6 +159,14 @@ class ScreenArt:
 
     def button_look_painter(self, widget, sprite):
         return self.art.sliced_painter(sprite, tuple(widget["rect"][2:]), self.density)
+
+    def veil_painter(self):
+        density = self.density
+
+        def paint(scale):
+            side = int(round(VEIL_SIZE[0] * scale * density))
+            return numpy.full((side, side, 4), VEIL, dtype=numpy.uint8)
+        return paint
 
     def backdrop_painter(self):
         return self.art.painter(BACKDROP, self.density)

@@ -282,6 +282,7 @@ FLAGS = "flags"
 FLAG_SIZE = (48, 32)            # a flag sprite in design pixels (the flags collection's)
 NUMBERS = "numbers"             # a sprite a number, named by its decimal text
 DEFAULT_FLAG = 251              # a new player's country
+PICKER_BACKDROP_DEPTH = 0.4      # the picker's backdrop: behind its cells, in front of the screen's panels
 PICKER_SPACING = 0.28           # units between the country picker's cells (room for their labels)
 COUNTRY_LABEL_GAP = 1.0         # design pixels from a flag's bottom to its label's top
 UPPER_CENTRE = 1                # the text mesh's upper-centre anchor
@@ -1143,6 +1144,7 @@ class ScreenWiring:
             if "countryLabels" in self.screen:
                 cell_fields["label"] = ref(self.country_label(cell))
             prefab = self.level.script(cell, self.content.script("CountryCell"), cell_fields)
+            self.picker_backdrop(transform, place)
             fields = {"cellPrefab": ref(prefab), "columns": PICKER_COLUMNS, "spacing": PICKER_SPACING * self.world_scale()}
             # The picker's own button (a `picker` widget) goes under it, so it shows and hides with it.
             for widget in self.screen["widgets"]:
@@ -1152,6 +1154,23 @@ class ScreenWiring:
             self.pickers[key] = (go, self.level.script(go, self.content.script("CountryPicker"), fields))
         return self.pickers[key]
 
+
+    def picker_backdrop(self, picker_transform, place):
+        """The layout's `pickerBackdrop` under the picker (it shows and hides
+        with it): in front of the screen's panels, behind the picker's cells."""
+        backdrops = screen_art.picker_looks(self.screen)
+        if not backdrops:
+            return
+        (name, (x, y, w, h)), = backdrops
+        centre, origin = (design_to_world(self.content, x + w / 2.0, y + h / 2.0),
+                          design_to_world(self.content, place[0], place[1]))
+        go, _ = self.level.game_object(name, position=(centre[0] - origin[0], centre[1] - origin[1],
+                                                       PICKER_BACKDROP_DEPTH), parent=picker_transform,
+                                       layer=self.layer, scale=(w / float(screen_art.VEIL_SIZE[0]),
+                                                                h / float(screen_art.VEIL_SIZE[1]), 1.0))
+        first = (looks_start(self.screen["widgets"]) + len(medal_looks(self.screen["widgets"])) +
+                 len(row_looks(self.screen)) + len(screen_art.button_looks(self.screen["widgets"])))
+        self.collection_sprite(go, first)
 
     def country_label(self, cell):
         """The label under a picker cell's flag (its text set by the cell):
