@@ -51,11 +51,14 @@ EVERY_SPRITE_LISTED = False
 EVERY_BUTTON_PRESSED = False
 PRESSED = "-pressed"
 # The largest difference of a premultiplied channel a format's storage makes:
-# a channel of n bits is one of 2^n levels; ETC's blocks are judged on the
-# mean and on nearly all of a sprite's texels (ETC_MEAN, ETC_MOST).
-ROUNDING = {"RGBA32": 1, "ARGB32": 1, "BGRA32": 1, "RGB24": 1, "Alpha8": 1, "RGBA4444": 9, "ARGB4444": 9,
+# half a level of each stored channel (a 4-bit colour and a 4-bit alpha
+# both rounded: a level of 17 in all); ETC's blocks are judged on the mean
+# and on nearly all of a sprite's texels (ETC_MEAN, ETC_MOST). A format
+# without alpha holds the opaque texels' colours only.
+ROUNDING = {"RGBA32": 1, "ARGB32": 1, "BGRA32": 1, "RGB24": 1, "Alpha8": 1, "RGBA4444": 17, "ARGB4444": 17,
             "RGB565": 5}
 ETC_MEAN, ETC_MOST, ETC_QUANTILE = 6.0, 40, 0.99
+NO_ALPHA = {"RGB24", "RGB565", "ETC_RGB4", "ETC2_RGB"}
 
 
 def collections(source):
@@ -101,7 +104,13 @@ def rasterized(drawing, name, width, height, work):
 
 def differences(drawn, shipped, fmt):
     """What keeps two sprites' texels apart beyond the format's rounding; None if nothing."""
-    gap = numpy.abs(premultiplied(drawn) - premultiplied(shipped))
+    if fmt in NO_ALPHA:
+        opaque = drawn[..., 3] == 255
+        gap = numpy.abs(drawn[opaque][:, :3].astype(numpy.int32) - shipped[opaque][:, :3])
+        if gap.size == 0:
+            return None
+    else:
+        gap = numpy.abs(premultiplied(drawn) - premultiplied(shipped))
     if fmt in ROUNDING:
         worst = int(gap.max())
         return None if worst <= ROUNDING[fmt] else "a channel differs by %d (the %s rounding is %d)" % (
