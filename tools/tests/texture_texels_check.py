@@ -21,7 +21,7 @@ import texture_texels as tt  # noqa: E402
 
 SKIPPED = 77
 SIZE = (130, 66)         # not whole blocks across or down: the edge blocks are cut
-SEED = 86
+SEED = 1907
 
 EGL_PLATFORM_SURFACELESS_MESA, EGL_NONE, EGL_OPENGL_ES_API = 0x31DD, 0x3038, 0x30A0
 EGL_CONTEXT_MAJOR_VERSION = 0x3098
