@@ -18,7 +18,7 @@ comma := ,
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVELTO_SANITIZE=$(SANITIZE)
 
-.PHONY: all packages configure build play test bench fuzz clean
+.PHONY: all packages configure build play test screens bench fuzz clean
 
 all: build
 
@@ -75,6 +75,12 @@ endif
 
 test: build
 	@cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(TEST_JOBS) --timeout 600
+
+# Pictures of every screen: the taps-only tour at 1x and 2x into
+# $(BUILD_DIR)/screens/ with a contact sheet (tools/screens; --readme also
+# makes the README's four pictures in docs/images/).
+screens: build
+	@/usr/bin/python3 tools/screens --build $(BUILD_DIR) $(SCREENS_OPTIONS)
 
 bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks

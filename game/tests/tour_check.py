@@ -33,6 +33,8 @@ the loopback analytics server.
   variant A (phase B's own title showed A).
 - Each phase twice gives the same loads, hits and screenshots, byte for
   byte. Each phase's processor time is printed.
+- Each screenshot's share of one colour and its labels' contrasts are
+  printed, and held to screen_looks' bounds where they hold.
 """
 
 import json
@@ -49,6 +51,7 @@ import content_check  # noqa: E402  (the screenshot check)
 import game_run  # noqa: E402
 import play_check  # noqa: E402  (the shipped player's arguments and device)
 import saved_players  # noqa: E402
+import screen_looks  # noqa: E402
 from achievements_check import store as achievements_store  # noqa: E402
 from analytics_check import Server  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
@@ -80,7 +83,7 @@ PHASES = {
           "races": 2,
           "shots": {"title.png": ("title",), "menu.png": None, "creation-colours.png": None,
                     "menu-player.png": ("menu",), "shop.png": None, "menu-again.png": ("menu",),
-                    "mountains.png": None, "results.png": ("results",) + RESULTS_SHOWN,
+                    "mountains.png": None, "race.png": None, "results.png": ("results",) + RESULTS_SHOWN,
                     "leaderboard.png": None, "leaderboard-popup.png": None,
                     "results-again.png": ("results",) + RESULTS_SHOWN, "menu-last.png": ("menu",)}},
     "b": {"scenario": "tour-b.txt", "frames": 7400, "mountain": TUTORIAL,
@@ -137,9 +140,10 @@ def stored_documents(sandbox):
     return {int(key): json.loads(entry["value"]) for key, entry in values.items() if re.fullmatch(r"-?\d+", key)}
 
 
-def run(args, sandbox, folder, scenario, frames):
+def run(args, sandbox, folder, scenario, frames, device=None):
     """The shipped player on a scenario (None: none) against both loopback
-    servers; answers its exit code, its log and the analytics hits."""
+    servers, on the standard device or `device` (its environment); answers
+    its exit code, its log and the analytics hits."""
     server_root = os.path.join(folder, "server")
     seed_server(server_root)
     server = GameServer(server_root)
@@ -152,7 +156,7 @@ def run(args, sandbox, folder, scenario, frames):
         with open(endpoints, "w", encoding="utf-8") as f:
             json.dump(table, f)
         code, output = play_check.run_shipped(args, scenario, frames, sandbox, timeout=900, folder=folder,
-                                              env={"VELTO_SERVICE_ENDPOINTS": endpoints})
+                                              env=dict(device or {}, VELTO_SERVICE_ENDPOINTS=endpoints))
         analytics.settle()
         hits = analytics.hits("tour")
     finally:
@@ -285,8 +289,10 @@ def check_achievements(phase, output, hits, sandbox):
     return failures, sorted(stored - held)
 
 
-def tour(args, name, phase, copy, badge):
-    folder = os.path.join(args.work, "%s-%d" % (name, copy))
+def play(args, name, phase, folder, device=None):
+    """A phase's scenario played in `folder` (emptied first) on the standard
+    device or `device`: answers its exit code, log, analytics hits, sandbox
+    and the player's processor seconds; its screenshots land in `folder`."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     sandbox = os.path.join(folder, "sandbox")
@@ -304,9 +310,14 @@ def tour(args, name, phase, copy, badge):
     with open(scenario, "w", encoding="utf-8") as f:
         f.write(text)
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    code, output, hits = run(args, sandbox, folder, scenario, phase["frames"])
+    code, output, hits = run(args, sandbox, folder, scenario, phase["frames"], device)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    seconds = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return code, output, hits, sandbox, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def tour(args, name, phase, copy, badge):
+    folder = os.path.join(args.work, "%s-%d" % (name, copy))
+    code, output, hits, sandbox, seconds = play(args, name, phase, folder)
     failures = ["exit %d" % code] if code else []
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
     loads = LOADED.findall(output)
@@ -338,7 +349,19 @@ def tour(args, name, phase, copy, badge):
         if screen is not None:
             failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(
                 path, layout(screen[0], screen[1:]), DESIGN, badge)]
+        if copy == 0:
+            failures += ["%s: %s" % (shot, f) for f in looks(name, shot, path)]
     return failures, (loads, [hit_fields(h) for h in hits], shots), sandbox, views, seconds
+
+
+def looks(name, shot, path):
+    """A screenshot's colours and label contrasts, printed; the failures
+    where screen_looks' checks hold for it."""
+    stem = os.path.splitext(shot)[0]
+    screen = screen_looks.SHOT_SCREENS[stem]
+    found = screen_looks.figures(path, None if screen is None else layout(screen))
+    print("phase %s, %s" % (name.upper(), screen_looks.report(shot, found)))
+    return screen_looks.check((name, stem), found)
 
 
 def variant_shown(path, widget):

@@ -1,0 +1,187 @@
+"""How the tour's screenshots look, measured from their pixels alone:
+
+- drawn, not boxed: the share of a screen that is one colour (the most
+  common one and those within the rasterizer's rounding of it) is at most
+  MOST_ONE_COLOUR;
+- legible: every label of a screen, found where its layout puts it (its
+  widget's rectangle) in its layout's colour, has a WCAG 2 contrast ratio
+  of at least LEAST_CONTRAST against the pixels around its letters.
+
+The figures of every screen are printed; the checks hold for the screens
+and labels of DRAWN and LEGIBLE, today's that pass. The rest wait for the
+art; tools/screens prints every screen's figures at 1x and 2x."""
+
+import os
+import sys
+
+import numpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "generators"))
+import png  # noqa: E402  (libpng's reader)
+from content_check import TOLERANCE, hidden_at_start  # noqa: E402
+
+DESIGN = (960, 640)
+MOST_ONE_COLOUR = 0.60
+LEAST_CONTRAST = 4.5
+# Around a label's letters: the pixels further than FRINGE from them (the
+# anti-aliased edge blends text and ground) and no further than AROUND, in
+# pixels of the standard (1x) screen.
+FRINGE, AROUND = 1, 3
+# The least contrasting tenth of the pixels around the letters is what a
+# reader must tell them from.
+AROUND_QUANTILE = 0.10
+
+# Each tour screenshot's screen layout (the tour's shot names without ".png").
+SHOT_SCREENS = {"title": "title", "menu": "menu", "menu-player": "menu", "menu-again": "menu",
+                "menu-last": "menu", "menu-end": "menu", "menu-selected": "menu", "menu-bought": "menu",
+                "creation-colours": "creation", "shop": "shop", "mountains": "mountains", "race": None,
+                "results": "results", "results-again": "results", "leaderboard": "leaderboard",
+                "leaderboard-popup": "leaderboard", "ending": "ending", "credits": "credits",
+                "roster": "roster", "worlds": "carousel", "worlds-next": "carousel", "wheel": "wheel",
+                "wheel-stopped": "wheel", "wheel-overlay": "wheel"}
+
+# Where the checks hold today, by (tour phase, shot): the screens at most
+# MOST_ONE_COLOUR one colour, and the labels (by widget) of at least
+# LEAST_CONTRAST. The others wait for the art: add them as it passes.
+DRAWN = {("a", "leaderboard"), ("a", "leaderboard-popup"), ("a", "mountains"), ("a", "race"), ("a", "results"),
+         ("a", "results-again"), ("a", "shop"), ("b", "credits"), ("b", "mountains"), ("b", "roster")}
+MOUNTAIN_LABELS = ("mountain-12", "mountain-13", "mountain-15", "mountain-21", "mountain-22", "mountain-23",
+                   "mountains-back", "mountains-header")
+RESULTS_LABELS = ("results-best", "results-boosts", "results-clock", "results-coins", "results-flips",
+                  "results-later", "results-menu", "results-rank", "results-scores", "results-status")
+LEGIBLE = {
+    ("a", "title"): ("title-banner",),
+    ("a", "creation-colours"): ("creation-next",),
+    ("a", "shop"): ("shop-back", "shop-done", "shop-info-name", "shop-info-price", "shop-previous", "shop-total"),
+    ("a", "mountains"): MOUNTAIN_LABELS,
+    ("a", "results"): RESULTS_LABELS,
+    ("a", "leaderboard"): ("leaderboard-menu",),
+    ("a", "leaderboard-popup"): ("leaderboard-popup-other",),
+    ("a", "results-again"): RESULTS_LABELS,
+    ("b", "title"): ("title-banner",),
+    ("b", "ending"): ("ending-banner", "ending-credits"),
+    ("b", "roster"): ("roster-close",),
+    ("b", "worlds"): ("carousel-card1", "carousel-name", "carousel-next", "carousel-previous", "carousel-second"),
+    ("b", "worlds-next"): ("carousel-name", "carousel-next", "carousel-previous", "carousel-second"),
+    ("b", "mountains"): MOUNTAIN_LABELS,
+    ("b", "wheel"): ("wheel-back",),
+    ("b", "wheel-stopped"): ("wheel-back",),
+    ("b", "wheel-overlay"): ("wheel-back",),
+}
+
+
+def linear(channel):
+    """sRGB channel bytes as linear light (WCAG 2's relative luminance)."""
+    c = numpy.asarray(channel, dtype=numpy.float64) / 255.0
+    return numpy.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+
+
+def luminance(rgb):
+    rgb = numpy.asarray(rgb, dtype=numpy.float64)
+    return 0.2126 * linear(rgb[..., 0]) + 0.7152 * linear(rgb[..., 1]) + 0.0722 * linear(rgb[..., 2])
+
+
+def contrast(a, b):
+    """WCAG 2's contrast ratio of two relative luminances (1 to 21)."""
+    lighter, darker = numpy.maximum(a, b), numpy.minimum(a, b)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def near_mask(rgb, colour):
+    return numpy.all(numpy.abs(rgb.astype(numpy.int16) - numpy.asarray(colour, dtype=numpy.int16)) <= TOLERANCE,
+                     axis=-1)
+
+
+def one_colour(rgb):
+    """(the most common colour, the share of pixels within TOLERANCE of it)."""
+    flat = rgb.reshape(-1, 3)
+    packed = (flat[:, 0].astype(numpy.uint32) << 16) | (flat[:, 1].astype(numpy.uint32) << 8) | flat[:, 2]
+    values, counts = numpy.unique(packed, return_counts=True)
+    top = int(values[numpy.argmax(counts)])
+    colour = ((top >> 16) & 255, (top >> 8) & 255, top & 255)
+    return colour, float(near_mask(flat, colour).mean())
+
+
+def dilated(mask, steps):
+    """`mask` grown by `steps` pixels (a square's reach)."""
+    grown = mask.copy()
+    for _ in range(steps):
+        step = grown.copy()
+        step[1:, :] |= grown[:-1, :]
+        step[:-1, :] |= grown[1:, :]
+        step[:, 1:] |= grown[:, :-1]
+        step[:, :-1] |= grown[:, 1:]
+        step[1:, 1:] |= grown[:-1, :-1]
+        step[:-1, :-1] |= grown[1:, 1:]
+        step[1:, :-1] |= grown[:-1, 1:]
+        step[:-1, 1:] |= grown[1:, :-1]
+        grown = step
+    return grown
+
+
+def label_contrast(rgb, box, colour, scale):
+    """The contrast of a label's letters (the pixels of its colour inside
+    `box`, x0, y0, x1, y1 in screen pixels) against the pixels around
+    them; None when no letter shows."""
+    x0, y0, x1, y1 = box
+    letters = numpy.zeros(rgb.shape[:2], dtype=bool)
+    letters[y0:y1, x0:x1] = near_mask(rgb[y0:y1, x0:x1], colour)
+    if not letters.any():
+        return None
+    fringe = dilated(letters, FRINGE * scale)
+    around = dilated(fringe, (AROUND - FRINGE) * scale) & ~fringe
+    if not around.any():
+        return None
+    text = luminance(rgb[letters].mean(axis=0))
+    ratios = contrast(text, luminance(rgb[around]))
+    return float(numpy.quantile(ratios, AROUND_QUANTILE))
+
+
+def figures(path, layout):
+    """A screenshot's figures: (its most common colour, that colour's share,
+    {widget: the contrast of its label, None where none shows}) for the
+    labels of `layout` (a screen layout's document, or None: a screen of
+    no layout) it shows at start."""
+    rgb = png.read(path)[:, :, :3]
+    height, width = rgb.shape[:2]
+    sx, sy = width / float(DESIGN[0]), height / float(DESIGN[1])
+    scale = max(1, int(round(sx * 2)))     # 1 on the standard screen, 2 on the high-resolution one
+    colour, share = one_colour(rgb)
+    if layout is None:
+        return colour, share, {}
+    hidden = hidden_at_start(layout)
+    places = {w["name"]: w["rect"] for w in layout["widgets"] if w["name"] not in hidden}
+    labels = {}
+    for label in layout.get("labels", []):
+        if label["widget"] not in places:
+            continue
+        x, y, w, h = places[label["widget"]]
+        box = (max(0, int(x * sx)), max(0, int(y * sy)), min(width, int((x + w) * sx)), min(height, int((y + h) * sy)))
+        labels[label["widget"]] = label_contrast(rgb, box, label["colour"], scale)
+    return colour, share, labels
+
+
+def report(name, found):
+    """One line of a screen's figures."""
+    colour, share, labels = found
+    shown = ", ".join("%s %s" % (widget, "not shown" if ratio is None else "%.2f" % ratio)
+                      for widget, ratio in sorted(labels.items()))
+    return "%s: %.0f %% one colour %s; label contrasts: %s" % (name, share * 100, colour, shown or "no labels")
+
+
+def check(key, found):
+    """The failures of a screen (`key`: (phase, shot name)) where the checks
+    hold for it."""
+    colour, share, labels = found
+    failures = []
+    if key in DRAWN and share > MOST_ONE_COLOUR:
+        failures.append("%.0f %% of the screen is one colour %s (at most %.0f %%)" % (
+            share * 100, colour, MOST_ONE_COLOUR * 100))
+    for widget in sorted(LEGIBLE.get(key, ())):
+        ratio = labels.get(widget)
+        if ratio is None or ratio < LEAST_CONTRAST:
+            failures.append("the label of %s %s" % (widget, "does not show" if ratio is None else
+                                                     "has a contrast of %.2f:1 (at least %.1f:1)" % (
+                                                         ratio, LEAST_CONTRAST)))
+    return failures

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""screen_looks' measures on small made-up screens, against the contrast
+ratios WCAG 2 publishes for its colour pairs and against shares counted by
+hand."""
+
+import os
+import sys
+import tempfile
+
+import numpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "generators"))
+import png  # noqa: E402
+import screen_looks  # noqa: E402
+
+# (text, ground, the ratio WCAG's own examples and checkers give).
+PAIRS = (((0, 0, 0), (255, 255, 255), 21.0), ((119, 119, 119), (255, 255, 255), 4.48),
+         ((0, 0, 255), (255, 255, 255), 8.59), ((255, 0, 0), (255, 255, 255), 4.0),
+         ((255, 255, 255), (255, 255, 255), 1.0))
+
+
+def lettered(text, ground, scale=1, stripe=None):
+    """A 60 x 40 screen (times `scale`) of `ground` with three 'letters' of
+    `text` in its middle; `stripe` paints a band of another colour right
+    under them."""
+    image = numpy.empty((40 * scale, 60 * scale, 3), dtype=numpy.uint8)
+    image[:] = ground
+    for left in (15, 27, 39):
+        image[15 * scale:25 * scale, left * scale:(left + 6) * scale] = text
+    if stripe is not None:
+        image[25 * scale:28 * scale, 10 * scale:50 * scale] = stripe
+    return image
+
+
+def main():
+    failures = []
+    box = (10, 10, 50, 30)
+    for text, ground, ratio in PAIRS:
+        for scale in (1, 2):
+            found = screen_looks.label_contrast(lettered(text, ground, scale), tuple(v * scale for v in box),
+                                                text if text != ground else (1, 2, 3), scale)
+            want = None if text == ground else ratio      # letters of the ground's colour do not show
+            if (found is None) != (want is None) or (want is not None and abs(found - want) > 0.01):
+                failures.append("%s on %s at %dx: %s, not %s" % (text, ground, scale, found, want))
+    # A light band right under dark letters on white: the least contrasting
+    # tenth of their surroundings is the band's.
+    striped = screen_looks.label_contrast(lettered((0, 0, 0), (255, 255, 255), stripe=(60, 60, 60)), box,
+                                          (0, 0, 0), 1)
+    if not striped < 2.0:
+        failures.append("dark letters over a dark band measure %s, not under 2" % striped)
+    # One colour's share counts the colours within the rounding of it.
+    screen = numpy.zeros((10, 10, 3), dtype=numpy.uint8)
+    screen[:6] = (100, 100, 100)
+    screen[6:7] = (104, 98, 100)          # within the tolerance: the same colour
+    screen[7:] = (200, 10, 10)
+    colour, share = screen_looks.one_colour(screen)
+    if (colour, round(share, 2)) != ((100, 100, 100), 0.7):
+        failures.append("the one-colour share is %s of %s, not 0.7 of (100, 100, 100)" % (share, colour))
+    # figures() reads a screenshot against a layout: its label where its
+    # widget stands (design pixels, a 960 x 640 screen), the hidden ones not.
+    shot = numpy.empty((320, 480, 3), dtype=numpy.uint8)
+    shot[:] = (20, 20, 60)
+    shot[100:110, 100:130] = (255, 255, 255)
+    layout = {"widgets": [{"name": "shown", "rect": [180, 180, 120, 60]}, {"name": "gone", "rect": [0, 0, 100, 40]}],
+              "labels": [{"widget": "shown", "colour": [255, 255, 255]}, {"widget": "gone", "colour": [9, 9, 9]}],
+              "hidden": ["gone"]}
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "shot.png")
+        png.write(path, shot)
+        _, share, labels = screen_looks.figures(path, layout)
+    if set(labels) != {"shown"} or not labels["shown"] > 15:
+        failures.append("figures found the labels %s, not the shown one alone at over 15:1" % labels)
+    # The held screens and labels fail past the bounds.
+    if not screen_looks.check(("a", "race"), ((20, 20, 60), 0.9, {})):
+        failures.append("a held screen 90 % one colour passes")
+    if not screen_looks.check(("a", "title"), ((20, 20, 60), 0.3, {"title-banner": 4.4})):
+        failures.append("a held label of 4.4:1 passes")
+    for failure in failures:
+        print(failure)
+    print("screen looks: %s" % ("%d failures" % len(failures) if failures else "the measures hold"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
