@@ -541,7 +541,7 @@ class Content:
     def terrain_look(self, world):
         res, name = self.resources, world["name"] + "Ground"
         materials = {}
-        for part, texels, wrap in (("edge", terrain.edge_texels(world["ground"]), 1),
+        for part, texels, wrap in (("edge", terrain.edge_texels(world["ground"], world["fill"]), 1),
                                    ("fill", terrain.fill_texels(world["fill"]), 0)):
             _, materials[part] = self.textured_material(res, "%s-%s" % (name, part), texels, wrap)
         holder, _ = res.game_object(name)
@@ -550,7 +550,7 @@ class Content:
             "segmentDescriptions": terrain.descriptions(), "rectsInPixels": True})
         self.terrain_looks[world["name"]] = {"material": material, "edge": materials["edge"],
                                              "fill": materials["fill"]}
-        for part, rgb in (("edge", world["ground"]), ("rim", terrain.rim_colour(world["ground"])),
+        for part, rgb in (("edge", world["ground"]), ("rim", terrain.shade(world["ground"], terrain.LIP_SHADE)),
                           ("fill", world["fill"])):
             self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"],
                                  "sprite": "%s-%s" % (name, part), "colour": list(rgb), "position": None})
