@@ -120,8 +120,7 @@ CELEBRATION_PLACE = (0.0, 1.0, -1.0)  # the confetti's cone over the finish line
 SPRAY_TILT = (-0.5, -0.5, 0.0, 0.7071068)       # the snow cone pointing up and back, behind the board
 STREAKS_TURN = (0.0, 270.0, 0.0)     # the streaks' cone facing left (the speed script keeps y, tilts z)
 COURSE_SPRITES = "course"            # the coins' and checkpoints' collection
-COIN_FILL, COIN_RIM = (248, 200, 40), (168, 120, 16)
-FLAG_POLE, FLAG_CLOTH = (88, 72, 64), (232, 56, 120)
+COIN_FILL, FLAG_CLOTH = (248, 200, 40), (232, 56, 120)   # the coin's and the flag's marker colours
 COIN_SPIN = (100, 76, 40, 76)        # the coin's width in design pixels, frame by frame
 COIN_SIZE, CHECKPOINT_SIZE = 100, (100, 300)
 FLAG_STEPS = 8                       # the checkpoint's flag rises in this many frames
@@ -492,10 +491,11 @@ class Content:
     def course_sprites(self):
         if self.course_stub is not None:
             return self.course_stub
-        pieces = [("Coin%d" % i, (width, COIN_SIZE), coin_painter(width, ART_DENSITY))
+        pieces = [("Coin%d" % i, (width, COIN_SIZE), self.art.painter("Coin%d" % i, ART_DENSITY))
                   for i, width in enumerate(COIN_SPIN)]
-        pieces += [("Flag%d" % i, CHECKPOINT_SIZE, checkpoint_painter(i, ART_DENSITY)) for i in range(FLAG_STEPS + 1)]
-        variants = self.collection_variants(COURSE_SPRITES, pieces, density=ART_DENSITY)
+        pieces += [("Flag%d" % i, CHECKPOINT_SIZE, self.art.painter("Flag%d" % i, ART_DENSITY))
+                   for i in range(FLAG_STEPS + 1)]
+        variants = self.collection_variants(COURSE_SPRITES, pieces, density=ART_DENSITY, rows=self.screen_atlas_rows)
         for name, rgb in (("Coin", COIN_FILL), ("CheckpointFlag", FLAG_CLOTH)):
             self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
                                  "colour": list(rgb), "position": None})
@@ -1261,37 +1261,6 @@ def puff_painter(step, density):
         image = numpy.zeros((size, size, 4), dtype=numpy.uint8)
         reach = 0.4 + 0.6 * step / (PUFF_FRAMES - 1.0)
         image[r <= reach] = list(PUFF_COLOUR) + [int(255 * (1.0 - 0.7 * step / (PUFF_FRAMES - 1.0)))]
-        return image
-    return paint
-
-
-def coin_painter(width, density):
-    """A coin seen at one turn of its spin: a gold ellipse `width` design
-    pixels wide with a darker rim."""
-    def paint(scale):
-        w, h = texels(width * scale * density), texels(COIN_SIZE * scale * density)
-        y, x = numpy.mgrid[0:h, 0:w]
-        u = (x + 0.5 - w / 2.0) / (w / 2.0)
-        v = (y + 0.5 - h / 2.0) / (h / 2.0)
-        r = u * u + v * v
-        image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
-        image[r <= 1.0] = list(COIN_RIM) + [255]
-        image[r <= 0.6] = list(COIN_FILL) + [255]
-        return image
-    return paint
-
-
-def checkpoint_painter(step, density):
-    """A checkpoint's pole with its flag raised `step` of FLAG_STEPS up."""
-    def paint(scale):
-        t = scale * density
-        w, h = texels(CHECKPOINT_SIZE[0] * t), texels(CHECKPOINT_SIZE[1] * t)
-        image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
-        pole = texels(12 * t)
-        image[:, :pole] = list(FLAG_POLE) + [255]
-        cloth = texels(60 * t)
-        top = (h - cloth) - (h - cloth) * step // FLAG_STEPS
-        image[top:top + cloth, pole:w] = list(FLAG_CLOTH) + [255]
         return image
     return paint
 
