@@ -947,9 +947,9 @@ class Content:
             pieces = [("Puff%d" % i, (PUFF_SIZE, PUFF_SIZE), puff_painter(i, ART_DENSITY)) for i in range(PUFF_FRAMES)]
             variants = self.collection_variants(EFFECTS, pieces, pixels_per_unit=1.0, density=ART_DENSITY)
             icons = [("BoostReady", BOOST_READY), ("BoostFlash", BOOST_FLASH), ("BoostEmpty", BOOST_EMPTY)]
-            hud_variants = self.collection_variants(HUD_SPRITES, [(name, (BOOST_ICON, BOOST_ICON), panel_painter({
-                "rect": [0, 0, BOOST_ICON, BOOST_ICON], "fill": rgb, "outline": SIGN_INK}, ART_DENSITY))
-                for name, rgb in icons], density=ART_DENSITY)
+            hud_variants = self.collection_variants(HUD_SPRITES, [
+                (name, (BOOST_ICON, BOOST_ICON), self.art.painter(name, ART_DENSITY)) for name, _ in icons],
+                density=ART_DENSITY)
             for name, rgb in icons + [("Puff", PUFF_COLOUR)]:
                 self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
                                      "colour": list(rgb), "position": None})
