@@ -988,8 +988,8 @@ class Content:
     # player's tinted) with a small rider above it and a medal badge of two
     # squares (shown for a medal ghost in place of the rider).
     def progress_bar(self, level, hud_transform, font):
-        variants = self.collection_variants(PROGRESS, [(name, size, flat_painter(size, rgb, ART_DENSITY))
-                                                       for name, size, rgb in PROGRESS_LOOKS], density=ART_DENSITY)
+        variants = self.collection_variants(PROGRESS, [(name, size, self.art.painter(name, ART_DENSITY))
+                                                       for name, size, _ in PROGRESS_LOOKS], density=ART_DENSITY)
         ids = {name: number for number, (name, _, _) in enumerate(PROGRESS_LOOKS)}
         x, y = PROGRESS_PLACE[0] * PIXELS_PER_UNIT + DESIGN[0] / 2.0, DESIGN[1] / 2.0 - PROGRESS_PLACE[1] * PIXELS_PER_UNIT
         for name, size, rgb in PROGRESS_LOOKS:
