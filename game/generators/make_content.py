@@ -390,6 +390,7 @@ class Content:
             else:
                 res.component(go, "Rigidbody2D", {"m_GravityScale": 0, "m_IsKinematic": True})
                 res.component(go, "CircleCollider2D", {"m_Enabled": True, "m_Radius": 1.0, "m_IsTrigger": True})
+                self.pieces.sprite(res, go, "Mine")
                 res.script(go, self.script("Mine"), {"radius": MINE_RADIUS,
                                                      "effectPrefab": ref(self.pieces.mine_blast())})
             placed.append({"kind": kind, "name": piece_name, "x": x, "y": y})

@@ -76,7 +76,7 @@ LOOKS = [("ItemCoin", (ITEM_SIZE, ITEM_SIZE), (236, 172, 24)), ("ItemGem", (ITEM
          ("Signpost", tuple(int(v * PIXELS_PER_METRE) for v in courses.SIGNPOST_SIZE), (72, 56, 152)),
          ("SignpostGlint", tuple(int(v * PIXELS_PER_METRE) for v in courses.SIGNPOST_SIZE), (168, 156, 236))] + [
     ("Blast%d" % i, (size, size), (255, 120 + 30 * i, 0)) for i, size in enumerate(BLAST_SIZES)] + [
-    (WHEEL_LOOK, (60, 60), (10, 250, 250))]
+    (WHEEL_LOOK, (60, 60), (10, 250, 250)), ("Mine", (120, 120), (58, 66, 86))]
 SPRITE = {name: number for number, (name, _, _) in enumerate(LOOKS)}
 ITEM_LOOKS = ("ItemCoin", "ItemGem", "ItemStar", "ItemBonus")    # by item kind
 # The pickups' scripts, looks and clips: (script, idle look, touched look, idle clip, touched clip).

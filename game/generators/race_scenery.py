@@ -73,7 +73,6 @@ SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
 CLOUDS = [(-22.5, 6.0), (-7.5, 8.0), (7.5, 5.0), (22.5, 7.5)]   # metres from the camera: x, height
 CLOUD_SIZE, CLOUD_SPEED = (8.0, 3.0), 0.05    # metres; tile widths a second
 CLOUD_COLOUR = (244, 247, 252)   # its lit puffs' colour in the art
-TREE_SIZE = (3.0, 14.0)
 TREE_CROWN = (38, 96, 62)    # its lit tiers' colour in the art
 TREE_SPAWN = (27.0, 0.0, 0.0)   # under the race camera: beyond the right edge of its widest view
 # Each tree its own recycler (the pieces of one move with its root, so a
