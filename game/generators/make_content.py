@@ -122,8 +122,7 @@ CELEBRATION_PLACE = (0.0, 1.0, -1.0)  # the confetti's cone over the finish line
 SPRAY_TILT = (-0.5, -0.5, 0.0, 0.7071068)       # the snow cone pointing up and back, behind the board
 STREAKS_TURN = (0.0, 270.0, 0.0)     # the streaks' cone facing left (the speed script keeps y, tilts z)
 COURSE_SPRITES = "course"            # the coins' and checkpoints' collection
-COIN_FILL, COIN_RIM = (248, 200, 40), (168, 120, 16)
-FLAG_POLE, FLAG_CLOTH = (88, 72, 64), (232, 56, 120)
+COIN_FILL, FLAG_CLOTH = (248, 200, 40), (232, 56, 120)   # the coin's and the flag's marker colours
 COIN_SPIN = (100, 76, 40, 76)        # the coin's width in design pixels, frame by frame
 COIN_SIZE, CHECKPOINT_SIZE = 100, (100, 300)
 FLAG_STEPS = 8                       # the checkpoint's flag rises in this many frames
@@ -393,6 +392,7 @@ class Content:
             else:
                 res.component(go, "Rigidbody2D", {"m_GravityScale": 0, "m_IsKinematic": True})
                 res.component(go, "CircleCollider2D", {"m_Enabled": True, "m_Radius": 1.0, "m_IsTrigger": True})
+                self.pieces.sprite(res, go, "Mine")
                 res.script(go, self.script("Mine"), {"radius": MINE_RADIUS,
                                                      "effectPrefab": ref(self.pieces.mine_blast())})
             placed.append({"kind": kind, "name": piece_name, "x": x, "y": y})
@@ -498,10 +498,11 @@ class Content:
     def course_sprites(self):
         if self.course_stub is not None:
             return self.course_stub
-        pieces = [("Coin%d" % i, (width, COIN_SIZE), coin_painter(width, ART_DENSITY))
+        pieces = [("Coin%d" % i, (width, COIN_SIZE), self.art.painter("Coin%d" % i, ART_DENSITY))
                   for i, width in enumerate(COIN_SPIN)]
-        pieces += [("Flag%d" % i, CHECKPOINT_SIZE, checkpoint_painter(i, ART_DENSITY)) for i in range(FLAG_STEPS + 1)]
-        variants = self.collection_variants(COURSE_SPRITES, pieces, density=ART_DENSITY)
+        pieces += [("Flag%d" % i, CHECKPOINT_SIZE, self.art.painter("Flag%d" % i, ART_DENSITY))
+                   for i in range(FLAG_STEPS + 1)]
+        variants = self.collection_variants(COURSE_SPRITES, pieces, density=ART_DENSITY, rows=self.screen_atlas_rows)
         for name, rgb in (("Coin", COIN_FILL), ("CheckpointFlag", FLAG_CLOTH)):
             self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
                                  "colour": list(rgb), "position": None})
@@ -547,7 +548,7 @@ class Content:
     def terrain_look(self, world):
         res, name = self.resources, world["name"] + "Ground"
         materials = {}
-        for part, texels, wrap in (("edge", terrain.edge_texels(world["ground"]), 1),
+        for part, texels, wrap in (("edge", terrain.edge_texels(world["ground"], world["fill"]), 1),
                                    ("fill", terrain.fill_texels(world["fill"]), 0)):
             _, materials[part] = self.textured_material(res, "%s-%s" % (name, part), texels, wrap)
         holder, _ = res.game_object(name)
@@ -556,7 +557,7 @@ class Content:
             "segmentDescriptions": terrain.descriptions(), "rectsInPixels": True})
         self.terrain_looks[world["name"]] = {"material": material, "edge": materials["edge"],
                                              "fill": materials["fill"]}
-        for part, rgb in (("edge", world["ground"]), ("rim", terrain.rim_colour(world["ground"])),
+        for part, rgb in (("edge", world["ground"]), ("rim", terrain.shade(world["ground"], terrain.LIP_SHADE)),
                           ("fill", world["fill"])):
             self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"],
                                  "sprite": "%s-%s" % (name, part), "colour": list(rgb), "position": None})
@@ -987,9 +988,9 @@ class Content:
             pieces = [("Puff%d" % i, (PUFF_SIZE, PUFF_SIZE), puff_painter(i, ART_DENSITY)) for i in range(PUFF_FRAMES)]
             variants = self.collection_variants(EFFECTS, pieces, pixels_per_unit=1.0, density=ART_DENSITY)
             icons = [("BoostReady", BOOST_READY), ("BoostFlash", BOOST_FLASH), ("BoostEmpty", BOOST_EMPTY)]
-            hud_variants = self.collection_variants(HUD_SPRITES, [(name, (BOOST_ICON, BOOST_ICON), panel_painter({
-                "rect": [0, 0, BOOST_ICON, BOOST_ICON], "fill": rgb, "outline": SIGN_INK}, ART_DENSITY))
-                for name, rgb in icons], density=ART_DENSITY)
+            hud_variants = self.collection_variants(HUD_SPRITES, [
+                (name, (BOOST_ICON, BOOST_ICON), self.art.painter(name, ART_DENSITY)) for name, _ in icons],
+                density=ART_DENSITY)
             for name, rgb in icons + [("Puff", PUFF_COLOUR)]:
                 self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
                                      "colour": list(rgb), "position": None})
@@ -1028,8 +1029,8 @@ class Content:
     # player's tinted) with a small rider above it and a medal badge of two
     # squares (shown for a medal ghost in place of the rider).
     def progress_bar(self, level, hud_transform, font):
-        variants = self.collection_variants(PROGRESS, [(name, size, flat_painter(size, rgb, ART_DENSITY))
-                                                       for name, size, rgb in PROGRESS_LOOKS], density=ART_DENSITY)
+        variants = self.collection_variants(PROGRESS, [(name, size, self.art.painter(name, ART_DENSITY))
+                                                       for name, size, _ in PROGRESS_LOOKS], density=ART_DENSITY)
         ids = {name: number for number, (name, _, _) in enumerate(PROGRESS_LOOKS)}
         x, y = PROGRESS_PLACE[0] * PIXELS_PER_UNIT + DESIGN[0] / 2.0, DESIGN[1] / 2.0 - PROGRESS_PLACE[1] * PIXELS_PER_UNIT
         for name, size, rgb in PROGRESS_LOOKS:
@@ -1301,37 +1302,6 @@ def puff_painter(step, density):
         image = numpy.zeros((size, size, 4), dtype=numpy.uint8)
         reach = 0.4 + 0.6 * step / (PUFF_FRAMES - 1.0)
         image[r <= reach] = list(PUFF_COLOUR) + [int(255 * (1.0 - 0.7 * step / (PUFF_FRAMES - 1.0)))]
-        return image
-    return paint
-
-
-def coin_painter(width, density):
-    """A coin seen at one turn of its spin: a gold ellipse `width` design
-    pixels wide with a darker rim."""
-    def paint(scale):
-        w, h = texels(width * scale * density), texels(COIN_SIZE * scale * density)
-        y, x = numpy.mgrid[0:h, 0:w]
-        u = (x + 0.5 - w / 2.0) / (w / 2.0)
-        v = (y + 0.5 - h / 2.0) / (h / 2.0)
-        r = u * u + v * v
-        image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
-        image[r <= 1.0] = list(COIN_RIM) + [255]
-        image[r <= 0.6] = list(COIN_FILL) + [255]
-        return image
-    return paint
-
-
-def checkpoint_painter(step, density):
-    """A checkpoint's pole with its flag raised `step` of FLAG_STEPS up."""
-    def paint(scale):
-        t = scale * density
-        w, h = texels(CHECKPOINT_SIZE[0] * t), texels(CHECKPOINT_SIZE[1] * t)
-        image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
-        pole = texels(12 * t)
-        image[:, :pole] = list(FLAG_POLE) + [255]
-        cloth = texels(60 * t)
-        top = (h - cloth) - (h - cloth) * step // FLAG_STEPS
-        image[top:top + cloth, pole:w] = list(FLAG_CLOTH) + [255]
         return image
     return paint
 

@@ -5,10 +5,12 @@ that glints now and then), placed where courses.py puts them, with the
 prefabs they make at run time (the mine's blast, the breakable's debris,
 the fence's debris) and the rider's debris point that answers a fence.
 
-Each piece shows a flat sprite of its own marker colour (listed in
-markers.json), from one collection, "pieces", drawn at a texel per
-PIECE_TEXEL design pixels: flat colours need no more, and the race's art
-has little room."""
+Each piece shows a sprite of the race's art (game/art/race/pieces.svg),
+from one collection, "pieces", drawn at PIECE_DENSITY texels a design
+pixel (about a texel a screen pixel at the race's resting zoom, where
+an outline's 6 design pixels are one); its marker colour is
+listed in markers.json. The rider's wheel stays flat: the checks measure
+the rider's scale by its area."""
 
 import numpy
 
@@ -39,8 +41,7 @@ NAMES = {"coin": "Coin", "item": "Item", "pickupA": "PickupA", "pickupB": "Picku
 KINDS = tuple(NAMES)
 
 PIECES = "pieces"                     # the collection's name
-PIECE_TEXEL = 20                      # design pixels a texel of the standard art (every size a multiple)
-OUTLINE_INK = (24, 24, 24)            # a texel's outline round each look
+PIECE_DENSITY = 0.15                  # texels a design pixel of the standard art (every size a multiple of 20)
 LOOP, ONCE = 0, 2                     # the sprite toolkit's clip modes
 PIXELS_PER_METRE = 100.0              # the collection's design pixels a unit
 ITEM_SIZE, PICKUP_SIZE = 80, 100      # design pixels, square
@@ -75,7 +76,7 @@ LOOKS = [("ItemCoin", (ITEM_SIZE, ITEM_SIZE), (236, 172, 24)), ("ItemGem", (ITEM
          ("Signpost", tuple(int(v * PIXELS_PER_METRE) for v in courses.SIGNPOST_SIZE), (72, 56, 152)),
          ("SignpostGlint", tuple(int(v * PIXELS_PER_METRE) for v in courses.SIGNPOST_SIZE), (168, 156, 236))] + [
     ("Blast%d" % i, (size, size), (255, 120 + 30 * i, 0)) for i, size in enumerate(BLAST_SIZES)] + [
-    (WHEEL_LOOK, (60, 60), (10, 250, 250))]
+    (WHEEL_LOOK, (60, 60), (10, 250, 250)), ("Mine", (120, 120), (58, 66, 86))]
 SPRITE = {name: number for number, (name, _, _) in enumerate(LOOKS)}
 ITEM_LOOKS = ("ItemCoin", "ItemGem", "ItemStar", "ItemBonus")    # by item kind
 # The pickups' scripts, looks and clips: (script, idle look, touched look, idle clip, touched clip).
@@ -102,8 +103,8 @@ class CoursePieces:
         content = self.content
         if self.variants is None:
             self.variants = content.collection_variants(PIECES, [
-                (name, size, flat_look(size, rgb, outline=name != WHEEL_LOOK)) for name, size, rgb in LOOKS],
-                density=1.0 / PIECE_TEXEL)
+                (name, size, flat_look(size, rgb) if name == WHEEL_LOOK else content.art.painter(name, PIECE_DENSITY))
+                for name, size, rgb in LOOKS], density=PIECE_DENSITY, rows=content.screen_atlas_rows)
             for name, _, rgb in LOOKS:
                 content.markers.append({"screen": "race", "level": content.names["Levels"]["Play"], "sprite": name,
                                         "colour": list(rgb), "position": None})
@@ -256,12 +257,11 @@ class CoursePieces:
             "debrisPrefab": ref(self.fence_debris_body(), self.content.shared.file)})
 
 
-def flat_look(size, fill, outline=True):
-    """A look's painter: `size` design pixels of `fill` inside a texel of outline."""
+def flat_look(size, fill):
+    """A look's painter: `size` design pixels of `fill`."""
     def paint(scale):
-        width, height = (int(round(side * scale / PIECE_TEXEL)) for side in size)
+        width, height = (int(round(side * scale * PIECE_DENSITY)) for side in size)
         image = numpy.empty((height, width, 4), dtype=numpy.uint8)
-        image[:, :] = list(OUTLINE_INK if outline else fill) + [255]
-        image[1:height - 1, 1:width - 1] = list(fill) + [255]
+        image[:, :] = list(fill) + [255]
         return image
     return paint

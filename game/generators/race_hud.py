@@ -40,8 +40,8 @@ ART = "race-hud"                     # the pieces' collection
 MARKER_SCREEN = "race-hud"           # their markers' screen in lists/markers.json
 HUD_LAYER = 5
 UNIT = 100.0                         # design pixels a HUD unit
-INK = (32, 32, 40)
-# Each piece's sprite: its name, its size in design pixels and its marker fill.
+# Each piece's sprite (drawn from game/art/race/hud.svg): its name, its size in design pixels and its
+# marker colour.
 LOOKS = [
     ("pause", (64, 64), (236, 96, 40)),
     ("play", (64, 64), (40, 200, 120)),
@@ -103,46 +103,6 @@ HINT_KINDS = {"Jump": 0, "Boost": 1, "Spin": 2, "Info": 3}
 HINT_HEIGHT = 200.0                  # a hint zone reaches far above the ground, as a checkpoint does
 
 
-def painter(size, fill, density, mark=None, outline=INK):
-    """A flat panel in its fill inside the outline; `mark` draws on the
-    texels after (the pause bars, the play triangle, the arrow)."""
-    def paint(scale):
-        t = scale * density
-        width, height = int(round(size[0] * t)), int(round(size[1] * t))
-        image = numpy.empty((height, width, 4), dtype=numpy.uint8)
-        image[:, :] = list(outline) + [255]
-        edge = max(1, int(round(4 * t)))
-        image[edge:height - edge, edge:width - edge] = list(fill) + [255]
-        if mark is not None:
-            mark(image)
-        return image
-    return paint
-
-
-def pause_bars(image):
-    height, width = image.shape[:2]
-    for left in (width * 5 // 16, width * 9 // 16):
-        image[height // 4:height * 3 // 4, left:left + width // 8] = list(INK) + [255]
-
-
-def play_triangle(image):
-    height, width = image.shape[:2]
-    for row in range(height // 4, height * 3 // 4):
-        reach = (height // 4 - abs(row - height // 2)) * 2
-        image[row, width * 3 // 8:width * 3 // 8 + max(reach, 1)] = list(INK) + [255]
-
-
-def arrow(image):
-    height, width = image.shape[:2]
-    image[height * 3 // 8:height * 5 // 8, width // 8:width * 5 // 8] = list(INK) + [255]
-    for column in range(width * 5 // 8, width * 7 // 8):
-        reach = (width * 7 // 8 - column) * height // (width // 2)
-        image[max(height // 2 - reach // 2, 0):height // 2 + reach // 2 + 1, column] = list(INK) + [255]
-
-
-MARKS = {"pause": pause_bars, "play": play_triangle, "spin-1": arrow, "spin-2": arrow, "spin-3": arrow}
-
-
 class Hud:
     """The pieces of one race level, made by `build`."""
 
@@ -178,10 +138,9 @@ class Hud:
     def collection(self):
         content = self.content
         density = self.density
-        # The flash is stretched over the view: an outline would frame it.
-        variants = content.collection_variants(ART, [
-            (name, size, painter(size, fill, density, MARKS.get(name), fill if name == "flash" else INK))
-            for name, size, fill in LOOKS], density=density)
+        variants = content.collection_variants(ART, [(name, size, content.art.painter(name, density))
+                                                     for name, size, _ in LOOKS], density=density,
+                                               rows=content.screen_atlas_rows)
         for name, _, fill in LOOKS:
             content.markers.append({"screen": MARKER_SCREEN, "level": content.names["Levels"]["Play"],
                                     "sprite": name, "colour": list(fill), "position": None})
@@ -290,7 +249,7 @@ class Hud:
                                                             parent=pixels_transform, layer=HUD_LAYER)
         _, panel_transform, _ = self.sprite("CoinPanel", "coin-panel", COIN_PANEL_OFFSET + (0.0,), counter_transform,
                                             scale=(UNIT, UNIT, 1.0))
-        _, text = self.label("CoinLabel", "0", panel_transform, tint=INK)
+        _, text = self.label("CoinLabel", "0", panel_transform)
         self.script(counter, "CoinCounter", {"label": ref(text)})
         return pixels
 

@@ -20,8 +20,6 @@ import json
 import math
 import os
 
-import numpy
-
 import courses
 from rider import figure as rider_figure
 from sources import colour, ref
@@ -61,12 +59,11 @@ FLAT = (16, 16)              # the sky's and the hills' foot sprite: flat, stret
 # shows the ground about 4 m below it), the distance from the camera.
 LAYERS = [("far", 0.6, 4.0, 38.0), ("mid", 0.45, 2.0, 34.0), ("near", 0.3, 0.0, 30.0)]
 SHADES = {"far": 0.3, "mid": 0.5, "near": 0.7}   # a layer's colour: the world's sky towards its ground fill
-# A hill tile in metres, and the hill picture it stretches across: whole
-# waves of hills, so tiles join without a seam. Stretched fourfold, the
-# pictures cost few texels and the long tiles few of the scene's objects; a
-# flat silhouette loses little.
-TILE, HILL_PICTURE = (80.0, 6.0), (20.0, 6.0)
-HILL_WAVES = {"far": (2, 3), "mid": (3, 5), "near": (4, 7)}
+# A hill tile in metres, and the hill picture it stretches across (its
+# top line meets itself at both ends, so tiles join without a seam).
+# Stretched twofold, the pictures cost few texels and the long tiles few of
+# the scene's objects; a peak keeps its shape.
+TILE, HILL_PICTURE = (80.0, 6.0), (40.0, 6.0)
 # Metres of flat layer colour below the far hills, the only layer with a
 # foot: the nearer hills and the ground cover the rest, and on a software
 # renderer every covered pixel costs as a shown one.
@@ -75,9 +72,8 @@ MARGIN = 60.0                # metres of layer beyond the camera's furthest reac
 SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
 CLOUDS = [(-22.5, 6.0), (-7.5, 8.0), (7.5, 5.0), (22.5, 7.5)]   # metres from the camera: x, height
 CLOUD_SIZE, CLOUD_SPEED = (8.0, 3.0), 0.05    # metres; tile widths a second
-CLOUD_COLOUR = (244, 247, 252)
-TREE_SIZE = (3.0, 14.0)
-TREE_CROWN, TREE_TRUNK = (38, 96, 62), (92, 64, 44)
+CLOUD_COLOUR = (244, 247, 252)   # its lit puffs' colour in the art
+TREE_CROWN = (38, 96, 62)    # its lit tiers' colour in the art
 TREE_SPAWN = (27.0, 0.0, 0.0)   # under the race camera: beyond the right edge of its widest view
 # Each tree its own recycler (the pieces of one move with its root, so a
 # root's move would take every other tree along): its wait (seconds) and
@@ -126,51 +122,6 @@ def row_heights(course, factor, horizon, first, count):
             for i in range(count + 1)]
 
 
-def flat_texels(size, rgb, scale):
-    """`size` design pixels of flat colour."""
-    image = numpy.empty((int(size[1] * scale * DENSITY), int(size[0] * scale * DENSITY), 4), dtype=numpy.uint8)
-    image[:, :] = list(rgb) + [255]
-    return image
-
-
-def hills_texels(layer, rgb, scale):
-    """A tile of hills: whole waves across its width, flat below."""
-    width = int(HILL_PICTURE[0] * BACKDROP_PPU * scale * DENSITY)
-    height = int(HILL_PICTURE[1] * BACKDROP_PPU * scale * DENSITY)
-    first, second = HILL_WAVES[layer]
-    x = (numpy.arange(width) + 0.5) / width
-    crest = 0.55 + 0.25 * numpy.sin(2 * math.pi * first * x) + 0.15 * numpy.sin(2 * math.pi * second * x + 1.0)
-    rows = numpy.arange(height)[:, None]
-    image = numpy.zeros((height, width, 4), dtype=numpy.uint8)
-    image[rows >= (1.0 - crest[None, :] * 0.95) * height] = list(rgb) + [255]
-    return image
-
-
-def cloud_texels(scale):
-    w, h = int(CLOUD_SIZE[0] * SCENERY_PPU * scale * DENSITY), int(CLOUD_SIZE[1] * SCENERY_PPU * scale * DENSITY)
-    y, x = numpy.mgrid[0:h, 0:w]
-    u, v = (x + 0.5) / w, (y + 0.5) / h
-    image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
-    # Three puffs on a flat base.
-    shape = numpy.zeros((h, w), dtype=bool)
-    for cx, cy, r in ((0.3, 0.6, 0.22), (0.55, 0.45, 0.3), (0.78, 0.62, 0.2)):
-        shape |= ((u - cx) * w) ** 2 + ((v - cy) * h) ** 2 <= (r * w) ** 2 * 0.5
-    shape &= v <= 0.85
-    image[shape] = list(CLOUD_COLOUR) + [255]
-    return image
-
-
-def tree_texels(scale):
-    """A fir: a trunk and a triangle of crown over its upper part."""
-    w, h = int(TREE_SIZE[0] * SCENERY_PPU * scale * DENSITY), int(TREE_SIZE[1] * SCENERY_PPU * scale * DENSITY)
-    y, x = numpy.mgrid[0:h, 0:w]
-    u, v = (x + 0.5) / w - 0.5, (y + 0.5) / h
-    image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
-    image[(abs(u) <= 0.08) & (v > 0.5)] = list(TREE_TRUNK) + [255]
-    image[(v <= 0.8) & (abs(u) <= v / 0.8 * 0.5)] = list(TREE_CROWN) + [255]
-    return image
-
-
 class Scenery:
     """Builds the race level's background into `level` for `content`
     (the game's content writer)."""
@@ -204,25 +155,27 @@ class Scenery:
     def collections(self, level):
         """The two collections' stubs and each sprite's place by name.
         Every world's sky and hills, named as the world sprites look them
-        up (the world's name in lower case, then the piece's)."""
+        up (the world's name in lower case, then the piece's), drawn from
+        the art sources at the backdrop's density."""
+        art = self.content.art
+
+        def piece(name):
+            width, height = art.size(name)
+            return name, (width, height), art.painter(name, DENSITY)
         backdrop, flats = [], []
         for number, world in enumerate(self.worlds):
             prefix = world["name"].lower()
             sky = prefix + ("-sky" if number == 0 else "-sky-dark")
-            flats.append((sky, FLAT, lambda s, rgb=world["sky"]: flat_texels(FLAT, rgb, s)))
+            flats.append(piece(sky))
             self.marker(sky, world["sky"])
             for layer, _, _, _ in LAYERS:
-                rgb = layer_colour(world, layer)
-                backdrop.append(("%s-%s" % (prefix, layer), (HILL_PICTURE[0] * BACKDROP_PPU,
-                                                             HILL_PICTURE[1] * BACKDROP_PPU),
-                                 lambda s, layer=layer, rgb=rgb: hills_texels(layer, rgb, s)))
+                backdrop.append(piece("%s-%s" % (prefix, layer)))
                 if layer == FOOTED:
-                    flats.append(("%s-%s-foot" % (prefix, layer), FLAT, lambda s, rgb=rgb: flat_texels(FLAT, rgb, s)))
-                self.marker("%s-%s" % (prefix, layer), rgb)
+                    flats.append(piece("%s-%s-foot" % (prefix, layer)))
+                self.marker("%s-%s" % (prefix, layer), layer_colour(world, layer))
         names = {piece[0]: number for number, piece in enumerate(backdrop)}
         names.update({piece[0]: number for number, piece in enumerate(flats)})
-        scenery = [("cloud", (CLOUD_SIZE[0] * SCENERY_PPU, CLOUD_SIZE[1] * SCENERY_PPU), cloud_texels),
-                   ("tree", (TREE_SIZE[0] * SCENERY_PPU, TREE_SIZE[1] * SCENERY_PPU), tree_texels)]
+        scenery = [piece("cloud"), piece("tree")]
         self.marker("cloud", CLOUD_COLOUR)
         self.marker("tree", TREE_CROWN)
         names.update({piece[0]: number for number, piece in enumerate(scenery)})

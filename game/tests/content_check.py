@@ -72,6 +72,7 @@ import input_plans  # noqa: E402
 import race_scenery_check  # noqa: E402
 import rider_content  # noqa: E402
 import shown_texts  # noqa: E402
+import terrain  # noqa: E402
 import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
@@ -636,25 +637,26 @@ def race_variant(args, work):
 
 VIEW_LINE = re.compile(r"^ContentView frame=(\d+) x0=(-?[\d.]+) y0=(-?[\d.]+) x1=(-?[\d.]+) y1=(-?[\d.]+)", re.M)
 # The ground's look across the surface, in metres from it (up is positive):
-# the rim of the grass strip just above it, the strip's body below, the
-# earth further down. Each world's colours come from worlds.json.
-GROUND_BANDS = (("rim", 0.0), ("ground", -0.9), ("fill", -2.5))
+# the snow along it, the world's ground below the snow, the fill further
+# down. Each band's colours are the texels the ground's generator paints
+# there (terrain.py over worlds.json's colours).
+GROUND_BANDS = (("snow", 0.0), ("ground", -0.9), ("fill", -2.5))
 HUD_HALF_HEIGHT, BOOST_ICON_AT, BOOST_READY = 3.2, (4.2, 2.6), (56, 152, 232)
 VIEW_COLUMNS = (0.1, 0.25, 0.75, 0.9)   # fractions of the view's width, clear of the rider in the middle
 
 
 def check_race_view(shot, output, course, world):
     """The race screenshot against the course's ground path: through the
-    camera's last logged mapping of the world to the screen, the grass
-    strip's rim, its body and the earth below it in the world's colours at
-    each checked column."""
+    camera's last logged mapping of the world to the screen, the snow
+    along the surface, the ground below it and the fill further down, each
+    in one of the colours the ground's textures hold at its depth, at each
+    checked column."""
     views = VIEW_LINE.findall(output)
     if not views or not os.path.exists(shot):
         return ["race: no camera mapping logged or no screenshot written"]
     x0, y0, x1, y1 = (float(v) for v in views[-1][1:])
     width, height, channels, rows = read_png(shot)
-    rim = tuple(int(c * 0.6) for c in world["ground"])
-    colours = {"rim": rim, "ground": tuple(world["ground"]), "fill": tuple(world["fill"])}
+    colours = {band: numpy.array(terrain.colours_at(world, depth), dtype=int) for band, depth in GROUND_BANDS}
     failures, seen = [], 0
     for fraction in VIEW_COLUMNS:
         px = int(width * fraction)
@@ -666,9 +668,9 @@ def check_race_view(shot, output, course, world):
                 continue
             seen += 1
             got = tuple(rows[py][px * channels:px * channels + 3])
-            if any(abs(a - b) > TOLERANCE for a, b in zip(got, colours[band])):
-                failures.append("race: the %s at x = %.2f, %.2f from the surface (pixel %d, %d) is %s, not %s" % (
-                    band, x, depth, px, py, got, colours[band]))
+            if numpy.abs(colours[band] - numpy.array(got)).max(axis=1).min() > TOLERANCE:
+                failures.append("race: the %s at x = %.2f, %.2f from the surface (pixel %d, %d) is %s, none of its "
+                                "%d colours" % (band, x, depth, px, py, got, len(colours[band])))
     if seen < len(VIEW_COLUMNS) * len(GROUND_BANDS):
         failures.append("race: only %d of the ground's checked points are in view" % seen)
     # The boost icon's place under the HUD camera (half height HUD_HALF_HEIGHT

@@ -35,7 +35,8 @@ shipped Data folder: a part of the play check's run, which rides mountain
   clear colour would show past a sky that stopped short.
 
 The expectations come from the generators' sources (race_scenery.py,
-worlds.json), not from the Data folder."""
+worlds.json, the race's art sources: each picture's fills, the sky's
+gradient), not from the Data folder."""
 
 import json
 import math
@@ -49,6 +50,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+import race_art  # noqa: E402
 import race_scenery  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 
@@ -142,15 +144,55 @@ def mask(image, rgb):
     return numpy.all(image == numpy.array(rgb, dtype=numpy.uint8), axis=2)
 
 
-def crest_pixels(image, rgb, behind):
-    """The pixels of `rgb` right below one of the `behind` colours: the
-    top edge of a layer where it shows its own outline, not the edge of
-    a nearer layer over it."""
-    own = mask(image, rgb)
+def any_mask(image, colours):
+    found = numpy.zeros(image.shape[:2], dtype=bool)
+    for rgb in colours:
+        found |= mask(image, rgb)
+    return found
+
+
+# Channels a pixel of the sky may lie off the line between its top and its
+# horizon colour: the corners' colours are blended at the screen's depth.
+SKY_TOLERANCE = 3
+# Rows of a picture's anti-aliased edge, where its texels blend it with what
+# lies behind in neither's colours: two texel rows, four pixels each (a hill
+# picture's 4 texels a metre at the background's 16 pixels a metre).
+EDGE_ROWS = 8
+
+
+def between(image, a, b, tolerance):
+    """The pixels within `tolerance` (each channel) of the line from colour
+    `a` to colour `b`: a blend of the two."""
+    a, b = numpy.array(a, dtype=float), numpy.array(b, dtype=float)
+    step = b - a
+    share = numpy.clip(((image - a) @ step) / float(step @ step), 0.0, 1.0)
+    return numpy.all(abs(image - (a + share[..., None] * step)) <= tolerance, axis=-1)
+
+
+def sky_mask(image, world):
+    """The pixels of the world's sky, anywhere between its top and its horizon."""
+    return between(image.astype(float), *race_art.sky_stops(world["name"]), SKY_TOLERANCE)
+
+
+def layer_fills(world, layer):
+    return race_art.symbol_fills(race_art.BACKDROP, "%s-%s" % (world["name"].lower(), layer))
+
+
+def crest_pixels(own, behind):
+    """The pixels of a layer (mask `own`) under what shows behind it
+    (mask `behind`), right below or under its edge's blended rows: the top
+    edge of a layer where it shows its own outline, not the edge of a
+    nearer layer over it."""
+    edge = ~own & ~behind
     over = numpy.zeros_like(own)
-    for colour in behind:
-        over[1:] |= mask(image, colour)[:-1]
-    return own & over
+    run = numpy.ones_like(own)
+    for rows in range(1, EDGE_ROWS + 2):
+        # `behind` `rows` up, with only edge pixels between.
+        over[rows:] |= behind[:-rows] & run[rows:]
+        shifted = numpy.zeros_like(own)
+        shifted[rows:] = edge[:-rows]
+        run &= shifted
+    return own & ~numpy.vstack([numpy.zeros_like(own[:1]), own[:-1]]) & over
 
 
 def best_shift(before, after, centre, reach):
@@ -326,14 +368,16 @@ def layer_failures(folder, cameras, worlds, course, mountains):
     images = {p[3]: pixels(os.path.join(folder, shot_name(p[3] - SHOT_LAG))) for p in shots}
     factors = [factor for _, factor, _, _ in race_scenery.LAYERS]
     failures, measured, summary = [], 0, []
-    behind = [worlds[0]["sky"]]
+    behind = {p[3]: sky_mask(image, worlds[0]) for p in shots for image in (images[p[3]],)}
     for layer, factor, horizon, _ in race_scenery.LAYERS:
-        rgb = race_scenery.layer_colour(worlds[0], layer)
+        fills = layer_fills(worlds[0], layer)
         line = top_line(course, factor, horizon, mountains)
         seen, shown = {}, []
         for p in shots:
             top = top_on_screen(line, factor, p[4:6])
-            crest = crest_pixels(images[p[3]], rgb, behind)
+            own = any_mask(images[p[3]], fills)
+            crest = crest_pixels(own, behind[p[3]])
+            behind[p[3]] = behind[p[3]] | own
             seen[p[3]] = crest
             found = numpy.count_nonzero(crest)
             if SHOWN_FROM <= top <= race_scenery.VIEW_HALF_HEIGHT:
@@ -351,7 +395,6 @@ def layer_failures(folder, cameras, worlds, course, mountains):
                 failures.append("frame %d shows %d crest pixels of the %s hills, whose top line Python puts "
                                 "below the view (%.1f m; the camera at %.2f, %.2f)" % (
                                     p[3], found, layer, top, p[4], p[5]))
-        behind.append(rgb)
         pairs = [(a, b) for a, b in zip(shown, shown[1:]) if PAIR_TRAVEL[0] <= abs(b[4] - a[4]) <= PAIR_TRAVEL[1]]
         held = 0
         for a, b in pairs:
@@ -394,9 +437,8 @@ def cloud_failures(folder, ride, taps, worlds, covered):
         return ["the run wrote no %s" % " or ".join(missing)]
     before, after = pixels(os.path.join(folder, shot_name(first))), pixels(os.path.join(folder, shot_name(last)))
     failures = []
-    sky = worlds[0]["sky"]
     for shot, image in ((first, before), (last, after)):
-        if numpy.count_nonzero(mask(image, sky)) < 5000:
+        if numpy.count_nonzero(sky_mask(image, worlds[0])) < 5000:
             failures.append("frame %d shows little of the valley's sky" % shot)
     ppm = SCREEN_HEIGHT / (2.0 * race_scenery.VIEW_HALF_HEIGHT)
     steps = (last - first) / FRAME_RATE / FIXED_STEP
@@ -415,9 +457,18 @@ def spectator_failures(folder, output, worlds):
     if not os.path.exists(os.path.join(folder, START_SHOT)):
         return ["the run wrote no %s" % START_SHOT]
     image = pixels(os.path.join(folder, START_SHOT))
-    background = [worlds[0]["sky"], race_scenery.CLOUD_COLOUR, race_scenery.TREE_CROWN] + [
-        race_scenery.layer_colour(worlds[0], layer) for layer, _, _, _ in race_scenery.LAYERS]
-    figure = ~numpy.any([mask(image, rgb) for rgb in background], axis=0)
+    # The background's pictures in their fills and the blends of a
+    # picture's fills along the edges inside it.
+    pictures = [race_art.symbol_fills(race_art.SCENERY, name) for name in ("cloud", "tree")] + [
+        layer_fills(worlds[0], layer) for layer, _, _, _ in race_scenery.LAYERS]
+    shown = image.astype(float)
+    background = sky_mask(image, worlds[0])
+    for fills in pictures:
+        for number, a in enumerate(fills):
+            background |= mask(image, a)
+            for b in fills[number + 1:]:
+                background |= between(shown, a, b, 1)
+    figure = ~background
     height, width = figure.shape
     failures = []
 
@@ -477,7 +528,7 @@ def sky_failures(folder, output, mountain):
         read += 1
         image = pixels(path)
         for other in others:
-            count = numpy.count_nonzero(mask(image, other["sky"]))
+            count = numpy.count_nonzero(sky_mask(image, other))
             if count > STRAY_SKY:
                 failures.append("race %d: frame %d shows %d pixels of the %s's sky" % (
                     mountain, frame, count, other["name"].lower()))
@@ -485,7 +536,7 @@ def sky_failures(folder, output, mountain):
         if top > HIGH_BELOW:
             continue
         high += 1
-        share = numpy.count_nonzero(mask(image[band], world["sky"])) / float(image[band].shape[0] * image.shape[1])
+        share = numpy.count_nonzero(sky_mask(image[band], world)) / float(image[band].shape[0] * image.shape[1])
         if share < SKY_SHARE:
             failures.append("race %d: frame %d, the %s hills' top %.1f m under the view's centre, shows the %s's "
                             "sky in %.0f %% of the band %.0f to %.0f m under it" % (

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The race's background and ground textures where their pieces meet, on
+the texels the build draws (the art's sources through rsvg-convert, the
+ground's numpy painters), at both platform scales:
+
+- each world's sky: its top and bottom rows in the colours of its
+  gradient's stops, as the scenery checks read them from the source (a
+  gradient the rasterizer cannot find draws nothing);
+- each hill picture: opaque along its bottom row (flat below, no sky
+  under the hills), its crest as high at its right end as at its left (the
+  tiles join without a step), and the far peaks' bottom row in the colour
+  of their foot's sprite (the foot goes on under them without a seam);
+- the ground's edge: its drifts' top and its snow's foot step by a row at
+  most from each body tile into the next, and its bottom row in the fill's
+  colour on average (the strip ends in the fill it lies on);
+- both textures the same bytes when painted again.
+Prints the pictures and the joins it read."""
+
+import argparse
+import json
+import os
+import sys
+
+import numpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
+import art  # noqa: E402
+import race_art  # noqa: E402
+import race_scenery  # noqa: E402
+import terrain  # noqa: E402
+
+SCALES = (1, 2)              # the standard and the high-resolution platform
+SKY_TOLERANCE = 1            # channels: the rasterizer's rounding
+OPAQUE = 128                 # alpha from which a texel counts as the picture's
+CREST_STEP = 1               # rows a crest may differ by across a join (its slope over a texel)
+FILL_TOLERANCE = 3           # channels: the bottom row's mean against the fill's colour
+
+
+def crest_rows(texels):
+    """Each column's first row of OPAQUE alpha or more."""
+    return numpy.argmax(texels[:, :, 3] >= OPAQUE, axis=0)
+
+
+def sky_failures(drawn, world, number):
+    name = world["name"].lower() + ("-sky" if number == 0 else "-sky-dark")
+    failures = []
+    for scale in SCALES:
+        texels = drawn.painter(name, race_scenery.DENSITY)(scale).astype(int)
+        for row, stop, where in ((texels[0], 0, "top"), (texels[-1], 1, "bottom")):
+            want = numpy.array(race_art.sky_stops(world["name"])[stop])
+            if numpy.abs(row[:, :3] - want).max() > SKY_TOLERANCE or row[:, 3].min() < 255:
+                failures.append("%s at %dx: its %s row %s is not its stop %s" % (
+                    name, scale, where, row[0].tolist(), want.tolist()))
+    return failures
+
+
+def hill_failures(drawn, world):
+    prefix, failures = world["name"].lower(), []
+    for layer, _, _, _ in race_scenery.LAYERS:
+        name = "%s-%s" % (prefix, layer)
+        for scale in SCALES:
+            texels = drawn.painter(name, race_scenery.DENSITY)(scale)
+            if texels[-1, :, 3].min() < 255:
+                failures.append("%s at %dx: its bottom row is not opaque" % (name, scale))
+            crest = crest_rows(texels)
+            if abs(int(crest[0]) - int(crest[-1])) > CREST_STEP:
+                failures.append("%s at %dx: its crest is at row %d at the left end, %d at the right" % (
+                    name, scale, crest[0], crest[-1]))
+            if layer == race_scenery.FOOTED:
+                foot = drawn.painter(name + "-foot", race_scenery.DENSITY)(scale)
+                if not (texels[-1] == foot[0, 0]).all():
+                    failures.append("%s at %dx: its bottom row is not its foot's colour %s" % (
+                        name, scale, foot[0, 0].tolist()))
+    return failures
+
+
+def snow_rows(texels):
+    """Each column's top of the drifts (first opaque row) and the snow's
+    foot (first row below it that is not one of the snow's colours)."""
+    snow = numpy.zeros(texels.shape[:2], dtype=bool)
+    for rgb in (terrain.SNOW, terrain.SNOW_SHADE, terrain.SNOW_LIGHT):
+        snow |= numpy.all(texels[:, :, :3] == rgb, axis=2)
+    top = crest_rows(texels)
+    below = numpy.arange(texels.shape[0])[:, None] > top[None, :]
+    return top, numpy.argmax(below & ~snow, axis=0)
+
+
+def ground_failures(world):
+    failures = []
+    edge = terrain.edge_texels(world["ground"], world["fill"])
+    fill = terrain.fill_texels(world["fill"])
+    if not (numpy.array_equal(edge, terrain.edge_texels(world["ground"], world["fill"])) and
+            numpy.array_equal(fill, terrain.fill_texels(world["fill"]))):
+        failures.append("%s: the ground's textures differ when painted again" % world["name"])
+    top, foot = snow_rows(edge)
+    for number in range(1, terrain.BODIES):
+        join = number * terrain.BODY_WIDTH
+        for what, rows in (("drifts' top", top), ("snow's foot", foot)):
+            if abs(int(rows[join - 1]) - int(rows[join])) > CREST_STEP:
+                failures.append("%s: the %s steps from row %d to %d into body tile %d" % (
+                    world["name"], what, rows[join - 1], rows[join], number + 1))
+    # The last body tile goes on into the first (the strip repeats them).
+    last = terrain.BODIES * terrain.BODY_WIDTH - 1
+    if abs(int(foot[last]) - int(foot[0])) > CREST_STEP:
+        failures.append("%s: the snow's foot steps from row %d to %d from the last body tile to the first" % (
+            world["name"], foot[last], foot[0]))
+    mean = edge[-1, :, :3].astype(float).mean(axis=0)
+    if numpy.abs(mean - numpy.array(world["fill"])).max() > FILL_TOLERANCE:
+        failures.append("%s: the edge's bottom row is %s on average, not the fill's %s" % (
+            world["name"], [round(v, 1) for v in mean], world["fill"]))
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--work", required=True, help="a folder for the rasterizer's renders")
+    args = parser.parse_args()
+    with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
+        worlds = json.load(f)["worlds"]
+    drawn = art.Art(os.path.join(args.work, "art-renders"))
+    failures = []
+    for number, world in enumerate(worlds):
+        failures += sky_failures(drawn, world, number) + hill_failures(drawn, world) + ground_failures(world)
+    for failure in failures:
+        print("FAIL " + failure)
+    print("race art: %d worlds' skies, %d hill pictures and grounds at %s, %d failures (%d drawn)" % (
+        len(worlds), len(worlds) * len(race_scenery.LAYERS), "x, ".join(str(s) for s in SCALES) + "x",
+        len(failures), drawn.drawn))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
