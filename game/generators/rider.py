@@ -391,9 +391,11 @@ class Rider:
         doc = document(worlds, content.names, medals)
         write_document(content, DOCUMENT, doc)
         atlas, sprites = rider_art.atlas(content.art, pack, pictures_shown(doc))
-        # Mipmapped: the race shows the rider a tenth of its texels' size.
+        # In 16 bits: flat whites, greys and ink lose nothing to four bits a
+        # channel. No mipmaps: a small figure's part (the board of a list
+        # row's rider) keeps its own colour inside its outline.
         self.data, self.shader = skeleton_data(self, "rider", "Skeletons/rider.png", atlas, sprites, DOCUMENT,
-                                               mipmaps=True)
+                                               texture_format="RGBA4444")
         return doc
 
 
@@ -406,7 +408,7 @@ def write_document(content, name, doc):
         out.write("\n")
 
 
-def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None, mipmaps=False):
+def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None, texture_format="RGBA32"):
     """A skeleton's premultiplied sprite collection over its atlas (written
     to `art`) and its data asset over the document, in the shared file; a
     premultiplied shader of its own unless one is given. Answers (the data
@@ -414,7 +416,7 @@ def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None, 
     content, shared = rider.content, rider.content.shared
     png.write(os.path.join(content.out_dir, art), atlas)
     texture = shared.add("Texture2D", {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 1}},
-                         image={"png": art, "format": "RGBA32", "mipmaps": mipmaps})
+                         image={"png": art, "format": texture_format, "mipmaps": False})
     if shader is None:
         shader = shared.add("Shader", {"m_Name": "Pix2d-PremulVertexColor"}, tintora=PREMULTIPLIED_SHADER)
     material = shared.add("Material", {"m_Name": name, "m_Shader": ref(shader), "m_SavedProperties": {

@@ -18,7 +18,7 @@ import numpy
 
 ATLAS = "rider"                      # the manifest's collection of the rider's parts
 DENSITY = 1                          # texels a skeleton unit: the largest figures (the shop's, 2x) show a unit a pixel
-PADDING = 8                          # texels between two parts: the mipmaps' smaller levels keep them apart
+PADDING = 2                          # texels between two parts: the filtering of one's edge reaches no other
 
 BASE = {"head": "rider-head", "neck": "rider-neck", "chest": "rider-chest", "torso": "rider-torso",
         "hip": "rider-hip", "armL": "rider-arm", "armR": "rider-arm", "forearmL": "rider-forearm",
