@@ -1145,7 +1145,7 @@ class Content:
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
         # The rider first: the screens' characters draw its data asset.
         self.rider.build(worlds["worlds"], [member for member, _ in make_sounds.enum_members(
-            os.path.join(self.game_dir, "scripts"), "Medal")])
+            os.path.join(self.game_dir, "scripts"), "Medal")], pack)
         # The prize wheel's skeleton, from the one layout with a wheel.
         for screen in screens:
             if "wheel" in screen:

@@ -6,8 +6,10 @@ draw it.
 The slots are the catalogue's (the skin classes' slot table: slot
 "slot-C-K" is slot K of class C, attachment "att-C-K-I" what it shows for
 item I), the flag slot and the results badge's three slots. Every
-attachment is a tinted region over one of a few white shapes, so the atlas
-stays small however many pictures the catalogue lists. The default skin
+attachment is a tinted region over one of the drawn parts of
+`rider_art` (a bone's undressed picture or a variant of what its class
+wears), so the atlas stays small however many items the catalogue
+lists. The default skin
 holds every attachment; a skin per world (its name in lower case) gives the
 undressed body parts the world's colours.
 
@@ -27,6 +29,7 @@ import os
 import numpy
 
 import png
+import rider_art
 from sources import ref
 
 SHARED = "sharedassets0.assets"
@@ -34,7 +37,6 @@ KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
 GAME_ASSEMBLY = "Assembly-CSharp.dll"
 PREMULTIPLIED_SHADER = "kits/sprites2d/Shaders/PremulVertexColor.shader"
 DOCUMENT = "Skeletons/rider.skeleton"
-SHAPE_SIZE = 32                      # texels of each shape in the atlas
 DESIGN_HEIGHT, UNITS = 640, 100.0     # the collection's target height and texels a metre
 Z_STEP = 0.0005
 DEFAULT_MIX = 0.1
@@ -119,15 +121,15 @@ BONES = [("root", None, 0, 0, 0), ("board", "root", 0, -88, 0), ("hip", "root", 
          ("thighL", "hip", -12, -6, 28), ("shinL", "thighL", 0, -28, 26), ("footL", "shinL", 0, -26, 8),
          ("thighR", "hip", 12, -6, 28), ("shinR", "thighR", 0, -28, 26), ("footR", "shinR", 0, -26, 8),
          ("award", "root", 0, 150, 0)]
-# Each bone's picture: centre offset from the bone, size and shape.
-LOOKS = {"board": (0, 0, 180, 14, "round"), "hip": (0, 4, 40, 24, "round"), "torso": (0, 14, 44, 34, "box"),
-         "chest": (0, 10, 50, 28, "round"), "neck": (0, 6, 16, 14, "box"), "head": (0, 20, 40, 42, "disc"),
-         "pack": (0, 0, 22, 36, "round"), "flag": (-24, 50, 44, 28, "box"),
-         "armL": (0, -14, 14, 30, "round"), "forearmL": (0, -13, 12, 28, "round"), "handL": (0, -5, 14, 14, "disc"),
-         "armR": (0, -14, 14, 30, "round"), "forearmR": (0, -13, 12, 28, "round"), "handR": (0, -5, 14, 14, "disc"),
-         "thighL": (0, -14, 18, 30, "round"), "shinL": (0, -13, 16, 28, "round"), "footL": (6, -4, 28, 12, "round"),
-         "thighR": (0, -14, 18, 30, "round"), "shinR": (0, -13, 16, 28, "round"), "footR": (6, -4, 28, 12, "round"),
-         "award": (0, 0, 90, 90, "disc")}
+# Each bone's picture: its centre's offset from the bone and its size.
+LOOKS = {"board": (0, 0, 180, 14), "hip": (0, 4, 40, 24), "torso": (0, 14, 44, 34),
+         "chest": (0, 10, 50, 28), "neck": (0, 6, 16, 14), "head": (0, 20, 40, 42),
+         "pack": (0, 0, 22, 36), "flag": (-24, 50, 44, 28),
+         "armL": (0, -14, 14, 30), "forearmL": (0, -13, 12, 28), "handL": (0, -5, 14, 14),
+         "armR": (0, -14, 14, 30), "forearmR": (0, -13, 12, 28), "handR": (0, -5, 14, 14),
+         "thighL": (0, -14, 18, 30), "shinL": (0, -13, 16, 28), "footL": (6, -4, 28, 12),
+         "thighR": (0, -14, 18, 30), "shinR": (0, -13, 16, 28), "footR": (6, -4, 28, 12),
+         "award": (0, 0, 90, 90)}
 BODY = ["head", "neck", "chest", "torso", "hip", "armL", "forearmL", "handL", "armR", "forearmR", "handR",
         "thighL", "shinL", "footL", "thighR", "shinR", "footR", "pack", "board"]
 # The dressed classes' slots on the body, slot by slot (the owner's, for
@@ -135,7 +137,6 @@ BODY = ["head", "neck", "chest", "torso", "hip", "armL", "forearmL", "handL", "a
 DRESSED_BONES = {0: ["head", "head"], 1: ["head", "chest"], 2: ["neck"], 3: ["pack", "pack"],
                  4: ["armL", "armR", "forearmL", "forearmR", "handR"], 5: ["hip", "thighL", "thighR", "shinL", "shinR"],
                  6: ["shinL", "shinR", "footL", "footR", "footR"], 13: ["head"], 15: ["chest"], 16: ["board"]}
-SHAPES = ("box", "round", "disc", "ring")
 FLAG_SLOT_BONE = "flag"
 AWARD_SLOTS = ("rim", "ribbon", "place")
 AWARD_ATTACHMENTS = {"place": [str(place) for place in range(1, 10)],
@@ -163,9 +164,11 @@ def hex_colour(rgb):
 
 
 def region(bone, colour, shrink=1.0, path=None):
-    x, y, width, height, shape = LOOKS[bone]
-    entry = {"path": "shape-" + (path or shape), "width": round(width * shrink, 2), "height": round(height * shrink, 2),
-             "color": colour}
+    """The bone's picture (its size and place from LOOKS) showing the drawn
+    part `path`, the bone's undressed picture unless given."""
+    x, y, width, height = LOOKS[bone]
+    entry = {"path": path or rider_art.BASE[bone], "width": round(width * shrink, 2),
+             "height": round(height * shrink, 2), "color": colour}
     if x:
         entry["x"] = x
     if y:
@@ -274,7 +277,7 @@ def document(worlds, names, medals):
         listed = entries[name]
         for c, item, picture in listed:
             if picture is not None and picture not in attachments:
-                attachments[picture] = region(bone, tint(picture))
+                attachments[picture] = dressed_region(bone, picture)
         dressed = [(c, item, picture) for c, item, picture in listed if item == first_items[c]]
         if dressed:
             setup = dressed[0][2]
@@ -285,8 +288,10 @@ def document(worlds, names, medals):
         slots.append({"name": name, "bone": bone, "attachment": setup})
         default[name] = attachments
     # The eyes' closed pictures for the blink.
-    default[slot_name(1, 1)][skins_words["BlinkClosedA"]] = region(bone_of(slot_name(1, 1)), "202020ff", 0.5, "box")
-    default[slot_name(13, 1)][skins_words["BlinkClosedB"]] = region(bone_of(slot_name(13, 1)), "402818ff", 0.6, "box")
+    default[slot_name(1, 1)][skins_words["BlinkClosedA"]] = region(bone_of(slot_name(1, 1)), "202020ff", 0.5,
+                                                                   rider_art.BLINK)
+    default[slot_name(13, 1)][skins_words["BlinkClosedB"]] = region(bone_of(slot_name(13, 1)), "402818ff", 0.6,
+                                                                    rider_art.BLINK)
     # The flag-bearers (the medal ghosts): a world's piece in a slot for each
     # suffix, and a flag per medal in the flag slot.
     for world in worlds:
@@ -294,14 +299,15 @@ def document(worlds, names, medals):
         for suffix_key in sorted(k for k in skins_words if k.startswith("Suffix") and len(k) == 7):
             picture = lower + skins_words[suffix_key]
             for slot in FLAGBEARER_SLOTS[suffix_key]:
-                default[slot][picture] = region(bone_of(slot), hex_colour(world["ground"]), 1.05)
+                default[slot][picture] = region(bone_of(slot), hex_colour(world["ground"]), 1.05,
+                                                first_variant(slot))
     slots.append({"name": flag_slot, "bone": FLAG_SLOT_BONE, "attachment": None})
     default[flag_slot] = {skins_words["FlagPrefix"] + medal.lower(): region(FLAG_SLOT_BONE, hex_colour(
         MEDAL_TINTS[medal.lower()])) for medal in medals}
     for slot in AWARD_SLOTS:
         slots.append({"name": slot, "bone": "award", "attachment": None})
         default[slot] = {picture: region("award", tint(picture), {"rim": 1.0, "ribbon": 0.8, "place": 0.5}[slot],
-                                         "ring" if slot == "rim" else None) for picture in AWARD_ATTACHMENTS[slot]}
+                                         rider_art.AWARD[slot]) for picture in AWARD_ATTACHMENTS[slot]}
     skins = {"default": default}
     # A skin per world: the body's base pictures in the world's colours.
     for world in worlds:
@@ -319,6 +325,35 @@ def document(worlds, names, medals):
             "slots": slots, "skins": skins, "animations": animations()}
 
 
+def picture_items(c, k):
+    """The items of class c, in the catalogue's order, that show picture
+    slot k ("att-C-K-I")."""
+    count = len(class_slots(c))
+    return [item for item in DRESSED_ITEMS[c]
+            if any(shows(c, slot, item) == attachment_name(c, k, item) for slot in range(1, count + 1))]
+
+
+def dressed_region(bone, picture):
+    """Attachment "att-C-K-I" on `bone`: item I's variant of what picture
+    slot K of class C wears, in the item's colour."""
+    c, k, item = (int(part) for part in picture.split("-")[1:])
+    path, colour = rider_art.item_look(c, k, item, picture_items(c, k), bone)
+    return region(bone, colour, path=path)
+
+
+def first_variant(slot):
+    """The first variant a dressed slot's pictures show (the flag-bearers'
+    pieces wear it in their world's colour)."""
+    _, entries = slot_table()
+    c, item, picture = next((c, item, picture) for c, item, picture in entries[slot] if picture is not None)
+    return dressed_region(bone_of(slot), picture)["path"]
+
+
+def pictures_shown(doc):
+    """Every drawn part the document's attachments name."""
+    return {a["path"] for skin in doc["skins"].values() for slot in skin.values() for a in slot.values()}
+
+
 # The slots the flag-bearers dress with each suffix's piece (the medal
 # rules' table).
 FLAGBEARER_SLOTS = {
@@ -329,28 +364,6 @@ FLAGBEARER_SLOTS = {
     "SuffixL": [slot_name(5, 2), slot_name(5, 3)], "SuffixM": [slot_name(5, 4), slot_name(5, 5)],
     "SuffixN": [slot_name(6, 3), slot_name(6, 4)],
 }
-
-
-def shape_texels(shape):
-    """A white shape with a grey outline, premultiplied (the alpha is 0 or 1)."""
-    size = SHAPE_SIZE
-    y, x = numpy.mgrid[0:size, 0:size]
-    u = (x + 0.5) / size * 2 - 1
-    v = (y + 0.5) / size * 2 - 1
-    if shape == "box":
-        inside, core = numpy.ones((size, size), bool), (abs(u) < 0.85) & (abs(v) < 0.85)
-    elif shape == "round":
-        d = numpy.hypot(numpy.maximum(abs(u) - 0.5, 0), numpy.maximum(abs(v) - 0.5, 0))
-        inside, core = d <= 0.5, d <= 0.35
-    else:
-        r = numpy.hypot(u, v)
-        inside, core = r <= 1.0, (r <= 0.82) if shape == "disc" else (r <= 0.82) & (r >= 0.55)
-    image = numpy.zeros((size, size, 4), dtype=numpy.uint8)
-    image[inside] = (96, 96, 96, 255)
-    image[core] = (255, 255, 255, 255)
-    if shape == "ring":
-        image[inside & ~core & (numpy.hypot(u, v) < 0.55)] = (0, 0, 0, 0)
-    return image
 
 
 class Rider:
@@ -371,16 +384,18 @@ class Rider:
                 "m_AssemblyName": assembly})
         return self.content.script(class_name)
 
-    def build(self, worlds, medals):
+    def build(self, worlds, medals, pack):
+        """The document, and its atlas of the drawn parts packed by `pack`
+        (the content's shelf packer)."""
         content = self.content
         doc = document(worlds, content.names, medals)
         write_document(content, DOCUMENT, doc)
-        atlas = numpy.zeros((SHAPE_SIZE, SHAPE_SIZE * len(SHAPES), 4), dtype=numpy.uint8)
-        sprites = []
-        for i, shape in enumerate(SHAPES):
-            atlas[:, i * SHAPE_SIZE:(i + 1) * SHAPE_SIZE] = shape_texels(shape)
-            sprites.append({"name": "shape-" + shape, "rect": [i * SHAPE_SIZE, 0, SHAPE_SIZE, SHAPE_SIZE]})
-        self.data, self.shader = skeleton_data(self, "rider", "Skeletons/rider.png", atlas, sprites, DOCUMENT)
+        atlas, sprites = rider_art.atlas(content.art, pack, pictures_shown(doc))
+        # In 16 bits: flat whites, greys and ink lose nothing to four bits a
+        # channel. No mipmaps: a small figure's part (the board of a list
+        # row's rider) keeps its own colour inside its outline.
+        self.data, self.shader = skeleton_data(self, "rider", "Skeletons/rider.png", atlas, sprites, DOCUMENT,
+                                               texture_format="RGBA4444")
         return doc
 
 
@@ -393,7 +408,7 @@ def write_document(content, name, doc):
         out.write("\n")
 
 
-def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None):
+def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None, texture_format="RGBA32"):
     """A skeleton's premultiplied sprite collection over its atlas (written
     to `art`) and its data asset over the document, in the shared file; a
     premultiplied shader of its own unless one is given. Answers (the data
@@ -401,7 +416,7 @@ def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None):
     content, shared = rider.content, rider.content.shared
     png.write(os.path.join(content.out_dir, art), atlas)
     texture = shared.add("Texture2D", {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 1}},
-                         image={"png": art, "format": "RGBA32", "mipmaps": False})
+                         image={"png": art, "format": texture_format, "mipmaps": False})
     if shader is None:
         shader = shared.add("Shader", {"m_Name": "Pix2d-PremulVertexColor"}, tintora=PREMULTIPLIED_SHADER)
     material = shared.add("Material", {"m_Name": name, "m_Shader": ref(shader), "m_SavedProperties": {

@@ -3,7 +3,12 @@
   asset and its atlas are in the shared assets, and the
   document the text holds has every slot of the slot table (written out
   in state_check, not the generator's), the flag slot, the closed eyes and
-  the flag-bearers' pictures of names.json, and a skin per world;
+  the flag-bearers' pictures of names.json, and a skin per world; every
+  item of the catalogue (game/content/skins.json) wears a picture of its
+  own: no two items of a class look alike (the same pictures in the same
+  colours on the same slots), and every dressed class but the kit, which
+  colours the body's own pictures, shows at least two drawn pictures over
+  its items, a variant of its part and not a colour alone;
 - from the tutorial's ride, the game's own code (ContentRider in the
   probe) found every slot, picture, animation and skin it asks for in the
   skeleton as the runtime read it, and the rider shows pictures.
@@ -23,6 +28,9 @@ SHARED_SLOTS = dict([((8, 3), (2, 1)), ((10, 1), (0, 1)), ((10, 2), (1, 2)), ((1
                      ((19, 2), (17, 1)), ((19, 3), (17, 34)), ((12, 1), (18, 5)), ((12, 2), (18, 6))] +
                     [((19, k), (17, k + 1)) for k in range(4, 15)])
 WORLDS = ("Valley", "Glacier", "Desert", "Volcano")
+CATALOGUE = os.path.join(os.path.dirname(os.path.dirname(HERE)), "game", "content", "skins.json")
+COLOUR_ONLY = {19}                # the kit: the body's own pictures in the kit's colours
+ATTACHMENT = re.compile(r"^att-(\d+)-(\d+)-(\d+)$")
 MEDALS = ("bronze", "silver", "gold")
 TABLE_SLOTS, DISTINCT_SLOTS = 101, 81
 DOCUMENT_NAME, SHARED = "rider", "sharedassets0.assets"   # the skeleton's text asset and atlas, and their file
@@ -76,6 +84,43 @@ def check_document(files, names):
     for slot, picture in pictures:
         if picture not in default.get(slot, {}):
             failures.append("rider: slot %s has no picture %s" % (slot, picture))
+    return failures + check_items(default)
+
+
+def catalogue_items():
+    """{class: [item, ...]} of the shop's catalogue, its ranges unrolled."""
+    with open(CATALOGUE, encoding="utf-8") as f:
+        classes = json.load(f)["classes"]
+    return {entry["class"]: [i for first, last in entry["items"] for i in range(first, last + 1)]
+            for entry in classes}
+
+
+def check_items(default):
+    """Each catalogue item's look, {slot: (picture, colour)} over the default
+    skin's attachments named for it, is its own within its class."""
+    looks = {}
+    for slot, attachments in default.items():
+        for name, region in attachments.items():
+            found = ATTACHMENT.match(name)
+            if found:
+                c, _, item = (int(g) for g in found.groups())
+                looks.setdefault((c, item), {})[slot] = (region["path"], region["color"])
+    failures = []
+    for c, items in sorted(catalogue_items().items()):
+        seen = {}
+        for item in items:
+            look = looks.get((c, item))
+            if not look:
+                failures.append("rider: item %d of class %d shows nothing" % (item, c))
+                continue
+            key = tuple(sorted(look.items()))
+            if key in seen:
+                failures.append("rider: items %d and %d of class %d look alike" % (seen[key], item, c))
+            seen.setdefault(key, item)
+        pictures = {path for item in items for path, _ in looks.get((c, item), {}).values()}
+        if c not in COLOUR_ONLY and len(items) > 1 and len(pictures) < 2:
+            failures.append("rider: class %d's %d items all wear %s: colours, not variants" % (
+                c, len(items), sorted(pictures)))
     return failures
 
 
