@@ -12,8 +12,8 @@ the loopback analytics server.
   server's screen views, each run of repeats kept once, are the level the
   client started in (the title), then those loads, then the quit view.
   Over both phases every level of the build but the bootstrap is viewed.
-- Each screen's screenshot shows its panels' markers, the device's badge
-  and its labels where its layout puts them.
+- Each screen's screenshot shows its panels where its layout puts them,
+  from the device's sprites (the shown log), and its labels.
 - The event hits are the tour's: each race's "play started" and "mountain
   finished" on its mountain, and "medal won" with the medal Python finds
   for the first run's stored time; phase B's shop (NEXT, ADD, BUY,
@@ -49,12 +49,12 @@ import content_check  # noqa: E402  (the screenshot check)
 import game_run  # noqa: E402
 import play_check  # noqa: E402  (the shipped player's arguments and device)
 import saved_players  # noqa: E402
+import shown_log  # noqa: E402
 from achievements_check import store as achievements_store  # noqa: E402
 from analytics_check import Server  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
-from settings_check import standard_badge  # noqa: E402
+from settings_check import STANDARD_PLATFORM  # noqa: E402
 from whole_game_check import ROLES, seed_server  # noqa: E402
-from wheel_screens_check import Shot, near  # noqa: E402  (a screenshot in design pixels)
 from world_check import THRESHOLDS, medal_for  # noqa: E402
 
 SCENARIOS = os.path.join(HERE, "scenarios")
@@ -285,7 +285,7 @@ def check_achievements(phase, output, hits, sandbox):
     return failures, sorted(stored - held)
 
 
-def tour(args, name, phase, copy, badge):
+def tour(args, name, phase, copy):
     folder = os.path.join(args.work, "%s-%d" % (name, copy))
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -337,14 +337,15 @@ def tour(args, name, phase, copy, badge):
             shots[shot] = f.read()
         if screen is not None:
             failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(
-                path, layout(screen[0], screen[1:]), DESIGN, badge)]
+                path, layout(screen[0], screen[1:]), DESIGN, STANDARD_PLATFORM)]
     return failures, (loads, [hit_fields(h) for h in hits], shots), sandbox, views, seconds
 
 
 def variant_shown(path, widget):
-    """The title's variant banner at its marker point."""
+    """The title's variant banner is what shows at its point."""
     x, y, _, h = widget["rect"]
-    return near(Shot(path, DESIGN).at(x + content_check.FILL_INSET, y + h / 2.0), widget["fill"])
+    entry = shown_log.Shown(path, DESIGN).top(x + content_check.FILL_INSET, y + h / 2.0)
+    return entry is not None and shown_log.name(entry) == widget["name"]
 
 
 def ending_checks(args, sandbox, phase_b_title):
@@ -378,12 +379,11 @@ def ending_checks(args, sandbox, phase_b_title):
 def main():
     args = play_check.shipped_arguments(__doc__.splitlines()[0],
                                         [("--source", {"required": True, "help": "the generators' output"})])
-    badge = standard_badge(args.source)
     failures, viewed = [], set()
     for name, phase in sorted(PHASES.items()):
         runs = []
         for copy in range(2):
-            found, seen, sandbox, views, seconds = tour(args, name, phase, copy, badge)
+            found, seen, sandbox, views, seconds = tour(args, name, phase, copy)
             failures += ["phase %s, run %d: %s" % (name.upper(), copy, f) for f in found]
             runs.append(seen)
             viewed.update(views)
