@@ -27,6 +27,7 @@ const KnownOption kKnownOptions[] = {
     {"scenario", "FILE", "plays the scenario FILE on the main run loop"},
     {"frames", "N", "terminates the application after N loop steps"},
     {"screenshot", "FILE", "at exit, writes the last presented frame as PNG"},
+    {"shownlog", nullptr, "beside every screenshot NAME.png, writes NAME.shown.jsonl: a JSON line per renderer its frame drew (see PlayerShownLog.h)"},
     {"memoryoverview", nullptr, "with -frames, prints every allocator's use before the engine shuts down, after a full managed collection"},
     {"stats", nullptr, "with -frames, logs the draws, batches, triangles and vertices of the last presented frame"},
     {"gles2", nullptr, "draws through the OpenGL ES 2 device whatever the context offers"},
@@ -169,6 +170,7 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
     options.frameStats = HasCommandLineOption("stats");
     options.gles2 = HasCommandLineOption("gles2");
     options.skipUnreadFrames = HasCommandLineOption("skipunread");
+    options.shownLog = HasCommandLineOption("shownlog");
 
     if (!frames.empty())
     {

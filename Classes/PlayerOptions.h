@@ -1,7 +1,7 @@
 #pragma once
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -realclock, -scenario FILE, -frames N,
-// -screenshot FILE, -memoryoverview, -stats, -gles2, -audiowav FILE, -sdlaudio,
+// -screenshot FILE, -shownlog, -memoryoverview, -stats, -gles2, -audiowav FILE, -sdlaudio,
 // -fmoddebuglevel N, -fmodprofiler, -skipunread, -jobworkers N, -seed N, -batchmode, -automated, -help
 // (also "--help"). Read from the recorded command line (ParseCommandLine).
 
@@ -25,6 +25,8 @@ struct PlayerOptions
     uint64_t frameLimit = 0;
     /// Where the main display's last presented frame goes as PNG at exit.
     std::string screenshotPath;
+    /// Beside each screenshot, its frame's drawn renderers, a JSON line each.
+    bool shownLog = false;
     /// When the frame limit ends the run, the memory overview of every
     /// allocator is printed before the engine shuts down.
     bool memoryOverview = false;

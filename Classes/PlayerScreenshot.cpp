@@ -1,5 +1,7 @@
 #include "Classes/PlayerScreenshot.h"
 
+#include "Classes/PlayerShownLog.h"
+
 #include "Classes/Velto/DisplayManager.h"
 #include "Host/OpenGLES/GLLayer.h"
 #include "Host/UIKit/View.h"
@@ -34,6 +36,11 @@ bool WriteMainDisplayScreenshot(const std::string& path, std::string& error)
     if (!WriteImageToPNGFile(frame, path))
     {
         error = "Failed to store screen shot";
+        return false;
+    }
+    if (!WriteShownLog(path))
+    {
+        error = "its shown log could not be written";
         return false;
     }
     return true;

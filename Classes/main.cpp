@@ -11,6 +11,7 @@
 #include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Classes/PlayerScenarioServices.h"
 #include "Classes/PlayerScreenshot.h"
+#include "Classes/PlayerShownLog.h"
 #include "Classes/PlayerStartupReport.h"
 #include "Classes/PlayerUnreadFrames.h"
 #include "Classes/ShellEngineHooks.h"
@@ -117,6 +118,12 @@ int main(int argc, char** argv)
         RegisterPlayerScenarioServices();
         scenario->AddToRunLoop();
     }
+    std::optional<PlayerShownLog> shownLog;
+    if (options.shownLog)
+    {
+        shownLog.emplace(!options.screenshotPath.empty());
+        runLoop.AddEventSource(&*shownLog);
+    }
     PlayerFrameLimit frameLimit(options.frameLimit, options.memoryOverview, options.frameStats);
     if (options.frameLimit > 0)
         runLoop.AddEventSource(&frameLimit);
@@ -179,6 +186,8 @@ int main(int argc, char** argv)
     runLoop.RemoveEventSource(&interruptQuit);
     if (unreadFrames)
         runLoop.RemoveEventSource(&*unreadFrames);
+    if (shownLog)
+        runLoop.RemoveEventSource(&*shownLog);
     if (windowEvents)
         runLoop.RemoveEventSource(windowEvents.get());
     if (scenario)

@@ -641,7 +641,7 @@ TEST_F(PlayerRun, UnknownOptionsAreRefusedWithTheKnownOnesAndHelpListsThemWithou
         EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
         // Every known option is listed, and nothing of the engine started.
         for (const char* option : {"-datafolder DIR", "-headless", "-scenario FILE", "-frames N", "-screenshot FILE",
-                                   "-memoryoverview", "-stats", "-gles2", "-skipunread", "-jobworkers N",
+                                   "-shownlog", "-memoryoverview", "-stats", "-gles2", "-skipunread", "-jobworkers N",
                                    "-batchmode", "-automated", "-help"})
             EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
         EXPECT_EQ(run.output.find("-> registered mono modules"), std::string::npos) << run.output;

@@ -197,6 +197,11 @@ class Body:
             self.triangles.append(([positions[i] for i in corners], [normals[i] for i in corners], plane))
         self.low = [min(p[i] for p in positions) for i in range(3)]
         self.high = [max(p[i] for p in positions) for i in range(3)]
+        # The mesh's own bounds carried into the world: what the shown log projects.
+        local = mesh["vertices"]
+        low = [min(p[i] for p in local) for i in range(3)]
+        high = [max(p[i] for p in local) for i in range(3)]
+        self.bounds = [transform_point(matrix, [(low, high)[(k >> i) & 1][i] for i in range(3)]) for k in range(8)]
 
     def corners(self):
         return [[(self.low, self.high)[(k >> i) & 1][i] for i in range(3)] for k in range(8)]
@@ -238,6 +243,9 @@ class SpriteBody:
         self.low = [min(p[i] for p in points) for i in range(3)]
         self.high = [max(p[i] for p in points) for i in range(3)]
         self.points = points
+        # A sprite's bounds: its rectangle, SPRITE_DEPTH deep on either side of its plane.
+        self.bounds = [transform_point(matrix, [x, y, z]) for x in (x0, x1) for y in (y0, y1)
+                       for z in (-SPRITE_DEPTH, SPRITE_DEPTH)]
 
     def corners(self):
         return self.points
@@ -324,6 +332,8 @@ class Camera:
         axes = [normalized([matrix[r][c] for r in range(3)]) for c in range(3)]
         self.right, self.up, self.forward = axes
         self.aspect = self.viewport[2] / self.viewport[3]
+        # The projection's own aspect: the viewport's before the device rounds it to whole pixels.
+        self.projection_aspect = rect["width"] * width / (rect["height"] * height)
 
     def contains(self, x, y):
         vx, vy, vw, vh = self.viewport
@@ -342,16 +352,18 @@ class Camera:
         n, f = self.near, self.far
         return (f + n) / (f - n) * depth - 2 * f * n / (f - n)
 
-    def screen_box(self, body):
-        """The window rectangle that a body's bounds cover, or None when it crosses the eye plane."""
+    def screen_box(self, body, corners=None, aspect=None):
+        """The window rectangle that a body's bounds (or those corners) cover, or None when it crosses the eye
+        plane; through the projection's aspect when given, else the rounded viewport's."""
+        aspect = aspect or self.aspect
         xs, ys = [], []
-        for corner in body.corners():
+        for corner in corners or body.corners():
             rel = sub(corner, self.position)
             depth = dot(rel, self.forward)
             if depth <= 1e-3:
                 return None
             vx, vy, vw, vh = self.viewport
-            xs.append(vx + vw * (dot(rel, self.right) / (depth * self.tan * self.aspect) + 1) / 2)
+            xs.append(vx + vw * (dot(rel, self.right) / (depth * self.tan * aspect) + 1) / 2)
             ys.append(vy + vh * (dot(rel, self.up) / (depth * self.tan) + 1) / 2)
         return min(xs), min(ys), max(xs), max(ys)
 
@@ -374,6 +386,7 @@ class Scene:
 
     def __init__(self, sources, width, height):
         self.sources = sources
+        self.height = height
         file = "mainData"
         objects = sources.files[file]
         settings = [o for o in objects.values() if o["class"] == "RenderSettings"]
@@ -392,6 +405,7 @@ class Scene:
         self.sky = [stored(colours[name][:3]) for name in SKY_FACES]
 
         self.cameras, self.bodies, self.sprites, self.lights = [], [], [], []
+        self.unmodelled = set()
         # Screen rectangles (x, y from the bottom, width, height) that the
         # demo's GUI draws over, left out of the grid.
         self.gui_rects = []
@@ -409,6 +423,9 @@ class Scene:
             enabled = {k: v for k, v in parts.items() if v["fields"].get("m_Enabled", True)}
             if "Camera" in enabled:
                 self.cameras.append(Camera(name, enabled["Camera"]["fields"], matrix, width, height))
+            # Renderers not worked out here (particles): their shown log lines are not held.
+            if any(kind.endswith("Renderer") and kind not in ("MeshRenderer", "SpriteRenderer") for kind in enabled):
+                self.unmodelled.add(name)
             if "Light" in enabled:
                 self.lights.append(Light(name, enabled["Light"]["fields"], matrix))
             if "MonoBehaviour" in enabled:
@@ -641,12 +658,15 @@ def coverage(scene, grid):
     return counts, faults
 
 
-def screenshot(player, data, work, option, frames):
-    """The decoded screenshot of a headless run, or the reason there is none."""
+def screenshot(player, data, work, option, frames, shown=False):
+    """The decoded screenshot of a headless run, or the reason there is none;
+    with shown, its shown log is written beside it."""
     shot = os.path.join(work, "frame%s-%d.png" % (option, frames))
     command = [player, "-datafolder", data, "-headless", "-frames", str(frames), "-screenshot", shot]
     if option:
         command.append(option)
+    if shown:
+        command.append("-shownlog")
     run = subprocess.run(command, capture_output=True, text=True, timeout=240,
                          env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
     if run.returncode != 0 or not os.path.exists(shot):
@@ -655,13 +675,67 @@ def screenshot(player, data, work, option, frames):
     return read_png(shot), None
 
 
-def check(player, data, work, option, grid):
+SHOWN_TOLERANCE = 0.02  # pixels: the log writes hundredths
+SPRITE_DEPTH = 0.1      # units a sprite's bounds reach out of its plane
+
+
+def check_shown(scene, path, shot):
+    """The shown log against the bounds' rectangles worked out here: every
+    line of the one screenshot, on a camera that sees the object's layer,
+    at the rectangle its bounds project to (y down from the top, device
+    pixels); the cameras in the order of their depths; and every object
+    whose bounds lie inside a camera's viewport logged for that camera."""
+    with open(path, encoding="utf-8") as f:
+        lines = [json.loads(line) for line in f]
+    failures = []
+    if not lines or any(line["shot"] != shot for line in lines) or \
+            [line["order"] for line in lines] != list(range(len(lines))):
+        return ["shown log: %d lines, not one numbered run of lines of %s" % (len(lines), shot)]
+    cameras = {c.name: c for c in scene.cameras}
+    things = {thing.name: thing for thing in scene.bodies + scene.sprites}
+    depths = [cameras[line["camera"]].depth for line in lines if line["camera"] in cameras]
+    if depths != sorted(depths):
+        failures.append("shown log: the cameras come in the depths %s" % depths)
+    logged = set()
+    for line in lines:
+        camera, name = cameras.get(line["camera"]), line["path"].split("/")[-1]
+        thing = things.get(name)
+        if name in scene.unmodelled:
+            continue
+        if camera is None or thing is None:
+            failures.append("shown log: %s by %s is not in the scene's sources" % (line["path"], line["camera"]))
+            continue
+        logged.add((camera.name, name))
+        if not (camera.mask >> thing.layer) & 1:
+            failures.append("shown log: %s drew %s outside its culling mask" % (camera.name, name))
+        box = camera.screen_box(thing, thing.bounds, camera.projection_aspect)
+        if box is None:
+            failures.append("shown log: %s by %s crosses the eye plane" % (name, camera.name))
+            continue
+        want = [box[0], scene.height - box[3], box[2] - box[0], box[3] - box[1]]
+        if any(abs(a - b) > SHOWN_TOLERANCE for a, b in zip(line["rect"], want)):
+            failures.append("shown log: %s by %s at %s, its bounds give %s" % (
+                name, camera.name, line["rect"], [round(v, 2) for v in want]))
+    for camera in scene.cameras:
+        vx, vy, vw, vh = camera.viewport
+        for thing in things.values():
+            box = camera.screen_box(thing, thing.bounds, camera.projection_aspect)
+            inside = box is not None and vx <= box[0] and box[2] <= vx + vw and vy <= box[1] and box[3] <= vy + vh
+            if (camera.mask >> thing.layer) & 1 and inside and (camera.name, thing.name) not in logged:
+                failures.append("shown log: %s inside %s's view is not logged" % (thing.name, camera.name))
+    return failures
+
+
+def check(player, data, work, option, grid, scene):
     label = option or "default (ES 3)"
-    image, fault = screenshot(player, data, work, option, FRAMES)
+    image, fault = screenshot(player, data, work, option, FRAMES, shown=True)
     if fault is not None:
         return ["%s: %s" % (label, fault)]
+    shot = "frame%s-%d" % (option, FRAMES)
+    failures = ["%s: %s" % (label, f) for f in check_shown(scene, os.path.join(work, shot + ".shown.jsonl"),
+                                                            shot + ".png")]
     width, height, channels, rows = image
-    failures, differing = [], 0
+    differing = 0
     for x, y, surface, colour, _ in grid:
         if surface is None:
             continue
@@ -694,7 +768,7 @@ def main():
     counts, faults = coverage(scene, grid)
     failures += faults
     for option in ("", "-gles2"):
-        failures += check(player, data, work, option, grid)
+        failures += check(player, data, work, option, grid, scene)
     for failure in failures:
         print(failure)
     checked = sum(1 for g in grid if g[2] is not None)

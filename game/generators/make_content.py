@@ -9,8 +9,8 @@ content/: the managers and the bootstrap scene (mainData), the levels, the
 sounds (Audio/, as resources), the screens' sprite atlases (Art/), their
 fonts (Fonts/, drawn by the FreeType reference program GLYPH_REFERENCE)
 and, in
-OUT_DIR/lists/ (not builder sources), markers.json (every art piece's flat
-marker colour, its sprite, screen and design-pixel position) and
+OUT_DIR/lists/ (not builder sources), markers.json (every art piece's
+sprite, screen and design-pixel point, and its flat colour) and
 sounds.json (every clip's file and length). The music's renders are kept
 beside OUT_DIR (music-renders/), so an unchanged score is not rendered
 again. Fixed inputs give the same
@@ -74,10 +74,6 @@ MINE_RADIUS = 10.0
 DEATH_DEPTH = 30.0           # the death zone's top below the course's lowest point
 TOOLKIT_SYSTEM = "pix2d/system"       # the sprite toolkit's resource paths
 TOOLKIT_RESOURCES = "pix2d/res/"
-# Each platform's art carries a badge of its own colour in every panel's
-# corner, so a screenshot tells which variant shows.
-PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
-BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
 FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
 COVER_SIZE = (16, 16)                # a cover widget's sprite in design pixels, before its stretch
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
@@ -242,31 +238,6 @@ def load_screens(game_dir):
     return screens
 
 
-def check_markers(screens):
-    """Every fill colour is one marker: two pieces sharing one would make a
-    screenshot check read either; the platform badges' colours are taken."""
-    owners = {colour: "a platform badge" for colour in PLATFORM_BADGES.values()}
-    for screen in screens:
-        backdrop = [tuple(screen["background"])] if "background" in screen else []   # an overlay has none
-        if backdrop and backdrop[0] in owners:
-            raise ValueError("screens: the background of %s is a marker colour" % screen["screen"])
-        # A full-screen cover is white, as a sprite to be tinted is: neither is a marker.
-        markers = [w for w in screen["widgets"] if not w.get("cover")]
-        colours = backdrop + [tuple(w["fill"]) for w in markers] + [
-            tuple(fill) for w in markers for fill in w.get("medals", [])]
-        pieces = [(w["name"], w["fill"]) for w in markers] + [
-            (look, w["fill"]) for look, w in screen_scripts.medal_looks(screen["widgets"]) if not look.endswith("-shine")]
-        # The rows' looks: marker colours of their own too.
-        rows = [(look, w["fill"]) for look, w in screen_scripts.row_looks(screen) if not look.endswith("-shine")]
-        colours += [tuple(fill) for _, fill in rows]
-        pieces += rows
-        for piece, fill in pieces:
-            key = tuple(fill)
-            if key in owners or colours.count(key) > 1:
-                raise ValueError("screens: the marker colour %s of %s is not its own" % (key, piece))
-            owners[key] = piece
-
-
 class Content:
     def __init__(self, game_dir, out_dir, glyph_program):
         self.glyph_program = glyph_program
@@ -315,7 +286,7 @@ class Content:
 
     @staticmethod
     def flat_panel_painter(size, fill, outline):
-        """A flat panel of `size` design pixels at the screens' density, no badge."""
+        """A flat panel of `size` design pixels at the screens' density."""
         return flat_painter(size, fill, SCREEN_DENSITY, outline)
 
     # The sounds: every clip a resource under Audio/Effects or Audio/Music.
@@ -855,11 +826,6 @@ class Content:
             level.script(go, self.script("Pix2dSprite"), {"collection": ref(collection), "_spriteId": order})
             self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
                                  "colour": list(widget["fill"]), "position": [x + FILL_INSET, centre[1]]})
-            for platform, scale in self.platforms():
-                badge = BADGE_OFFSET + BADGE_SIZE / 2.0
-                self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
-                                     "platform": platform, "colour": list(PLATFORM_BADGES[scale]),
-                                     "position": [x + badge, y + badge]})
         # A medal icon's medals: markers of their own, apart from the screen's panels.
         for look, w in screen_scripts.medal_looks(widgets):
             if not look.endswith("-shine"):
@@ -1123,7 +1089,6 @@ class Content:
 
     def build(self):
         screens = load_screens(self.game_dir)
-        check_markers(screens)
         # An overlay is drawn over another screen's level (the results over the race's HUD).
         self.overlays = [s for s in screens if s.get("overlay")]
         screens = [s for s in screens if not s.get("overlay")]
@@ -1180,23 +1145,20 @@ def texels(length):
     return int(length)
 
 
-def panel(width, height, fill, outline, scale=1, badge=None):
+def panel(width, height, fill, outline, scale=1):
     """A flat panel at `scale` texels a design pixel: the fill inside an
-    outline OUTLINE design pixels wide, and the badge in its top left."""
+    outline OUTLINE design pixels wide."""
     image = numpy.empty((height, width, 4), dtype=numpy.uint8)
     image[:, :] = list(outline) + [255]
     edge = texels(OUTLINE * scale)
     image[edge:height - edge, edge:width - edge] = list(fill) + [255]
-    if badge is not None:
-        start, end = texels(BADGE_OFFSET * scale), texels((BADGE_OFFSET + BADGE_SIZE) * scale)
-        image[start:end, start:end] = list(badge) + [255]
     return image
 
 
 def flat_painter(size, fill, density, outline=None):
     """A flat panel of `size` design pixels in `fill` inside the outline
-    (the dark ink unless given), no badge, at `density` texels a design
-    pixel at the platform's scale."""
+    (the dark ink unless given), at `density` texels a design pixel at the
+    platform's scale."""
     def paint(scale):
         t = scale * density
         return panel(texels(size[0] * t), texels(size[1] * t), fill, SIGN_INK if outline is None else outline, t)
@@ -1205,7 +1167,7 @@ def flat_painter(size, fill, density, outline=None):
 
 def cover_painter(widget, density=1):
     """A cover's sprite: COVER_SIZE design pixels of its flat fill, no
-    outline or badge (stretched over the screen, they would show)."""
+    outline (stretched over the screen, it would show)."""
     def paint(scale):
         return panel(texels(COVER_SIZE[0] * scale * density), texels(COVER_SIZE[1] * scale * density),
                      widget["fill"], widget["fill"], scale * density)
@@ -1226,12 +1188,10 @@ def quarter_painter(widget, step, density=1):
 
 
 def panel_painter(widget, density=1):
-    """A panel at `density` texels a design pixel at the platform's scale
-    (without the platform's badge when the widget says `badge` false)."""
+    """A panel at `density` texels a design pixel at the platform's scale."""
     def paint(scale):
         return panel(texels(widget["rect"][2] * scale * density), texels(widget["rect"][3] * scale * density),
-                     widget["fill"], widget["outline"], scale * density,
-                     PLATFORM_BADGES[scale] if widget.get("badge", True) else None)
+                     widget["fill"], widget["outline"], scale * density)
     return paint
 
 

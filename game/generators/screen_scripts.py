@@ -1283,8 +1283,7 @@ def row_looks(screen):
     # The layout's further sprites, after the rows' looks.
     for sprite in screen.get("sprites", []):
         found.append((sprite["name"], {"name": sprite["name"], "rect": [0, 0] + list(sprite["size"]),
-                                       "fill": sprite["fill"], "outline": sprite["outline"],
-                                       "badge": sprite.get("badge", True)}))
+                                       "fill": sprite["fill"], "outline": sprite["outline"]}))
     return found
 
 

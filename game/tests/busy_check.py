@@ -7,11 +7,11 @@ taps (as the play check), screenshots every few refreshes after the run.
 
 - A first run finds the refresh the results arrive at (the first
   screenshot with the results' panels in place) and a screenshot after it
-  that shows the busy overlay's markers (generators/persistent.py: its
-  band and spinner at their design places): the rank request, which the
+  that shows the busy overlay (generators/persistent.py: its band and
+  spinner at their design places, by the shown log): the rank request, which the
   results send once they have slid in, is under way.
 - A second run taps the results' MENU then, at a screenshot of the first
-  run that shows the whole overlay (its spinner turns past its marker), and
+  run that shows the whole overlay well after it came up, and
   goes on past the end a load it started would have had: the log has no load of
   the menu after the race's and its last screenshot still shows the
   results.
@@ -29,15 +29,15 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
-import content_check  # noqa: E402  (the tolerance)
+import content_check  # noqa: E402  (a panel's point)
 import game_run  # noqa: E402
 import play_check  # noqa: E402  (the scenario to the ride and the run's taps)
-from first_frame_check import read_png  # noqa: E402
+import shown_log  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
 from whole_game_check import ROLES, seed_server  # noqa: E402
 
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
-import persistent  # noqa: E402  (the overlay's places and colours)
+import persistent  # noqa: E402  (the overlay's places)
 
 RESULTS = os.path.join(ROOT, "game", "content", "screens", "results.json")
 LEADERBOARD = os.path.join(ROOT, "game", "content", "screens", "leaderboard.json")
@@ -53,37 +53,30 @@ WATCH = 200                      # refreshes the second run goes on after that t
 DESIGN = (960, 640)
 
 
-def near(got, want):
-    return all(abs(g - w) <= content_check.TOLERANCE for g, w in zip(got, want))
-
-
-def pixel(path, point):
-    width, height, channels, rows = read_png(path)
-    x, y = int(point[0] * width / DESIGN[0]), int(point[1] * height / DESIGN[1])
-    return tuple(rows[y][x * channels:x * channels + 3])
+def shows(shown, widget, sprite):
+    """Whether a sprite of that name (or its frames, "name-N") shows at the widget's point."""
+    x, y, _, h = widget["rect"]
+    entry = shown.top(x + content_check.FILL_INSET, y + h / 2.0)
+    return entry is not None and re.fullmatch(re.escape(sprite) + r"(-\d+)?", entry.get("sprite", "")) is not None
 
 
 def results_shown(path, results):
     """Every results panel at its place (the time, the buttons)."""
-    return all(near(pixel(path, (w["rect"][0] + content_check.FILL_INSET, w["rect"][1] + w["rect"][3] / 2.0)),
-                    w["fill"]) for w in results["widgets"] if w["name"] in ("results-time", "results-menu"))
+    shown = shown_log.Shown(path, DESIGN)
+    return all(shows(shown, w, w["name"]) for w in results["widgets"] if w["name"] in ("results-time", "results-menu"))
 
 
 def busy_shown(path):
-    """The overlay's band and spinner at their markers."""
-    failures = []
-    for widget in (persistent.BUSY_BACKGROUND, persistent.BUSY_SPINNER):
-        x, y, _, h = widget["rect"]
-        got = pixel(path, (x + content_check.FILL_INSET, y + h / 2.0))
-        if not near(got, widget["fill"]):
-            failures.append("%s: the busy overlay's %s is %s, not %s" % (
-                os.path.basename(path), widget["name"], got, widget["fill"]))
-    return failures
+    """The overlay's band and spinner (any of its frames) at their places."""
+    shown = shown_log.Shown(path, DESIGN)
+    return ["%s: the busy overlay's %s does not show: %s" % (
+        os.path.basename(path), widget["name"], shown.what(widget["rect"][0] + content_check.FILL_INSET,
+                                                           widget["rect"][1] + widget["rect"][3] / 2.0))
+        for widget in (persistent.BUSY_BACKGROUND, persistent.BUSY_SPINNER) if not shows(shown, widget, widget["name"])]
 
 
 def busy_gone(path):
-    """Neither the overlay's band nor its spinner at its marker: the
-    spinner turns, so one of them missing says the overlay is still up."""
+    """Neither the overlay's band nor its spinner shows at its place."""
     return len(busy_shown(path)) == len((persistent.BUSY_BACKGROUND, persistent.BUSY_SPINNER))
 
 

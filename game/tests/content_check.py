@@ -15,9 +15,10 @@
 - the Data folder's bytes by kind (data_budget.py) are printed beside
   game/content/budget.json's budgets: none over its budget, the whole
   under 64 MiB;
-- the Data folder launches on a 1x and a 2x device: the first screen shows
-  every panel's marker colour, the device's platform badge and the labels
-  where Python puts them from game/content/screens/*.json, twice alike;
+- the Data folder launches on a 1x and a 2x device: the first screen's
+  shown log holds every panel where Python puts it from
+  game/content/screens/*.json, from the device's variant of its
+  collection, and the screenshot its labels, twice alike;
 - the race scene, loaded in the first level's place with a probe that
   picks the mountain, is ridden on every mountain and the tutorial by the
   probe's bot (jump plans made here from each course's mines, breakable
@@ -71,6 +72,7 @@ import game_run  # noqa: E402
 import input_plans  # noqa: E402
 import race_scenery_check  # noqa: E402
 import rider_content  # noqa: E402
+import shown_log  # noqa: E402
 import shown_texts  # noqa: E402
 import terrain  # noqa: E402
 import wav_tones  # noqa: E402
@@ -462,43 +464,22 @@ def screen_layouts():
     return layouts
 
 
-BADGE_CENTRE = 12   # a platform badge's centre from its panel's top left, in design pixels
-FILL_INSET = 12     # a panel's fill is looked for this far in from its left edge, halfway down
-LABEL_TEXELS = 150  # texels of a label's colour a labelled panel shows at least, at 1x
+FILL_INSET = 12     # a panel is looked for this far in from its left edge, halfway down
+LABEL_TEXELS = 80   # texels of a label's colour a labelled panel shows at least at 2x ("0" shows 88)
 
 
 def check_markers(listing, layouts):
-    """markers.json against the screens: every panel once at its centre,
-    and each platform's badge in its corner; no colour stands for two
-    things."""
-    failures = []
-    want, badges = {}, {}
+    """markers.json against the screens: every panel once, at its point."""
+    want = {}
     for screen, layout in layouts.items():
         for widget in layout["widgets"]:
             x, y, w, h = widget["rect"]
-            want[(screen, widget["name"])] = (tuple(widget["fill"]), (x + FILL_INSET, y + h / 2.0))
-            for platform in set(MODELS.values()):
-                badges[(screen, widget["name"], platform)] = (x + BADGE_CENTRE, y + BADGE_CENTRE)
-    pieces = [m for m in listing["markers"] if m["sprite"] is not None and "platform" not in m and
-              m["screen"] in layouts]
-    got = {(m["screen"], m["sprite"]): (tuple(m["colour"]), tuple(m["position"])) for m in pieces}
-    if got != want:
-        failures.append("markers.json: %s, the screens give %s" % (sorted(got.items()), sorted(want.items())))
-    badge_markers = [m for m in listing["markers"] if "platform" in m]
-    got_badges = {(m["screen"], m["sprite"], m["platform"]): tuple(m["position"]) for m in badge_markers}
-    if got_badges != badges:
-        failures.append("markers.json: the badges are %s, not %s" % (sorted(got_badges), sorted(badges)))
-    badge_colours = {}
-    for m in badge_markers:
-        badge_colours.setdefault(m["platform"], set()).add(tuple(m["colour"]))
-    if any(len(c) != 1 for c in badge_colours.values()) or \
-            len({c for cs in badge_colours.values() for c in cs}) != len(badge_colours):
-        failures.append("markers.json: the platforms' badge colours are %s" % badge_colours)
-    colours = [tuple(m["colour"]) for m in listing["markers"] if "platform" not in m]
-    colours += [c for cs in badge_colours.values() for c in cs]
-    if len(set(colours)) != len(colours):
-        failures.append("markers.json: two pieces share a marker colour")
-    return failures, {p: next(iter(c)) for p, c in badge_colours.items()}
+            want[(screen, widget["name"])] = (x + FILL_INSET, y + h / 2.0)
+    pieces = [m for m in listing["markers"] if m["sprite"] is not None and m["screen"] in layouts]
+    got = {(m["screen"], m["sprite"]): tuple(m["position"]) for m in pieces}
+    if got != want or len(pieces) != len(want):
+        return ["markers.json: %s, the screens give %s" % (sorted(got.items()), sorted(want.items()))]
+    return []
 
 
 def hidden_at_start(layout):
@@ -517,11 +498,17 @@ def hidden_at_start(layout):
             w.get("cover") or w["name"] in hidden or w.get("group") in hidden}
 
 
-def check_screenshot(path, layout, design, badge):
-    """Each panel's fill at its marker point, the device's platform badge in
-    its corner and each label's text on its panel, scaled from the design size to the screenshot's, and the
-    background at the four corners."""
+def check_screenshot(path, layout, design, platform):
+    """Each shown panel is what shows at its point, drawn from the device's
+    platform variant of its collection at its layout's rectangle (the shown
+    log's lines; in one of its `sprites` when the widget names them), each
+    label's text on its panel, all scaled from the design
+    size to the screenshot's, and the background at the four corners where
+    no art is drawn."""
     width, height, channels, rows = read_png(path)
+    lines = shown_log.of_shot(path)
+    if lines is None:
+        return ["%s: no shown log beside %s" % (layout["level"], path)]
     failures = []
 
     def pixel(x, y):
@@ -539,17 +526,27 @@ def check_screenshot(path, layout, design, badge):
     shown_widgets = [widget for widget in layout["widgets"] if widget["name"] not in hidden]
     for widget in shown_widgets:
         x, y, w, h = widget["rect"]
-        for what, at, colour in (("fill", (x + FILL_INSET, y + h / 2.0), widget["fill"]),
-                                 ("badge", (x + BADGE_CENTRE, y + BADGE_CENTRE), badge)):
-            at = (at[0] * sx, at[1] * sy)
-            if not near(pixel(*at), colour):
-                failures.append("%s: %s's %s at %s is %s, not %s" % (
-                    layout["level"], widget["name"], what, at, pixel(*at), colour))
+        at = ((x + FILL_INSET) * sx, (y + h / 2.0) * sy)
+        entry = shown_log.top_at(lines, at)
+        if entry is None or shown_log.name(entry) != widget["name"] or shown_log.platform(entry) != platform or \
+                not shown_log.rect_near(entry, (x * sx, y * sy, w * sx, h * sy)) or \
+                entry.get("sprite") not in widget.get("sprites", [entry.get("sprite")]):
+            failures.append("%s: %s shows at %s, not %s of the %s sprites at %s" % (
+                layout["level"], shown_log.describe(entry), at, widget["name"], platform,
+                [x * sx, y * sy, w * sx, h * sy]))
     places = {w["name"]: w["rect"] for w in shown_widgets}
     for label in layout.get("labels", []):
         if label["widget"] not in places or label["widget"] in blinking:
             continue
         x, y, w, h = places[label["widget"]]
+        # A label hangs under its widget (a text field's as its placeholder).
+        texts = [e for e in lines if "text" in e and shown_log.visible(e) and
+                 e["path"].split("/")[-2:-1] == [label["widget"]]]
+        # Centred on it: a name longer than its panel may reach past its edges.
+        if not texts or not all(shown_log.contains({"rect": (x * sx, y * sy, w * sx, h * sy)}, shown_log.centre(e))
+                                for e in texts):
+            failures.append("%s: the label %r is drawn as %s, not on its panel" % (
+                layout["level"], label["text"], [shown_log.describe(e) for e in texts]))
         shown = sum(1 for row in range(int(y * sy), int((y + h) * sy))
                     for column in range(int(x * sx), int((x + w) * sx)) if near(pixel(column, row), label["colour"]))
         if shown < LABEL_TEXELS * sx * sy:
@@ -557,7 +554,7 @@ def check_screenshot(path, layout, design, badge):
     # An overlay has no background of its own: its level shows around it.
     corners = ((1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)) if "background" in layout else ()
     for corner in corners:
-        if not near(pixel(*corner), layout["background"]):
+        if shown_log.top_at(lines, corner) is None and not near(pixel(*corner), layout["background"]):
             failures.append("%s: the background at %s is %s, not %s" % (
                 layout["level"], corner, pixel(*corner), layout["background"]))
     return failures
@@ -573,7 +570,7 @@ CLOCKED = re.compile(r"0x[0-9a-f]+| ms\b|seconds|processor time")
 DATA_LIMIT = data_budget.DATA_LIMIT
 
 
-def check_launch(args, work, layouts, design, badges):
+def check_launch(args, work, layouts, design):
     """Each device launches into the first screen; the first device twice,
     which must log the same lines and show the same pixels."""
     failures = []
@@ -597,7 +594,7 @@ def check_launch(args, work, layouts, design, badges):
             failures.append("%s: no screenshot was written:\n%s" % (label, output[-3000:]))
         else:
             failures += ["%s: %s" % (label, f)
-                         for f in check_screenshot(shot, first, design, badges[MODELS[model]])]
+                         for f in check_screenshot(shot, first, design, MODELS[model])]
             with open(shot, "rb") as f:
                 pixels = f.read()
             steady = [line for line in output.splitlines() if not CLOCKED.search(line)]
@@ -1161,14 +1158,13 @@ def main():
     layouts = screen_layouts()
     failures = check_determinism(args, work)
     failures += check_sounds(args.source)
-    marker_failures, badges = check_markers(listing, layouts)
-    failures += marker_failures
+    failures += check_markers(listing, layouts)
     with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
         failures += check_names(dump(args.data), json.load(f), args.source)
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         failures += check_ghosts(args.source, json.load(f))
     failures += check_budget(args.data)
-    failures += check_launch(args, work, layouts, listing["design"], badges)
+    failures += check_launch(args, work, layouts, listing["design"])
     failures += check_rides(args, work)
     for failure in failures:
         print(failure)

@@ -23,24 +23,21 @@ the clips as written (sounds.json, found by clip_finder's matched filter):
 - each mix holds an item's pick-up sound for each item taken, the bonus
   item's own sound for kind 3, in the log's order; 14's the blast's sound
   after them;
-- 14's screenshots show, in their marker colours (markers.json), the
+- 14's screenshots show (their shown logs: what each frame drew) the
   signpost on the lead-in in its look and its glint during the countdown,
   the obstacle before the rider reaches it and its debris after, and a
   frame of the blast; in every one the follow camera keeps the course's
-  ground in view and the rider (its wheels' marker) inside the middle half
-  of the width and at least 40 pixels tall.
+  ground in view and the rider (its wheels) inside the middle half of the
+  width and at least 40 pixels tall.
 
     course_pieces_check.py --player PLAYER --data DATA --source SOURCE --work WORK
 """
 
 import concurrent.futures
 import json
-import math
 import os
 import re
 import sys
-
-import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -50,7 +47,7 @@ sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import clip_finder  # noqa: E402
 import game_run  # noqa: E402
 import saved_players  # noqa: E402
-from first_frame_check import read_png  # noqa: E402
+import shown_log  # noqa: E402
 from play_check import run_shipped, shipped_arguments  # noqa: E402
 from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
@@ -76,7 +73,7 @@ SHOTS = [("the signpost", range(1030, 1101, 10), ("Signpost", "SignpostGlint"), 
          ("the obstacle", [2010], ("Breakable",), all),
          ("its debris", range(2044, 2057, 4), ("BreakableDebris",), all),
          ("the blast", range(2255, 2276, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
-MARKER_TOLERANCE, MARKER_PIXELS = 6, 20   # per channel; the pixels a look must cover
+MARKER_PIXELS = 20                 # the pixels a look must be drawn over
 WHEEL_LOOK = "RiderWheel"
 MIN_RIDER_PIXELS, STANDARD_HEIGHT = 40, 320   # make play's phone, 480 x 320
 
@@ -114,44 +111,51 @@ def write_scenario(work, mountain, ride, boost):
     return path
 
 
-def shot_pixels(shot):
-    width, height, channels, rows = read_png(shot)
-    pixels = numpy.frombuffer(b"".join(bytes(row) for row in rows), dtype=numpy.uint8)
-    return pixels.reshape(height, width, channels)[:, :, :3].astype(int)
+def shown_looks(shot, names):
+    """The looks among `names` drawn over MARKER_PIXELS of the screenshot (its shown log)."""
+    width, height = shown_log.png_size(shot)
+    drawn = shown_log.looks(shown_log.of_shot(shot) or [], width, height)
+    return {name for name in names if drawn.get(name, 0) >= MARKER_PIXELS}
 
 
-def covered(pixels, rgb):
-    """The mask of the pixels in a marker colour."""
-    return numpy.abs(pixels - numpy.array(rgb)).max(axis=2) <= MARKER_TOLERANCE
+def ground_drawn(shot, world):
+    """The device pixels of the world's ground drawn in the screenshot."""
+    width, height = shown_log.png_size(shot)
+    return sum(n for look, n in shown_log.looks(shown_log.of_shot(shot) or [], width, height).items()
+               if look.startswith(world + "Ground-"))
 
 
-def shown_looks(shot, colours):
-    """The looks among `colours` ({name: rgb}) that cover MARKER_PIXELS of the screenshot."""
-    pixels = shot_pixels(shot)
-    return {name for name, rgb in colours.items() if covered(pixels, rgb).sum() >= MARKER_PIXELS}
+def rider_box(shot):
+    """The rider's place and height in the screenshot, from its wheels as
+    drawn (the shown log): the wheels' mean x and the rider's box (wheels'
+    bottom to head's top) scaled from the wheels' own drawn size, each a
+    square of the wheel's diameter whatever its turn; None without wheels."""
+    wheels = shown_log.of_sprite(shown_log.of_shot(shot) or [], WHEEL_LOOK)
+    if not wheels:
+        return None
+    x = sum(w["rect"][0] + w["rect"][2] / 2.0 for w in wheels) / len(wheels)
+    diameter = sum(w["size"][1] for w in wheels) / len(wheels)
+    return x, diameter * BOX_HEIGHT / (2 * WHEEL_RADIUS)
 
 
-def check_camera(work, source, colours):
+def check_camera(work, source):
     """The follow camera on 14's screenshots (no restart comes before the
     last): the course's ground in every one, the rider's wheels inside the
-    middle half of the view's width, and the rider's box (wheels' bottom to
-    head's top) MIN_RIDER_PIXELS tall at least, measured by the wheels'
-    area: each a square of the wheel's diameter, whatever its turn."""
+    middle half of the view's width, and the rider's box MIN_RIDER_PIXELS
+    tall at least."""
     with open(os.path.join(source, "lists", "courses.json"), encoding="utf-8") as f:
         world = next(c["world"] for c in json.load(f)["courses"] if c["mountain"] == 14)
-    ground = [rgb for name, rgb in colours.items() if name.startswith(world + "Ground-")]
     failures = []
     for frame in sorted({frame for _, frames, _, _ in SHOTS for frame in frames}):
-        pixels = shot_pixels(os.path.join(work, "shot-%d.png" % frame))
-        height, width = pixels.shape[:2]
-        if sum(covered(pixels, rgb).sum() for rgb in ground) < MARKER_PIXELS:
+        shot = os.path.join(work, "shot-%d.png" % frame)
+        width, height = shown_log.png_size(shot)
+        if ground_drawn(shot, world) < MARKER_PIXELS:
             failures.append("the camera: shot %d shows none of the course's ground" % frame)
-        wheels = covered(pixels, colours[WHEEL_LOOK])
-        if wheels.sum() < MARKER_PIXELS:
-            failures.append("the camera: shot %d shows the rider's wheels on %d pixels" % (frame, wheels.sum()))
+        rider = rider_box(shot)
+        if rider is None:
+            failures.append("the camera: shot %d draws no wheel of the rider" % frame)
             continue
-        x = numpy.nonzero(wheels)[1].mean()
-        box = math.sqrt(wheels.sum() / 2.0) * BOX_HEIGHT / (2 * WHEEL_RADIUS)
+        x, box = rider
         if not width / 4.0 <= x <= 3 * width / 4.0 or box < MIN_RIDER_PIXELS * height / STANDARD_HEIGHT:
             failures.append("the camera: shot %d shows the rider at x %.0f of %d, its box %.0f pixels tall" % (
                 frame, x, width, box))
@@ -159,17 +163,15 @@ def check_camera(work, source, colours):
 
 
 def check_shots(work, source):
-    with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
-        colours = {m["sprite"]: m["colour"] for m in json.load(f)["markers"] if m["screen"] == "race"}
     failures = []
     for what, frames, looks, need in SHOTS:
         shown = set()
         for frame in frames:
-            shown |= shown_looks(os.path.join(work, "shot-%d.png" % frame), {n: colours[n] for n in looks})
+            shown |= shown_looks(os.path.join(work, "shot-%d.png" % frame), looks)
         if not need(look in shown for look in looks):
             failures.append("%s: the screenshots at %s show %s of %s" % (what, list(frames), sorted(shown),
                                                                         list(looks)))
-    return failures + check_camera(work, source, colours)
+    return failures + check_camera(work, source)
 
 
 def ride(args, mountain, ride_frame, boost, frames):

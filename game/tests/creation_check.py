@@ -16,9 +16,9 @@ on fresh sandboxes. Held from outside the game:
   the screen's class limits, and the colours of the tapped swatches,
   which are the look showcase's palette entries at those places;
 - the screenshots: each page shows the panels it opens with at their
-  layout places (markers; the typing panel while a text is typed), the
-  start area gone after the start tap, the country picker gone after its
-  back button (its first flag's place shows the background), the
+  layout places (the shown log; the typing panel while a text is
+  typed), the start area gone after the start tap, the country picker
+  gone after its back button (no flag at its first flag's place), the
   selected class tab's on mark and another tab's off mark, the
   tapped swatch's colour sprite in exactly its palette colour (white art
   tinted), its frame ring lit and its neighbours' rings unlit; under each
@@ -44,6 +44,7 @@ sys.path.insert(0, HERE)
 
 import content_check  # noqa: E402
 import game_run  # noqa: E402
+import shown_log  # noqa: E402
 import shown_texts  # noqa: E402
 import tint_pixels  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
@@ -74,7 +75,8 @@ SWATCH_TAP = re.compile(r"^\d+\s+tap 1 (\d+) (\d+)\s+# creation: class (\d+)'s s
 NEXT_ITEM = re.compile(r"^\d+\s+tap 1 \d+ \d+\s+# creation: the next item$", re.M)
 FLAG_TAP = re.compile(r"^\d+\s+tap 1 \d+ \d+\s+# creation: the picker's flag (\d+)$", re.M)
 COMBINED = (4, 5, 6)              # the outfit tab's classes, stepped together
-RING_LIT, RING_UNLIT = (250, 220, 40), (60, 60, 60)   # the swatch frame's and unselected mark's outlines
+RING_LIT, RING_UNLIT = "creation-swatch-frame", "creation-swatch-unselected"   # a swatch's rings' sprites
+PICKER = "creation-countries"     # the country picker's object, its flags' parent
 RING = 16                         # design pixels from a swatch's centre to its ring
 PICKER_COLUMNS = 5                # the country picker's flags a row
 # The shots and the panels each shows (the others are hidden on that page).
@@ -234,12 +236,7 @@ def check_country_labels(documents, layout, source):
     return failures
 
 
-def platform_badge(source):
-    """The standard device's platform badge colour, from the markers list."""
-    with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
-        markers = json.load(f)["markers"]
-    platform = MODELS[DEVICE["VELTO_DEVICE_MODEL"]]
-    return next(tuple(m["colour"]) for m in markers if m.get("platform") == platform)
+PLATFORM = MODELS[DEVICE["VELTO_DEVICE_MODEL"]]   # the device's sprites
 
 
 # The tab selected on each shot's page, and one that is not: the class tab
@@ -260,16 +257,13 @@ def check_tab_marks(documents, layout):
         path = os.path.join(documents, shot)
         if not os.path.exists(path):
             continue
-        width, height, channels, rows = read_png(path)
+        shown = shown_log.Shown(path, DESIGN)
         for tab, role in ((on, "on"), (off, "off")):
             x, y, w, h = rects[tab]
             mark = sprites[marks[role]]
             at = (x + w / 2.0 + MARK_X, y + h - MARK_INSET - mark["size"][1] / 2.0)
-            px, py = int(at[0] * width / DESIGN[0]), int(at[1] * height / DESIGN[1])
-            got = tuple(rows[py][px * channels:px * channels + 3])
-            if got != tuple(mark["fill"]):
-                failures.append("%s: %s shows %s at its mark, not its %s mark's %s" % (shot, tab, got, role,
-                                                                                        mark["fill"]))
+            if not shown.shows(mark["name"], *at):
+                failures.append("%s: %s shows %s at its mark, not its %s mark" % (shot, tab, shown.what(*at), role))
     return failures
 
 
@@ -277,7 +271,6 @@ def check_shots(documents, layout, scenario, source):
     """Each page's panels at their places, the start area gone, and each
     tapped swatch in its palette colour with its ring lit."""
     failures = []
-    badge = platform_badge(source)
     for shot, shown in sorted(PAGES.items()):
         path = os.path.join(documents, shot)
         if not os.path.exists(path):
@@ -285,22 +278,21 @@ def check_shots(documents, layout, scenario, source):
             continue
         page = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] in shown],
                     labels=[label for label in layout["labels"] if label["widget"] in shown])
-        failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(path, page, DESIGN, badge)]
-        width, height, channels, rows = read_png(path)
+        failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(path, page, DESIGN, PLATFORM)]
         start = next(w for w in layout["widgets"] if w["name"] == "creation-start")
         x, y = start["rect"][0] + content_check.FILL_INSET, start["rect"][1] + start["rect"][3] / 2.0
-        at = rows[int(y * height / DESIGN[1])]
-        pixel = tuple(at[int(x * width / DESIGN[0]) * channels:int(x * width / DESIGN[0]) * channels + 3])
-        if pixel != tuple(layout["background"]):
-            failures.append("%s: the start area's place shows %s, not the background" % (shot, pixel))
+        at = shown_log.Shown(path, DESIGN).device(x, y)
+        if any(shown_log.contains(entry, at) for entry in shown_log.of_shot(path) or []
+               if shown_log.name(entry) == start["name"]):
+            failures.append("%s: the start area still shows at its place" % shot)
     failures += check_tab_marks(documents, layout)
     failures += check_country_labels(documents, layout, source)
     closed = os.path.join(documents, "creation-picker-closed.png")
     if os.path.exists(closed):
-        width, height, channels, rows = read_png(closed)
-        px, py = int(PICKER_FIRST[0] * width / DESIGN[0]), int(PICKER_FIRST[1] * height / DESIGN[1])
-        if tuple(rows[py][px * channels:px * channels + 3]) != tuple(layout["background"]):
-            failures.append("creation-picker-closed.png: the picker's first flag still shows after its back")
+        entry = shown_log.Shown(closed, DESIGN).top(*PICKER_FIRST)
+        if entry is not None and PICKER + "/" in entry["path"]:
+            failures.append("creation-picker-closed.png: the picker's first flag still shows after its back: %s" %
+                            shown_log.describe(entry))
     colours = palettes()
     firsts = swatch_places(layout)
     for _, _, item_class, place in SWATCH_TAP.findall(scenario):
@@ -309,25 +301,28 @@ def check_shots(documents, layout, scenario, source):
         if not os.path.exists(path):
             continue
         width, height, channels, rows = read_png(path)
+        shown = shown_log.Shown(path, DESIGN)
+
+        def place_of(dx, dy, column, row):
+            return (firsts[item_class][0] + SWATCH_CELL * column + dx, firsts[item_class][1] + SWATCH_CELL * row + dy)
 
         def pixel(dx, dy, column, row):
-            x = firsts[item_class][0] + SWATCH_CELL * column + dx
-            y = firsts[item_class][1] + SWATCH_CELL * row + dy
+            x, y = place_of(dx, dy, column, row)
             px, py = int(x * width / DESIGN[0]), int(y * height / DESIGN[1])
             return tuple(rows[py][px * channels:px * channels + 3])
 
         column, row = place % SWATCH_COLUMNS, place // SWATCH_COLUMNS
+        # The swatch's colour is the palette's tint of white art: read from the pixels.
         want = tuple(int(round(c * 255)) for c in colours[item_class][place])
         got = pixel(0, 0, column, row)
         if any(abs(g - w) > 1 for g, w in zip(got, want)):
             failures.append("class %d's swatch %d shows %s, not its colour %s" % (item_class, place, got, want))
-        if pixel(-RING, 0, column, row) != RING_LIT:
-            failures.append("class %d's swatch %d's ring is %s, not lit" % (item_class, place, pixel(-RING, 0, column,
-                                                                                                     row)))
         other = (column + 1) % SWATCH_COLUMNS
-        if pixel(-RING, 0, other, row) != RING_UNLIT:
-            failures.append("class %d's swatch %d's ring is %s, not unlit" % (
-                item_class, row * SWATCH_COLUMNS + other, pixel(-RING, 0, other, row)))
+        for at, ring, what in ((column, RING_LIT, "lit"), (other, RING_UNLIT, "unlit")):
+            point = place_of(-RING, 0, at, row)
+            if not shown.shows(ring, *point):
+                failures.append("class %d's swatch %d's ring shows %s, not %s" % (
+                    item_class, row * SWATCH_COLUMNS + at, shown.what(*point), what))
     return failures
 
 
@@ -355,7 +350,7 @@ def run(args, work, run_number):
         if not os.path.exists(path):
             failures.append("%s was not written" % shot)
             continue
-        _, found = check_mountains(path, mountains, DESIGN, platform_badge(args.source))
+        _, found = check_mountains(path, mountains, DESIGN, PLATFORM)
         failures += ["%s: %s" % (shot, f) for f in found]
     failures += check_picture(os.path.join(documents, "preparation.png"))
     if run_number == 1:
@@ -400,12 +395,10 @@ def check_picture(path):
     with open(PREPARATION_LAYOUT, encoding="utf-8") as f:
         layout = json.load(f)
     x, y, w, h = next(widget["rect"] for widget in layout["widgets"] if widget["name"] == PICTURE)
-    want = next(tuple(s["fill"]) for s in layout["sprites"] if s["name"] == "mountain_%d" % RIDDEN)
-    width, height, channels, rows = read_png(path)
-    px, py = int((x + w / 2.0) * width / DESIGN[0]), int((y + h / 2.0) * height / DESIGN[1])
-    got = tuple(rows[py][px * channels:px * channels + 3])
-    if got != want:
-        return ["preparation.png: the mountain's picture shows %s, not mountain %d's %s" % (got, RIDDEN, want)]
+    shown = shown_log.Shown(path, DESIGN)
+    if not shown.shows("mountain_%d" % RIDDEN, x + w / 2.0, y + h / 2.0):
+        return ["preparation.png: the mountain's picture shows %s, not mountain %d's sprite" % (
+            shown.what(x + w / 2.0, y + h / 2.0), RIDDEN)]
     return []
 
 

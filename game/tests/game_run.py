@@ -81,12 +81,17 @@ def player_environment(sandbox, env):
 # The checks read frames through screenshots only: the player draws those
 # (and the frames a recording takes) and discards the draws of the rest.
 UNREAD_FRAMES = ("-skipunread",)
+# Beside every screenshot, what its frame drew (shown_log.py): the checks
+# find pieces by it, not by the colours of their art.
+SHOWN_LOG = ("-shownlog",)
 
 
 def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300, options=()):
     """The player headless on the virtual clock; stdout and stderr as one text.
-    `options` are further player options ("-seed", "7")."""
-    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames), *UNREAD_FRAMES] + list(options)
+    `options` are further player options ("-seed", "7"). What each
+    screenshot shows is logged beside it (shown_log.py)."""
+    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames), *UNREAD_FRAMES,
+               *SHOWN_LOG] + list(options)
     if scenario is not None:
         command += ["-scenario", scenario]
     environment = player_environment(sandbox, env)

@@ -20,6 +20,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
+import shown_log  # noqa: E402
 from game_server_client import play_against_server  # noqa: E402
 from lzma_check import time_text  # noqa: E402
 from world_check import THRESHOLDS  # noqa: E402
@@ -146,7 +147,7 @@ SCREEN_BOARD = {"above": [{"time": 25.0 + n, "id": 30 + n} for n in range(6)],
                 "below": [{"time": 30.5, "id": 1}, {"time": 30.5, "id": 40}, {"time": 31.25, "id": 41},
                           {"time": 31.25, "id": 42}, {"time": 33.0, "id": 43}]}
 OWN, NORMAL, TICKED = 0, 1, 2
-LOOKS = {OWN: (255, 0, 0), NORMAL: (0, 255, 0), TICKED: (0, 0, 255)}
+LOOKS = {OWN: "row_own", NORMAL: "row_normal", TICKED: "row_ticked"}   # the rows' background sprites
 PLAYER_TIME, PLAYER_RANK = 30.5, 20
 
 
@@ -248,20 +249,20 @@ def check_screen(answers, documents):
         return failures + ["no leaderboard screenshot"]
     size, cx, cy, width, height = answers["screen-view"].split(",")
     size, cx, cy, width, height = fb(size), fb(cx), fb(cy), int(width), int(height)
-    shot_width, shot_height, channels, pixels = read_png(path)
+    lines = shown_log.of_shot(path) or []
     scale = height / (2 * size)
-    worst = 0
+    wrong = []
     # Each row's background: 100 x 16 units about (30, y), the rows rowSpacing (20) apart from the list root.
     for (i, r, state), (_, _, _, y) in zip(rows, got):
         y = fb(y)
         for dx, dy in ((0, 0), (-45, 0), (45, 0), (0, -6), (0, 6)):
-            px = int(width / 2 + (30 + dx - cx) * scale)
-            py = int(height / 2 - (y + dy - cy) * scale)
-            pixel = tuple(pixels[py][px * channels:px * channels + 3])
-            worst = max(worst, max(abs(a - b) for a, b in zip(pixel, LOOKS[state])))
-    if worst > 8:
-        failures.append("the row backgrounds differ from their looks by up to %d" % worst)
-    print("leaderboard screen: %d rows, rivals %s, backgrounds within %d" % (len(rows), chosen, worst))
+            at = (width / 2 + (30 + dx - cx) * scale, height / 2 - (y + dy - cy) * scale)
+            entry = shown_log.top_at(lines, at)
+            if entry is None or entry.get("sprite") != LOOKS[state]:
+                wrong.append("row %d at %s: %s" % (i, at, shown_log.describe(entry)))
+    if wrong:
+        failures.append("the row backgrounds are not their looks (the shown log): %s" % "; ".join(wrong[:5]))
+    print("leaderboard screen: %d rows, rivals %s, backgrounds in their looks" % (len(rows), chosen))
     return failures
 
 

@@ -3,7 +3,7 @@
 with no -datafolder, -seed 1, the standard device, -audiowav), for a
 stored player (saved_players.py, the game's own save format), through
 scenarios/hud.txt: the title, MORE, TUTORIAL, the race on the tutorial
-course. Held to the markers Python put in lists/markers.json, the
+course. Held to the shown logs (what each screenshot's frame drew), the
 generators' course list, the log, the mix and the preferences:
 
 - the tutorial's hints: each hint zone of the course list (jump, boost,
@@ -41,6 +41,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import saved_players  # noqa: E402
+import shown_log  # noqa: E402
 import wav_tones  # noqa: E402
 from first_frame_check import read_png_pixels  # noqa: E402
 from lzma_check import time_text  # noqa: E402  (the one time format)
@@ -54,18 +55,21 @@ REFRESH_RATE = 60.0            # the virtual clock's refreshes a second
 CLICK_FRAMES = 20              # the button's click may still sound this long after the pause's tap
 MUSIC_LEVEL = 0.05             # the music's peak before the pause
 CORNER = (0, 0, 50, 50)        # the view's top left, in the standard device's pixels: the pause button's place
+FINAL_TIME_PIECE = "final-time"   # the final time's text
 FINAL_TIME = re.compile(r"FinalTimeLabel: shows (\S+)")
 PAUSE_LINES = re.compile(r"PauseButton: (paused|resumed)")
 LOADED = re.compile(r"SceneLoader: loaded (\S+)")
 JUMPS = re.compile(r"AchievementService: jumps (\d+)")
-# Each screenshot: the pieces whose marker colour must show (at least that
-# many pixels at the standard device's half a design pixel) and those that must not.
+# Each screenshot: the pieces whose sprites must show (drawn over at least
+# that many pixels at the standard device's half a design pixel; the
+# pause's plate is the engine's sprite PausePlate) and those that must
+# not; the final time is a text, found by its colour.
 HINT_SHOWN = {"hint-resume": 600, "hint-dismiss": 600}
 SHOTS = {
     "hint-jump.png": (dict(HINT_SHOWN, **{"hint-Jump": 2000}), ("pause-panel", "hint-Info")),
     "hint-info.png": (dict(HINT_SHOWN, **{"hint-Info": 2000}), ("pause-panel", "hint-Jump")),
-    "running.png": ({"pause": 200, "pause-plate": 60, "boost-fill": 60}, ("pause-panel", "play", "hint-resume")),
-    "paused.png": ({"pause-panel": 4000, "play": 200, "pause-plate": 60}, ("pause",)),
+    "running.png": ({"pause": 200, "PausePlate": 60, "boost-fill": 60}, ("pause-panel", "play", "hint-resume")),
+    "paused.png": ({"pause-panel": 4000, "play": 200, "PausePlate": 60}, ("pause",)),
     "resumed.png": ({"pause": 200, "boost-fill": 60}, ("pause-panel", "play")),
     "results.png": ({"final-time": 40, "results-clock": 1000, "results-status": 1000, "results-share": 600},
                     ("hint-resume",)),
@@ -81,16 +85,10 @@ def frame_of(line, scenario):
         return [int(row.split()[0]) for row in f if line in row and not row.startswith("#")]
 
 
-def marker_colours(source):
-    """The race HUD's and the results' marker colours by sprite, and the final time's text colour."""
-    with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
-        markers = json.load(f)["markers"]
-    found = {m["sprite"]: tuple(m["colour"]) for m in markers
-             if m["screen"] in ("race-hud", "results") and "platform" not in m}
+def final_time_colour():
+    """The final time's text colour."""
     with open(os.path.join(ROOT, "game", "generators", "race_hud.py"), encoding="utf-8") as f:
-        found["final-time"] = tuple(int(v) for v in re.search(
-            r"FINAL_TIME_COLOUR = \((\d+), (\d+), (\d+)\)", f.read()).groups())
-    return found
+        return tuple(int(v) for v in re.search(r"FINAL_TIME_COLOUR = \((\d+), (\d+), (\d+)\)", f.read()).groups())
 
 
 def count(path, colour, box=None):
@@ -101,26 +99,37 @@ def count(path, colour, box=None):
     return int(numpy.count_nonzero((near <= TOLERANCE).all(axis=2)))
 
 
-def shot_failures(folder, colours):
+def shot_failures(folder):
+    """Each screenshot's pieces shown and absent, by its shown log."""
     failures = []
     for shot, (shown, absent) in sorted(SHOTS.items()):
         path = os.path.join(folder, shot)
         if not os.path.exists(path):
             failures.append("no screenshot %s" % shot)
             continue
+        lines = shown_log.of_shot(path) or []
+        width, height = shown_log.png_size(path)
         for piece, least in sorted(shown.items()):
-            got = count(path, colours[piece])
+            if piece == FINAL_TIME_PIECE:
+                got = count(path, final_time_colour())
+                if got < least:
+                    failures.append("%s: the final time's colour shows %d pixels, not %d or more" % (shot, got, least))
+                continue
+            got = sum(shown_log.area(entry, width, height) for entry in shown_log.of_sprite(lines, piece))
             if got < least:
-                failures.append("%s: %s's colour %s shows %d pixels, not %d or more" % (
-                    shot, piece, colours[piece], got, least))
+                failures.append("%s: %s is drawn over %d pixels, not %d or more" % (shot, piece, got, least))
         # The pause button is held at the view's top left, in the band above the touch zones.
+        x0, y0, x1, y1 = CORNER
         for piece in ("pause", "play"):
-            if piece in shown and count(path, colours[piece], CORNER) != count(path, colours[piece]):
-                failures.append("%s: the %s icon shows outside the view's top left corner %s" % (shot, piece, CORNER))
+            for entry in shown_log.of_sprite(lines, piece) if piece in shown else ():
+                x, y, w, h = entry["rect"]
+                if x < x0 or y < y0 or x + w > x1 or y + h > y1:
+                    failures.append("%s: the %s icon is drawn at %s, outside the view's top left corner %s" % (
+                        shot, piece, entry["rect"], CORNER))
         for piece in absent:
-            got = count(path, colours[piece])
-            if got:
-                failures.append("%s: %s's colour %s shows %d pixels, not none" % (shot, piece, colours[piece], got))
+            found = shown_log.of_sprite(lines, piece)
+            if found:
+                failures.append("%s: %s is drawn: %s" % (shot, piece, shown_log.describe(found[0])))
     return failures
 
 
@@ -204,7 +213,7 @@ def main():
     if JUMPS.findall(output) != ["0"]:
         failures.append("the run counted jumps %s: a pause or hint tap reached the jump zone" % JUMPS.findall(output))
     failures += hint_failures(output, args.source, player)
-    failures += shot_failures(args.work, marker_colours(args.source))
+    failures += shot_failures(args.work)
     failures += mix_failures(mix)
     shown = FINAL_TIME.findall(output)
     times, _ = stored_best_times(sandbox)

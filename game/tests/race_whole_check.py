@@ -23,8 +23,9 @@ and screenshots are the same byte for byte. Held from outside:
   finish) starting within a window of the refresh the plan saw it at; no
   sample while paused; the rider's loop from the first coin to the finish
   but while paused or dead (after a restart at its own pitch again);
-- the screenshots: each phase's marker colours (markers.json), the boost
-  meter's fill back to full after pickup A; in every shot from the start
+- the screenshots (their shown logs: what each frame drew): each phase's
+  pieces, the boost meter's fill back to full after pickup A; in every
+  shot from the start
   to the finish that no flash covers and no death holds, the follow
   camera's rule: the course's ground in view (but in a tapped jump's
   flight, some 30 m over the ground) and, but while the camera catches
@@ -48,8 +49,6 @@ import re
 import resource
 import sys
 
-import numpy
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
@@ -61,12 +60,13 @@ import course_pieces_check  # noqa: E402
 import game_run  # noqa: E402
 import lzf_reference  # noqa: E402
 import saved_players  # noqa: E402
-from course_pieces_check import PLAYER, covered, shot_pixels  # noqa: E402
+import shown_log  # noqa: E402
+from course_pieces_check import PLAYER, ground_drawn, rider_box  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
 from play_check import run_shipped, shipped_arguments, stored_best_times  # noqa: E402
-from race_rider import BOX_HEIGHT, RIDE_HEIGHT, SUSPENSION_TRAVEL, WHEEL_RADIUS  # noqa: E402
+from race_rider import RIDE_HEIGHT, SUSPENSION_TRAVEL  # noqa: E402
 from content_check import surface_at  # noqa: E402
-from hud_race_check import marker_colours  # noqa: E402
+import hud_race_check  # noqa: E402  (the final time, by its text colour)
 from tour_check import save_members, stored_documents  # noqa: E402
 
 MOUNTAIN = 14
@@ -180,7 +180,9 @@ def check_log(output, course_entry, placed, noted):
     return failures
 
 
-# Each phase's screenshots and the looks (markers.json) that must show in
+CHECKPOINT_FLAG = "Flag"        # a checkpoint's flag: its object (its sprite waves through frames)
+WORD_BURST = "WordBurst"        # the word burst: its object (a skeleton of letters)
+# Each phase's screenshots and the looks (shown_log.looks) that must show in
 # one of them at least: all of the first group, one of each other group.
 PHASES = [
     (("countdown",), (), (("Count3", "Count2", "Count1", "CountGo"),)),
@@ -191,37 +193,34 @@ PHASES = [
     (("breakable-debris",), ("BreakableDebris",), ()),
     (("blast-5", "blast-10", "blast-15"), (), (("Blast0", "Blast1", "Blast2", "Blast3"),)),
     (("mine-death-late",), ("death-overlay",), (("death-a-1", "death-a-2"), ("death-b-1", "death-b-2"))),
-    (("restarted-10", "restarted-25", "restarted-40", "restarted-60"), ("CheckpointFlag",), ()),
+    (("restarted-10", "restarted-25", "restarted-40", "restarted-60"), (CHECKPOINT_FLAG,), ()),
     (("pit-death-late",), ("death-overlay",), ()),
-    (("word-burst-6", "word-burst-20", "word-burst-40"), ("word-burst", "flash"), ()),
+    (("word-burst-6", "word-burst-20", "word-burst-40"), (WORD_BURST, "flash"), ()),
     (("finish",), ("final-time",), ()),
     (("results",), ("results-clock", "results-time", "results-status"), ()),
 ]
 ABSENT = {"resumed": ("pause-panel", "play"), "paused": ("pause",)}
 FILL_LOOK, FULL_SHOT, BEFORE_SHOT, AFTER_SHOT = "boost-fill", "countdown", "before-pickup", "after-pickup"
 FILL_SPENT = 0.9               # the fill before the pickup is at most this much of the full one
+FILL_TOLERANCE = 6             # pixels the fill given back may differ from the full one
 FLASH_FRAMES = 36              # the screen flash covers the view for 0.6 s
 CATCH_UP_FRAMES = 120          # the follow camera's catching up after a restart
 TAKE_OFF = 10                  # refreshes from a jump's tap to its leaving the ground
 
 
-def colours(source):
-    """The race's, its HUD's and the results' marker colours by look, and the final time's text colour."""
-    with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
-        race = {m["sprite"]: tuple(m["colour"]) for m in json.load(f)["markers"] if m["screen"] == "race"}
-    return dict(race, **marker_colours(source))
+def shown(work, shot):
+    """Each look's drawn pixels in the shot (its shown log), the final time's by its text colour."""
+    path = os.path.join(work, shot + ".png")
+    width, height = shown_log.png_size(path)
+    found = shown_log.looks(shown_log.of_shot(path) or [], width, height)
+    found[hud_race_check.FINAL_TIME_PIECE] = hud_race_check.count(path, hud_race_check.final_time_colour())
+    return found
 
 
-def shown(work, shot, palette):
-    """Each look's pixels in the shot."""
-    pixels = shot_pixels(os.path.join(work, shot + ".png"))
-    return {look: int(covered(pixels, rgb).sum()) for look, rgb in palette.items()}
-
-
-def check_phases(work, palette):
+def check_phases(work):
     failures = []
     for names, every, groups in PHASES:
-        counts = [shown(work, name, palette) for name in names]
+        counts = [shown(work, name) for name in names]
         seen = {look for count in counts for look, n in count.items() if n >= course_pieces_check.MARKER_PIXELS}
         missing = [look for look in every if look not in seen]
         missing += ["one of %s" % (group,) for group in groups if not seen.intersection(group)]
@@ -229,23 +228,22 @@ def check_phases(work, palette):
             failures.append("the shots %s show no %s" % (", ".join(names), ", ".join(missing)))
         for name, count in zip(names, counts):
             failures += ["the shot %s shows %s" % (name, look) for look in ABSENT.get(name, ())
-                         if count[look] >= course_pieces_check.MARKER_PIXELS]
-    fill = {name: shown(work, name, {FILL_LOOK: palette[FILL_LOOK]})[FILL_LOOK]
-            for name in (FULL_SHOT, BEFORE_SHOT, AFTER_SHOT)}
+                         if count.get(look, 0) >= course_pieces_check.MARKER_PIXELS]
+    fill = {name: shown(work, name).get(FILL_LOOK, 0) for name in (FULL_SHOT, BEFORE_SHOT, AFTER_SHOT)}
     if not (fill[BEFORE_SHOT] <= FILL_SPENT * fill[AFTER_SHOT] and
-            abs(fill[AFTER_SHOT] - fill[FULL_SHOT]) <= course_pieces_check.MARKER_TOLERANCE):
+            abs(fill[AFTER_SHOT] - fill[FULL_SHOT]) <= FILL_TOLERANCE):
         failures.append("the boost meter's fill: %d pixels full, %d before pickup A, %d after: the pickup did not "
                         "give back the fifth the boost spent" % (fill[FULL_SHOT], fill[BEFORE_SHOT], fill[AFTER_SHOT]))
     return failures
 
 
-def check_camera(work, palette, course_entry, shots, taps, noted, output):
+def check_camera(work, course_entry, shots, taps, noted, output):
     """The follow camera's rule on every shot from the run's start to the
     finish that no flash covers and that is not between a death and its
     restart: the course's ground in view (but in a tapped jump's flight,
     which rises some 30 m over the ground: no view 40 rider pixels tall
     holds both) and, but while the camera catches up after a restart, the
-    rider's box tall enough and inside the middle half."""
+    rider's box tall enough and inside the middle half (the shown logs)."""
     flashes = [int(f) for f in re.findall(r"^ScreenFlash: flash at frame (\d+)$", output, re.M)]
     deaths = [frame for frame, line in noted if line.startswith("VornController: died ")]
     restarts = [frame for frame, line in noted if line.startswith("VornController: restarted ")]
@@ -254,26 +252,24 @@ def check_camera(work, palette, course_entry, shots, taps, noted, output):
     flights = [(tap, next((f for f in ends if f > tap + TAKE_OFF), tap)) for tap, what in taps
                if what.startswith("jump zone") and "restart" not in what and not what.endswith("spin")]
     start, finish = shots[FULL_SHOT], next(frame for frame, line in noted if line.startswith("FinalTimeLabel: "))
-    ground = [rgb for look, rgb in palette.items() if look.startswith(course_entry["world"] + "Ground-")]
     failures, held = [], 0
     for name, frame in sorted(shots.items(), key=lambda s: s[1]):
         if not start <= frame <= finish or any(f <= frame < f + FLASH_FRAMES for f in flashes) or \
                 any(d <= frame <= r for d, r in zip(deaths, restarts)):
             continue
         held += 1
-        pixels = shot_pixels(os.path.join(work, name + ".png"))
-        height, width = pixels.shape[:2]
+        path = os.path.join(work, name + ".png")
+        width, height = shown_log.png_size(path)
         flying = any(tap <= frame <= landed for tap, landed in flights)
-        if not flying and sum(covered(pixels, rgb).sum() for rgb in ground) < course_pieces_check.MARKER_PIXELS:
+        if not flying and ground_drawn(path, course_entry["world"]) < course_pieces_check.MARKER_PIXELS:
             failures.append("the camera: %s shows none of the course's ground" % name)
         if any(r <= frame < r + CATCH_UP_FRAMES for r in restarts):
             continue           # the camera still catches up with the rider
-        wheels = covered(pixels, palette[course_pieces_check.WHEEL_LOOK])
-        if wheels.sum() < course_pieces_check.MARKER_PIXELS:
-            failures.append("the camera: %s shows the rider's wheels on %d pixels" % (name, wheels.sum()))
+        rider = rider_box(path)
+        if rider is None:
+            failures.append("the camera: %s draws no wheel of the rider" % name)
             continue
-        x = numpy.nonzero(wheels)[1].mean()
-        box = (wheels.sum() / 2.0) ** 0.5 * BOX_HEIGHT / (2 * WHEEL_RADIUS)
+        x, box = rider
         if box < course_pieces_check.MIN_RIDER_PIXELS * height / course_pieces_check.STANDARD_HEIGHT or \
                 not width / 4.0 <= x <= 3 * width / 4.0:
             failures.append("the camera: %s shows the rider at x %.0f of %d, its box %.0f pixels tall" % (
@@ -472,9 +468,8 @@ def main():
     failures += ["second run: %s" % f for f in second]
     failures += same_runs(work, again, shots)
     failures += check_log(output, entry, placed, noted)
-    palette = colours(args.source)
-    failures += check_phases(work, palette)
-    camera, held = check_camera(work, palette, entry, shots, taps, noted, output)
+    failures += check_phases(work)
+    camera, held = check_camera(work, entry, shots, taps, noted, output)
     failures += camera
     failures += check_preferences(os.path.join(work, "sandbox"), output)
     failures += check_server(work, args.source, entry)

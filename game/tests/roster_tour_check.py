@@ -23,7 +23,7 @@ sys.path.insert(0, HERE)
 import content_check  # noqa: E402  (the screenshot check)
 import game_run  # noqa: E402
 import play_check  # noqa: E402  (the shipped player's arguments and device)
-from settings_check import standard_badge  # noqa: E402
+from settings_check import STANDARD_PLATFORM  # noqa: E402
 
 SCENARIO = os.path.join(HERE, "scenarios", "players.txt")
 MENU = os.path.join(ROOT, "game", "content", "screens", "menu.json")
@@ -48,7 +48,7 @@ def panel_layout():
                 labels=[label for label in layout["labels"] if label["widget"] in shown])
 
 
-def tour(args, run, badge):
+def tour(args, run):
     folder = os.path.join(args.work, "run-%d" % run)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -81,7 +81,7 @@ def tour(args, run, badge):
             shots[name] = f.read()
     if "players.png" in shots:
         failures += content_check.check_screenshot(os.path.join(folder, "players.png"), panel_layout(),
-                                                   (960, 640), badge)
+                                                   (960, 640), STANDARD_PLATFORM)
     return failures, (loads, shots)
 
 
@@ -89,15 +89,14 @@ def main():
     parser = play_check.argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--player", required=True)
     parser.add_argument("--data", required=True)
-    parser.add_argument("--source", required=True, help="the generators' output (lists/markers.json)")
+    parser.add_argument("--source", required=True, help="the generators' output")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    badge = standard_badge(args.source)
     failures, runs = [], []
     for run in range(2):
-        found, seen = tour(args, run, badge)
+        found, seen = tour(args, run)
         failures += ["run %d: %s" % (run, f) for f in found]
         runs.append(seen)
     if runs[0] != runs[1]:

@@ -8,9 +8,10 @@ the standard device; held to outside oracles:
   (effect 2) sounds at every switch tap; the menu's piece is gone while
   MUSIC is off and back after it is on;
 - a screenshot while a touch is held on the menu shows the touch marker
-  at the touch's design point; the settings panel's screenshot shows its
-  panels and labels, the switches' on icons and not their off ones;
-- in the race a held touch shows no marker (the whole-game scenario's
+  at the touch's design point (the shown log); the settings panel's
+  screenshot shows its panels and labels, the switches' on icons and not
+  their off ones;
+- in the race a held touch draws no marker (the whole-game scenario's
   taps to the ride, then a touch held on the jump zone);
 - the choice outlives the game: music off, the game killed at once (the
   switch's store logged), the preferences file holds the music switch's
@@ -32,7 +33,7 @@ sys.path.insert(0, HERE)
 import clip_finder  # noqa: E402
 import content_check  # noqa: E402  (the screenshot check)
 import game_run  # noqa: E402
-from first_frame_check import read_png  # noqa: E402
+import shown_log  # noqa: E402
 import play_check  # noqa: E402  (the whole-game scenario up to the ride)
 
 SCENARIO = os.path.join(HERE, "scenarios", "settings.txt")
@@ -50,7 +51,8 @@ MENU_MUSIC, TITLE_MUSIC = "Results", "Title"   # the menu plays music kind 5, th
 EVENT = re.compile(r"^(\d+)\s+(tap|touch-begin|screenshot)\s+(.*?)\s*#\s*(.+)$", re.M)
 KILL_FRAMES = 1500                            # the kill run: past the music switch's first tap
 TITLE_FRAMES = 420                            # the restart: the title and its music, nothing tapped
-MARKER = (255, 60, 170)                       # the touch marker's colour (generators/persistent.py)
+MARKER = "touch-marker"                       # the touch marker's sprite (generators/persistent.py)
+STANDARD_PLATFORM = "1x"                      # the standard device's sprites
 RACE_TOUCH = (400, 160)                       # key-window points: the race's jump zone
 RACE_TOUCH_AFTER = 400                        # refreshes from the ride's tap to the held touch: the race runs
 
@@ -117,25 +119,15 @@ def check_music(finder):
 
 
 def check_marker(path, point):
-    """The touch marker's colour at the touch's design point."""
-    design = (960, 640)
-    width, height, channels, rows = read_png(path)
-    x, y = int(point[0] * width / design[0]), int(point[1] * height / design[1])
-    got = tuple(rows[y][x * channels:x * channels + 3])
-    want = MARKER
-    if any(abs(g - w) > content_check.TOLERANCE for g, w in zip(got, want)):
-        return ["%s: the touch marker's colour at the touch %s is %s, not %s" % (
-            os.path.basename(path), point, got, want)]
+    """The touch marker is what shows at the touch's design point."""
+    shown = shown_log.Shown(path, (960, 640))
+    if not shown.shows(MARKER, *point):
+        return ["%s: at the touch %s shows %s, not the touch marker" % (
+            os.path.basename(path), point, shown.what(*point))]
     return []
 
 
-def standard_badge(source):
-    """The standard device's platform badge colour (markers.json)."""
-    with open(os.path.join(source, "lists", "markers.json"), encoding="utf-8") as f:
-        return next(tuple(m["colour"]) for m in json.load(f)["markers"] if m.get("platform") == "1x")
-
-
-def check_panel(path, badge):
+def check_panel(path):
     """The settings panel open: its pieces and labels, the on icons and not the off ones."""
     with open(MENU, encoding="utf-8") as f:
         layout = json.load(f)
@@ -145,13 +137,12 @@ def check_panel(path, badge):
                  labels=[l for l in layout["labels"] if l["widget"] in shown])
     panel.pop("background")
     failures = content_check.check_screenshot(path, dict(panel, script={"fields": {}}, scripts=[]), (960, 640),
-                                              badge)
-    width, height, channels, rows = read_png(path)
+                                              STANDARD_PLATFORM)
+    shown = shown_log.Shown(path, (960, 640))
     for name in hidden:
         x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == name)
-        fill = next(w["fill"] for w in layout["widgets"] if w["name"] == name)
-        px, py = int((x + content_check.FILL_INSET) * width / 960), int((y + h / 2) * height / 640)
-        if tuple(rows[py][px * channels:px * channels + 3]) == tuple(fill):
+        entry = shown.top(x + content_check.FILL_INSET, y + h / 2)
+        if entry is not None and shown_log.name(entry) == name:
             failures.append("%s: the off icon %s shows while its switch is on" % (os.path.basename(path), name))
     return failures
 
@@ -193,12 +184,12 @@ def mix_run(args, work, run):
             touch = next(a for r, k, a, _ in events() if k == "touch-begin")
             failures += check_marker(path, (2 * float(touch[1]), 2 * float(touch[2])))
         elif what.startswith("settings open"):
-            failures += check_panel(path, standard_badge(args.source))
+            failures += check_panel(path)
     return failures, shots
 
 
 def race_run(args, work):
-    """A touch held in the race: no pixel of the screenshot is the marker's colour."""
+    """A touch held in the race: its frame draws no touch marker."""
     folder = os.path.join(work, "race")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -219,11 +210,9 @@ def race_run(args, work):
         failures.append("the race did not load")
     if not os.path.exists(shot):
         return failures + ["no race screenshot"]
-    width, height, channels, rows = read_png(shot)
-    marked = sum(1 for row in rows for x in range(width)
-                 if all(abs(row[x * channels + i] - MARKER[i]) <= content_check.TOLERANCE for i in range(3)))
+    marked = [entry for entry in shown_log.Shown(shot, (960, 640)).lines if entry.get("sprite") == MARKER]
     if marked:
-        failures.append("a touch held in the race shows %d texels of the touch marker's colour" % marked)
+        failures.append("a touch held in the race draws the touch marker: %s" % shown_log.describe(marked[0]))
     return ["race: " + f for f in failures]
 
 

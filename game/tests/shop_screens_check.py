@@ -13,12 +13,13 @@ on fresh sandboxes. Held from outside the game:
   table (the catalogue's product key cut as the cart and the info cut it,
   the typed name), and the cart's prices are the products' values;
 - the pressed look: a held menu button (the menu's SHOP on a screen built
-  at a unit a design pixel, the shop's NEXT) shows its panel at 0.7 of its
-  fill and its label at 0.7 of its colour, shrunk inside its rest edge;
+  at a unit a design pixel, the shop's NEXT) draws its panel at 0.7 of its
+  colour, shrunk about its centre (the shown log), and its label at 0.7 of
+  its colour;
 - the scroll marks: hidden while the cart shows all its rows (an empty
   cart, and after BACK), shown with six;
-- the menu's and the shop's panels, badges and labels where the layouts
-  put them;
+- the menu's and the shop's panels (from the device's sprites) and labels
+  where the layouts put them;
 - the second run writes the same screenshots, byte for byte.
 
     shop_screens_check.py --player PLAYER --data DATA --source SOURCE --work WORK
@@ -34,8 +35,9 @@ sys.path.insert(0, HERE)
 
 import content_check  # noqa: E402
 import game_run  # noqa: E402
+import shown_log  # noqa: E402
 import shown_texts  # noqa: E402
-from creation_check import DEVICE, DESIGN, platform_badge  # noqa: E402  (the standard device, its badge)
+from creation_check import DEVICE, DESIGN, PLATFORM  # noqa: E402  (the standard device, its sprites)
 from first_frame_check import read_png  # noqa: E402
 from play_check import shipped_arguments  # noqa: E402
 
@@ -51,12 +53,10 @@ SHOTS = ["menu-player.png", "menu-pressed.png", "shop.png", "shop-pressed.png", 
 PRESSED = {"menu-pressed.png": ("menu", "menu-shop"), "shop-pressed.png": ("shop", "shop-next")}
 PRESSED_TINT = 0.7                # a held menu button's colour
 SHRINK = 0.1                      # taken off each scale component while held
-EDGE = 2                          # design pixels in from a panel's rest edge, outside it once shrunk
 CART_CLASSES = range(6)           # the classes whose next item the taps put into the cart
 VISIBLE_ROWS = 5                  # the cart shows five rows; a sixth scrolls
 SCROLL_MARKS = ["shop-scroll-up", "shop-scroll-bar", "shop-scroll-down"]
 WIDTH_SLACK = 2.0                 # device pixels a text's measured ink may differ from its layout
-BADGE_END = 18                    # design pixels from a panel's left edge past its platform badge
 # The shop's buttons switched off as it opens: buy (the cart is empty) and
 # add (the class shows the item the player wears).
 OFF_AT_OPENING = ("shop-buy", "shop-add")
@@ -74,7 +74,7 @@ def check_text(label, image, rect, colour, table, text):
     or a stray separator is wider or narrower)."""
     want = shown_texts.ink_width(table, text) * image[0] / float(DESIGN[0])
     x, y, w, h = rect
-    got = shown_texts.measured_width(image, (x + BADGE_END, y, w - BADGE_END, h), colour, DESIGN,
+    got = shown_texts.measured_width(image, (x, y, w, h), colour, DESIGN,
                                      pixel(image, x + content_check.FILL_INSET, y + h / 2.0))
     if abs(got - want) > WIDTH_SLACK:
         return ["%s: %d pixels of text, where %r is %.1f wide" % (label, got, text, want)]
@@ -91,19 +91,23 @@ def near(a, b):
     return all(abs(p - q) <= content_check.TOLERANCE for p, q in zip(a, b))
 
 
-def check_pressed(shot, image, screen, widget_name):
-    """The held button: its fill and label at 0.7, its rest edge uncovered."""
+def check_pressed(shot, path, screen, widget_name):
+    """The held button (the shown log): its panel drawn at 0.7 of its
+    colour, shrunk about its centre inside its rest edge; its label's
+    texels at 0.7 of the label's colour."""
     widget = next(w for w in screen["widgets"] if w["name"] == widget_name)
     x, y, w, h = widget["rect"]
     failures = []
-    tinted = tuple(round(c * PRESSED_TINT) for c in widget["fill"])
-    fill = pixel(image, x + content_check.FILL_INSET + w * SHRINK / 2.0, y + h / 2.0)
-    if not near(fill, tinted):
-        failures.append("%s: %s's panel shows %s, not its pressed %s" % (shot, widget_name, fill, tinted))
-    edge = pixel(image, x + EDGE, y + h / 2.0)
-    if near(edge, tinted) or near(edge, widget["fill"]):
-        failures.append("%s: %s's rest edge still shows its panel (%s): it did not shrink" % (
-            shot, widget_name, edge))
+    image = read_png(path)
+    shown = shown_log.Shown(path, DESIGN)
+    held = [entry for entry in shown.lines if shown_log.name(entry) == widget_name]
+    shrunk = (x + w * SHRINK / 2.0, y + h * SHRINK / 2.0, w * (1 - SHRINK), h * (1 - SHRINK))
+    if len(held) != 1 or not shown.at_rect(held[0], shrunk):
+        failures.append("%s: %s is drawn as %s, not shrunk to %s" % (
+            shot, widget_name, [shown_log.describe(e) for e in held], [v * shown.sx for v in shrunk]))
+    elif any(abs(c - PRESSED_TINT) > 0.005 for c in held[0].get("colour", [1.0])[:3]):
+        failures.append("%s: %s's panel is drawn in %s, not at its pressed %s" % (
+            shot, widget_name, held[0].get("colour"), PRESSED_TINT))
     colour = next(l["colour"] for l in screen["labels"] if l["widget"] == widget_name)
     pressed_colour = tuple(round(c * PRESSED_TINT) for c in colour)
     width, height, channels, rows = image
@@ -116,18 +120,18 @@ def check_pressed(shot, image, screen, widget_name):
     return failures
 
 
-def check_marks(shot, image, shop, shown):
-    """The scroll marks' panels shown (their fills) or hidden (the background)."""
+def check_marks(shot, path, shop, shown):
+    """The scroll marks' panels shown or hidden (what shows at their centres)."""
     failures = []
+    seen = shown_log.Shown(path, DESIGN)
     for widget in shop["widgets"]:
         if widget["name"] not in SCROLL_MARKS:
             continue
         x, y, w, h = widget["rect"]
-        got = pixel(image, x + w / 2.0, y + h / 2.0)
-        want = widget["fill"] if shown else shop["background"]
-        if not near(got, want):
-            failures.append("%s: the scroll mark %s shows %s, not %s" % (
-                shot, widget["name"], got, "its fill" if shown else "the background"))
+        entry = seen.top(x + w / 2.0, y + h / 2.0)
+        if (entry is not None and shown_log.name(entry) == widget["name"]) != shown:
+            failures.append("%s: at the scroll mark %s shows %s, %s" % (
+                shot, widget["name"], shown_log.describe(entry), "not the mark" if shown else "where it is hidden"))
     return failures
 
 
@@ -144,7 +148,6 @@ def check_shop(documents, source, shop):
     """The shop's shots: the item info and the cart rows as names, the
     marks, and the panels where the layout puts them."""
     failures = []
-    badge = platform_badge(source)
     by_class = products_by_class(source)
     rects = {w["name"]: w["rect"] for w in shop["widgets"]}
     labels = {l["widget"]: l for l in shop["labels"]}
@@ -165,10 +168,10 @@ def check_shop(documents, source, shop):
         opening = dict(shop, widgets=[w for w in shop["widgets"] if w["name"] not in OFF_AT_OPENING],
                        labels=[l for l in shop["labels"] if l["widget"] not in OFF_AT_OPENING])
         failures += ["shop.png: %s" % f for f in content_check.check_screenshot(
-            os.path.join(documents, "shop.png"), opening, DESIGN, badge)]
+            os.path.join(documents, "shop.png"), opening, DESIGN, PLATFORM)]
         failures += check_text("shop.png: the item info", images["shop.png"], rects["shop-info-name"],
                                info["colour"], table, shown_texts.item_name(by_class[0][0]["key"]))
-        failures += check_marks("shop.png", images["shop.png"], shop, False)
+        failures += check_marks("shop.png", os.path.join(documents, "shop.png"), shop, False)
     if "shop-cart.png" in images:
         image = images["shop-cart.png"]
         last = by_class[max(CART_CLASSES)][1]
@@ -186,9 +189,9 @@ def check_shop(documents, source, shop):
             failures += check_text("shop-cart.png: cart row %d's price" % i, image,
                                    (origin[0], top, row_width / 2.0, row_height), info["colour"], table,
                                    product["value"])
-        failures += check_marks("shop-cart.png", image, shop, True)
+        failures += check_marks("shop-cart.png", os.path.join(documents, "shop-cart.png"), shop, True)
     if "shop-cleared.png" in images:
-        failures += check_marks("shop-cleared.png", images["shop-cleared.png"], shop, False)
+        failures += check_marks("shop-cleared.png", os.path.join(documents, "shop-cleared.png"), shop, False)
     return failures
 
 
@@ -201,11 +204,10 @@ def run(args, work, run_number):
     if loaded != EXPECTED_LEVELS:
         failures.append("the levels loaded %s, not %s" % (loaded, EXPECTED_LEVELS))
     menu, shop = layout("menu"), layout("shop")
-    badge = platform_badge(args.source)
     player_shot = os.path.join(documents, "menu-player.png")
     if os.path.exists(player_shot):
         failures += ["menu-player.png: %s" % f for f in content_check.check_screenshot(
-            player_shot, menu, DESIGN, badge)]
+            player_shot, menu, DESIGN, PLATFORM)]
         name = next(l for l in menu["labels"] if l["widget"] == "menu-name")
         rect = next(w["rect"] for w in menu["widgets"] if w["name"] == "menu-name")
         with open(SCENARIO, encoding="utf-8") as f:
@@ -219,7 +221,7 @@ def run(args, work, run_number):
         if not os.path.exists(path):
             failures.append("%s was not written" % shot)
             continue
-        failures += check_pressed(shot, read_png(path), menu if screen_name == "menu" else shop, widget)
+        failures += check_pressed(shot, path, menu if screen_name == "menu" else shop, widget)
     failures += check_shop(documents, args.source, shop)
     return failures, sandbox
 

@@ -12,8 +12,8 @@ the loopback analytics server.
   server's screen views, each run of repeats kept once, are the level the
   client started in (the title), then those loads, then the quit view.
   Over both phases every level of the build but the bootstrap is viewed.
-- Each screen's screenshot shows its panels' markers, the device's badge
-  and its labels where its layout puts them.
+- Each screen's screenshot shows its panels where its layout puts them,
+  from the device's sprites (the shown log), and its labels.
 - The event hits are the tour's: each race's "play started" and "mountain
   finished" on its mountain, and "medal won" with the medal Python finds
   for the first run's stored time; phase B's shop (NEXT, ADD, BUY,
@@ -52,12 +52,12 @@ import game_run  # noqa: E402
 import play_check  # noqa: E402  (the shipped player's arguments and device)
 import saved_players  # noqa: E402
 import screen_looks  # noqa: E402
+import shown_log  # noqa: E402
 from achievements_check import store as achievements_store  # noqa: E402
 from analytics_check import Server  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
-from settings_check import standard_badge  # noqa: E402
+from settings_check import STANDARD_PLATFORM  # noqa: E402
 from whole_game_check import ROLES, seed_server  # noqa: E402
-from wheel_screens_check import Shot, near  # noqa: E402  (a screenshot in design pixels)
 from world_check import THRESHOLDS, medal_for  # noqa: E402
 
 SCENARIOS = os.path.join(HERE, "scenarios")
@@ -315,7 +315,7 @@ def play(args, name, phase, folder, device=None):
     return code, output, hits, sandbox, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
-def tour(args, name, phase, copy, badge):
+def tour(args, name, phase, copy):
     folder = os.path.join(args.work, "%s-%d" % (name, copy))
     code, output, hits, sandbox, seconds = play(args, name, phase, folder)
     failures = ["exit %d" % code] if code else []
@@ -348,7 +348,7 @@ def tour(args, name, phase, copy, badge):
             shots[shot] = f.read()
         if screen is not None:
             failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(
-                path, layout(screen[0], screen[1:]), DESIGN, badge)]
+                path, layout(screen[0], screen[1:]), DESIGN, STANDARD_PLATFORM)]
         if copy == 0:
             failures += ["%s: %s" % (shot, f) for f in looks(name, shot, path)]
     return failures, (loads, [hit_fields(h) for h in hits], shots), sandbox, views, seconds
@@ -365,9 +365,10 @@ def looks(name, shot, path):
 
 
 def variant_shown(path, widget):
-    """The title's variant banner at its marker point."""
+    """The title's variant banner is what shows at its point."""
     x, y, _, h = widget["rect"]
-    return near(Shot(path, DESIGN).at(x + content_check.FILL_INSET, y + h / 2.0), widget["fill"])
+    entry = shown_log.Shown(path, DESIGN).top(x + content_check.FILL_INSET, y + h / 2.0)
+    return entry is not None and shown_log.name(entry) == widget["name"]
 
 
 def ending_checks(args, sandbox, phase_b_title):
@@ -401,12 +402,11 @@ def ending_checks(args, sandbox, phase_b_title):
 def main():
     args = play_check.shipped_arguments(__doc__.splitlines()[0],
                                         [("--source", {"required": True, "help": "the generators' output"})])
-    badge = standard_badge(args.source)
     failures, viewed = [], set()
     for name, phase in sorted(PHASES.items()):
         runs = []
         for copy in range(2):
-            found, seen, sandbox, views, seconds = tour(args, name, phase, copy, badge)
+            found, seen, sandbox, views, seconds = tour(args, name, phase, copy)
             failures += ["phase %s, run %d: %s" % (name.upper(), copy, f) for f in found]
             runs.append(seen)
             viewed.update(views)

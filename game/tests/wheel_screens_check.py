@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The title, the menu's panel 3 and the prize wheel by taps alone, on the
 bare shipped Data folder (the player with no -datafolder, no probes,
--seed 1, the standard device), held to the layouts, the markers Python
-put in lists/markers.json, the log and the preferences file:
+-seed 1, the standard device), held to the layouts, the places Python
+put in lists/markers.json, the shown logs (what each screenshot's frame
+drew), the log and the preferences file:
 
-- scenarios/wheel.txt: Menu -> MORE (panel 3 shows its five buttons'
-  markers) -> NEWS and SUPPORT (their endpoint roles' pages, in that
+- scenarios/wheel.txt: Menu -> MORE (panel 3 shows its five buttons)
+  -> NEWS and SUPPORT (their endpoint roles' pages, in that
   order) -> CLOSE (the panel gone) -> MORE -> PRIZE -> Wheel (all eight segment colours show, the
   pointer and its lamp) -> SPIN, which hides with its label (and SPIN
   again, which only a spin-again stop answers); the wheel stops on a
@@ -13,8 +14,8 @@ put in lists/markers.json, the log and the preferences file:
   logged segment is one whose colour shows under the pointer (within the
   turn the wheel may still make once it counts as stopped); its
   prize is announced and the prize icon shows that kind's look; a tap on
-  the icon brings the overlay: the backdrop halves the background and the
-  badge of that kind shows; once it has gone the effect starts (logged,
+  the icon brings the overlay: the backdrop halves what lies behind it and
+  the badge of that kind shows; once it has gone the effect starts (logged,
   with that kind) and the icon counts it down (clipped from the top);
   BACK -> Menu. The load lines name Wheel and then Menu.
   The mix (clip_finder's matched filter): the pegs tick on the pointer's
@@ -25,7 +26,7 @@ put in lists/markers.json, the log and the preferences file:
   which stopped the race before that tap: no other hint shows and the run
   finishes (its final time shown).
 - scenarios/prize-unlit.txt, for a player of progress 2: PRIZE shows
-  unlit (its fill at the disabled look's alpha over the background) and a
+  unlit (drawn at the disabled tint) and a
   tap on it still loads the wheel.
 - the title with the preferences a player of progress 1, then 2, leaves
   (written by saved_players.py in the game's own save format): the
@@ -49,6 +50,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import clip_finder  # noqa: E402
 import saved_players  # noqa: E402
+import shown_log  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from play_check import run_shipped, shipped_arguments  # noqa: E402  (the bare player on the standard device)
 
@@ -69,6 +71,8 @@ PRIZE_SOUNDS = {1: 10, 2: 12, 4: 13, 5: 14, 10: 11}
 TICKS_AT_LEAST = 8             # the pegs passing the tip while the wheel runs down
 REFRESH_RATE = 60.0            # the virtual clock's refreshes a second
 POINTER_SAMPLE = 20            # design pixels under the pointer flap's tip, on the line from its pivot to the centre
+BACKDROP, BACKDROP_OBJECT = "wheel-backdrop", "wheel-overlay-backdrop"   # the prize overlay's backdrop
+FIGURE_ABOVE = 20              # design pixels above a standing figure's root, inside its body
 
 
 def layout(name):
@@ -97,12 +101,13 @@ def last_frame(path):
 
 
 class Shot:
-    """A screenshot read once, addressed in design pixels."""
+    """A screenshot read once with its shown log, addressed in design pixels."""
 
     def __init__(self, path, design):
         self.name = os.path.basename(path)
         self.width, self.height, self.channels, self.rows = read_png(path)
         self.sx, self.sy = self.width / float(design[0]), self.height / float(design[1])
+        self.shown = shown_log.Shown(path, design)
 
     def at(self, x, y):
         px, py = int(x * self.sx), int(y * self.sy)
@@ -124,10 +129,15 @@ def near(a, b):
 
 
 def expect_marker(shot, marker, failures, what=None):
-    got = shot.at(*marker["position"])
-    if not near(got, marker["colour"]):
-        failures.append("%s: %s at %s shows %s, not its marker %s" % (
-            shot.name, what or marker["sprite"], marker["position"], got, tuple(marker["colour"])))
+    """The marker's sprite is what shows at its point (the shown log)."""
+    if not shot.shown.shows(marker["sprite"], *marker["position"]):
+        failures.append("%s: %s at %s shows %s, not its sprite" % (
+            shot.name, what or marker["sprite"], marker["position"], shot.shown.what(*marker["position"])))
+
+
+def drawn(shot, name):
+    """The lines of the objects of that name the shot's frame drew."""
+    return shown_log.drawn(shot.shown.lines, name)
 
 
 def segments_under_pointer(shot, wheel):
@@ -177,10 +187,9 @@ def wheel_run(args, markers, design, sounds, name):
     panel = [w["name"] for w in menu["widgets"] if w.get("group") == "menu-more"]
     for widget in panel:
         expect_marker(shots["menu-more"], by_sprite[("Menu", widget)], failures)
-        # CLOSE hid the panel: the menu's background where each button was.
-        got = shots["menu-closed"].at(*by_sprite[("Menu", widget)]["position"])
-        if not near(got, menu["background"]):
-            failures.append("menu-closed: %s still shows (%s) after CLOSE" % (widget, got))
+        # CLOSE hid the panel: none of its buttons is drawn.
+        if drawn(shots["menu-closed"], widget):
+            failures.append("menu-closed: %s still shows after CLOSE" % widget)
     opened = OPENED.findall(output)
     if opened != [PAGES["web.news"], PAGES["web.support"]]:
         failures.append("NEWS and SUPPORT opened %s, not the endpoint table's %s" % (
@@ -194,7 +203,7 @@ def wheel_run(args, markers, design, sounds, name):
         marker = by_sprite[("Wheel", piece)]
         if piece == "wheel-lamp":
             # The lamp blinks: it shows in one of the two screenshots a blink apart at least.
-            if not any(near(s.at(*marker["position"]), marker["colour"]) for s in shots.values()
+            if not any(s.shown.shows(piece, *marker["position"]) for s in shots.values()
                        if s.name.startswith("wheel")):
                 failures.append("the pointer's lamp shows in no screenshot of the wheel")
         else:
@@ -202,13 +211,10 @@ def wheel_run(args, markers, design, sounds, name):
     # SPIN hides with its label once spun (the prize was no spin-again).
     spin = next(w for w in layout("wheel")["widgets"] if w["name"] == "wheel-spin")
     expect_marker(shots["wheel-ready"], by_sprite[("Wheel", "wheel-spin")], failures)
-    label = next(l["colour"] for l in layout("wheel")["labels"] if l["widget"] == "wheel-spin")
-    x, y, w, h = spin["rect"]
-    after = shots["wheel-stopped"]
-    inked = sum(1 for px in range(x, x + w, 2) for py in range(y, y + h, 2)
-                if near(after.at(px, py), label) or near(after.at(px, py), spin["fill"]))
-    if inked:
-        failures.append("wheel-stopped: SPIN or its label still shows (%d design pixels) after the spin" % inked)
+    left = drawn(shots["wheel-stopped"], spin["name"]) + drawn(shots["wheel-stopped"], spin["name"] + "-label")
+    if left:
+        failures.append("wheel-stopped: SPIN or its label still shows after the spin: %s" % ", ".join(
+            shown_log.describe(entry) for entry in left))
     stopped = [int(name.rsplit("-", 1)[1]) for name in STOPPED.findall(output)]
     started = STARTED.findall(output)
     # A spin-again segment arms the wheel for the second SPIN; any other stop is the prize.
@@ -238,21 +244,21 @@ def wheel_run(args, markers, design, sounds, name):
     # The countdown clips the icon from the top down: a while after the
     # effect started, its top rows are gone and its bottom rows still show.
     x, y, w, h = wheel["icon"]["rect"]
-    column = [near(shots["wheel-countdown"].at(x + w / 2.0, y + h * k / 10.0 + 2), icon_marker["colour"])
+    column = [shots["wheel-countdown"].shown.shows(icon_marker["sprite"], x + w / 2.0, y + h * k / 10.0 + 2)
               for k in range(10)]
     if column[:2] != [False, False] or column[-2:] != [True, True]:
         failures.append("wheel-countdown: the prize icon's column shows its look at tenths %s: not counting down" % (
             [k for k, shown in enumerate(column) if shown],))
     badge = by_sprite[("Wheel", "prize-badge-%d" % kind)]
     expect_marker(shots["wheel-overlay"], badge, failures, "the overlay's badge")
-    background = layout("wheel")["background"]
-    corner = shots["wheel-overlay"].at(20, 20)
-    if not near(corner, [c // 2 for c in background]):
-        failures.append("wheel-overlay: the backdrop leaves the background at (20, 20) %s, not halved %s" % (
-            corner, tuple(c // 2 for c in background)))
-    if not near(shots["wheel-after"].at(20, 20), background):
-        failures.append("wheel-after: the background at (20, 20) is %s: the overlay stayed" % (
-            shots["wheel-after"].at(20, 20),))
+    # The backdrop (a fade over the screen) halves what lies behind it: the
+    # same corner once the overlay has gone.
+    behind, corner = shots["wheel-after"].at(20, 20), shots["wheel-overlay"].at(20, 20)
+    if not shots["wheel-overlay"].shown.shows(BACKDROP, 20, 20) or not near(corner, [c // 2 for c in behind]):
+        failures.append("wheel-overlay: at (20, 20) shows %s, %s: not %s halved by the backdrop" % (
+            shots["wheel-overlay"].shown.what(20, 20), corner, behind))
+    if drawn(shots["wheel-after"], BACKDROP_OBJECT):
+        failures.append("wheel-after: the overlay's backdrop is still drawn")
     if started != [member]:
         failures.append("the effects started were %s, not the prize %s" % (started, member))
     failures += check_mix(os.path.join(folder, "mix.wav"), scenario, kind, sounds)
@@ -315,9 +321,8 @@ def tutorial_run(args):
 
 
 def unlit_run(args, markers, design):
-    """PRIZE for a player of progress 2: unlit a second after MORE (its
-    fill at the disabled look's alpha over the background), and still a
-    way to the wheel."""
+    """PRIZE for a player of progress 2: unlit a second after MORE (drawn
+    at the disabled tint), and still a way to the wheel."""
     sandbox = os.path.join(args.work, "unlit-box")
     saved_players.write(sandbox, [{"id": -5, "name": "Kestrel", "progress": 2}], -5)
     scenario = os.path.join(SCENARIOS, "prize-unlit.txt")
@@ -330,15 +335,15 @@ def unlit_run(args, markers, design):
     path = os.path.join(folder, "menu-more-unlit.png")
     if not os.path.exists(path):
         return failures + ["unlit: no screenshot of the menu"]
-    marker = next(m for m in markers if m["level"] == "Menu" and m["sprite"] == "menu-prize" and "platform" not in m)
+    marker = next(m for m in markers if m["level"] == "Menu" and m["sprite"] == "menu-prize")
     with open(os.path.join(ROOT, "game", "scripts", "Screens", "MenuButton.cs"), encoding="utf-8") as f:
-        unlit = float(re.search(r"DisabledColour = new Color\([^)]*, ([0-9.]+)f\)", f.read()).group(1))
-    background = layout("menu")["background"]
-    want = [unlit * f + (1 - unlit) * b for f, b in zip(marker["colour"], background)]
-    got = Shot(path, design).at(*marker["position"])
-    if not near(got, want):
-        failures.append("unlit: PRIZE at progress 2 shows %s at its marker, not its fill unlit %s" % (
-            got, tuple(round(c) for c in want)))
+        unlit = tuple(float(v) for v in re.search(r"DisabledColour = new Color\(([0-9.]+)f, ([0-9.]+)f, ([0-9.]+)f, "
+                                                  r"([0-9.]+)f\)", f.read()).groups())
+    entry = Shot(path, design).shown.top(*marker["position"])
+    if entry is None or entry.get("sprite") != "menu-prize" or \
+            any(abs(c - u) > 0.005 for c, u in zip(entry.get("colour", [1, 1, 1, 1]), unlit)):
+        failures.append("unlit: PRIZE at progress 2 shows %s %s at its place, not unlit %s" % (
+            shown_log.describe(entry), entry and entry.get("colour"), unlit))
     return failures
 
 
@@ -346,7 +351,8 @@ def title_runs(args, markers, design):
     """The title at progress 1 and 2, from preferences written here."""
     failures = []
     title = layout("title")
-    by_sprite = {m["sprite"]: m for m in markers if m["level"] == "Title" and "platform" not in m}
+    by_sprite = {m["sprite"]: m for m in markers if m["level"] == "Title"}
+    pieces = {w["name"] for w in title["widgets"]} | {label["widget"] + "-label" for label in title["labels"]}
     figures = [value["figure"] for value in title["script"]["fields"]["animations"]["list"]]
     bursts = title["script"]["fields"]["bursts"]["bursts"]
     for progress, shown, hidden in ((1, "title-variant-a", "title-variant-b"),
@@ -365,14 +371,14 @@ def title_runs(args, markers, design):
             continue
         shot = Shot(path, design)
         expect_marker(shot, by_sprite[shown], failures)
-        got = shot.at(*by_sprite[hidden]["position"])
-        if near(got, by_sprite[hidden]["colour"]):
+        if drawn(shot, hidden):
             failures.append("%s: %s shows at progress %d" % (name, hidden, progress))
         background = title["background"]
         for x, y, _ in figures:
-            # The rider stands on its root: its body fills the design pixels just above.
-            column = [shot.at(x, y - dy) for dy in range(0, 80, 4)]
-            if sum(1 for c in column if not near(c, background)) < 5:
+            # The rider stands on its root: its body is drawn over the design pixels just above.
+            body = [entry for entry in shot.shown.lines if shown_log.name(entry) not in pieces and
+                    shown_log.contains(entry, shot.shown.device(x, y - FIGURE_ABOVE))]
+            if not body:
                 failures.append("%s: no figure stands at (%d, %d)" % (name, x, y))
         for x, y in bursts:
             area = [shot.at(x + dx, y + dy) for dx in range(-60, 61, 6) for dy in range(-80, 41, 6)]

@@ -9,8 +9,9 @@ picks. Held to outside oracles:
   literals;
 - the levels load in the expected order (the WholeGame probe's log);
 - each screen's screenshot (taken by the probe a fixed count of frames
-  after its load) shows every panel's marker colour, the device's
-  platform badge and the labels where Python puts them from
+  after its load) shows every panel (its shown log: from the device's
+  sprites, at its layout's rectangle) and the labels where Python puts
+  them from
   game/content/screens/*.json, on a 1x and a 2x device (the path goes
   on from the results by taps: SCORES, the leaderboard's MENU, SHOP and
   DONE, PLAYERS and LIST to the roster); then the screens a single new
@@ -33,7 +34,7 @@ picks. Held to outside oracles:
   the race holds them and the medal ghosts, and uploads the run's ghost,
   which reads back as the format's array up to the logged time;
 - the race HUD's progress bar, in the race's and the results'
-  screenshots: the bar's fill, a marker per runner, the player's head at
+  screenshots: the bar, a marker per runner, the player's head at
   the fraction of the course ridden (the logged x before the start, the
   finish on the results), and the results' place text and badge showing
   the place the run's time earns against the ghosts' arrival times;
@@ -67,11 +68,13 @@ from menu_screens_check import percent  # noqa: E402  (the completion rule over 
 from world_check import THRESHOLDS, medal_for  # noqa: E402
 import lzf_reference  # noqa: E402
 import saved_players  # noqa: E402
+import shown_log  # noqa: E402
 import shown_texts  # noqa: E402  (what the shop shows of a product key)
 from roster_check import PLAYER_77  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 import ghosts  # noqa: E402  (the ghost format, as the medal ghosts are written)
 import make_content  # noqa: E402  (the race HUD's progress bar's places)
+import screen_scripts  # noqa: E402  (the medals' sprite names)
 from rider import tint as rider_tint  # noqa: E402  (the award badge's pictures' colours)
 from lzma_check import time_text  # noqa: E402  (the time texts' format)
 from hud_check import f32  # noqa: E402
@@ -300,24 +303,31 @@ def play(args, data, work, run, model, screen, plan, wav=None, second=False):
     return code, output, os.path.join(sandbox, "Documents")
 
 
-def disabled_opacity():
-    """The alpha of the menu button's disabled tint, from its script."""
+def disabled_colour():
+    """The menu button's disabled tint, from its script."""
     with open(os.path.join(SCRIPTS, "Screens", "MenuButton.cs"), encoding="utf-8") as f:
-        return float(re.search(r"DisabledColour = new Color\([^,]+,[^,]+,[^,]+, ([\d.]+)f\)", f.read()).group(1))
+        found = re.search(r"DisabledColour = new Color\(([\d.]+)f, ([\d.]+)f, ([\d.]+)f, ([\d.]+)f\)", f.read())
+    return tuple(float(v) for v in found.groups())
 
 
-def check_dimmed(path, widgets, background, design):
-    """Each switched-off button's fill, blended at the disabled opacity over the background."""
-    width, height, channels, rows = read_png(path)
-    alpha, failures = disabled_opacity(), []
+TINT_EDGE = 0.005                 # a logged tint's rounding
+
+
+def tinted(entry, tint):
+    """Whether the line is drawn in that tint (red, green, blue and, when given, alpha)."""
+    colour = entry.get("colour", [1.0, 1.0, 1.0, 1.0])
+    return all(abs(c - t) <= TINT_EDGE for c, t in zip(colour, tint))
+
+
+def check_dimmed(path, widgets, design):
+    """Each switched-off button drawn at the disabled tint (the shown log)."""
+    shown, tint, failures = shown_log.Shown(path, design), disabled_colour(), []
     for widget in widgets:
-        x, y, w, h = widget["rect"]
-        px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
-        got = tuple(rows[py][px * channels:px * channels + 3])
-        want = tuple(alpha * f + (1 - alpha) * b for f, b in zip(widget["fill"], background))
-        if any(abs(g - v) > content_check.TOLERANCE for g, v in zip(got, want)):
-            failures.append("%s: the switched-off %s at %d, %d is %s, not %s" % (
-                os.path.basename(path), widget["name"], px, py, got, tuple(round(v) for v in want)))
+        drawn = [entry for entry in shown.lines if shown_log.name(entry) == widget["name"]]
+        if not drawn or not all(tinted(entry, tint) for entry in drawn):
+            failures.append("%s: the switched-off %s is drawn as %s, not in %s" % (
+                os.path.basename(path), widget["name"], [shown_log.describe(e) + " %s" % e.get("colour")
+                                                         for e in drawn], tint))
     return failures
 
 
@@ -326,38 +336,35 @@ MOUNTAIN_LOCK = (0.28, 0.28)      # a mountain's lock, in units from its button'
 OPEN_MOUNTAIN = 11                # the one mountain a new player may ride: selected
 
 
-def check_mountains(path, layout, design, badge):
-    """A new player's mountain row: the first mountain selected (its
-    highlight's fill and badge show), every other one locked (its panel's
-    fill and badge at the locked tint, its lock at its top right); answers
-    the layout less the buttons' panels, and the failures."""
-    sprites = {sprite["name"]: sprite for sprite in layout["sprites"]}
+def check_mountains(path, layout, design, platform):
+    """A new player's mountain row (the shown log): the first mountain
+    selected (its highlight shows at its point), every other one locked
+    (its panel drawn at the locked tint, its lock at its top right), all
+    from the device's sprites; answers the layout less the buttons'
+    panels, and the failures."""
     pieces = layout["mountainPieces"]
-    width, height, channels, rows = read_png(path)
-
-    def pixel(x, y):
-        px, py = int(x * width / design[0]), int(y * height / design[1])
-        return tuple(rows[py][px * channels:px * channels + 3])
-
+    shown = shown_log.Shown(path, design)
     failures = []
     # The row's buttons on the screen before it scrolls (the others lie beyond its right edge).
     buttons = [w for w in layout["widgets"] if "mountain" in w and w["rect"][0] < design[0]]
     for widget in buttons:
         x, y, w, h = widget["rect"]
         locked = widget["mountain"] != OPEN_MOUNTAIN
-        fill = widget["fill"] if locked else sprites[pieces["selected"]]["fill"]
-        tint = LOCKED_TINT if locked else 1.0
+        at = (x + content_check.FILL_INSET, y + h / 2.0)
+        entry = shown.top(*at)
+        if locked:
+            right = entry is not None and shown_log.name(entry) == widget["name"] and \
+                tinted(entry, (LOCKED_TINT,) * 3)
+        else:
+            right = entry is not None and entry.get("sprite") == pieces["selected"]
+        if not right or shown_log.platform(entry) != platform:
+            failures.append("mountains: %s shows %s %s at %s, not %s" % (
+                widget["name"], shown_log.describe(entry), entry and entry.get("colour"), at,
+                "its panel at the locked tint" if locked else "the highlight"))
         lock_at = (x + w / 2.0 + MOUNTAIN_LOCK[0] * 100, y + h / 2.0 - MOUNTAIN_LOCK[1] * 100)
-        for what, at, colour in (("fill", (x + content_check.FILL_INSET, y + h / 2.0), fill),
-                                 ("badge", (x + content_check.BADGE_CENTRE, y + content_check.BADGE_CENTRE), badge)):
-            want = tuple(c * tint for c in colour)
-            if any(abs(g - v) > content_check.TOLERANCE for g, v in zip(pixel(*at), want)):
-                failures.append("mountains: %s's %s at %s is %s, not %s" % (
-                    widget["name"], what, at, pixel(*at), tuple(round(v) for v in want)))
-        shows_lock = pixel(*lock_at) == tuple(sprites[pieces["lock"]]["fill"])
-        if shows_lock != locked:
+        if shown.shows(pieces["lock"], *lock_at) != locked:
             failures.append("mountains: %s's lock %s (%s at %s)" % (
-                widget["name"], "is missing" if locked else "shows", pixel(*lock_at), lock_at))
+                widget["name"], "is missing" if locked else "shows", shown.what(*lock_at), lock_at))
     names = {w["name"] for w in layout["widgets"] if "mountain" in w}
     return dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in names],
                 labels=[label for label in layout["labels"] if label["widget"] not in names]), failures
@@ -737,17 +744,16 @@ def without_group(layout, group):
                 labels=[label for label in layout["labels"] if label["widget"] not in names]), hidden
 
 
-def check_hidden(path, widgets, background, design):
-    """Each hidden panel's marker point shows the background."""
-    width, height, channels, rows = read_png(path)
+def check_hidden(path, widgets, design):
+    """No hidden panel shows at its point (the shown log)."""
+    shown = shown_log.Shown(path, design)
     failures = []
     for widget in widgets:
         x, y, w, h = widget["rect"]
-        px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
-        got = tuple(rows[py][px * channels:px * channels + 3])
-        if any(abs(g - b) > content_check.TOLERANCE for g, b in zip(got, background)):
-            failures.append("%s: the hidden %s at %d, %d shows %s, not the background %s" % (
-                os.path.basename(path), widget["name"], px, py, got, tuple(background)))
+        entry = shown.top(x + content_check.FILL_INSET, y + h / 2.0)
+        if entry is not None and shown_log.name(entry) == widget["name"]:
+            failures.append("%s: the hidden %s shows: %s" % (os.path.basename(path), widget["name"],
+                                                              shown_log.describe(entry)))
     return failures
 
 
@@ -792,16 +798,31 @@ def logged_rows(output, root):
     return rows
 
 
-def check_row_pixels(path, layout, design, place, texts, colour):
+def check_row_pixels(path, layout, design, place, texts, colour=TEXT_COLOUR, tint=None):
     """A row's texts side by side over the row's size at its design place:
-    each cell with a text shows the text's colour, an empty one none."""
+    each cell with a text draws that text there (the shown log) and shows
+    ink of its colour, an empty one draws none; a switched-off row's texts
+    (tint: the disabled one, see-through over the row's look) are drawn
+    in that tint."""
     row = next(v["row"] for v in layout["script"]["fields"].values() if isinstance(v, dict) and "row" in v)
     (cx, cy), (w, h) = place, row["size"]
     width, height, channels, pixels = read_png(path)
     sx, sy = width / float(design[0]), height / float(design[1])
+    lines = shown_log.of_shot(path) or []
     failures = []
     for i, text in enumerate(texts):
         left, right = cx - w / 2.0 + w * i / len(texts), cx - w / 2.0 + w * (i + 1) / len(texts)
+        drawn = [entry for entry in lines if entry.get("text") and left * sx <= entry["rect"][0] +
+                 entry["rect"][2] / 2.0 <= right * sx and abs(entry["rect"][1] + entry["rect"][3] / 2.0 - cy * sy) <
+                 h * sy / 2.0]
+        if [entry["text"] for entry in drawn] != ([text] if text else []):
+            failures.append("%s: the row cell at %d-%d, %d draws the texts %s, not %r" % (
+                os.path.basename(path), left, right, cy, [entry["text"] for entry in drawn], text))
+        if tint is not None:
+            failures += ["%s: the row text %r is drawn in %s, not %s" % (
+                os.path.basename(path), entry["text"], entry.get("colour"), tint)
+                for entry in drawn if not tinted(entry, tint)]
+            continue
         shown = sum(1 for y in range(int((cy - h / 2.0) * sy), int((cy + h / 2.0) * sy))
                     for x in range(int(left * sx), int(right * sx))
                     if all(abs(a - b) <= content_check.TOLERANCE
@@ -809,9 +830,6 @@ def check_row_pixels(path, layout, design, place, texts, colour):
         if text and shown < content_check.LABEL_TEXELS * sx * sy / 4:
             failures.append("%s: the row text %r at %d-%d, %d shows %d texels of %s" % (
                 os.path.basename(path), text, left, right, cy, shown, colour))
-        if not text and shown:
-            failures.append("%s: the empty row cell at %d-%d, %d shows %d texels of %s" % (
-                os.path.basename(path), left, right, cy, shown, colour))
     return failures
 
 
@@ -870,22 +888,18 @@ def check_lists(label, output, documents, layouts, design, sandbox, source):
     shots = {shot[:-4].split("-", 2)[2]: shot for shot, _ in shots_taken(output)}
     failures = []
     board, roster_layout = layouts["leaderboard"], layouts["roster"]
-    roster_fill = next(w["fill"] for w in roster_layout["widgets"] if w["name"] == "roster-list")
-    roster_current = dimmed(screen_rows(roster_layout)[0]["states"]["looks"]["marker-current"], roster_fill)
     spacing = board["script"]["fields"]["rowSpacing"]
     lists = (
         (board, "leaderboard", "leaderboard-rows", literal("Screens", "RowPrefix"), board_rows(
             best, int(selected), me["name"] + separator + me["text2"],
             {rival: rival_record(rival)["name"] + separator + rival_record(rival)["text2"] for rival in RIVALS}),
-         lambda k: (BOARD_X, BOARD_START - k * spacing), lambda k: TEXT_COLOUR),
+         lambda k: (BOARD_X, BOARD_START - k * spacing), lambda k: None),
         (roster_layout, "roster", "roster-list", literal("Menus", "RowPrefix"),
          [[entry["name"] + literal("Menus", "NameSeparator") + entry["text2"]] for entry in roster.values()],
          lambda k: (ROSTER_SHIFT, -100.0 * k),
-         # The current player's row is switched off: its text at the disabled
-         # tint over its marker, itself at that tint over the list's panel.
-         lambda k: tuple(disabled_opacity() * 255 + (1 - disabled_opacity()) * f for f in roster_current)
-         if list(roster)[k] == selected else TEXT_COLOUR))
-    for layout, screen, window, prefix, want, rule, colour in lists:
+         # The current player's row is switched off: its text and its marker at the disabled tint.
+         lambda k: disabled_colour() if list(roster)[k] == selected else None))
+    for layout, screen, window, prefix, want, rule, tint in lists:
         got = logged_rows(output, screen + "-list-root")
         # Rows are named by the prefix and their index.
         names = ["%s%d" % (prefix, k) for k in range(len(got))]
@@ -903,7 +917,8 @@ def check_lists(label, output, documents, layouts, design, sandbox, source):
             place = (ox + x, oy - y)
             row = next(v["row"] for v in layout["script"]["fields"].values() if isinstance(v, dict) and "row" in v)
             if place[1] + row["size"][1] / 2.0 <= wy + wh and os.path.exists(path):
-                failures += ["%s: %s" % (label, f) for f in check_row_pixels(path, layout, design, place, texts, colour(k))]
+                failures += ["%s: %s" % (label, f) for f in check_row_pixels(path, layout, design, place, texts,
+                                                                             tint=tint(k))]
                 # A row's flag: its player's, the default one for players the roster does not know.
                 if "flag" in row:
                     numbers = {me["name"] + separator + me["text2"]: me["number"]}
@@ -918,11 +933,9 @@ def check_lists(label, output, documents, layouts, design, sandbox, source):
                         me["name"] + separator + me["text2"], board_look(source))]
                 else:
                     failures += ["%s: %s" % (label, f) for f in check_roster_pieces(
-                        path, design, place, row, k, list(roster)[k] == selected, roster_fill, board_look(source))]
+                        path, design, place, row, k, list(roster)[k] == selected, board_look(source))]
                     failures += ["%s: %s" % (label, f) for f in check_roster_number(
-                        path, design, place, row, k, list(roster.values())[k]["number"], colour(k),
-                        dimmed(row["states"]["looks"]["marker-current"], roster_fill)
-                        if list(roster)[k] == selected else row["states"]["looks"]["marker-other"])]
+                        path, design, place, row, k, list(roster.values())[k]["number"])]
     return failures
 
 
@@ -943,33 +956,26 @@ def texel_at(path, design, point):
     return tuple(rows[py][px * channels:px * channels + 3])
 
 
-def same_colour(got, want):
-    return all(abs(g - c) <= content_check.TOLERANCE for g, c in zip(got, want))
-
-
 def screen_rows(layout):
     """The rows a layout's script copies."""
     return [v["row"] for v in layout["script"]["fields"].values() if isinstance(v, dict) and "row" in v]
 
 
-def dimmed(fill, behind):
-    """A fill at the disabled tint's opacity over another."""
-    return tuple(disabled_opacity() * f + (1 - disabled_opacity()) * b for f, b in zip(fill, behind))
-
-
-def check_roster_pieces(path, design, place, row, k, current, panel, board):
+def check_roster_pieces(path, design, place, row, k, current, board):
     """Roster row k at its design place: its marker in the current
-    player's look (switched off with the row: at the disabled tint over the
-    list's panel) or the others', and its rider's board in one of the
-    board's colours."""
+    player's look (switched off with the row: at the disabled tint) or the
+    others' (the shown log), and its rider's board in one of the board's
+    colours."""
     offset, colours, _ = board
-    looks = row["states"]["looks"]
-    want = dimmed(looks["marker-current"], panel) if current else looks["marker-other"]
+    want = "marker-current" if current else "marker-other"
     cx, cy = place
     failures = []
-    got = texel_at(path, design, (cx - row["size"][0] / 2.0 + content_check.FILL_INSET, cy))
-    if not same_colour(got, want):
-        failures.append("%s: roster row %d shows %s, not its marker %s" % (os.path.basename(path), k, got, want))
+    entry = shown_log.Shown(path, design).top(cx - row["size"][0] / 2.0 + content_check.FILL_INSET, cy)
+    if entry is None or entry.get("sprite") != want or not tinted(entry, disabled_colour() if current else
+                                                                  (1.0, 1.0, 1.0, 1.0)):
+        failures.append("%s: roster row %d shows %s %s, not its marker %s%s" % (
+            os.path.basename(path), k, shown_log.describe(entry), entry and entry.get("colour"), want,
+            " switched off" if current else ""))
     figure = row["figure"]
     scale = SCREEN_PIXELS / RIDER_TEXELS * figure["scale"]
     board_at = (cx + figure["x"] + BOARD_SAMPLE * scale, cy - offset * scale)
@@ -979,26 +985,20 @@ def check_roster_pieces(path, design, place, row, k, current, panel, board):
     return failures
 
 
-def check_roster_number(path, design, place, row, k, number, ink, ground):
-    """Roster row k's number display: at the centre of each segment of
-    each seven-segment digit of its player's number (the preferences
-    file's), the row's ink where the digit lights the segment and the
-    row's marker showing through elsewhere."""
-    left = place[0] + row["number"]["x"] - make_content.NUMBER_SIZE[0] / 2.0
-    top = place[1] - make_content.NUMBER_SIZE[1] / 2.0
-    failures = []
-    for i, (digit, boxes) in enumerate(make_content.number_digit_boxes(str(number))):
-        for segment, (x0, y0, x1, y1) in enumerate(boxes):
-            lit = segment in make_content.DIGIT_SEGMENTS[digit]
-            got = texel_at(path, design, (left + (x0 + x1) / 2.0 / make_content.NUMBER_DENSITY,
-                                          top + (y0 + y1) / 2.0 / make_content.NUMBER_DENSITY))
-            if not same_colour(got, ink if lit else ground):
-                failures.append("%s: roster row %d's number %d shows %s at digit %d's segment %d, not %s" % (
-                    os.path.basename(path), k, number, got, i, segment, "its ink" if lit else "its marker"))
-    return failures
+def check_roster_number(path, design, place, row, k, number):
+    """Roster row k's number display: the numbers' sprite of its player's
+    number (the preferences file's) shows at its place (the shown log)."""
+    at = (place[0] + row["number"]["x"], place[1])
+    entry = shown_log.Shown(path, design).top(*at)
+    if entry is None or entry.get("sprite") != str(number) or shown_log.collection(entry) != make_content.NUMBERS:
+        return ["%s: roster row %d's number shows %s, not %s's %d" % (
+            os.path.basename(path), k, shown_log.describe(entry), make_content.NUMBERS, number)]
+    return []
 
 
 BLACK = (0, 0, 0)                 # a row's rider until its player's data comes (tinted black)
+LOADING = "leaderboard-row-loading"   # a leaderboard row's loading indicator's sprite
+ROW_MEDAL = "leaderboard-row-medal"   # its medal icon's sprites: this, a dash and the medal's name
 RIVAL_REACH = 4                   # the rows ranked up to this far above the player's start ticked
 
 
@@ -1017,23 +1017,22 @@ def check_row_pieces(path, design, place, row, rows, k, own, board):
     texts = rows[k]
     state = ("row_own" if texts[1] == own else
              "row_ticked" if mine - RIVAL_REACH <= rank(texts) < mine else "row_normal")
-    looks = row["states"]["looks"]
     cx, cy = place
     failures = []
-    got = texel_at(path, design, (cx - row["size"][0] / 2.0 + content_check.FILL_INSET, cy))
-    if not same_colour(got, looks[state]):
-        failures.append("%s: row %d (%s) shows %s, not its %s look %s" % (
-            os.path.basename(path), k, texts, got, state, looks[state]))
+    shown = shown_log.Shown(path, design)
+    at = (cx - row["size"][0] / 2.0 + content_check.FILL_INSET, cy)
+    if not shown.shows(state, *at):
+        failures.append("%s: row %d (%s) shows %s, not its %s look" % (
+            os.path.basename(path), k, texts, shown.what(*at), state))
     loading = row["loading"]
-    # Right of its centre, clear of its badge.
-    got = texel_at(path, design, (cx + loading["x"] + loading["size"][0] / 4.0, cy))
-    want = loading["fill"] if not texts[1] else looks[state]
-    if not same_colour(got, want):
-        failures.append("%s: row %d's loading indicator place shows %s, not %s" % (
-            os.path.basename(path), k, got, want))
-    got = texel_at(path, design, (cx + row["medal"]["x"], cy))
-    if any(same_colour(got, fill) for fill in row["medal"]["medals"]):
-        failures.append("%s: row %d of a player shows a medal (%s)" % (os.path.basename(path), k, got))
+    at = (cx + loading["x"] + loading["size"][0] / 4.0, cy)
+    if shown.shows(LOADING, *at) != (not texts[1]):
+        failures.append("%s: row %d's loading indicator place shows %s, %s" % (
+            os.path.basename(path), k, shown.what(*at), "not the indicator" if not texts[1] else "not its look"))
+    medal = shown.top(cx + row["medal"]["x"], cy)
+    if medal is not None and medal.get("sprite", "").startswith(ROW_MEDAL):
+        failures.append("%s: row %d of a player shows a medal (%s)" % (os.path.basename(path), k,
+                                                                       shown_log.describe(medal)))
     figure = row["figure"]
     scale = SCREEN_PIXELS / RIDER_TEXELS * figure["scale"]
     board_at = (cx + figure["x"] + BOARD_SAMPLE * scale, cy - offset * scale)
@@ -1096,8 +1095,8 @@ def check_medal_list(label, output, documents, layouts, design, sandbox, source)
     path = os.path.join(documents, shot[0])
     ox, oy = layout["lists"]["leaderboard-rows"]["origin"]
     offset, colours, _ = board_look(source)
-    looks, spacing = row["states"]["looks"], layout["script"]["fields"]["rowSpacing"]
-    panel = next(w["fill"] for w in layout["widgets"] if w["name"] == "leaderboard-rows")
+    spacing = layout["script"]["fields"]["rowSpacing"]
+    shown = shown_log.Shown(path, design)
     failures = []
     for k, ((ident, *texts), line) in enumerate(zip(want, got)):
         x, y = float(line[2]), float(line[3])
@@ -1105,19 +1104,23 @@ def check_medal_list(label, output, documents, layouts, design, sandbox, source)
             failures.append("%s: the medal list's row %d stands at %s" % (label, k, (x, y)))
             continue
         cx, cy = ox + x, oy - y
-        look = looks["row_own"] if ident == 0 else dimmed(looks["row_ticked"], panel)
+        # A ghost's row is switched off: each piece at the disabled tint.
+        tint = (1.0, 1.0, 1.0, 1.0) if ident == 0 else disabled_colour()
         failures += ["%s: %s" % (label, f) for f in check_row_pixels(
-            path, layout, design, (cx, cy), texts, TEXT_COLOUR if ident == 0 else dimmed(TEXT_COLOUR, look))]
+            path, layout, design, (cx, cy), texts, tint=None if ident == 0 else tint)]
         loading = (cx + row["loading"]["x"] + row["loading"]["size"][0] / 4.0, cy)
-        checks = [("background", (cx - row["size"][0] / 2.0 + content_check.FILL_INSET, cy), look),
-                  ("loading indicator's place", loading, look)]
+        checks = [("background", (cx - row["size"][0] / 2.0 + content_check.FILL_INSET, cy),
+                   "row_own" if ident == 0 else "row_ticked")]
         if ident:
             checks.append(("medal", (cx + row["medal"]["x"], cy),
-                           dimmed(row["medal"]["medals"][GHOST_MEDALS[ident] - 1], look)))
-        for what, point, colour in checks:
-            shown = texel_at(path, design, point)
-            if not same_colour(shown, colour):
-                failures.append("%s: the medal list's row %d %s shows %s, not %s" % (label, k, what, shown, colour))
+                           "%s-%s" % (ROW_MEDAL, screen_scripts.MEDALS[GHOST_MEDALS[ident] - 1].lower())))
+        for what, point, sprite in checks:
+            entry = shown.top(*point)
+            if entry is None or entry.get("sprite") != sprite or not tinted(entry, tint):
+                failures.append("%s: the medal list's row %d %s shows %s %s, not %s in %s" % (
+                    label, k, what, shown_log.describe(entry), entry and entry.get("colour"), sprite, tint))
+        if shown.shows(LOADING, *loading):
+            failures.append("%s: the medal list's row %d shows its loading indicator" % (label, k))
         if ident == 0:
             failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (cx + row["flag"]["x"], cy), flag_stripes(
                 source, flag_member(me["number"])), "the medal list's own row's flag")]
@@ -1161,7 +1164,7 @@ def check_lineup(label, output, documents, layout, design, board):
     return failures
 
 
-def check_popup(label, output, documents, layouts, design, badge, sandbox, source):
+def check_popup(label, output, documents, layouts, design, platform, sandbox, source):
     """The player's own row pressed: the popup's panels and labels show
     with the player's name, second text, flag label and rank (the screen's
     buttons at the disabled tint while it shows)."""
@@ -1180,8 +1183,8 @@ def check_popup(label, output, documents, layouts, design, badge, sandbox, sourc
     path = os.path.join(documents, shot[0])
     shown = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in names],
                  labels=[l for l in layout["labels"] if l["widget"] not in names])
-    failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, shown, design, badge)]
-    failures += ["%s: %s" % (label, f) for f in check_dimmed(path, off, layout["background"], design)]
+    failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, shown, design, platform)]
+    failures += ["%s: %s" % (label, f) for f in check_dimmed(path, off, design)]
     x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == "leaderboard-popup-country")
     failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (x + w / 2.0, y + h / 2.0), flag_stripes(
         source, name=flag_member(me["number"])), "the popup's flag")]
@@ -1262,9 +1265,9 @@ def medal_layout(layout, output, path, design):
     """The results' medal icons against Python's medal rule over the run's
     logged time (its float32 bits): the run's icon shows that medal, the
     best time's (this is the mountain's first run) hides. Answers the
-    layout to hold the screenshot to (the run's icon in its medal's fill of
-    the layout, the hidden ones left out) and the failures, among them a
-    hidden icon that still shows its fill or a medal's."""
+    layout to hold the screenshot to (the run's icon showing its medal's
+    sprites, the hidden ones left out) and the failures, among them a
+    hidden icon that still shows."""
     time = content_check.TIME_LINE.search(output)
     if not time:
         return layout, ["results: no run time was logged"]
@@ -1277,26 +1280,26 @@ def medal_layout(layout, output, path, design):
     if got != want:
         failures.append("results: the medal icons show %s; the run's %.4f s earns medal %d, the best is none: %s" % (
             sorted(got.items()), seconds, medal, sorted(want.items())))
-    width, height, channels, rows = read_png(path)
+    shown = shown_log.Shown(path, design)
     widgets = []
     for widget in layout["widgets"]:
         if widget["name"] not in want:
             widgets.append(widget)
         elif want[widget["name"]][1] == "shown":
-            widgets.append(dict(widget, fill=widget["medals"][want[widget["name"]][0] - 1]))
+            look = "%s-%s" % (widget["name"], screen_scripts.MEDALS[want[widget["name"]][0] - 1].lower())
+            widgets.append(dict(widget, sprites=[look, look + "-shine"]))
         else:
             x, y, _, h = widget["rect"]
-            px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
-            shown = tuple(rows[py][px * channels:px * channels + 3])
-            if any(all(abs(a - b) <= content_check.TOLERANCE for a, b in zip(shown, colour))
-                   for colour in [widget["fill"]] + widget["medals"]):
-                failures.append("results: the hidden %s shows %s at %d, %d" % (widget["name"], shown, px, py))
+            entry = shown.top(x + content_check.FILL_INSET, y + h / 2.0)
+            if entry is not None and shown_log.name(entry) == widget["name"]:
+                failures.append("results: the hidden %s shows: %s" % (widget["name"], shown_log.describe(entry)))
     return dict(layout, widgets=widgets), failures
 
 
 PROGRESS_LINE = re.compile(r"^WholeGame progress=([0-9a-f]{8}) (\d+) (\S+)$", re.M)
 AWARD_LINE = re.compile(r"^MedalAward: place (\d+)$", re.M)
 OWN_TINT = (0.4, 0.8, 0.25)       # the player's head square's tint on the bar
+PROGRESS_BAR, PROGRESS_HEAD = "ProgressBar", "ProgressHead"   # the bar's and a runner's head's sprites
 AWARD_BONE = 150.0                # the award bone's height over the rider's root (texels)
 RACE = "Race"
 
@@ -1345,24 +1348,23 @@ def check_progress(level, path, output, design, course, results):
         failures.append("progress: %s shows %s markers and the place %s, not %d runners" % (
             level, count, place_text, runners))
     width, height, channels, rows = read_png(path)
-    looks = {name: rgb for name, _, rgb in make_content.PROGRESS_LOOKS}
+    shown = shown_log.Shown(path, design)
     centre_x = design[0] / 2.0 + make_content.PROGRESS_PLACE[0] * make_content.PIXELS_PER_UNIT
     centre_y = design[1] / 2.0 - make_content.PROGRESS_PLACE[1] * make_content.PIXELS_PER_UNIT
     bar_width = make_content.PROGRESS_BAR[0]
-    at, got = pixel(rows, channels, width, height, design, centre_x - bar_width / 2.0 + content_check.FILL_INSET,
-                    centre_y)
-    if not near(got, looks["ProgressBar"]):
-        failures.append("progress: %s's bar shows %s at %s, not %s" % (level, got, at, looks["ProgressBar"]))
+    at = (centre_x - bar_width / 2.0 + content_check.FILL_INSET, centre_y)
+    if not shown.shows(PROGRESS_BAR, *at):
+        failures.append("progress: %s's bar place %s shows %s" % (level, at, shown.what(*at)))
     finish = next(item["x"] for item in course["items"] if item["kind"] == "finish")
     fraction = min(player_x, finish) / finish if level == RACE else 1.0
     # The markers start half a unit in from the bar's left end and run its width less a unit.
     unit = make_content.PIXELS_PER_UNIT
     head_x = centre_x - bar_width / 2.0 + unit / 2.0 + (bar_width - unit) * fraction
-    own = tuple(round(c * t) for c, t in zip(looks["ProgressHead"], OWN_TINT))
-    at, got = pixel(rows, channels, width, height, design, head_x, centre_y)
-    if not near(got, own):
-        failures.append("progress: %s's player head (x %.3f of %.1f) shows %s at %s, not %s" % (
-            level, player_x, finish, got, at, own))
+    head = shown.top(head_x, centre_y)
+    if head is None or head.get("sprite") != PROGRESS_HEAD or not tinted(head, OWN_TINT):
+        failures.append("progress: %s's player head (x %.3f of %.1f) shows %s %s at %s, not its head in %s" % (
+            level, player_x, finish, shown_log.describe(head), head and head.get("colour"), (head_x, centre_y),
+            OWN_TINT))
     if level == RACE:
         return failures
     place = race_place(output)
@@ -1385,8 +1387,8 @@ WORLD_LINE = re.compile(r"^WholeGame world=(\d+) (\d+) name=(.*) second=(.*)$", 
 
 
 def check_carousel(path, layout, output, design, name, subtitle):
-    """After one NEXT the carousel shows its second card (the card's marker
-    shows where the first card opened: a screen's slide) with the picked
+    """After one NEXT the carousel shows its second card (the card shows
+    where the first card opened: a screen's slide) with the picked
     player's name and subtitle."""
     cards = layout["script"]["fields"]["worlds"]["cards"]
     got = [(int(index), int(world), shown, second) for index, world, shown, second in WORLD_LINE.findall(output)]
@@ -1395,11 +1397,9 @@ def check_carousel(path, layout, output, design, name, subtitle):
     card = next(w for w in layout["widgets"] if w["name"] == cards[got[0][0]][0])
     x, y, _, h = card["rect"]
     x -= CAROUSEL_STEP * got[0][0]
-    width, height, channels, rows = read_png(path)
-    px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
-    shown = tuple(rows[py][px * channels:px * channels + 3])
-    if any(abs(a - b) > content_check.TOLERANCE for a, b in zip(shown, card["fill"])):
-        return ["carousel: the current card %s shows %s at %d, %d, not %s" % (card["name"], shown, px, py, card["fill"])]
+    entry = shown_log.Shown(path, design).top(x + content_check.FILL_INSET, y + h / 2.0)
+    if entry is None or shown_log.name(entry) != card["name"]:
+        return ["carousel: at the current card %s's place shows %s" % (card["name"], shown_log.describe(entry))]
     return []
 
 
@@ -1467,7 +1467,8 @@ def check_upload(server_root, output):
     return []
 
 
-def check_run(label, code, output, documents, layouts, design, badge, board, shop=None, course=None, second=False):
+def check_run(label, code, output, documents, layouts, design, platform, board, shop=None, course=None,
+              second=False):
     """A run's levels, exceptions and screenshots; on the first path also
     the rivals, the upload and the rank; on the second phase only the
     screens the first path has not shown are held to their layouts."""
@@ -1514,10 +1515,10 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
             hidden = {COMPLETION[1]} | set(OFF_WITHOUT_PLAYER)
             layout = dict(layout, labels=[label for label in layout["labels"] if label["widget"] not in hidden],
                           widgets=[w for w in layout["widgets"] if w not in dimmed])
-            failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, layout["background"], design)]
+            failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, design)]
         elif level in HIDDEN_AT_OPENING and os.path.exists(path):
             layout, hidden = without_group(layout, HIDDEN_AT_OPENING[level])
-            failures += ["%s: %s" % (label, f) for f in check_hidden(path, hidden, layout["background"], design)]
+            failures += ["%s: %s" % (label, f) for f in check_hidden(path, hidden, design)]
         elif level in OFF_AT_OPENING and os.path.exists(path):
             off = OFF_AT_OPENING[level]
             if level == SHOP and shop is not None:
@@ -1530,28 +1531,27 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
             dimmed = [w for w in layout["widgets"] if w["name"] in off and w.get("button")]
             layout = dict(layout, labels=[label for label in layout["labels"] if label["widget"] not in off],
                           widgets=[w for w in layout["widgets"] if w["name"] not in off])
-            failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, layout["background"], design)]
+            failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, design)]
         if not os.path.exists(path):
             failures.append("%s: the probe's screenshot %s was not written" % (label, shot))
             continue
         if level == RESULTS:
             layout, found = medal_layout(layout, output, path, design)
             failures += ["%s: %s" % (label, f) for f in found]
-        # A mountain's picture shows the ridden mountain's sprite, not its panel's fill.
+        # A mountain's picture shows the ridden mountain's sprite, not its panel's.
         pictures = {script["group"] for script in layout.get("scripts", []) if script["class"] == "MountainSprites"}
         if pictures:
-            fill = next(sprite["fill"] for sprite in layout["sprites"] if sprite["name"] == "mountain_%d" % MOUNTAIN)
-            layout = dict(layout, widgets=[dict(w, fill=fill) if w.get("group") in pictures else w
-                                           for w in layout["widgets"]])
+            layout = dict(layout, widgets=[dict(w, sprites=["mountain_%d" % MOUNTAIN]) if w.get("group") in pictures
+                                           else w for w in layout["widgets"]])
         if "mountainPieces" in layout:
-            layout, found = check_mountains(path, layout, design, badge)
+            layout, found = check_mountains(path, layout, design, platform)
             failures += ["%s: %s" % (label, f) for f in found]
         if layout.get("script", {}).get("class") == "WorldCarousel":
             failures += ["%s: %s" % (label, f) for f in check_carousel(path, by_level[level], output, design,
                                                                          *carousel_player(second, documents))]
             # The strip has slid a card on: its current card is held above.
             layout, _ = without_group(layout, layout["script"]["fields"]["strip"]["group"])
-        failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, badge)]
+        failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, platform)]
         checked.add(shot)
         # The menu hides its character while no player exists.
         if not (level == COMPLETION[0] and not completion):
@@ -1628,7 +1628,6 @@ def main():
     with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
         sounds = json.load(f)
     layouts = content_check.screen_layouts()
-    _, badges = content_check.check_markers(listing, layouts)
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         course = next(c for c in json.load(f)["courses"] if c["mountain"] == MOUNTAIN)
     plan = content_check.jump_plan(course)
@@ -1648,7 +1647,7 @@ def main():
         failures += check_coins(label, output, os.path.dirname(documents))
         failures += check_lists(label, output, documents, layouts, listing["design"], os.path.dirname(documents),
                                 args.source)
-        failures += check_popup(label, output, documents, layouts, listing["design"], badges[MODELS[model]],
+        failures += check_popup(label, output, documents, layouts, listing["design"], MODELS[model],
                                 os.path.dirname(documents), args.source)
         failures += check_lineup(label, output, documents, layouts["leaderboard"], listing["design"], board)
         failures += check_medal_list(label, output, documents, layouts, listing["design"], os.path.dirname(documents),
@@ -1660,7 +1659,7 @@ def main():
         shop = shop_expected(os.path.join(args.source, "Catalogue", "Products.json"), os.path.dirname(documents))
         failures += check_shop(label, output, documents, layouts["shop"], listing["design"], shop)
         run_failures, shots = check_run(label, code, output, documents, layouts, listing["design"],
-                                        badges[MODELS[model]], board, shop, course)
+                                        MODELS[model], board, shop, course)
         failures += run_failures
         steady = steady_lines(output)
         if model in runs and runs[model] != (steady, shots):
@@ -1670,14 +1669,14 @@ def main():
         label = "%s %s, second phase" % (model, screen)
         code, output, documents = play(args, data, work, run, model, screen, plan, second=True)
         run_failures, _ = check_run(label, code, output, documents, layouts, listing["design"],
-                                    badges[MODELS[model]], board, second=True)
+                                    MODELS[model], board, second=True)
         failures += run_failures
     failures += check_kill(args, data, work, os.path.join(work, "run-0", "sandbox"))
     for failure in failures:
         print(failure)
     print("whole game: %s" % ("%d failures" % len(failures) if failures else
                               "every scripted level in BuildSettings; %s by taps on two devices, twice alike, "
-                              "then %s by the tour's second phase, each screen's markers in place" % (
+                              "then %s by the tour's second phase, each screen's panels in place" % (
                                   " > ".join(EXPECTED), ", ".join(SECOND_CHECKED))))
     return 1 if failures else 0
 

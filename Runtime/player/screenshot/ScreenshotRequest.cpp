@@ -34,6 +34,11 @@ bool IsScreenshotPending()
     return g_Pending;
 }
 
+const ScreenshotRequest* PendingScreenshotRequest()
+{
+    return g_Pending ? &g_Request : nullptr;
+}
+
 bool TakeScreenshotRequest(ScreenshotRequest& request)
 {
     if (!g_Pending)

@@ -21,5 +21,7 @@ constexpr int kMaxScreenshotSuperSize = 16;
 /// the first. True when recorded.
 bool RequestScreenshot(const std::string& fileName, int superSize);
 bool IsScreenshotPending();
+/// The pending request, left pending; null when there is none.
+const ScreenshotRequest* PendingScreenshotRequest();
 /// Hands the pending request over and forgets it; false when there is none.
 bool TakeScreenshotRequest(ScreenshotRequest& request);
