@@ -151,3 +151,18 @@ class Shown:
 
     def what(self, x, y):
         return describe(self.top(x, y))
+
+
+DISABLED_LOOK = "-disabled"   # a button's disabled look: its sprite's name and this (the screens' art)
+
+
+def unlit(entry, sprite, tint, edge=0.005):
+    """Whether the line draws button `sprite` unlit: its disabled look at
+    any tint, or its own sprite in the disabled tint (a button without
+    looks)."""
+    if entry is None:
+        return False
+    if entry.get("sprite") == sprite + DISABLED_LOOK:
+        return True
+    colour = entry.get("colour", [1.0, 1.0, 1.0, 1.0])
+    return entry.get("sprite") == sprite and all(abs(c - t) <= edge for c, t in zip(colour, tint))

@@ -340,8 +340,7 @@ def unlit_run(args, markers, design):
         unlit = tuple(float(v) for v in re.search(r"DisabledColour = new Color\(([0-9.]+)f, ([0-9.]+)f, ([0-9.]+)f, "
                                                   r"([0-9.]+)f\)", f.read()).groups())
     entry = Shot(path, design).shown.top(*marker["position"])
-    if entry is None or entry.get("sprite") != "menu-prize" or \
-            any(abs(c - u) > 0.005 for c, u in zip(entry.get("colour", [1, 1, 1, 1]), unlit)):
+    if not shown_log.unlit(entry, "menu-prize", unlit):
         failures.append("unlit: PRIZE at progress 2 shows %s %s at its place, not unlit %s" % (
             shown_log.describe(entry), entry and entry.get("colour"), unlit))
     return failures

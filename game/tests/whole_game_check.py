@@ -320,17 +320,19 @@ def tinted(entry, tint):
 
 
 def check_dimmed(path, widgets, design):
-    """Each switched-off button drawn at the disabled tint (the shown log)."""
+    """Each switched-off button drawn unlit: its disabled look, or the
+    disabled tint where it has none (the shown log)."""
     shown, tint, failures = shown_log.Shown(path, design), disabled_colour(), []
     for widget in widgets:
         drawn = [entry for entry in shown.lines if shown_log.name(entry) == widget["name"]]
-        if not drawn or not all(tinted(entry, tint) for entry in drawn):
+        if not drawn or not all(shown_log.unlit(entry, widget["name"], tint, TINT_EDGE) for entry in drawn):
             failures.append("%s: the switched-off %s is drawn as %s, not in %s" % (
                 os.path.basename(path), widget["name"], [shown_log.describe(e) + " %s" % e.get("colour")
                                                          for e in drawn], tint))
     return failures
 
 
+RIDER_MATERIAL = "rider"         # the skeletal figures' atlas, as the shown log names it
 LOCKED_TINT = 0.7                 # a locked mountain's panel: its colour times this
 MOUNTAIN_LOCK = (0.28, 0.28)      # a mountain's lock, in units from its button's centre (100 design pixels each)
 OPEN_MOUNTAIN = 11                # the one mountain a new player may ride: selected
@@ -1141,11 +1143,11 @@ def check_lineup(label, output, documents, layout, design, board):
     script = next(s for s in layout["scripts"] if s["class"] == "RivalLineup")
     lineup = script["fields"]["figures"]["lineup"]
     scale = SCREEN_PIXELS / RIDER_TEXELS * lineup["scale"]
-    panel = next(w for w in layout["widgets"] if w["name"] == "leaderboard-lineup")
     shot = next((s for s, _ in shots_taken(output) if s.endswith("-Leaderboard.png")), None)
     if shot is None:
         return []
     width, height, channels, rows = read_png(os.path.join(documents, shot))
+    lines = shown_log.of_shot(os.path.join(documents, shot)) or []
     failures = []
     for n, (x, y) in enumerate(lineup["places"]):
         px, py = int((x + BOARD_SAMPLE * scale) * width / design[0]), int((y - offset * scale) * height / design[1])
@@ -1158,9 +1160,13 @@ def check_lineup(label, output, documents, layout, design, board):
         if n <= len(RIVALS) and not any(near):
             failures.append("%s: the line-up figure %d (%s) shows %s at its board (%d, %d), no board colour" % (
                 label, n + 1, "the player's" if n == 0 else "a rival's", got, px, py))
-        if n > len(RIVALS) and any(abs(g - c) > content_check.TOLERANCE for g, c in zip(got, panel["fill"])):
-            failures.append("%s: the hidden line-up figure %d shows %s at (%d, %d), not the panel's %s" % (
-                label, n + 1, got, px, py, panel["fill"]))
+        if n > len(RIVALS):
+            # The panel is drawn art: a hidden figure is one the shown log has no rider at.
+            riders = [shown_log.describe(entry) for entry in lines if entry["material"] == RIDER_MATERIAL and
+                      shown_log.visible(entry) and shown_log.contains(entry, (px, py))]
+            if riders:
+                failures.append("%s: the hidden line-up figure %d shows at (%d, %d): %s" % (
+                    label, n + 1, px, py, riders))
     return failures
 
 

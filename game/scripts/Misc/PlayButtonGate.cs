@@ -28,7 +28,7 @@ namespace Misc
         {
             yield return new WaitForSeconds(1f);
             int progress = StateModel.HasCurrent ? StateModel.GetProgress() : 0;
-            button.SetTint(progress < 2 ? MenuButton.NormalColour : MenuButton.DisabledColour);
+            button.SetLit(progress < 2);
         }
 
         public void OnPressed()

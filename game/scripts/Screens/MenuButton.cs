@@ -81,8 +81,15 @@ namespace Screens
         public void SetInteractable(bool value)
         {
             interactable = value;
-            SetTint(value ? NormalColour : DisabledColour);
-            ShowLook(value ? "" : disabledLook);
+            SetLit(value);
+        }
+
+        /// Shown lit or unlit, whether or not it answers taps: unlit is the
+        /// disabled look where the button has one, the disabled tint where not.
+        public void SetLit(bool lit)
+        {
+            SetTint(lit ? NormalColour : DisabledColour);
+            ShowLook(lit ? "" : disabledLook);
         }
 
         bool HasLooks() { return pressedLook.Length > 0 || disabledLook.Length > 0; }
