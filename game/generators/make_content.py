@@ -724,9 +724,9 @@ class Content:
         return ids
 
     # The glyph atlas of one pixel size and its material, shared by every
-    # font variant of that size. White glyphs whose alpha is the coverage:
+    # font variant of that size. White glyphs on an ink rim (`fonts.py`):
     # the sprite shader multiplies the texel's colour by the text's (an
-    # Alpha8 atlas draws black text), and 4 bits a channel keep white.
+    # Alpha8 atlas draws black text), and 4 bits a channel keep both.
     # Answers (the atlas' path without its extension, the material's id).
     def font_texture(self, pixels):
         if pixels in self.font_textures:
@@ -734,7 +734,10 @@ class Content:
         os.makedirs(os.path.join(self.out_dir, "Fonts"), exist_ok=True)
         name = "%s-%dpx" % (fonts.FAMILY, pixels)
         image = "Fonts/" + name
-        atlas, table = fonts.bake(self.glyph_program, pixels, pack)
+        # Packed tight (no mipmaps, clamped: any size will do): the glyphs
+        # fill a powers-of-two atlas badly.
+        atlas, table = fonts.bake(self.glyph_program, pixels,
+                                  lambda sizes, padding: pack(sizes, padding, rows=SCREEN_ATLAS_ROWS))
         png.write(os.path.join(self.out_dir, image + ".png"), atlas)
         write_json(os.path.join(self.out_dir, image + ".glyphs"), table)
         res = self.resources
