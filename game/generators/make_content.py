@@ -77,6 +77,7 @@ TOOLKIT_RESOURCES = "pix2d/res/"
 PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
 BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
 FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
+TEXT_MARGIN = 10                     # a label keeps this far in from each side of its panel
 COVER_SIZE = (16, 16)                # a cover widget's sprite in design pixels, before its stretch
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
 HUD_FONT = "dejavu-36"               # the HUD's time shows in the menus' label font
@@ -188,6 +189,7 @@ SCRIPTS = [
     ("Pix2dSprite", "", KIT_ASSEMBLY),
     ("Pix2dFontData", "", KIT_ASSEMBLY),
     ("Pix2dTextMesh", "", KIT_ASSEMBLY),
+    ("TextWidth", "View", GAME_ASSEMBLY),
     ("Ridge2D_Path", "", KIT_ASSEMBLY),
     ("Ridge2DT_PathTerrain", "", KIT_ASSEMBLY),
     ("Ridge2DT_TerrainMaterial", "", KIT_ASSEMBLY),
@@ -297,7 +299,7 @@ class Content:
         self.design, self.pixels_per_unit, self.font_density = DESIGN, PIXELS_PER_UNIT, FONT_DENSITY
         self.screen_density, self.once_mode, self.screen_atlas_rows = SCREEN_DENSITY, ONCE, SCREEN_ATLAS_ROWS
         self.wheel = rider.Wheel(self)
-        self.fill_inset = FILL_INSET
+        self.fill_inset, self.text_margin = FILL_INSET, TEXT_MARGIN
         self.coin_frames = len(COIN_SPIN)
         self.clip_ids = {}
         self.pieces = race_course.CoursePieces(self, lambda text: user_tag(self.names, text))
@@ -866,6 +868,11 @@ class Content:
                 "font": ref(font_stubs[label["font"]]), "dataVersion": 1, "text": label["text"],
                 "color": tint, "bottomColor": tint, "anchor": CENTRED,
                 "maxCharacters": max(16, len(label["text"])), "scale": {"x": 1, "y": 1, "z": 1}}})
+            # The width a text shown on the panel may take (a cover's units are stretched: it has none).
+            panel = next(w for w in widgets if w["name"] == label["widget"])
+            if not panel.get("cover"):
+                level.script(go, self.script("TextWidth"),
+                             {"width": (panel["rect"][2] - 2 * TEXT_MARGIN) / PIXELS_PER_UNIT})
         objects = {key: value[0] if isinstance(value, tuple) else value for key, value in objects.items()}
         return objects, texts, collection
 

@@ -1,0 +1,124 @@
+"""Names with accents as a screen shows them: the screenshot's text, found
+in a panel by normalised correlation, against the text laid out in Python
+from the baked font's glyph table and atlas (font_glyphs.py holds those to
+FreeType): the name as the game shows it, cut with an ellipsis to its
+width, must match better than the same text with its accented letters as
+the missing-glyph box, or uncut (spilled past its panel)."""
+
+import json
+import os
+import sys
+
+import numpy
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "generators"))
+import png  # noqa: E402
+
+ELLIPSIS = "\u2026"
+MISSING_CODE = 0
+
+
+class Font:
+    """A baked font's glyph table and atlas, from the generators' output."""
+
+    def __init__(self, source, name):
+        path = os.path.join(source, "Fonts", "dejavu-%dpx" % int(name.rsplit("-", 1)[1]))
+        with open(path + ".glyphs", encoding="utf-8") as f:
+            table = json.load(f)
+        self.glyphs = {g["code"]: g for g in table["glyphs"]}
+        atlas = png.read(path + ".png").astype(float) / 255.0
+        # The glyph's own white share of each texel (its rim is ink, not text).
+        ink = numpy.array([0x1C, 0x22, 0x33]) / 255.0
+        white = numpy.clip((atlas[:, :, :3].mean(axis=2) - ink.mean()) / (1.0 - ink.mean()), 0.0, 1.0)
+        self.coverage = white * atlas[:, :, 3]
+
+    def glyph(self, c):
+        return self.glyphs.get(ord(c), self.glyphs[MISSING_CODE])
+
+    def width(self, text):
+        """The laid-out width in texels: the advances' sum."""
+        return sum(self.glyph(c)["advance"] for c in text)
+
+    def fitted(self, text, width):
+        """The text cut as the game cuts it: the longest start that, with the
+        ellipsis, is at most `width` texels (trailing spaces dropped)."""
+        if self.width(text) <= width:
+            return text
+        for n in range(len(text) - 1, -1, -1):
+            start = text[:n].rstrip()
+            if self.width(start + ELLIPSIS) <= width:
+                return start + ELLIPSIS
+        return ELLIPSIS
+
+    def image(self, text, boxed=False):
+        """The text's white coverage, one texel a design pixel, cropped to its
+        ink; with `boxed`, each letter beyond ASCII drawn as the box."""
+        pieces, pen = [], 0
+        for c in text:
+            g = self.glyphs[MISSING_CODE] if boxed and 0x7F <= ord(c) < 0x2000 else self.glyph(c)
+            if g["w"]:
+                pieces.append((pen + g["xoffset"], g["yoffset"], g))
+            pen += g["advance"]
+        left = min(p[0] for p in pieces)
+        top = min(p[1] for p in pieces)
+        right = max(p[0] + p[2]["w"] for p in pieces)
+        bottom = max(p[1] + p[2]["h"] for p in pieces)
+        canvas = numpy.zeros((bottom - top, right - left))
+        for x, y, g in pieces:
+            cell = canvas[y - top:y - top + g["h"], x - left:x - left + g["w"]]
+            numpy.maximum(cell, self.coverage[g["y"]:g["y"] + g["h"], g["x"]:g["x"] + g["w"]], out=cell)
+        return canvas
+
+
+def scaled(image, factor):
+    """The image at `factor` (1 or 1/2 a texel a pixel) by box averaging."""
+    if factor == 1:
+        return image
+    step = int(round(1 / factor))
+    h, w = (image.shape[0] + step - 1) // step * step, (image.shape[1] + step - 1) // step * step
+    padded = numpy.zeros((h, w))
+    padded[:image.shape[0], :image.shape[1]] = image
+    return padded.reshape(h // step, step, w // step, step).mean(axis=(1, 3))
+
+
+def best_match(region, template):
+    """The highest normalised correlation of the template over the region."""
+    th, tw = template.shape
+    if th > region.shape[0] or tw > region.shape[1]:
+        return -1.0
+    t = template - template.mean()
+    t /= numpy.sqrt((t * t).sum()) or 1.0
+    best = -1.0
+    for y in range(region.shape[0] - th + 1):
+        band = numpy.lib.stride_tricks.sliding_window_view(region[y:y + th], tw, axis=1)  # (th, X, tw)
+        windows = band.transpose(1, 0, 2).reshape(band.shape[1], -1)
+        windows = windows - windows.mean(axis=1, keepdims=True)
+        norms = numpy.sqrt((windows * windows).sum(axis=1))
+        scores = windows @ t.reshape(-1) / numpy.where(norms > 0, norms, 1.0)
+        best = max(best, float(scores.max()))
+    return best
+
+
+def check(path, design, rect, font, text, width, least=0.6):
+    """Failures of the text shown in the rows of `rect` (design pixels) of
+    the screenshot, searched across the whole width (a spilled text reaches
+    past its panel): the name cut to `width` design pixels must match best,
+    and at least `least`."""
+    shot = png.read(path).astype(float)
+    factor = shot.shape[1] / float(design[0])
+    _, y, _, h = rect
+    region = shot[int(y * factor):int((y + h) * factor), :, :3].mean(axis=2)
+    shown = font.fitted(text, width)
+    scores = {"as shown": best_match(region, scaled(font.image(shown), factor)),
+              "with boxes": best_match(region, scaled(font.image(shown, boxed=True), factor))}
+    if shown != text:
+        scores["uncut"] = best_match(region, scaled(font.image(text), factor))
+    name = os.path.basename(path)
+    failures = []
+    if scores["as shown"] < least:
+        failures.append("%s: %r matches the screen at %.2f, under %.2f" % (name, shown, scores["as shown"], least))
+    for fault, score in scores.items():
+        if fault != "as shown" and score >= scores["as shown"]:
+            failures.append("%s: %r matches %s (%.2f) as well as as shown (%.2f)" % (
+                name, text, fault, score, scores["as shown"]))
+    return failures, scores
