@@ -73,7 +73,6 @@ PLAYER, OTHER = 41, 42
 # its second text too long for its roster row and its carousel panel.
 OTHER_NAME, OTHER_SUBTITLE = "Łukasz Dvořák", "Zoë José Ærøskøbing"
 ROSTER_ROW_STEP = 100       # design pixels from one roster row's centre to the next's
-LABEL_MARGIN = 10           # design pixels a label keeps in from each side of its panel
 TUTORIAL = 10
 # The results' pieces the run fills in: the medal icons show the medals
 # won, the best time shows once there is one.
@@ -139,7 +138,7 @@ def shown_names(folder, source):
     panels = {w["name"]: w["rect"] for w in carousel["widgets"]}
     shown = [("roster.png", [0, centre - row["size"][1] / 2.0, DESIGN[0], row["size"][1]], font[row["label"]],
               OTHER_NAME + " " + OTHER_SUBTITLE, row["textWidth"])]
-    shown += [("worlds.png", panels[widget], font[widget], text, panels[widget][2] - 2 * LABEL_MARGIN)
+    shown += [("worlds.png", panels[widget], font[widget], text, shown_names_check.label_room(panels[widget]))
               for widget, text in (("carousel-name", OTHER_NAME), ("carousel-second", OTHER_SUBTITLE))]
     failures = []
     for shot, rect, font_name, text, width in shown:
