@@ -24,7 +24,10 @@ HINTED = "1"
 PLAIN_STYLE = "0"
 PADDING = 1
 INK = (0x1C, 0x22, 0x33)  # the art's outline colour (game/art/README.md)
-OUTLINE = 2               # the rim's width in texels: a device pixel on the standard device
+# The rim's width in texels by the font's size: a device pixel on the
+# standard device, half of one under 28 pixels (a wider rim eats those
+# fonts' thin strokes there), none under 16 (the rim covers such letters).
+OUTLINES = ((16, 0), (28, 1), (None, 2))   # (below this size, the width)
 MISSING_CODE = 0
 
 
@@ -62,15 +65,15 @@ def missing_glyph(size):
 def outlined(coverage, width):
     """(colour, alpha) of a glyph's coverage under an ink rim `width`
     texels wide, the glyph grown by the width on every side: the rim is
-    the coverage spread over a disc (soft at its edge), the glyph laid over
-    it."""
+    the coverage spread over a disc of that radius (soft beyond it), the
+    glyph laid over it."""
     rows, cols = coverage.shape
     glyph = numpy.zeros((rows + 2 * width, cols + 2 * width))
     glyph[width:width + rows, width:width + cols] = coverage / 255.0
     rim = numpy.zeros_like(glyph)
     for dy in range(-width, width + 1):
         for dx in range(-width, width + 1):
-            weight = min(max(width + 0.5 - (dx * dx + dy * dy) ** 0.5, 0.0), 1.0)
+            weight = min(max(width + 1.0 - (dx * dx + dy * dy) ** 0.5, 0.0), 1.0)
             if weight > 0:
                 shifted = numpy.roll(numpy.roll(glyph, dy, axis=0), dx, axis=1)
                 rim = numpy.maximum(rim, shifted * weight)
@@ -93,7 +96,7 @@ def bake(program, size, pack):
     shapes = glyphs(program, size)
     shapes[MISSING_CODE] = missing_glyph(size)
     measure = metrics(program, size)
-    rim = OUTLINE
+    rim = next(width for below, width in OUTLINES if below is None or size < below)
     order = sorted(shapes)
     drawn = {code: outlined(shapes[code][5], rim) for code in order if shapes[code][5] is not None}
     sizes = [(drawn[c][1].shape[1], drawn[c][1].shape[0]) if c in drawn else (1, 1) for c in order]

@@ -2,8 +2,8 @@
 accents uses ("Zoë José", "Łukasz Dvořák" ...) is in each font's glyph
 table (not the box its missing codes draw), and its atlas texels hold what
 the FreeType reference program draws for the font file at the atlas' size,
-under an ink rim: the alpha covers FreeType's coverage, the colour is white
-where the glyph is solid, and texels of the rim alone are dark."""
+under the table's ink rim: the alpha covers FreeType's coverage, the colour
+is white where the glyph is solid, and texels of the rim alone are dark."""
 
 import glob
 import json
@@ -39,16 +39,16 @@ def reference(program, size, text):
     return found
 
 
-def check_glyph(where, glyph, base, atlas, drawn):
+def check_glyph(where, glyph, base, rim, atlas, drawn):
     left, top, rows = drawn
     # The glyph's place in its rectangle: the rim's width on each side.
     dx, dy = left - glyph["xoffset"], (base - top) - glyph["yoffset"]
     if not rows:
         return []
-    if dx < 1 or dy < 1 or dx + len(rows[0]) > glyph["w"] or dy + len(rows) > glyph["h"]:
+    if dx < rim or dy < rim or dx + len(rows[0]) > glyph["w"] or dy + len(rows) > glyph["h"]:
         return ["%s: FreeType's %dx%d glyph does not sit inside its %dx%d rectangle with a rim" % (
             where, len(rows[0]), len(rows), glyph["w"], glyph["h"])]
-    failures, covered, rim = [], True, 0
+    failures, covered, rims = [], True, 0
     for r, row in enumerate(rows):
         for c, coverage in enumerate(row):
             texel = atlas[glyph["y"] + dy + r][glyph["x"] + dx + c]
@@ -59,10 +59,10 @@ def check_glyph(where, glyph, base, atlas, drawn):
     for r in range(glyph["h"]):
         for c in range(glyph["w"]):
             texel = atlas[glyph["y"] + r][glyph["x"] + c]
-            rim += texel[3] >= 200 and max(texel[:3]) <= DARK
+            rims += texel[3] >= 200 and max(texel[:3]) <= DARK
     if not covered:
         failures.append("%s: the atlas' alpha falls below FreeType's coverage" % where)
-    if not rim:
+    if rim and not rims:
         failures.append("%s: no dark rim around the glyph" % where)
     return failures[:2]
 
@@ -88,5 +88,6 @@ def check(source, program):
             elif code not in drawn:
                 failures.append(where + " is not in the font file")
             else:
-                failures += check_glyph(where, glyphs[code], table["base"], atlas, drawn[code])
+                failures += check_glyph(where, glyphs[code], table["base"], table.get("outline", 0), atlas,
+                                        drawn[code])
     return failures

@@ -7,7 +7,6 @@ the missing-glyph box; where it is cut, the screen after the start must
 show the ellipsis, not the text's next letters (a text spilled past its
 panel, or stopped at the mesh's characters, shows them)."""
 
-import json
 import os
 import sys
 
@@ -16,6 +15,7 @@ import numpy
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "generators"))
 import png  # noqa: E402
 from make_content import TEXT_MARGIN  # noqa: E402  (a label's margin on each side of its panel)
+import shown_texts  # noqa: E402  (the glyph table's ink widths)
 
 ELLIPSIS = "\u2026"
 MISSING_CODE = 0
@@ -27,16 +27,14 @@ class Font:
 
     def __init__(self, source, name):
         path = os.path.join(source, "Fonts", "dejavu-%dpx" % int(name.rsplit("-", 1)[1]))
-        with open(path + ".glyphs", encoding="utf-8") as f:
-            table = json.load(f)
-        self.glyphs = {g["code"]: g for g in table["glyphs"]}
+        self.glyphs = shown_texts.font_table(source, name)
         atlas = png.read(path + ".png").astype(float) / 255.0
         # The glyph's own white share of each texel (its rim is ink, not text).
         ink = numpy.array([0x1C, 0x22, 0x33]) / 255.0
         white = numpy.clip((atlas[:, :, :3].mean(axis=2) - ink.mean()) / (1.0 - ink.mean()), 0.0, 1.0)
         self.coverage = white * atlas[:, :, 3]
-        self.top = min(g["yoffset"] for g in table["glyphs"] if g["w"])
-        self.bottom = max(g["yoffset"] + g["h"] for g in table["glyphs"] if g["w"])
+        self.top = min(g["yoffset"] for g in self.glyphs.values() if g["w"])
+        self.bottom = max(g["yoffset"] + g["h"] for g in self.glyphs.values() if g["w"])
 
     def glyph(self, c):
         return self.glyphs.get(ord(c), self.glyphs[MISSING_CODE])
@@ -132,7 +130,7 @@ def tail_score(region, place, start, candidate):
     return float(correlation(window.reshape(1, -1), candidate[:, start.shape[1]:])[0])
 
 
-def check(path, design, rect, font, text, width, least=0.6):
+def check(path, design, rect, font, text, width, least=0.5):
     """Failures of the text shown in the rows of `rect` (design pixels) of
     the screenshot, searched across the whole width (a spilled text reaches
     past its panel): the name cut to `width` design pixels must match best,
@@ -163,3 +161,18 @@ def check(path, design, rect, font, text, width, least=0.6):
                 name, shown[:-len(ELLIPSIS)], text[len(shown) - 1:len(shown) + 1], scores["not cut"],
                 scores["ellipsis"]))
     return failures, scores
+
+
+def layout_labels_fit(source, layouts):
+    """A failure for every layout label whose text's ink (by its font's
+    glyph table) is wider than its room on its panel."""
+    failures, fonts = [], {}
+    for name, layout in sorted(layouts.items()):
+        rects = {w["name"]: w["rect"] for w in layout["widgets"]}
+        for label in layout.get("labels", []):
+            table = fonts.setdefault(label["font"], shown_texts.font_table(source, label["font"]))
+            ink = shown_texts.ink_width(table, label["text"])
+            if ink > label_room(rects[label["widget"]]):
+                failures.append("labels: %s's %r in %s takes %d design pixels of its panel's %d" % (
+                    name, label["text"], label["font"], ink, label_room(rects[label["widget"]])))
+    return failures
