@@ -24,10 +24,10 @@ HINTED = "1"
 PLAIN_STYLE = "0"
 PADDING = 1
 INK = (0x1C, 0x22, 0x33)  # the art's outline colour (game/art/README.md)
-# The rim's width in texels by the font's size: a device pixel on the
-# standard device, half of one under 28 pixels (a wider rim eats those
-# fonts' thin strokes there), none under 16 (the rim covers such letters).
-OUTLINES = ((16, 0), (28, 1), (None, 2))   # (below this size, the width)
+# The rim's width in texels: a device pixel on the standard device, from
+# RIM_SIZE pixels up; none below (at its half size a rim eats such thin
+# strokes: the picker's 11-pixel names lost a third of their ink).
+OUTLINE, RIM_SIZE = 2, 28
 MISSING_CODE = 0
 
 
@@ -67,6 +67,8 @@ def outlined(coverage, width):
     texels wide, the glyph grown by the width on every side: the rim is
     the coverage spread over a disc of that radius (soft beyond it), the
     glyph laid over it."""
+    if not width:
+        return numpy.full(coverage.shape + (3,), 255, dtype=numpy.uint8), coverage.copy()
     rows, cols = coverage.shape
     glyph = numpy.zeros((rows + 2 * width, cols + 2 * width))
     glyph[width:width + rows, width:width + cols] = coverage / 255.0
@@ -96,13 +98,16 @@ def bake(program, size, pack):
     shapes = glyphs(program, size)
     shapes[MISSING_CODE] = missing_glyph(size)
     measure = metrics(program, size)
-    rim = next(width for below, width in OUTLINES if below is None or size < below)
+    rim = OUTLINE if size >= RIM_SIZE else 0
     order = sorted(shapes)
     drawn = {code: outlined(shapes[code][5], rim) for code in order if shapes[code][5] is not None}
     sizes = [(drawn[c][1].shape[1], drawn[c][1].shape[0]) if c in drawn else (1, 1) for c in order]
     (width, height), placed = pack(sizes, PADDING)
+    # Around each glyph the colour its edge has (ink past a rim, else
+    # white): the filtering blends it in, and a dark colour under no rim
+    # greyed the small fonts' letters.
     texels = numpy.zeros((height, width, 4), dtype=numpy.uint8)
-    texels[:, :, :3] = INK
+    texels[:, :, :3] = INK if rim else 255
     base = int(round(measure["ascent"]))
     table = []
     for code, (x, y) in zip(order, placed):
