@@ -75,6 +75,7 @@ DEATH_DEPTH = 30.0           # the death zone's top below the course's lowest po
 TOOLKIT_SYSTEM = "pix2d/system"       # the sprite toolkit's resource paths
 TOOLKIT_RESOURCES = "pix2d/res/"
 FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
+TEXT_MARGIN = 8                      # a label keeps this far in from each side of its panel: its outline and as much again
 COVER_SIZE = (16, 16)                # a cover widget's sprite in design pixels, before its stretch
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
 HUD_FONT = "dejavu-36"               # the HUD's time shows in the menus' label font
@@ -185,6 +186,7 @@ SCRIPTS = [
     ("Pix2dSprite", "", KIT_ASSEMBLY),
     ("Pix2dFontData", "", KIT_ASSEMBLY),
     ("Pix2dTextMesh", "", KIT_ASSEMBLY),
+    ("TextWidth", "View", GAME_ASSEMBLY),
     ("Ridge2D_Path", "", KIT_ASSEMBLY),
     ("Ridge2DT_PathTerrain", "", KIT_ASSEMBLY),
     ("Ridge2DT_TerrainMaterial", "", KIT_ASSEMBLY),
@@ -270,7 +272,7 @@ class Content:
         self.design, self.pixels_per_unit, self.font_density = DESIGN, PIXELS_PER_UNIT, FONT_DENSITY
         self.screen_density, self.once_mode, self.screen_atlas_rows = SCREEN_DENSITY, ONCE, SCREEN_ATLAS_ROWS
         self.wheel = rider.Wheel(self)
-        self.fill_inset = FILL_INSET
+        self.fill_inset, self.text_margin = FILL_INSET, TEXT_MARGIN
         self.coin_frames = len(COIN_SPIN)
         self.clip_ids = {}
         self.pieces = race_course.CoursePieces(self, lambda text: user_tag(self.names, text))
@@ -714,9 +716,9 @@ class Content:
         return ids
 
     # The glyph atlas of one pixel size and its material, shared by every
-    # font variant of that size. White glyphs whose alpha is the coverage:
+    # font variant of that size. White glyphs on an ink rim (`fonts.py`):
     # the sprite shader multiplies the texel's colour by the text's (an
-    # Alpha8 atlas draws black text), and 4 bits a channel keep white.
+    # Alpha8 atlas draws black text), and 4 bits a channel keep both.
     # Answers (the atlas' path without its extension, the material's id).
     def font_texture(self, pixels):
         if pixels in self.font_textures:
@@ -724,7 +726,10 @@ class Content:
         os.makedirs(os.path.join(self.out_dir, "Fonts"), exist_ok=True)
         name = "%s-%dpx" % (fonts.FAMILY, pixels)
         image = "Fonts/" + name
-        atlas, table = fonts.bake(self.glyph_program, pixels, pack)
+        # Packed tight (no mipmaps, clamped: any size will do): the glyphs
+        # fill a powers-of-two atlas badly.
+        atlas, table = fonts.bake(self.glyph_program, pixels,
+                                  lambda sizes, padding: pack(sizes, padding, rows=SCREEN_ATLAS_ROWS))
         png.write(os.path.join(self.out_dir, image + ".png"), atlas)
         write_json(os.path.join(self.out_dir, image + ".glyphs"), table)
         res = self.resources
@@ -852,6 +857,11 @@ class Content:
                 "font": ref(font_stubs[label["font"]]), "dataVersion": 1, "text": label["text"],
                 "color": tint, "bottomColor": tint, "anchor": CENTRED,
                 "maxCharacters": max(16, len(label["text"])), "scale": {"x": 1, "y": 1, "z": 1}}})
+            # The width a text shown on the panel may take (a cover's units are stretched: it has none).
+            panel = next(w for w in widgets if w["name"] == label["widget"])
+            if not panel.get("cover"):
+                level.script(go, self.script("TextWidth"),
+                             {"width": (panel["rect"][2] - 2 * TEXT_MARGIN) / PIXELS_PER_UNIT})
         if "background" in screen:
             self.backdrop(level, parent, layer)
         objects = {key: value[0] if isinstance(value, tuple) else value for key, value in objects.items()}

@@ -35,7 +35,9 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   size in design pixels with its menu button and script C,
                   whose field F is a name text in W's label's font (F may
                   be a list of fields, each a text of its own, side by side
-                  from the row's left; field B, when given, the menu
+                  from the row's left, each cut to its share of the row
+                  less the label margin, or to "textWidth" design pixels
+                  where the row's pieces take room; field B, when given, the menu
                   button; field T, as "toggle": T, a tick box at the
                   row's right end, whose on and off markers are the looks
                   of "tick": {"x": x, "size": [w, h], "on": fill, "off":
@@ -867,6 +869,9 @@ class ScreenWiring:
             data = copy.deepcopy(self.level.find(self.texts[what["label"]])["fields"]["data"])
             data.update({"text": "", "maxCharacters": ROW_CHARACTERS})
             fields[field] = ref(self.level.script(name, self.content.script("Pix2dTextMesh"), {"data": data}))
+            # Its share of the row, or the room the row's pieces leave it (`textWidth`).
+            room = what.get("textWidth", size[0] / len(names) - 2 * self.content.text_margin)
+            self.level.script(name, self.content.script("TextWidth"), {"width": room / self.content.pixels_per_unit})
         if "flag" in what:
             # The flag sits in a group of its own, which a row may hide.
             group, group_transform = self.level.game_object(self.screen["screen"] + "-row-flags", parent=transform,

@@ -12,6 +12,10 @@
   script; every text a player reads (shown_texts.py) has its glyphs in
   the baked fonts, and every product key names the cart's row and the
   item;
+- the glyphs of names with accents are in every baked font, each as the
+  FreeType reference program draws it under its ink rim (font_glyphs.py);
+- every layout label's text fits its panel less its margins, by its
+  font's glyph table (shown_names.py);
 - the Data folder's bytes by kind (data_budget.py) are printed beside
   game/content/budget.json's budgets: none over its budget, the whole
   under 64 MiB;
@@ -67,6 +71,8 @@ sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 import asked_layers  # noqa: E402
 import clip_finder  # noqa: E402
 import data_budget  # noqa: E402
+import font_glyphs  # noqa: E402
+import shown_names  # noqa: E402
 from race_rider import RIDE_HEIGHT, SUSPENSION_TRAVEL  # noqa: E402  (the board's centre over the ground)
 import game_run  # noqa: E402
 import input_plans  # noqa: E402
@@ -1158,6 +1164,8 @@ def main():
     layouts = screen_layouts()
     failures = check_determinism(args, work)
     failures += check_sounds(args.source)
+    failures += font_glyphs.check(args.source, args.glyphs)
+    failures += shown_names.layout_labels_fit(args.source, layouts)
     failures += check_markers(listing, layouts)
     with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
         failures += check_names(dump(args.data), json.load(f), args.source)

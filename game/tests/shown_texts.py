@@ -111,18 +111,22 @@ def font_table(source, font_name):
     """The glyph table of a layout font ("dejavu-36": the 36-pixel atlas's), by code."""
     size = int(font_name.rsplit("-", 1)[1])
     with open(os.path.join(source, "Fonts", "dejavu-%dpx.glyphs" % size), encoding="utf-8") as f:
-        return {g["code"]: g for g in json.load(f)["glyphs"]}
+        table = json.load(f)
+    # Each drawn glyph's rectangle holds its ink rim, this wide on each side.
+    return {g["code"]: dict(g, outline=table.get("outline", 0) if g["w"] else 0) for g in table["glyphs"]}
 
 
 def ink_width(table, text):
     """The text's ink from its first glyph's left to its last one's right,
-    in font texels, laid out by the advances."""
+    in font texels, laid out by the advances (the glyphs' own ink, inside
+    their rims)."""
     pen, left, right = 0, None, None
     for c in text:
         glyph = table.get(ord(c), table[MISSING_CODE])
         if glyph["w"]:
-            left = pen + glyph["xoffset"] if left is None else left
-            right = pen + glyph["xoffset"] + glyph["w"]
+            rim = glyph.get("outline", 0)
+            left = pen + glyph["xoffset"] + rim if left is None else left
+            right = pen + glyph["xoffset"] + glyph["w"] - rim
         pen += glyph["advance"]
     return 0 if left is None else right - left
 

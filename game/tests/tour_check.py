@@ -31,6 +31,10 @@ the loopback analytics server.
   it; phase B picks the other player in the roster for the worlds, then
   the first one again, so the third start's title shows variant B, not
   variant A (phase B's own title showed A).
+- Phase B's other player's name and second text have letters beyond
+  ASCII: the roster's row and the world carousel draw them from their
+  fonts' glyphs (no missing-glyph box), cut with an ellipsis to their
+  panels' room, not spilled.
 - Each phase twice gives the same loads, hits and screenshots, byte for
   byte. Each phase's processor time is printed.
 - Each screenshot's share of one colour and its labels' contrasts are
@@ -53,6 +57,7 @@ import play_check  # noqa: E402  (the shipped player's arguments and device)
 import saved_players  # noqa: E402
 import screen_looks  # noqa: E402
 import shown_log  # noqa: E402
+import shown_names as shown_names_check  # noqa: E402
 from achievements_check import store as achievements_store  # noqa: E402
 from analytics_check import Server  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
@@ -67,6 +72,10 @@ DESIGN = (960, 640)
 LOADED = re.compile(r"^SceneLoader: loaded (\S+)", re.M)
 BOOT, TITLE, QUIT_VIEW = "Boot", "Title", "Vorn quit"
 PLAYER, OTHER = 41, 42
+# Phase B's other player: a name of Latin-1 and Latin Extended-A letters,
+# its second text too long for its roster row and its carousel panel.
+OTHER_NAME, OTHER_SUBTITLE = "Łukasz Dvořák", "Zoë José Ærøskøbing"
+ROSTER_ROW_STEP = 100       # design pixels from one roster row's centre to the next's
 TUTORIAL = 10
 # The results' pieces the run fills in: the medal icons show the medals
 # won, the best time shows once there is one.
@@ -117,7 +126,30 @@ def phase_b_players(sandbox):
     gold = {mountain: round(times[2] - 1.0, 2) for mountain, times in THRESHOLDS.items()}
     saved_players.write(sandbox, [{"id": PLAYER, "name": "Kestrel", "subtitle": "Peak", "progress": 1,
                                    "times": gold, "coins": 500},
-                                  {"id": OTHER, "name": "Marmot", "subtitle": "Ridge", "progress": 0}], PLAYER)
+                                  {"id": OTHER, "name": OTHER_NAME, "subtitle": OTHER_SUBTITLE, "progress": 0}],
+                        PLAYER)
+
+
+def shown_names(folder, source):
+    """Phase B's other player's names where the roster (its second row) and
+    the world carousel show them: each drawn from its font's glyphs, cut
+    with an ellipsis to its room (shown_names.py)."""
+    roster, carousel = layout("roster"), layout("carousel")
+    row = roster["script"]["fields"]["rowPrefab"]["row"]
+    centre = roster["lists"][row["list"]]["origin"][1] + ROSTER_ROW_STEP
+    font = {label["widget"]: label["font"] for label in roster["labels"] + carousel["labels"]}
+    panels = {w["name"]: w["rect"] for w in carousel["widgets"]}
+    shown = [("roster.png", [0, centre - row["size"][1] / 2.0, DESIGN[0], row["size"][1]], font[row["label"]],
+              OTHER_NAME + " " + OTHER_SUBTITLE, row["textWidth"])]
+    shown += [("worlds.png", panels[widget], font[widget], text, shown_names_check.label_room(panels[widget]))
+              for widget, text in (("carousel-name", OTHER_NAME), ("carousel-second", OTHER_SUBTITLE))]
+    failures = []
+    for shot, rect, font_name, text, width in shown:
+        path = os.path.join(folder, shot)
+        if os.path.exists(path):
+            failures += shown_names_check.check(path, DESIGN, rect, shown_names_check.Font(source, font_name),
+                                                text, width)[0]
+    return failures
 
 
 def build_levels(source):
@@ -351,6 +383,8 @@ def tour(args, name, phase, copy):
                 path, layout(screen[0], screen[1:]), DESIGN, STANDARD_PLATFORM)]
         if copy == 0:
             failures += ["%s: %s" % (shot, f) for f in looks(name, shot, path)]
+    if name == "b":
+        failures += shown_names(folder, args.source)
     return failures, (loads, [hit_fields(h) for h in hits], shots), sandbox, views, seconds
 
 

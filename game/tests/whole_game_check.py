@@ -69,6 +69,7 @@ from world_check import THRESHOLDS, medal_for  # noqa: E402
 import lzf_reference  # noqa: E402
 import saved_players  # noqa: E402
 import shown_log  # noqa: E402
+import shown_names  # noqa: E402  (what a label shows of a long name)
 import shown_texts  # noqa: E402  (what the shop shows of a product key)
 from roster_check import PLAYER_77  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
@@ -1392,11 +1393,14 @@ def check_progress(level, path, output, design, course, results):
 WORLD_LINE = re.compile(r"^WholeGame world=(\d+) (\d+) name=(.*) second=(.*)$", re.M)
 
 
-def check_carousel(path, layout, output, design, name, subtitle):
+def check_carousel(path, layout, output, design, name, subtitle, source):
     """After one NEXT the carousel shows its second card (the card shows
     where the first card opened: a screen's slide) with the picked
-    player's name and subtitle."""
+    player's name and subtitle, each cut to its panel."""
     cards = layout["script"]["fields"]["worlds"]["cards"]
+    fields = layout["script"]["fields"]
+    name = shown_names.label_text(source, layout, fields["nameText"]["text"], name)
+    subtitle = shown_names.label_text(source, layout, fields["secondText"]["text"], subtitle)
     got = [(int(index), int(world), shown, second) for index, world, shown, second in WORLD_LINE.findall(output)]
     if got != [(1, cards[1][1], name, subtitle)]:
         return ["carousel: it shows %s, not the second card's world %d with %s %s" % (got, cards[1][1], name, subtitle)]
@@ -1473,7 +1477,7 @@ def check_upload(server_root, output):
     return []
 
 
-def check_run(label, code, output, documents, layouts, design, platform, board, shop=None, course=None,
+def check_run(label, code, output, documents, layouts, design, platform, board, source, shop=None, course=None,
               second=False):
     """A run's levels, exceptions and screenshots; on the first path also
     the rivals, the upload and the rank; on the second phase only the
@@ -1554,7 +1558,8 @@ def check_run(label, code, output, documents, layouts, design, platform, board, 
             failures += ["%s: %s" % (label, f) for f in found]
         if layout.get("script", {}).get("class") == "WorldCarousel":
             failures += ["%s: %s" % (label, f) for f in check_carousel(path, by_level[level], output, design,
-                                                                         *carousel_player(second, documents))]
+                                                                         *carousel_player(second, documents),
+                                                                         source)]
             # The strip has slid a card on: its current card is held above.
             layout, _ = without_group(layout, layout["script"]["fields"]["strip"]["group"])
         failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, platform)]
@@ -1665,7 +1670,7 @@ def main():
         shop = shop_expected(os.path.join(args.source, "Catalogue", "Products.json"), os.path.dirname(documents))
         failures += check_shop(label, output, documents, layouts["shop"], listing["design"], shop)
         run_failures, shots = check_run(label, code, output, documents, layouts, listing["design"],
-                                        MODELS[model], board, shop, course)
+                                        MODELS[model], board, args.source, shop, course)
         failures += run_failures
         steady = steady_lines(output)
         if model in runs and runs[model] != (steady, shots):
@@ -1675,7 +1680,7 @@ def main():
         label = "%s %s, second phase" % (model, screen)
         code, output, documents = play(args, data, work, run, model, screen, plan, second=True)
         run_failures, _ = check_run(label, code, output, documents, layouts, listing["design"],
-                                    MODELS[model], board, second=True)
+                                    MODELS[model], board, args.source, second=True)
         failures += run_failures
     failures += check_kill(args, data, work, os.path.join(work, "run-0", "sandbox"))
     for failure in failures:

@@ -106,7 +106,7 @@ namespace Menus
             {
                 PlayerRoster.SelectPlayer(selected);
                 if (playerName != null)
-                    playerName.text = PlayerRoster.GetPlayer(selected).Name;
+                    View.TextFit.Show(playerName, PlayerRoster.GetPlayer(selected).Name);
             }
             ArrangeForIntro(false);
             PlayIntro();

@@ -43,7 +43,8 @@ namespace Menus
                 button.SetInteractable(other);
             playerId = id;
             if (nameLabel != null)
-                nameLabel.text = PlayerRoster.GetPlayerName(id) + Literals.NameSeparator + PlayerRoster.GetPlayerText2(id);
+                View.TextFit.Show(nameLabel, PlayerRoster.GetPlayerName(id) + Literals.NameSeparator +
+                                              PlayerRoster.GetPlayerText2(id));
             if (numberDisplay != null)
                 numberDisplay.Show(PlayerRoster.GetPlayerNumber(id));
             if (figure != null)

@@ -62,8 +62,8 @@ namespace Menus
             WorldChanged.Send(worlds[index].World);
             skinApplier.ApplyDefaults(StateModel.GetEquippedItems(), StateModel.GetColour10(), StateModel.GetColour8(),
                                       StateModel.GetColour17(), StateModel.GetColour18(), 0);
-            nameText.text = StateModel.GetName();
-            secondText.text = StateModel.GetSecondName();
+            View.TextFit.Show(nameText, StateModel.GetName());
+            View.TextFit.Show(secondText, StateModel.GetSecondName());
         }
 
         public void ShowPrevious()

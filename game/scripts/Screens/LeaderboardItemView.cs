@@ -62,11 +62,11 @@ namespace Screens
                 Debug.LogWarning(Literals.RowLacks + name + ":" + missing);
         }
 
-        /// A text the row may lack (a row made without it shows the rest).
+        /// A text the row may lack (a row made without it shows the rest),
+        /// cut to its share of the row.
         static void Write(Pix2dTextMesh mesh, string text)
         {
-            if (mesh != null)
-                mesh.text = text;
+            View.TextFit.Show(mesh, text);
         }
 
         public void Setup(ScoreRecord shown)

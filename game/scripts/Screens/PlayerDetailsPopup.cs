@@ -53,8 +53,8 @@ namespace Screens
             if (figure != null)
                 figure.ApplyDefaults(null, player.Colour10, player.Colour8, player.Colour17, player.Colour18, 0);
             PlayerFlag flag = (PlayerFlag)player.Number;
-            nameText.text = player.Name;
-            secondText.text = player.SecondName;
+            View.TextFit.Show(nameText, player.Name);
+            View.TextFit.Show(secondText, player.SecondName);
             flagLabelText.text = EnumLabel.ToText(flag);
             rankText.text = Literals.PopupRankPrefix + record.GetRank().ToString(CultureInfo.InvariantCulture);
             if (flagSprite != null)
