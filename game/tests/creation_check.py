@@ -204,8 +204,8 @@ def overlaps(a, b):
 def check_country_labels(documents, layout, source):
     """Under each flag of the open picker its country's name, as wide as the
     glyph table lays out its lines (wrapped at the layout's width): the
-    labels over the plain background (the others sit over the page's
-    panels, whose texts are in the way)."""
+    labels over the picker's veil (the others sit over the page's panels,
+    whose texts are in the way)."""
     path = os.path.join(documents, "creation-picker.png")
     if not os.path.exists(path):
         return ["creation-picker.png was not written"]
@@ -225,7 +225,9 @@ def check_country_labels(documents, layout, source):
             continue
         lines = shown_texts.wrapped(table, name, what["width"])
         want = max(shown_texts.ink_width(table, line) for line in lines) * image[0] / float(DESIGN[0])
-        got = shown_texts.measured_width(image, box, what["colour"], DESIGN, layout["background"])
+        # Under the labels lies the picker's veil over the screen's art, not a flat colour.
+        got = shown_texts.measured_width(image, box, what["colour"], DESIGN,
+                                         shown_texts.behind_text(image, box, DESIGN))
         if not want - LABEL_SHORT <= got <= want + LABEL_LONG:
             failures.append("creation-picker.png: flag %d's label is %d pixels wide, %r (%s) is %.1f" % (
                 i, got, name, " / ".join(lines), want))

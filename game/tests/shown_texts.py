@@ -152,6 +152,20 @@ def wrapped(table, text, limit):
     return lines + [line]
 
 
+def behind_text(image, rect, design):
+    """What lies under a text in the rect (in design pixels): the median of
+    its pixels per channel, the text's strokes being the few."""
+    width, height, channels, rows = image
+    sx, sy = width / float(design[0]), height / float(design[1])
+    x, y, w, h = rect
+    pixels = [rows[row][column * channels:column * channels + 3]
+              for row in range(max(int(y * sy), 0), min(int((y + h) * sy), height))
+              for column in range(max(int(x * sx), 0), min(int((x + w) * sx), width))]
+    if not pixels:
+        return (0, 0, 0)
+    return tuple(sorted(p[c] for p in pixels)[len(pixels) // 2] for c in range(3))
+
+
 def measured_width(image, rect, colour, design, behind):
     """Device pixels from the first to the last column of the rect (in
     design pixels) holding ink of the text's colour: a pixel nearer the

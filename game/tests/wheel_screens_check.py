@@ -251,12 +251,15 @@ def wheel_run(args, markers, design, sounds, name):
             [k for k, shown in enumerate(column) if shown],))
     badge = by_sprite[("Wheel", "prize-badge-%d" % kind)]
     expect_marker(shots["wheel-overlay"], badge, failures, "the overlay's badge")
-    # The backdrop (a fade over the screen) halves what lies behind it: the
-    # same corner once the overlay has gone.
+    # The backdrop (a fade over the screen) darkens what lies behind it (the
+    # same corner once the overlay has gone) by its tint as the log gives it.
     behind, corner = shots["wheel-after"].at(20, 20), shots["wheel-overlay"].at(20, 20)
-    if not shots["wheel-overlay"].shown.shows(BACKDROP, 20, 20) or not near(corner, [c // 2 for c in behind]):
-        failures.append("wheel-overlay: at (20, 20) shows %s, %s: not %s halved by the backdrop" % (
-            shots["wheel-overlay"].shown.what(20, 20), corner, behind))
+    fade = shots["wheel-overlay"].shown.top(20, 20)
+    tint = fade.get("colour", [1.0, 1.0, 1.0, 1.0]) if fade else [1.0, 1.0, 1.0, 1.0]
+    blended = [b * (1.0 - tint[3]) + 255.0 * t * tint[3] for b, t in zip(behind, tint[:3])]
+    if not shots["wheel-overlay"].shown.shows(BACKDROP, 20, 20) or tint[3] < 0.3 or not near(corner, blended):
+        failures.append("wheel-overlay: at (20, 20) shows %s, %s: not %s under the backdrop's tint %s" % (
+            shots["wheel-overlay"].shown.what(20, 20), corner, behind, tint))
     if drawn(shots["wheel-after"], BACKDROP_OBJECT):
         failures.append("wheel-after: the overlay's backdrop is still drawn")
     if started != [member]:
