@@ -179,9 +179,11 @@ class Hud:
         content = self.content
         density = self.density
         # The flash is stretched over the view: an outline would frame it.
+        # Full colour: the race checks find the flash fading over the view by
+        # its exact colour, which RGB565 would move.
         variants = content.collection_variants(ART, [
             (name, size, painter(size, fill, density, MARKS.get(name), fill if name == "flash" else INK))
-            for name, size, fill in LOOKS], density=density)
+            for name, size, fill in LOOKS], density=density, texel_format="RGBA32")
         for name, _, fill in LOOKS:
             content.markers.append({"screen": MARKER_SCREEN, "level": content.names["Levels"]["Play"],
                                     "sprite": name, "colour": list(fill), "position": None})

@@ -28,6 +28,7 @@ import numpy
 
 import png
 from sources import ref
+import texel_formats
 
 SHARED = "sharedassets0.assets"
 KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
@@ -399,9 +400,10 @@ def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None):
     premultiplied shader of its own unless one is given. Answers (the data
     asset, the shader)."""
     content, shared = rider.content, rider.content.shared
+    atlas, texel_format = texel_formats.fit(atlas, premultiplied=True)
     png.write(os.path.join(content.out_dir, art), atlas)
     texture = shared.add("Texture2D", {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 1}},
-                         image={"png": art, "format": "RGBA32", "mipmaps": False})
+                         image={"png": art, "format": texel_format, "mipmaps": False})
     if shader is None:
         shader = shared.add("Shader", {"m_Name": "Pix2d-PremulVertexColor"}, tintora=PREMULTIPLIED_SHADER)
     material = shared.add("Material", {"m_Name": name, "m_Shader": ref(shader), "m_SavedProperties": {

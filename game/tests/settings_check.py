@@ -151,7 +151,7 @@ def check_panel(path, badge):
         x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == name)
         fill = next(w["fill"] for w in layout["widgets"] if w["name"] == name)
         px, py = int((x + content_check.FILL_INSET) * width / 960), int((y + h / 2) * height / 640)
-        if tuple(rows[py][px * channels:px * channels + 3]) == tuple(fill):
+        if all(abs(g - v) <= content_check.TOLERANCE for g, v in zip(rows[py][px * channels:px * channels + 3], fill)):
             failures.append("%s: the off icon %s shows while its switch is on" % (os.path.basename(path), name))
     return failures
 

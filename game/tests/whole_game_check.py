@@ -354,7 +354,8 @@ def check_mountains(path, layout, design, badge):
             if any(abs(g - v) > content_check.TOLERANCE for g, v in zip(pixel(*at), want)):
                 failures.append("mountains: %s's %s at %s is %s, not %s" % (
                     widget["name"], what, at, pixel(*at), tuple(round(v) for v in want)))
-        shows_lock = pixel(*lock_at) == tuple(sprites[pieces["lock"]]["fill"])
+        shows_lock = all(abs(g - v) <= content_check.TOLERANCE
+                         for g, v in zip(pixel(*lock_at), sprites[pieces["lock"]]["fill"]))
         if shows_lock != locked:
             failures.append("mountains: %s's lock %s (%s at %s)" % (
                 widget["name"], "is missing" if locked else "shows", pixel(*lock_at), lock_at))
