@@ -100,6 +100,11 @@ SHOTS_OF_CLASS = {8: "creation-colours-a.png", 10: "creation-colours-a.png", 17:
                   18: "creation-colours-b.png"}
 
 
+def near(got, want):
+    """A flat colour as the screenshot shows it: within the rasteriser's and the atlas format's rounding."""
+    return all(abs(g - w) <= content_check.TOLERANCE for g, w in zip(got, want))
+
+
 def palettes():
     """The look showcase's palettes by class, from its source text."""
     with open(SHOWCASE, encoding="utf-8") as f:
@@ -267,7 +272,7 @@ def check_tab_marks(documents, layout):
             at = (x + w / 2.0 + MARK_X, y + h - MARK_INSET - mark["size"][1] / 2.0)
             px, py = int(at[0] * width / DESIGN[0]), int(at[1] * height / DESIGN[1])
             got = tuple(rows[py][px * channels:px * channels + 3])
-            if got != tuple(mark["fill"]):
+            if not near(got, mark["fill"]):
                 failures.append("%s: %s shows %s at its mark, not its %s mark's %s" % (shot, tab, got, role,
                                                                                         mark["fill"]))
     return failures
@@ -321,11 +326,11 @@ def check_shots(documents, layout, scenario, source):
         got = pixel(0, 0, column, row)
         if any(abs(g - w) > 1 for g, w in zip(got, want)):
             failures.append("class %d's swatch %d shows %s, not its colour %s" % (item_class, place, got, want))
-        if pixel(-RING, 0, column, row) != RING_LIT:
+        if not near(pixel(-RING, 0, column, row), RING_LIT):
             failures.append("class %d's swatch %d's ring is %s, not lit" % (item_class, place, pixel(-RING, 0, column,
                                                                                                      row)))
         other = (column + 1) % SWATCH_COLUMNS
-        if pixel(-RING, 0, other, row) != RING_UNLIT:
+        if not near(pixel(-RING, 0, other, row), RING_UNLIT):
             failures.append("class %d's swatch %d's ring is %s, not unlit" % (
                 item_class, row * SWATCH_COLUMNS + other, pixel(-RING, 0, other, row)))
     return failures
@@ -404,7 +409,7 @@ def check_picture(path):
     width, height, channels, rows = read_png(path)
     px, py = int((x + w / 2.0) * width / DESIGN[0]), int((y + h / 2.0) * height / DESIGN[1])
     got = tuple(rows[py][px * channels:px * channels + 3])
-    if got != want:
+    if not near(got, want):
         return ["preparation.png: the mountain's picture shows %s, not mountain %d's %s" % (got, RIDDEN, want)]
     return []
 
