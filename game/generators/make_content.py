@@ -42,6 +42,7 @@ from rider import figure as rider_figure  # noqa: E402
 import screen_art  # noqa: E402
 import screen_scripts  # noqa: E402
 import terrain  # noqa: E402
+import texel_formats  # noqa: E402
 from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
 
 SHARED = "sharedassets0.assets"
@@ -62,6 +63,7 @@ ART_DENSITY = SCREEN_DENSITY
 FONT_FORMAT = "RGBA4444"     # the glyph atlases' texel format
 FONT_DENSITY = 2 * SCREEN_DENSITY   # a font's texels a design pixel: the high-resolution device's pixel
 SCREEN_ATLAS_ROWS = 16       # a screen's atlas sides are multiples of this
+ATLAS_SIDE = 2048            # the longest side of a texture every device loads
 FIRST_USER_LAYER = 8
 # The engine's own tags: a user tag of one of these names clashes with it.
 BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
@@ -445,9 +447,11 @@ class Content:
     def textured_material(self, source, name, texels, wrap=1, filtering=0):
         os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
         art = "Art/%s.png" % name
+        texels, texel_format = texel_formats.fit(texels)
         png.write(os.path.join(self.out_dir, art), texels)
         texture = source.add("Texture2D", {"m_Name": name, "m_TextureSettings": {
-            "m_FilterMode": filtering, "m_WrapMode": wrap}}, image={"png": art, "format": "RGBA32", "mipmaps": False})
+            "m_FilterMode": filtering, "m_WrapMode": wrap}}, image={"png": art, "format": texel_format,
+                                                                    "mipmaps": False})
         shader = ref(self.shader(), RESOURCES) if source is not self.resources else ref(self.shader())
         material = source.add("Material", {"m_Name": name, "m_Shader": shader, "m_SavedProperties": {
             "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
@@ -634,10 +638,11 @@ class Content:
     # (sprite name, design size, paint(scale) -> texels); `shader` the id of
     # the materials' shader among the resources, the toolkit's by default;
     # `border` texels of each piece's edge repeated around it (a shader that
-    # reads a sprite at its corners reads its own colour there). Answers the
-    # variants' ids.
+    # reads a sprite at its corners reads its own colour there);
+    # `texel_format` a format for the atlases in place of the one
+    # texel_formats chooses by what they hold. Answers the variants' ids.
     def collection_variants(self, name, pieces, pixels_per_unit=PIXELS_PER_UNIT, density=1, rows=None, shader=None,
-                            border=0):
+                            border=0, texel_format=None):
         folded = [piece[0].lower() for piece in pieces]
         if len(set(folded)) != len(folded):
             raise ValueError("collection %s: two sprite names differ only in case" % name)
@@ -658,20 +663,25 @@ class Content:
                 slots.append(slot_of[key])
             atlas_size, placed = pack([(w + 2 * border, h + 2 * border) for _, (w, h) in unique], rows=rows)
             pixels = numpy.zeros((atlas_size[1], atlas_size[0], 4), dtype=numpy.uint8)
+            opaque = True
             for (image, (width, height)), (x, y) in zip(unique, placed):
+                opaque = opaque and texel_formats.is_opaque(image)
                 pixels[y:y + height + 2 * border, x:x + width + 2 * border] = numpy.pad(
                     image, ((border, border), (border, border), (0, 0)), mode="edge")
             sprites = []
             for (sprite, _, _), slot, (width, height) in zip(pieces, slots, sizes):
                 x, y = placed[slot]
                 sprites.append({"name": sprite, "rect": [x + border, y + border, width, height]})
+            # Opaque pieces leave only the padding between them transparent,
+            # which nearest filtering never reads.
+            pixels, chosen = texel_formats.fit(pixels, opaque, texel_format=texel_format)
             variant = "%s-%s" % (name, platform)
             art = "Art/%s.png" % variant
             png.write(os.path.join(self.out_dir, art), pixels)
             res = self.resources
             texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": 0,
                                                                                      "m_WrapMode": 1}},
-                              image={"png": art, "format": "RGBA32", "mipmaps": False})
+                              image={"png": art, "format": chosen, "mipmaps": False})
             material = res.add("Material", {"m_Name": variant, "m_Shader": ref(shader), "m_SavedProperties": {
                 "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
                     "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
@@ -1305,15 +1315,16 @@ def flag_colours(count):
 
 
 def pack(sizes, padding=2, rows=None):
-    """Shelf packing, tallest first: the width up to 4096 that gives the
-    smallest area, width and height powers of two from 64, or with `rows`
-    multiples of it (a texture without mipmaps, clamped, may be of any
-    size). Answers ((width, height), positions)."""
+    """Shelf packing, tallest first: the width up to ATLAS_SIDE that gives
+    the smallest area with the height up to ATLAS_SIDE too, width and
+    height powers of two from 64, or with `rows` multiples of it (a texture
+    without mipmaps, clamped, may be of any size). Answers ((width,
+    height), positions)."""
     best = None
     # The shelves take the pieces tallest first; the places come back in
     # the given order.
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
-    widths = [64 << k for k in range(7)] if rows is None else range(rows, 4096 + 1, rows)
+    widths = [64 << k for k in range(6)] if rows is None else range(rows, ATLAS_SIDE + 1, rows)
     for width in widths:
         if all(w + 2 * padding <= width for w, _ in sizes):
             positions, x, y, shelf = [None] * len(sizes), padding, padding, 0
@@ -1329,10 +1340,11 @@ def pack(sizes, padding=2, rows=None):
                 height *= 2
             if rows is not None:
                 height = -(-(y + shelf + padding) // rows) * rows
-            if best is None or width * height < best[0][0] * best[0][1]:
+            if height <= ATLAS_SIDE and (best is None or width * height < best[0][0] * best[0][1]):
                 best = ((width, height), positions)
     if best is None:
-        raise ValueError("atlas: a piece is wider than 4096 pixels")
+        raise ValueError("atlas: %d pieces of up to %d x %d texels do not fit %d x %d" % (
+            len(sizes), max(w for w, _ in sizes), max(h for _, h in sizes), ATLAS_SIDE, ATLAS_SIDE))
     return best
 
 

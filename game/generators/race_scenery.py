@@ -134,9 +134,12 @@ class Scenery:
 
     def stub(self, level, name, pieces, ppu, shader=None, border=0):
         content = self.content
-        # Sides in multiples of the screens' rows, not powers of two: the atlases are small.
+        # Sides in multiples of the screens' rows, not powers of two: the
+        # atlases are small. Full colour: the scenery checks tell the layers,
+        # the sky and the figures apart by their exact colours.
         ids = content.collection_variants(name, pieces, pixels_per_unit=ppu, density=DENSITY,
-                                          rows=content.screen_atlas_rows, shader=shader, border=border)
+                                          rows=content.screen_atlas_rows, shader=shader, border=border,
+                                          texel_format="RGBA32")
         holder, _ = level.game_object(name + "-sprites")
         return level.script(holder, content.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,

@@ -31,6 +31,7 @@ import numpy
 import png
 import rider_art
 from sources import ref
+import texel_formats
 
 SHARED = "sharedassets0.assets"
 KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
@@ -408,15 +409,16 @@ def write_document(content, name, doc):
         out.write("\n")
 
 
-def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None, texture_format="RGBA32"):
+def skeleton_data(rider, name, art, atlas, sprites, document_path, shader=None, texture_format=None):
     """A skeleton's premultiplied sprite collection over its atlas (written
     to `art`) and its data asset over the document, in the shared file; a
     premultiplied shader of its own unless one is given. Answers (the data
     asset, the shader)."""
     content, shared = rider.content, rider.content.shared
+    atlas, texel_format = texel_formats.fit(atlas, premultiplied=True, texel_format=texture_format)
     png.write(os.path.join(content.out_dir, art), atlas)
     texture = shared.add("Texture2D", {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 1}},
-                         image={"png": art, "format": texture_format, "mipmaps": False})
+                         image={"png": art, "format": texel_format, "mipmaps": False})
     if shader is None:
         shader = shared.add("Shader", {"m_Name": "Pix2d-PremulVertexColor"}, tintora=PREMULTIPLIED_SHADER)
     material = shared.add("Material", {"m_Name": name, "m_Shader": ref(shader), "m_SavedProperties": {

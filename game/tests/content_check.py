@@ -18,11 +18,13 @@
   font's glyph table (shown_names.py);
 - the Data folder's bytes by kind (data_budget.py) are printed beside
   game/content/budget.json's budgets: none over its budget, the whole
-  under 64 MiB;
+  under 48 MiB;
 - the Data folder launches on a 1x and a 2x device: the first screen's
   shown log holds every panel where Python puts it from
   game/content/screens/*.json, from the device's variant of its
-  collection, and the screenshot its labels, twice alike;
+  collection, and the screenshot its labels, twice alike; the OpenGL ES 2
+  device shows the 2x screen's pixels as the ES 3 device does (both
+  sample the atlases' 16-bit formats);
 - the race scene, loaded in the first level's place with a probe that
   picks the mountain, is ridden on every mountain and the tutorial by the
   probe's bot (jump plans made here from each course's mines, breakable
@@ -102,7 +104,7 @@ RIDE_KIND = 0                   # the music kind a run starts with
 FRAMES = 120
 with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as _names:
     FIRST_LEVEL = json.load(_names)["Bootstrap"]["FirstLevel"]   # the screen a launch shows first
-TOLERANCE = 6  # per channel, for the rasteriser's rounding of flat colours
+TOLERANCE = 6  # per channel, for the rasteriser's rounding of flat colours and RGB565's (4 at most)
 
 
 def tree_differences(left, right):
@@ -578,18 +580,21 @@ DATA_LIMIT = data_budget.DATA_LIMIT
 
 def check_launch(args, work, layouts, design):
     """Each device launches into the first screen; the first device twice,
-    which must log the same lines and show the same pixels."""
+    which must log the same lines and show the same pixels; the second
+    again on the ES 2 device, which must show the same pixels (its log
+    names its device and holds other objects)."""
     failures = []
     runs = {}
     first = next(layout for layout in layouts.values() if layout["level"] == FIRST_LEVEL)
-    for run, (model, screen) in enumerate(DEVICES + DEVICES[:1]):
-        label = "%s %s" % (model, screen)
+    launches = [device + ((),) for device in DEVICES + DEVICES[:1]] + [DEVICES[1] + (("-gles2",),)]
+    for run, (model, screen, device_options) in enumerate(launches):
+        label = " ".join((model, screen) + device_options)
         sandbox = os.path.join(work, "sandbox-%d" % run)
         game_run.sandbox_documents(sandbox)
         shot = os.path.join(work, "menu-%d.png" % run)
         # Seeded: the title's figures blink at random.
         code, output = game_run.run_player(args, args.data, sandbox, FRAMES, options=("-screenshot", shot,
-                                                                                      "-seed", "1"),
+                                                                                      "-seed", "1") + device_options,
                                            env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen})
         if code != 0:
             failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
@@ -603,6 +608,10 @@ def check_launch(args, work, layouts, design):
                          for f in check_screenshot(shot, first, design, MODELS[model])]
             with open(shot, "rb") as f:
                 pixels = f.read()
+            if device_options:
+                if model in runs and runs[model][1] != pixels:
+                    failures.append("%s: the screen shows otherwise than on the ES 3 device" % label)
+                continue
             steady = [line for line in output.splitlines() if not CLOCKED.search(line)]
             if model in runs and runs[model] != (steady, pixels):
                 failures.append("%s: a second launch logged or showed otherwise" % label)

@@ -102,6 +102,11 @@ SHOTS_OF_CLASS = {8: "creation-colours-a.png", 10: "creation-colours-a.png", 17:
                   18: "creation-colours-b.png"}
 
 
+def near(got, want):
+    """A flat colour as the screenshot shows it: within the rasteriser's and the atlas format's rounding."""
+    return all(abs(g - w) <= content_check.TOLERANCE for g, w in zip(got, want))
+
+
 def palettes():
     """The look showcase's palettes by class, from its source text."""
     with open(SHOWCASE, encoding="utf-8") as f:

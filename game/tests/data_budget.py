@@ -8,7 +8,12 @@ and the numbers, the medal ghosts' texts, the audio clips; the script
 assemblies are the files of Managed; everything else (the levels, the
 managers, the other objects, the engine's built-in resources, the files'
 headers) counts as scenes. The
-kinds add up to the folder's size.
+kinds add up to the folder's size. No texture may have a side over
+ATLAS_SIDE, the longest every device loads.
+
+    data_budget.py DATA_FOLDER   prints the bytes by kind and by class;
+                                 exits 1 over a budget, over DATA_LIMIT or
+                                 for a texture too large
 """
 
 import json
@@ -22,7 +27,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 READER = os.path.join(ROOT, "tools", "read-serialized-files")
 BUDGET = os.path.join(ROOT, "game", "content", "budget.json")
 SCREENS = os.path.join(ROOT, "game", "content", "screens")
-DATA_LIMIT = 64 * 1024 * 1024   # bytes the whole Data folder may take
+DATA_LIMIT = 48 * 1024 * 1024   # bytes the whole Data folder may take
+ATLAS_SIDE = 2048
 KINDS = ("screens", "race art", "fonts", "flags and numbers", "ghosts", "audio", "scenes", "assemblies")
 VARIANT = re.compile(r"^(.+)-(1x|2x)$")
 GHOST = re.compile(r"^mountain\d+_(bronze|silver|gold)$")
@@ -62,10 +68,15 @@ def kind_of(obj, screens):
     return "scenes"
 
 
-def measure(folder):
+def listing_of(folder):
+    """The outside reader's listing of the Data folder's serialized files, names read."""
+    return json.loads(subprocess.run([sys.executable, READER, "--json", "--names", folder], check=True,
+                                     capture_output=True, text=True).stdout)
+
+
+def measure(folder, listing=None):
     """{kind: bytes} of the Data folder; the kinds sum to its size."""
-    listing = json.loads(subprocess.run([sys.executable, READER, "--json", "--names", folder], check=True,
-                                        capture_output=True, text=True).stdout)
+    listing = listing_of(folder) if listing is None else listing
     screens = screen_collections()
     sizes = dict.fromkeys(KINDS, 0)
     read = set()
@@ -89,6 +100,23 @@ def measure(folder):
             inside = os.path.commonpath([managed, path]) == managed
             sizes["assemblies" if inside else "scenes"] += os.path.getsize(path)
     return sizes
+
+
+def by_class(listing):
+    """{class name: bytes} of the objects of the listing's files."""
+    sizes = {}
+    for entry in listing:
+        for obj in entry.get("objects", ()):
+            sizes[obj["className"]] = sizes.get(obj["className"], 0) + obj["size"]
+    return sizes
+
+
+def oversized(listing):
+    """A line for each texture with a side over ATLAS_SIDE."""
+    return ["%s: the texture %s is %d x %d, over %d a side" % (
+        os.path.basename(entry["path"]), obj.get("name"), obj["width"], obj["height"], ATLAS_SIDE)
+        for entry in listing for obj in entry.get("objects", ())
+        if obj["className"] == "Texture2D" and max(obj["width"], obj["height"]) > ATLAS_SIDE]
 
 
 def load_budget():
@@ -117,7 +145,11 @@ def report(sizes, budget, limit):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: data_budget.py DATA_FOLDER")
-    lines, failures = report(measure(sys.argv[1]), load_budget(), DATA_LIMIT)
+    listing = listing_of(sys.argv[1])
+    lines, failures = report(measure(sys.argv[1], listing), load_budget(), DATA_LIMIT)
+    classes = sorted(by_class(listing).items(), key=lambda item: (-item[1], item[0]))
+    lines += ["the objects' bytes by class:"] + ["  %-22s %11d bytes" % item for item in classes]
+    failures += oversized(listing)
     print("\n".join(lines + failures))
     return 1 if failures else 0
 

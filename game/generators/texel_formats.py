@@ -1,0 +1,70 @@
+"""The texel format a texture ships in, chosen by what it holds, and its
+texels rounded as that format keeps them.
+
+Art that is opaque wherever it is drawn ships as RGB565; drawn art with
+soft edges (some alpha between 0 and 255) as RGBA4444: half the bytes of
+RGBA32 either way, and both are formats every GLES2 and GLES3 device
+samples. Translucent art cut out with hard edges only (every alpha 0 or
+255: the flat pieces not yet drawn from the art sources) keeps RGBA32,
+whose exact colours the game's checks find those pieces by; RGB565's
+rounding stays within the checks' tolerance, RGBA4444's would not. The data builder narrows a
+channel by keeping its top bits, which is off by up to one step; rounding
+here first, to the nearest value the format holds (its bits widened by
+repeating them; the GL's widening is within one of it), makes that
+narrowing exact, so the error is at most half a step (4 of 255 for 5 bits,
+8 for 4 bits) and the PNG the builder reads shows the texels that ship."""
+
+import numpy
+
+OPAQUE, TRANSLUCENT, CUT_OUT = "RGB565", "RGBA4444", "RGBA32"
+BITS = {OPAQUE: (5, 6, 5, 0), TRANSLUCENT: (4, 4, 4, 4), CUT_OUT: (8, 8, 8, 8)}
+
+
+def widened(bits):
+    """The 8-bit values a channel of `bits` (4 to 8) bits holds, its bits repeated."""
+    return numpy.array([(v << (8 - bits)) | (v >> (2 * bits - 8)) for v in range(1 << bits)], dtype=numpy.int32)
+
+
+def nearest_table(bits):
+    """For each 8-bit value, the nearest value a `bits`-bit channel holds."""
+    held = widened(bits)
+    return held[numpy.abs(numpy.arange(256)[:, None] - held[None, :]).argmin(axis=1)].astype(numpy.uint8)
+
+
+TABLES = {bits: nearest_table(bits) for bits in (4, 5, 6, 8)}
+
+
+def is_opaque(texels):
+    return bool((texels[..., 3] == 255).all())
+
+
+def has_soft_edges(texels):
+    alpha = texels[..., 3]
+    return bool(((alpha != 0) & (alpha != 255)).any())
+
+
+def rounded(texels, texel_format, premultiplied=False):
+    """The RGBA texels as `texel_format` keeps them: each channel the
+    nearest value it holds; RGB565's alpha is 255 everywhere. Premultiplied
+    colour stays at most its alpha."""
+    out = numpy.empty_like(texels)
+    for channel, bits in enumerate(BITS[texel_format]):
+        out[..., channel] = TABLES[bits][texels[..., channel]] if bits else 255
+    if premultiplied:
+        out[..., :3] = numpy.minimum(out[..., :3], out[..., 3:4])
+    return out
+
+
+def fit(texels, opaque=None, premultiplied=False, texel_format=None):
+    """(the texels rounded, the format's name) for a texture of `texels`;
+    `opaque` says whether every texel a sprite shows is opaque (by default:
+    every texel of the texture); `texel_format` one of the three formats
+    in place of the one chosen here."""
+    if texel_format is not None:
+        if texel_format not in BITS:
+            raise ValueError("texels: %s is not one of %s" % (texel_format, ", ".join(sorted(BITS))))
+    elif is_opaque(texels) if opaque is None else opaque:
+        texel_format = OPAQUE
+    else:
+        texel_format = TRANSLUCENT if has_soft_edges(texels) else CUT_OUT
+    return rounded(texels, texel_format, premultiplied), texel_format

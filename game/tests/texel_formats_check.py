@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""The Data folder's textures against the PNGs the builder read, their
+texels read here from the serialized files (the object table of
+tools/read-serialized-files, not the engine):
+- each texture ships in the format its source asks for;
+- its texels, widened from RGB565 or RGBA4444 by repeating their bits,
+  equal its PNG's narrowed as the builder narrows (each channel's top
+  bits), and the atlases' PNGs (Art/) are what their format keeps: the
+  generators round the art to it, so the narrowing loses nothing more;
+- no two textures hold the same texels (a texture two files draw is one
+  object the other file references, not a copy).
+
+    texel_formats_check.py --data DATA_FOLDER --source SOURCE_FOLDER
+"""
+
+import argparse
+import glob
+import hashlib
+import json
+import os
+import struct
+import sys
+
+import numpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
+import data_budget  # noqa: E402
+from first_frame_check import read_png_pixels  # noqa: E402
+
+# Each 16-bit format's channels: (shift, bits) of R, G, B, A in a little-endian word.
+WORDS = {"RGB565": ((11, 5), (5, 6), (0, 5), None), "RGBA4444": ((12, 4), (8, 4), (4, 4), (0, 4))}
+BYTES_PER_TEXEL = {"RGB565": 2, "RGBA4444": 2, "RGBA32": 4, "Alpha8": 1}
+ATLASES = os.sep + "Art" + os.sep   # the generators' rounded art; the fonts' glyphs are narrowed as baked
+
+
+def source_textures(source):
+    """{texture name: (PNG path, format)} of the builder sources' 2D textures."""
+    found = {}
+    for path in sorted(glob.glob(os.path.join(source, "*.json"))):
+        with open(path, encoding="utf-8") as f:
+            document = json.load(f)
+        for obj in document.get("objects", ()) if isinstance(document, dict) else ():
+            image = obj.get("image", {})
+            if obj.get("class") == "Texture2D" and "png" in image:
+                found[obj["fields"]["m_Name"]] = (os.path.join(source, image["png"]),
+                                                  image.get("format", "RGBA32"))
+    return found
+
+
+def image_bytes(blob, obj):
+    """The first image's largest mip, from the image data at the end of a
+    texture object: its byte count, the images (each with its mipmaps),
+    then up to 3 bytes of alignment."""
+    count = obj["imageSize"]
+    for padding in range(4):
+        end = len(blob) - padding
+        if end - count >= 4 and struct.unpack_from("<I", blob, end - count - 4)[0] == count:
+            return blob[end - count:end - count + obj["width"] * obj["height"] * BYTES_PER_TEXEL[obj["format"]]]
+    raise ValueError("%s: no image data of %d bytes at the object's end" % (obj["name"], count))
+
+
+def widen(value, bits):
+    return (value << (8 - bits)) | (value >> (2 * bits - 8))
+
+
+def decode(data, width, height, texel_format):
+    """RGBA texels (height x width x 4, uint8) of an uncompressed image."""
+    if texel_format == "RGBA32":
+        return numpy.frombuffer(data, dtype=numpy.uint8).reshape(height, width, 4)
+    if texel_format == "Alpha8":
+        out = numpy.full((height, width, 4), 255, dtype=numpy.uint8)
+        out[..., 3] = numpy.frombuffer(data, dtype=numpy.uint8).reshape(height, width)
+        return out
+    words = numpy.frombuffer(data, dtype="<u2").reshape(height, width).astype(numpy.int32)
+    out = numpy.full((height, width, 4), 255, dtype=numpy.uint8)
+    for channel, layout in enumerate(WORDS[texel_format]):
+        if layout is not None:
+            shift, bits = layout
+            out[..., channel] = widen((words >> shift) & ((1 << bits) - 1), bits)
+    return out
+
+
+def narrowed(texels, texel_format):
+    """The texels as the builder's narrowing to `texel_format` keeps them."""
+    out = texels.astype(numpy.int32)
+    if texel_format in WORDS:
+        for channel, layout in enumerate(WORDS[texel_format]):
+            out[..., channel] = widen(out[..., channel] >> (8 - layout[1]), layout[1]) if layout else 255
+    elif texel_format == "Alpha8":
+        out[..., :3] = 255
+    return out.astype(numpy.uint8)
+
+
+def png_texels(path):
+    pixels = read_png_pixels(path)
+    height, width, channels = pixels.shape
+    if channels == 3:
+        pixels = numpy.concatenate([pixels, numpy.full((height, width, 1), 255, dtype=numpy.uint8)], axis=2)
+    return pixels
+
+
+def check(data, source):
+    failures, seen, checked = [], {}, 0
+    sources = source_textures(source)
+    for entry in data_budget.listing_of(data):
+        with open(entry["path"], "rb") as f:
+            blob = f.read()
+        for obj in entry["objects"]:
+            if obj["className"] != "Texture2D" or obj["destroyed"]:
+                continue
+            name, width, height, texel_format = obj["name"], obj["width"], obj["height"], obj["format"]
+            where = "%s: %s" % (os.path.basename(entry["path"]), name)
+            if texel_format not in BYTES_PER_TEXEL:
+                failures.append("%s: the format %s is not read here" % (where, texel_format))
+                continue
+            texels = image_bytes(blob[obj["start"]:obj["start"] + obj["size"]], obj)
+            digest = hashlib.sha1(texels).hexdigest()
+            if digest in seen:
+                failures.append("%s holds the texels of %s" % (where, seen[digest]))
+            seen[digest] = where
+            if name not in sources:
+                continue
+            png, asked = sources[name]
+            if texel_format != asked:
+                failures.append("%s ships as %s, its source asks for %s" % (where, texel_format, asked))
+                continue
+            shipped, drawn = decode(texels, width, height, texel_format), png_texels(png)
+            # The loader stores the PNG's bottom row first.
+            drawn = drawn[::-1]
+            if shipped.shape != drawn.shape:
+                failures.append("%s is %d x %d, its PNG %d x %d" % (where, width, height, drawn.shape[1],
+                                                                    drawn.shape[0]))
+                continue
+            kept = narrowed(drawn, texel_format)
+            pairs = [("shipped", shipped, "its PNG as the builder narrows it", kept)]
+            if ATLASES in png:
+                pairs.append(("kept by the format", kept, "its PNG", drawn))
+            for got_name, got, want_name, want in pairs:
+                wrong = numpy.argwhere((got != want).any(axis=2))
+                if len(wrong):
+                    y, x = wrong[0]
+                    failures.append("%s: %d texels %s differ from %s, the first at (%d, %d): %s, not %s" % (
+                        where, len(wrong), got_name, want_name, x, height - 1 - y, tuple(got[y, x]),
+                        tuple(want[y, x])))
+            checked += 1
+    if not checked:
+        failures.append("no texture of the Data folder has a PNG in %s" % source)
+    print("%d textures compared with their PNGs, %d read" % (checked, len(seen)))
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--source", required=True)
+    args = parser.parse_args()
+    failures = check(args.data, args.source)
+    print("\n".join(failures) if failures else "the textures ship as their PNGs, each once")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
