@@ -197,13 +197,13 @@ def trill(rng, first, second, seconds=0.22, step=0.035):
     return sd.place(seconds, *parts) * sd.envelope(sd.frames(seconds), 0.002, None, release=0.05)
 
 
-# name: (maker, peak dBFS)
+# name: (maker, peak dBFS[, drive: a soft saturation that holds a noisy clip's body under its peak])
 EFFECTS = {
     "Effect00": (lambda r: click(r, 2200), -7),                          # a menu button
     "Effect01": (lambda r: thump(r, 0.09, 900, 520, 0.3), -7),           # a mountain chosen
     "Effect02": (lambda r: sd.place(0.09, (0.0, click(r, 1650)), (0.025, click(r, 3000))), -7),   # a switch
     "Effect03": (countdown, -7),                                          # the start's count and its go
-    "Effect04": (lambda r: chime(r, 1396.9, C6 * 2), -8),                    # a checkpoint reached
+    "Effect04": (lambda r: chime(r, 1396.9, C6 * 2), -10),                    # a checkpoint reached
     "Effect05": (lambda r: tick(r, 900), -4),                     # the prize wheel's pegs, tick by tick
     "Effect06": (lambda r: tick(r, 1010), -4),
     "Effect07": (lambda r: tick(r, 1130), -4),
@@ -214,9 +214,9 @@ EFFECTS = {
     "Effect12": (slow_time, -8),                                         # slow time won
     "Effect13": (clock, -6),                                             # checkpoint time won
     "Effect14": (magnet, -8),                                            # the magnet won
-    "Effect15": (explosion, -5),                                          # the mine's blast
+    "Effect15": (explosion, -8, 2.5),                                          # the mine's blast
     "TouchDown": (lambda r: crunch(r, 0.1, 1000, 4000), -12),             # the wheels leave the ground
-    "TakeOff": (lambda r: whoosh(r, 0.35, 400, 2500), -9),               # the jump
+    "TakeOff": (lambda r: whoosh(r, 0.35, 400, 2500), -10, 1.5),               # the jump
     "Effect18": (lambda r: sd.note(622.25, 0.15, ((1, 1.0), (3, 0.3)), decay=0.05), -9),
     "SpinLeft": (lambda r: spin(r, -1), -1),
     "SpinRight": (lambda r: spin(r, 1), -1),
@@ -224,12 +224,12 @@ EFFECTS = {
     "Step2": (lambda r: crunch(r, 0.07, 700, 3000), -12),
     "Step3": (lambda r: crunch(r, 0.07, 400, 2000), -12),
     "Step4": (lambda r: crunch(r, 0.07, 900, 3500), -12),
-    "Boost": (boost, -7),
-    "Land": (lambda r: thump(r, 0.18, 110, 45, 3.0), -8),                     # a landing; a crash's fall
+    "Boost": (boost, -9, 2.0),
+    "Land": (lambda r: thump(r, 0.18, 110, 45, 3.0), -10, 2.0),                     # a landing; a crash's fall
     "Effect27": (lambda r: sd.note(830.6, 0.15, ((1, 1.0), (2, 0.5)), decay=0.1), -8),
     "Effect28": (lambda r: prize((C5, E5, G5, C6, E6), 0.11, 0.7), -7),      # results: a new best stored
     "Effect29": (lambda r: prize((A5, 698.46, D5), 0.16, 0.6), -8),             # results: no new best
-    "Effect30": (finish, -6),                                            # the finish
+    "Effect30": (finish, -8),                                            # the finish
     "Effect31": (cheer, -11),                                             # the finish line's celebration
     "Effect32": (lambda r: whoosh(r, 0.3, 1200, 500, 0.5, 0.3), -11),     # through a checkpoint's gate
     "Flip": (lambda r: sd.place(0.42, (0.0, whoosh(r, 0.2, 600, 2800, 0.6, 0.5, 0.6)),
@@ -240,8 +240,8 @@ EFFECTS = {
     "Effect37": (lambda r: sd.place(0.2, (0.0, crunch(r, 0.06, 2000, 7000)), (0.05, click(r, 600, 0.05))), -8),
     "Effect38": (lambda r: sd.place(0.5, (0.0, 0.5 * sd.bell(1864.7, 0.45, 0.5)),
                                     (0.02, crunch(r, 0.3, 1500, 8000))), -10),   # the title's letters land
-    "Effect39": (crash, -6),                                             # a crash: the board
-    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -5),    # a crash: the body, tumbling after the board
+    "Effect39": (crash, -8, 2.5),                                             # a crash: the board
+    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -7, 2.0),    # a crash: the body, tumbling after the board
     "FinishFanfare": (fanfare, -8),
 }
 

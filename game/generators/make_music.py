@@ -309,19 +309,17 @@ def limited(frames, ceiling, loop):
     """The frames under ceiling: a gain that dips before each louder block
     and comes back over LIMIT_RELEASE, set at block boundaries (each no
     more than its two blocks allow) and ramped between them, so no sample
-    passes the ceiling and the gain never steps. A loop's gain wraps
-    around, so its seam stays whole."""
-    blocks = -(-len(frames) // LIMIT_BLOCK)
-    padded = np.zeros((blocks * LIMIT_BLOCK, frames.shape[1]))
-    padded[:len(frames)] = frames
-    need = np.maximum(np.abs(padded).reshape(blocks, -1).max(axis=1) / ceiling, 1.0)
+    passes the ceiling and the gain never steps. The blocks split the
+    frames evenly and a loop's gain wraps around, so its seam stays whole."""
+    blocks = max(1, len(frames) // LIMIT_BLOCK)
+    edges = np.linspace(0, len(frames), blocks + 1).astype(int)
+    need = np.maximum(np.maximum.reduceat(np.abs(frames).max(axis=1), edges[:-1]) / ceiling, 1.0)
     hold = max(1, int(LIMIT_RELEASE * RATE / LIMIT_BLOCK))
     # The block boundaries' need: the blocks on both sides, held on for the release.
     ring = np.concatenate((need[-hold - 1:] if loop else np.ones(hold + 1), need, need[:1] if loop else np.ones(1)))
     both = np.maximum(ring[:-1], ring[1:])
     gain = 1.0 / np.lib.stride_tricks.sliding_window_view(both, hold + 1).max(axis=1)
-    ramp = np.interp(np.arange(blocks * LIMIT_BLOCK) / float(LIMIT_BLOCK), np.arange(blocks + 1), gain)
-    return frames * ramp[:len(frames), None]
+    return frames * np.interp(np.arange(len(frames)), edges, gain)[:, None]
 
 
 def cache_key(score_path):

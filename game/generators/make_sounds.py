@@ -46,16 +46,15 @@ def enum_members(scripts, name):
 
 
 def synthesize(name, design):
-    """The clip's samples as frames x channels: the design's maker run on a
-    generator seeded by the clip's name, finished at its peak (a loop at its RMS)."""
-    maker, level = design
-    samples = maker(np.random.default_rng(zlib.crc32(name.encode())))
-    return samples, level
+    """The design's maker run on a generator seeded by the clip's name; its level."""
+    maker, level = design[:2]
+    return maker(np.random.default_rng(zlib.crc32(name.encode()))), level
 
 
 def effect_frames(name, design):
+    """A one-shot's frames x channels, finished at its peak (and drive, when the design gives one)."""
     samples, peak = synthesize(name, design)
-    samples = sound_design.finished(samples, peak)
+    samples = sound_design.finished(samples, peak, *design[2:])
     return samples if samples.ndim == 2 else samples[:, None]
 
 

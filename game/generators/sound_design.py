@@ -145,9 +145,13 @@ def place(length, *parts):
     return out
 
 
-def finished(signal, peak_dbfs):
-    """The clip as shipped: faded in and out over the edges, its peak at peak_dbfs."""
+def finished(signal, peak_dbfs, drive=0.0):
+    """The clip as shipped: faded in and out over the edges, its peak at
+    peak_dbfs; with drive, rounded into a soft saturation first (tanh), which
+    keeps a noisy clip's body as loud under a lower peak."""
     signal = np.array(signal, dtype=float)
+    if drive:
+        signal = np.tanh(drive * signal / np.abs(signal).max())
     edge = frames(EDGE_SECONDS)
     ramp = 0.5 - 0.5 * np.cos(np.pi * np.arange(edge) / edge)
     shape = ramp if signal.ndim == 1 else ramp[:, None]
