@@ -46,6 +46,7 @@ from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
 SHARED = "sharedassets0.assets"
 RESOURCES = "resources.assets"
 MUSIC_RENDERS = "music-renders"   # beside OUT_DIR, so emptying OUT_DIR keeps them
+STREAMED = 1                      # an audio clip kept compressed in memory, decoded as it plays
 ART_RENDERS = "art-renders"       # the art's rasterized sprites, beside OUT_DIR too
 DESIGN = (960, 640)          # the screens' design size in pixels
 PIXELS_PER_UNIT = 100.0
@@ -323,8 +324,11 @@ class Content:
         os.remove(os.path.join(self.out_dir, "Audio", "sounds.json"))
         folders = self.names["AudioFolders"]
         for clip in listing["clips"]:
+            # Music stays compressed and is decoded as it plays: decoded at load,
+            # the pieces took 100 MB and most of the start's time.
+            audio = {"file": "Audio/" + clip["file"], "stream": STREAMED if clip["kind"] == "music" else 0}
             number = self.clip_ids[clip["name"]] = self.resources.add(
-                "AudioClip", {"m_Name": clip["name"], "m_3D": False}, audio={"file": "Audio/" + clip["file"]})
+                "AudioClip", {"m_Name": clip["name"], "m_3D": False}, audio=audio)
             self.container.append({"first": (folders[clip["folder"]] + "/" + clip["name"]).lower(),
                                    "second": ref(number, RESOURCES)})
         write_json(os.path.join(self.out_dir, "lists", "sounds.json"), listing)

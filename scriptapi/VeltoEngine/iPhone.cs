@@ -1,4 +1,6 @@
+using System;
 using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
 
 namespace VeltoEngine
 {
@@ -61,6 +63,80 @@ namespace VeltoEngine
         public static extern bool advertisingTrackingEnabled
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
+        }
+
+        [DllImport("__Internal")]
+        static extern IntPtr VeltoNSObject_RetainObject(IntPtr handle);
+        [DllImport("__Internal")]
+        static extern void VeltoNSObject_ReleaseObject(IntPtr handle);
+
+        /// UTF-8 text a platform entry returns, as a string; null for a null pointer.
+        static string TextAt(IntPtr utf8)
+        {
+            if (utf8 == IntPtr.Zero)
+                return null;
+            int length = 0;
+            while (Marshal.ReadByte(utf8, length) != 0)
+                ++length;
+            byte[] bytes = new byte[length];
+            Marshal.Copy(utf8, bytes, 0, length);
+            return System.Text.Encoding.UTF8.GetString(bytes);
+        }
+
+        /// A platform error a script holds by its handle; keeps the error
+        /// alive while the wrapper lives.
+        public sealed class NSError
+        {
+            readonly IntPtr m_Handle;
+
+            public NSError(IntPtr handle)
+            {
+                m_Handle = handle;
+                VeltoNSObject_RetainObject(handle);
+            }
+
+            ~NSError() { VeltoNSObject_ReleaseObject(m_Handle); }
+
+            /// Null for a zero handle.
+            public static NSError FromHandle(IntPtr handle) { return handle == IntPtr.Zero ? null : new NSError(handle); }
+
+            public int code { get { return VeltoNSError_Code(m_Handle); } }
+            public string localizedDescription { get { return TextAt(VeltoNSError_Description(m_Handle)); } }
+            /// Null when the error gives no reason.
+            public string localizedFailureReason { get { return TextAt(VeltoNSError_Reason(m_Handle)); } }
+
+            [DllImport("__Internal")]
+            static extern int VeltoNSError_Code(IntPtr handle);
+            [DllImport("__Internal")]
+            static extern IntPtr VeltoNSError_Description(IntPtr handle);
+            [DllImport("__Internal")]
+            static extern IntPtr VeltoNSError_Reason(IntPtr handle);
+        }
+
+        /// A platform notification a script holds by its handle; keeps it
+        /// alive while the wrapper lives.
+        public sealed class NSNotification
+        {
+            readonly IntPtr m_Handle;
+
+            public NSNotification(IntPtr handle)
+            {
+                m_Handle = handle;
+                VeltoNSObject_RetainObject(handle);
+            }
+
+            ~NSNotification() { VeltoNSObject_ReleaseObject(m_Handle); }
+
+            /// Null for a zero handle.
+            public static NSNotification FromHandle(IntPtr handle)
+            {
+                return handle == IntPtr.Zero ? null : new NSNotification(handle);
+            }
+
+            public string name { get { return TextAt(VeltoNSNotification_Name(m_Handle)); } }
+
+            [DllImport("__Internal")]
+            static extern IntPtr VeltoNSNotification_Name(IntPtr handle);
         }
     }
 }

@@ -3,6 +3,7 @@
 // an application delegate whose game view and root controller the test
 // owns. The application events reach the scripts through the dispatch the
 // player loop runs, called here once per refresh.
+#include "Classes/RegisterAotModules.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VeltoView.h"
@@ -12,6 +13,7 @@
 #include "Classes/Velto/DeviceServicesInstall.h"
 #include "Classes/Velto/DisplayManager.h"
 #include "Classes/VeltoAppController.h"
+#include "Host/Foundation/HostObject.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/RunLoop.h"
 #include "Host/UIKit/Screen.h"
@@ -20,6 +22,7 @@
 #include "Host/iAd/AdNetwork.h"
 #include "Runtime/Mono/behaviours/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoNativeSymbols.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
@@ -43,6 +46,8 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -493,6 +498,55 @@ TEST_F(DeviceBindings, AnEventRaisedSeveralTimesBetweenTwoFramesIsHeardOnce)
     EXPECT_FALSE(IsApplicationEventFlagSet(kManagedBannerWasLoaded));
     Refresh();
     EXPECT_EQ(Text("AdProbe", "Events"), "1,1,0");
+}
+
+TEST_F(DeviceBindings, PlatformObjectWrappersReadTheirObjectsThroughTheShellsEntriesAndLetGoWhenCollected)
+{
+    // The entries as the shell registers them: by name, from its native list.
+    size_t entryCount = 0;
+    const NativeEntry* entries = GetNativeEntryList(entryCount);
+    std::set<std::string> listed;
+    for (size_t i = 0; i < entryCount; ++i)
+    {
+        listed.insert(entries[i].name);
+        if (entries[i].function != nullptr)
+            RegisterMonoNativeSymbol(entries[i].name, entries[i].function);
+    }
+    std::istringstream imports(Text("PlatformObjectProbe", "InternalImports"));
+    int importCount = 0;
+    for (std::string name; std::getline(imports, name); ++importCount)
+        EXPECT_TRUE(listed.count(name)) << "the engine module imports " << name << ", which the shell does not list";
+    EXPECT_EQ(importCount, 6);
+
+    struct Case
+    {
+        int code;
+        const char* description;
+        std::optional<std::string> reason;
+        const char* notification;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {-1009, "The Internet connection appears to be offline.", std::string("No route"), "DidEnterBackground",
+         "-1009|The Internet connection appears to be offline.|No route|DidEnterBackground|True,True"},
+        {7, "Zo\xC3\xAB: \xC5\x81\xC3\xB3" "d\xC5\xBA", std::nullopt, "",
+         "7|Zo\xC3\xAB: \xC5\x81\xC3\xB3" "d\xC5\xBA|null||True,True"},
+    };
+    for (const Case& c : cases)
+    {
+        auto* error = new HostFoundation::HostError(c.code, c.description, c.reason);
+        auto* notification = new HostFoundation::HostNotification(c.notification);
+        void* errorHandle = error;
+        void* notificationHandle = notification;
+        EXPECT_EQ(Text("PlatformObjectProbe", "Wrap", {&errorHandle, &notificationHandle}), c.expected);
+        EXPECT_EQ(error->GetRetainCount(), 2) << "the wrapper holds one retain";
+        EXPECT_EQ(notification->GetRetainCount(), 2);
+        Call("PlatformObjectProbe", "Drop");
+        EXPECT_TRUE(CollectUntil([&] { return error->GetRetainCount() == 1 && notification->GetRetainCount() == 1; }))
+            << "the finalizers release: " << error->GetRetainCount() << ", " << notification->GetRetainCount();
+        error->Release();
+        notification->Release();
+    }
 }
 
 TEST(ScriptHandles, AReleasedHandleStaysRefusedWhenItsSlotIsReusedAndTablesKeepApart)

@@ -132,11 +132,29 @@ def sdl_disk_equals_wav(player, built, work, env):
         return False
     heard = read_float_wav(wav)
     written = np.fromfile(raw, dtype="<f4").reshape(-1, 2)
-    count = min(len(heard), len(written))
-    same = count >= 4096 and np.array_equal(heard[:count], written[:count])
-    print("%s: SDL's disk driver wrote what the WAV holds (%d of %d and %d frames)"
-          % ("PASS" if same else "FAIL", count, len(written), len(heard)))
+    offset, count = aligned_overlap(heard, written)
+    same = count >= 4096 and np.abs(heard[max(0, -offset):][:count]).max() > 0.01
+    print("%s: SDL's disk driver wrote what the WAV holds (%d frames equal, the disk file %+d frames apart, of %d "
+          "and %d frames)" % ("PASS" if same else "FAIL", count, offset, len(written), len(heard)))
     return same
+
+
+def aligned_overlap(heard, written):
+    """(offset, frames): where the WAV's frames stand in the disk driver's
+    file and how many are equal there. SDL's device may ask for a block
+    before the capture starts or after it ends (on a loaded machine it
+    did), so the two files can start apart; the frames both hold must be
+    the same samples."""
+    best = (0, 0)
+    for offset in range(-(len(heard) - 1), len(written)):
+        a = heard[max(0, -offset):]
+        b = written[max(0, offset):]
+        count = min(len(a), len(b))
+        if count <= best[1] or not np.array_equal(a[:64], b[:64]):
+            continue
+        if np.array_equal(a[:count], b[:count]):
+            best = (offset, count)
+    return best
 
 
 if __name__ == "__main__":

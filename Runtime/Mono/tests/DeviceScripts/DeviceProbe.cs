@@ -1,5 +1,8 @@
 using System;
+using System.Collections.Generic;
 using System.Reflection;
+using System.Runtime.CompilerServices;
+using System.Runtime.InteropServices;
 using VeltoEngine;
 
 namespace VeltoTests
@@ -224,6 +227,47 @@ namespace VeltoTests
             return iPhoneInput.touchCount + "," + iPhoneInput.touches.Length + "," + Catch(() => iPhoneInput.GetTouch(-1)) + "," +
                 Catch(() => iPhoneInput.GetTouch(0)) + "," + Catch(() => iPhoneInput.GetAccelerationEvent(0)) + "," +
                 iPhoneInput.accelerationEvents.Length;
+        }
+    }
+
+    /// The platform object wrappers over handles the test makes.
+    public static class PlatformObjectProbe
+    {
+        static iPhone.NSError s_Error;
+        static iPhone.NSNotification s_Notification;
+
+        /// Wraps both and reads every field; a zero handle gives no wrapper.
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        public static string Wrap(IntPtr error, IntPtr notification)
+        {
+            s_Error = iPhone.NSError.FromHandle(error);
+            s_Notification = iPhone.NSNotification.FromHandle(notification);
+            return s_Error.code + "|" + s_Error.localizedDescription + "|" + (s_Error.localizedFailureReason ?? "null") +
+                "|" + s_Notification.name + "|" + (iPhone.NSError.FromHandle(IntPtr.Zero) == null) + "," +
+                (iPhone.NSNotification.FromHandle(IntPtr.Zero) == null);
+        }
+
+        public static void Drop()
+        {
+            s_Error = null;
+            s_Notification = null;
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+        }
+
+        /// The entry names of the engine module's native imports of "__Internal", one a line.
+        public static string InternalImports()
+        {
+            List<string> names = new List<string>();
+            const BindingFlags all = BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Static |
+                                     BindingFlags.Instance | BindingFlags.DeclaredOnly;
+            foreach (Type type in typeof(iPhone).Assembly.GetTypes())
+                foreach (MethodInfo method in type.GetMethods(all))
+                    foreach (DllImportAttribute import in method.GetCustomAttributes(typeof(DllImportAttribute), false))
+                        if (import.Value == "__Internal")
+                            names.Add(import.EntryPoint ?? method.Name);
+            names.Sort(StringComparer.Ordinal);
+            return string.Join("\n", names.ToArray());
         }
     }
 }

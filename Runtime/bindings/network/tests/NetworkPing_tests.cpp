@@ -77,7 +77,10 @@ TEST_F(NetworkPings, PingsRunOneAfterAnotherAndEndDone)
     // Loopback twice (the second waits for the first and a pump), a
     // documentation address no route leads to, and text that is no address.
     StartPings("127.0.0.1 127.0.0.1 192.0.2.77 nowhere");
-    EXPECT_EQ(m_Manager->GetPings().GetWaitingCount(), 3u);
+    // The first starts at once and the rest wait for it; but a ping that has
+    // ended before the next is added (a refused socket fails at once) lets
+    // that one start at once too, so fewer may wait.
+    EXPECT_LE(m_Manager->GetPings().GetWaitingCount(), 3u);
     const std::string results = PollWhenDone(4);
     if (MayOpenPingSockets())
     {

@@ -10,7 +10,9 @@ namespace VeltoEngine
     internal class GUILayoutGroup : GUILayoutEntry
     {
         public List<GUILayoutEntry> entries = new List<GUILayoutEntry>();
-        public RectOffset ownMargin = new RectOffset();
+        // From the pool, not new: a new offset is a native record, and every
+        // layout event makes its groups again (see GUILayoutUtility.Recycle).
+        public RectOffset ownMargin = TakeMargin();
         public bool isVertical = true;
         public bool resetOrigin;
         public float spacing;
@@ -69,6 +71,34 @@ namespace VeltoEngine
             ownMargin.right = m.right;
             ownMargin.top = m.top;
             ownMargin.bottom = m.bottom;
+        }
+
+        static readonly Stack<RectOffset> s_FreeMargins = new Stack<RectOffset>();
+
+        static RectOffset TakeMargin()
+        {
+            if (s_FreeMargins.Count == 0)
+                return new RectOffset();
+            RectOffset margin = s_FreeMargins.Pop();
+            margin.left = margin.right = margin.top = margin.bottom = 0;
+            return margin;
+        }
+
+        /// Gives this group's and its nested groups' margins back to the pool,
+        /// once the layout event after theirs has made their tree again; a
+        /// group used after that fails at once rather than share a margin.
+        internal void ReleaseMargins()
+        {
+            if (ownMargin == null)
+                return;
+            s_FreeMargins.Push(ownMargin);
+            ownMargin = null;
+            foreach (GUILayoutEntry entry in entries)
+            {
+                GUILayoutGroup group = entry as GUILayoutGroup;
+                if (group != null)
+                    group.ReleaseMargins();
+            }
         }
 
         public void ResetCursor() { cursor = 0; }

@@ -75,6 +75,11 @@ namespace VeltoEngine
 
         static void StartTree(LayoutCache cache, GUILayoutGroup root)
         {
+            // The last layout event's tree is made again now: its margins go
+            // back to the pool (the bottom of the stack is its root).
+            foreach (object group in cache.groupStack)
+                ((GUILayoutGroup)group).ReleaseMargins();
+            cache.areas.ReleaseMargins();
             cache.activeGroup = root;
             cache.groupStack.Clear();
             cache.groupStack.Push(root);
