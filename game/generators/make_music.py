@@ -52,6 +52,10 @@ TAIL_SECONDS = 2.5                # the render past the score's end: reverb and 
 # line's attacks, in the last bar's release, so its seam is smooth.
 LEAD_IN_SECONDS = 0.01
 LEVEL_DBFS = -18.0                # the music's RMS level
+# Its peaks: a drum hit is held under -6 dBFS, so the effects over the music
+# have room under full scale. The limiter's gain is set a block at a time
+# and comes back over the release.
+PEAK_DBFS, LIMIT_BLOCK, LIMIT_RELEASE = -6.0, 256, 0.08
 OGG_SERIAL, OGG_QUALITY = "1", "1"
 FADE_SECONDS = 1.0                # the once-only piece fades out over its tail's end
 DRUMS = {"k": 36, "s": 38, "h": 42, "o": 46, "c": 49, "t": 45}
@@ -281,7 +285,7 @@ def write_wav16(path, frames):
 def shape(score, frames):
     """The render made into the clip: a loop's tail folded into its head and
     cut on the last bar line; the once-only piece faded at its tail's end;
-    both leveled to the music's RMS."""
+    both leveled to the music's RMS with their peaks limited."""
     length = int(round(score.seconds() * RATE))
     frames = frames[:length + int(TAIL_SECONDS * RATE)]     # the synthesizer renders on past its end
     if len(frames) < score.clip_frames():
@@ -295,8 +299,27 @@ def shape(score, frames):
         fade = min(len(frames), int(FADE_SECONDS * RATE))
         frames = frames.copy()
         frames[len(frames) - fade:] *= np.cos(np.linspace(0, np.pi / 2, fade))[:, None] ** 2
-    rms = np.sqrt(np.mean(frames ** 2))
-    return frames * (10 ** (LEVEL_DBFS / 20.0) / rms)
+    for _ in range(2):          # the limiter takes a little of the level: leveled again, limited again
+        frames = frames * (10 ** (LEVEL_DBFS / 20.0) / np.sqrt(np.mean(frames ** 2)))
+        frames = limited(frames, 10 ** (PEAK_DBFS / 20.0), score.loop)
+    return frames
+
+
+def limited(frames, ceiling, loop):
+    """The frames under ceiling: a gain that dips before each louder block
+    and comes back over LIMIT_RELEASE, set at block boundaries (each no
+    more than its two blocks allow) and ramped between them, so no sample
+    passes the ceiling and the gain never steps. The blocks split the
+    frames evenly and a loop's gain wraps around, so its seam stays whole."""
+    blocks = max(1, len(frames) // LIMIT_BLOCK)
+    edges = np.linspace(0, len(frames), blocks + 1).astype(int)
+    need = np.maximum(np.maximum.reduceat(np.abs(frames).max(axis=1), edges[:-1]) / ceiling, 1.0)
+    hold = max(1, int(LIMIT_RELEASE * RATE / LIMIT_BLOCK))
+    # The block boundaries' need: the blocks on both sides, held on for the release.
+    ring = np.concatenate((need[-hold - 1:] if loop else np.ones(hold + 1), need, need[:1] if loop else np.ones(1)))
+    both = np.maximum(ring[:-1], ring[1:])
+    gain = 1.0 / np.lib.stride_tricks.sliding_window_view(both, hold + 1).max(axis=1)
+    return frames * np.interp(np.arange(len(frames)), edges, gain)[:, None]
 
 
 def cache_key(score_path):

@@ -1,46 +1,43 @@
 #!/usr/bin/env python3
-"""Writes deterministic clips for the sound manager: a WAV (mono, 16-bit,
-22,050 Hz) per SoundId, and Ogg Vorbis music rendered from the game's
+"""Writes the game's clips for the sound manager: an effect per SoundId,
+the finish line's fanfare and the rider's own clips (the character's
+sounds, names.json's RiderSounds), each designed in effect_designs.py and
+synthesized at 44,100 Hz, and Ogg Vorbis music rendered from the game's
 scores (game/sound/music, make_music.py): a piece per world for the world
 kinds (0 to 2, `<World>_<Kind>`, score `<world>-<kind>.score`) and one for
 each other kind alone (`<kind>.score`), named as the manager looks them up.
 Usage: make_sounds.py SCRIPTS_DIR OUT_DIR [RENDER_CACHE_DIR].
 
-Each effect is its own sine tone (effect_frequency). The enumerations are
-read from the scripts' sources, so a new member gets its clip (and a
-missing score is an error). The rider's own clips (the character's sounds,
-names.json's RiderSounds) are tones of a band of their own.
-OUT_DIR/sounds.json lists every clip: name, folder, file, kind, length in
-seconds; the tones' frequency, the music's score and loop."""
+The enumerations are read from the scripts' sources, so a new member
+without a design (or a missing score) is an error. Each clip's noise comes
+from numpy's generator seeded by the clip's name: the same designs write
+the same bytes. Short clips are 16-bit WAV; from LONG_SECONDS on they are
+Ogg Vorbis at a fixed quality and serial number, which keeps the Data
+folder small. OUT_DIR/sounds.json lists every clip: name, folder, file,
+kind, length in seconds and channels; the music's score and loop."""
 
 import json
-import math
 import os
 import re
-import struct
+import subprocess
 import sys
+import tempfile
+import zlib
 
+import numpy as np
+
+import effect_designs
 import make_music
+import sound_design
 
-EFFECT_RATE = 22050
-EFFECT_SECONDS = 0.2
-EFFECT_BASE, EFFECT_STEP = 300.0, 60.0
 WORLD_KINDS = (0, 1, 2)            # the kinds each world has music of its own for
-AMPLITUDE = 0.5
 SEPARATOR = "_"
-# The finish line's own clip, not the sound manager's: a longer tone
-# halfway between the last two effects' slots, so it is told from them.
-FANFARE, FANFARE_SLOT, FANFARE_SECONDS = "FinishFanfare", 39.5, 0.6
+# The finish line's own clip, not the sound manager's.
+FANFARE = "FinishFanfare"
+LONG_SECONDS = 0.5                 # clips this long and longer are Ogg Vorbis
+EFFECT_OGG_QUALITY = "4"           # effects are short and sharp: more bits than the music's
 
 MEMBER = re.compile(r"^\s*(\w+)\s*=\s*(\d+)\s*,", re.M)
-# The rider's own clips (names.json's RiderSounds, in its order): tones in
-# a band above the music's, the loops a second long (a whole number of
-# periods, so they loop without a click) and quiet, since three of them
-# and the ambient play under the music and the effects all run long.
-RIDER_BASE, RIDER_STEP = 7600.0, 150.0
-RIDER_LOOPS = ("loopA", "loopB", "loopC", "ambientSource")
-RIDER_LOOP_SECONDS, RIDER_LOOP_AMPLITUDE, RIDER_AMPLITUDE = 1.0, 0.05, 0.3
-RIDER_SECONDS = 0.1                # the one-shots: short, the Data folder's audio room is small
 
 
 def enum_members(scripts, name):
@@ -48,30 +45,70 @@ def enum_members(scripts, name):
         return [(member, int(value)) for member, value in MEMBER.findall(source.read())]
 
 
-def write_wav(path, rate, samples):
-    frames = b"".join(struct.pack("<h", int(round(s * 32767))) for s in samples)
-    with open(path, "wb") as out:
-        out.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVE")
-        out.write(b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16))
-        out.write(b"data" + struct.pack("<I", len(frames)) + frames)
+def synthesize(name, design):
+    """The design's maker run on a generator seeded by the clip's name; its level."""
+    maker, level = design[:2]
+    return maker(np.random.default_rng(zlib.crc32(name.encode()))), level
 
 
-def effect_frequency(value):
-    return EFFECT_BASE + EFFECT_STEP * value
+def effect_frames(name, design):
+    """A one-shot's frames x channels, finished at its peak (and drive, when the design gives one)."""
+    samples, peak = synthesize(name, design)
+    samples = sound_design.finished(samples, peak, *design[2:])
+    return samples if samples.ndim == 2 else samples[:, None]
 
 
-def tone(frequency, seconds=EFFECT_SECONDS, amplitude=AMPLITUDE):
-    count = int(EFFECT_RATE * seconds)
-    return [amplitude * math.sin(2 * math.pi * frequency * i / EFFECT_RATE) for i in range(count)]
+def loop_frames(name, design):
+    samples, rms = synthesize(name, design)
+    return sound_design.leveled_loop(samples, rms)[:, None]
 
 
-def rider_clips(scripts):
-    """(field, clip name, frequency, seconds, amplitude) of each of the rider's clips."""
+def write_clip(out_dir, stem, frames):
+    """Writes the frames as stem.wav or, when long, stem.ogg; answers the file's name."""
+    if len(frames) < LONG_SECONDS * make_music.RATE:
+        make_music.write_wav16(os.path.join(out_dir, stem + ".wav"), frames)
+        return stem + ".wav"
+    with tempfile.TemporaryDirectory() as work:
+        wav = os.path.join(work, "clip.wav")
+        make_music.write_wav16(wav, frames)
+        subprocess.run(["oggenc", "-Q", "--serial", make_music.OGG_SERIAL, "-q", EFFECT_OGG_QUALITY,
+                        "-o", os.path.join(out_dir, stem + ".ogg"), wav], check=True)
+    return stem + ".ogg"
+
+
+def clip_entry(out_dir, stem, frames, **fields):
+    return dict({"folder": "Effects", "file": write_clip(out_dir, stem, frames),
+                 "length": len(frames) / float(make_music.RATE), "channels": frames.shape[1]}, **fields)
+
+
+def rider_fields(scripts):
     with open(os.path.join(scripts, "..", "names.json"), encoding="utf-8") as source:
-        fields = json.load(source)["RiderSounds"]
-    return [(field, name, RIDER_BASE + RIDER_STEP * number) +
-            ((RIDER_LOOP_SECONDS, RIDER_LOOP_AMPLITUDE) if field in RIDER_LOOPS else (RIDER_SECONDS, RIDER_AMPLITUDE))
-            for number, (field, name) in enumerate(fields.items())]
+        return json.load(source)["RiderSounds"]
+
+
+def effect_clips(scripts, out_dir):
+    """The listing's entries of the effects, the fanfare and the rider's clips, written into out_dir."""
+    listing = []
+    members = enum_members(scripts, "SoundId")
+    missing = [name for name, _ in members if name not in effect_designs.EFFECTS]
+    missing += [field for field in rider_fields(scripts)
+                if field not in effect_designs.RIDER and field not in effect_designs.RIDER_LOOPS]
+    if missing:
+        raise ValueError("no sound is designed for %s" % ", ".join(missing))
+    for name, value in members:
+        listing.append(clip_entry(out_dir, "effect-%s" % name.lower(), effect_frames(name, effect_designs.EFFECTS[name]),
+                                  name=name, kind="effect", value=value))
+    listing.append(clip_entry(out_dir, "effect-%s" % FANFARE.lower(),
+                              effect_frames(FANFARE, effect_designs.EFFECTS[FANFARE]),
+                              name=FANFARE, kind="effect", value=None))
+    for field, name in rider_fields(scripts).items():
+        if field in effect_designs.RIDER_LOOPS:
+            frames = loop_frames(name, effect_designs.RIDER_LOOPS[field])
+        else:
+            frames = effect_frames(name, effect_designs.RIDER[field])
+        listing.append(clip_entry(out_dir, "rider-%s" % name.lower(), frames, name=name, kind="rider", field=field,
+                                  loop=field in effect_designs.RIDER_LOOPS))
+    return listing
 
 
 def scores_dir(scripts):
@@ -90,21 +127,7 @@ def write_clips(scripts, out_dir, cache=None):
     """Writes every clip into out_dir; answers the listing (also written as
     out_dir/sounds.json). Music renders are kept in cache, when given."""
     os.makedirs(out_dir, exist_ok=True)
-    listing = []
-    for name, value in enum_members(scripts, "SoundId"):
-        file = "effect-%s.wav" % name.lower()
-        write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(value)))
-        listing.append({"name": name, "folder": "Effects", "file": file, "kind": "effect", "value": value,
-                        "frequency": effect_frequency(value), "length": EFFECT_SECONDS})
-    file = "effect-%s.wav" % FANFARE.lower()
-    write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(FANFARE_SLOT), FANFARE_SECONDS))
-    listing.append({"name": FANFARE, "folder": "Effects", "file": file, "kind": "effect", "value": None,
-                    "frequency": effect_frequency(FANFARE_SLOT), "length": FANFARE_SECONDS})
-    for field, name, frequency, seconds, amplitude in rider_clips(scripts):
-        file = "rider-%s.wav" % name.lower()
-        write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(frequency, seconds, amplitude))
-        listing.append({"name": name, "folder": "Effects", "file": file, "kind": "rider", "field": field,
-                        "seconds": seconds, "length": seconds, "amplitude": amplitude, "frequency": frequency})
+    listing = effect_clips(scripts, out_dir)
     kinds = enum_members(scripts, "MusicKind")
     for world, world_value in enum_members(scripts, "World"):
         for name, value in kinds:
@@ -124,8 +147,7 @@ def write_clips(scripts, out_dir, cache=None):
     if cache:
         make_music.prune_cache(cache, [os.path.join(scores_dir(scripts), c["score"] + ".score")
                                        for c in listing if c["kind"] == "music"])
-    document = {"effect": {"rate": EFFECT_RATE, "seconds": EFFECT_SECONDS},
-                "music": {"rate": make_music.RATE},
+    document = {"rate": make_music.RATE,
                 "clips": listing}
     with open(os.path.join(out_dir, "sounds.json"), "w", encoding="utf-8") as out:
         json.dump(document, out, indent=1)

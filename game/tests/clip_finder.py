@@ -9,6 +9,7 @@ peak but does not move it.
     mix = clip_finder.Mix(wav, clips_dir)      # clips_dir holds the clips
     clip_finder.find_clip("Boost", mix, (100, 160))   # first frame or None
     clip_finder.find_all("TakeOff", mix, (0, 900))    # every frame
+    clip_finder.best_match("Boost", mix, (100, 160))  # its highest match there
     clip_finder.clip_gain("Boost", mix, (100, 160))   # the volume it played at
     clip_finder.loop_gain("RiderLoopA", mix, 420)     # a loop's volume from a frame on
     clip_finder.music_at(mix, 420)             # (piece, match, gain)
@@ -27,11 +28,15 @@ import wave
 import numpy as np
 
 FRAME_RATE = 60
-MATCH = 0.6               # the normalized correlation a found clip reaches
+# The normalized correlation a found clip reaches: the designed effects over
+# the music match 0.49 and up where they play (a landing under a coin's
+# chime the least); where none plays, short clips reach 0.42 by chance.
+MATCH = 0.45
 MUSIC_MATCH = 0.5         # a piece's, over MUSIC_SECONDS of the mix
 MUSIC_CLEAR_MATCH, MUSIC_MARGIN = 0.2, 1.4   # or this, and this times the next best piece's
 MUSIC_SECONDS = 0.5       # the mix excerpt a piece is matched over
 MUSIC_DECIMATION = 8      # music is matched at an eighth of the rate: its energy lies low
+MIX_RATE = 44100          # the player's mix and the clips
 SILENCE = 1e-4            # an excerpt's RMS under which nothing plays
 
 
@@ -123,6 +128,41 @@ def correlation(signal, template):
     return raw / norm
 
 
+def most_alike(clips, rate_divisor=4, gap_seconds=0.5):
+    """(match, found, played) of every ordered pair of clips (a dict of name
+    to mono samples), highest first: the match the filter gives the clip
+    `found` where only `played` sounds, in silence. All the clips are laid
+    out gap_seconds of silence apart and each is matched once against the
+    whole, at the rate over rate_divisor (which holds the clips' sound at
+    a sixteenth of the work), where its window meets no other clip; a clip
+    longer than another and both gaps is not matched there (its match
+    over a short clip is small: its energy lies mostly elsewhere)."""
+    reduced = {}
+    for name, samples in clips.items():
+        usable = len(samples) // rate_divisor * rate_divisor
+        reduced[name] = samples[:usable].reshape(-1, rate_divisor).mean(axis=1)
+    gap = int(gap_seconds * MIX_RATE / rate_divisor)
+    pieces, places, at = [np.zeros(gap)], {}, gap
+    for name, samples in reduced.items():
+        places[name] = (at, at + len(samples))
+        pieces += [samples, np.zeros(gap)]
+        at += len(samples) + gap
+    signal = np.concatenate(pieces)
+    size = 1 << int(np.ceil(np.log2(len(signal) + max(len(samples) for samples in reduced.values()))))
+    spectrum = np.fft.rfft(signal, size)
+    energy = np.concatenate(([0.0], np.cumsum(signal ** 2)))
+    pairs = []
+    for found, template in reduced.items():
+        n = len(template)
+        raw = np.fft.irfft(spectrum * np.conj(np.fft.rfft(template, size)), size)[:len(signal) - n + 1]
+        local = np.sqrt(np.maximum(energy[n:] - energy[:-n], 0.0))
+        scores = raw / (np.sqrt(np.sum(template ** 2)) * np.maximum(local, SILENCE * np.sqrt(n)))
+        for played, (first, last) in places.items():
+            if played != found and last + gap - n + 1 > first - gap:
+                pairs.append((float(scores[first - gap:last + gap - n + 1].max()), found, played))
+    return sorted(pairs, reverse=True)
+
+
 def peaks(scores, threshold, spacing):
     """Lags where scores peak above threshold, at least spacing apart (the higher wins)."""
     found = []
@@ -135,14 +175,27 @@ def peaks(scores, threshold, spacing):
     return found
 
 
-def find_all(name, mix, window, threshold=MATCH):
-    """Every frame in window (first, last) where the clip starts in the mix."""
+def find_all(name, mix, window, threshold=MATCH, spacing=None):
+    """Every frame in window (first, last) where the clip starts in the mix:
+    starts at least spacing frames apart (a clip's length when None; a
+    shorter spacing finds a clip started again over itself)."""
     template = mix.template(name)
     per = mix.per_frame()
     start = max(0, int(window[0] * per))
     stop = min(len(mix.samples), int((window[1] + 1) * per) + len(template))
     scores = correlation(mix.samples[start:stop], template)
-    return [(start + lag) / per for lag in peaks(scores, threshold, len(template))]
+    apart = len(template) if spacing is None else max(1, int(spacing * per))
+    return [(start + lag) / per for lag in peaks(scores, threshold, apart)]
+
+
+def best_match(name, mix, window):
+    """The highest match of the clip starting anywhere in window (first, last)."""
+    template = mix.template(name)
+    per = mix.per_frame()
+    start = max(0, int(window[0] * per))
+    stop = min(len(mix.samples), int((window[1] + 1) * per) + len(template))
+    scores = correlation(mix.samples[start:stop], template)
+    return float(scores.max()) if len(scores) else 0.0
 
 
 def find_clip(name, mix, window, threshold=MATCH):

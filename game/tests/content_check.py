@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The game's content build, held to outside oracles:
 - the generators run again give the build's source folder byte for byte;
-- every effect clip, decoded by sox, starts at the frequency sounds.json
-  lists, and no two sound alike; the music is Ogg Vorbis;
+- every effect and rider clip, decoded by sox, is at 44,100 Hz, as long
+  as sounds.json lists, under full scale, free of clicks at its
+  ends (a loop at its seam), and the matched filter takes no one-shot for
+  another; the music is Ogg Vorbis;
 - the medal ghosts arrive inside their medals' bands (the medal times of
   world_check) on their courses' ground;
 - the names audit reads the Data folder with tools/read-serialized-files
@@ -83,7 +85,6 @@ import rider_content  # noqa: E402
 import shown_log  # noqa: E402
 import shown_texts  # noqa: E402
 import terrain  # noqa: E402
-import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
 from state_check import DRESSED  # noqa: E402  (the slot table: class -> (slots, items in order))
@@ -414,51 +415,70 @@ def mountain_worlds():
     return [(value, worlds[value // 10 - 1]) for _, value in enum_members("Mountain")]
 
 
-SIGNATURE_SECONDS = 0.25   # the window the start frequency is measured over
-FREQUENCY_TOLERANCE = 8.0
+CLIP_RATE = 44100
+CLIP_PEAK = 10 ** (-0.1 / 20.0)     # no clip reaches full scale (the quietly played ones come near it)
+EDGE_SAMPLES, EDGE_LEVEL = 8, 0.05  # a one-shot's first and last samples, of its peak: no click
+LENGTH_TOLERANCE = 0.001            # seconds
+DISTINCT = 0.7                      # the match a clip may reach where only another plays
 
 
-def dominant(samples, rate):
-    """The strongest frequency of a window, by numpy's FFT (Hann window,
-    parabolic peak)."""
-    window = samples * numpy.hanning(len(samples))
-    spectrum = numpy.abs(numpy.fft.rfft(window, 8 * len(window)))
-    k = int(spectrum.argmax())
-    if 0 < k < len(spectrum) - 1:
-        a, b, c = spectrum[k - 1], spectrum[k], spectrum[k + 1]
-        k += 0.5 * (a - c) / (a - 2 * b + c)
-    return k * rate / (8.0 * len(window))
+def decoded(path):
+    """(rate, frames x channels) of a clip, decoded by sox."""
+    channels = int(subprocess.run(["soxi", "-c", path], capture_output=True, text=True, check=True).stdout)
+    rate = int(subprocess.run(["soxi", "-r", path], capture_output=True, text=True, check=True).stdout)
+    raw = subprocess.run(["sox", path, "-t", "raw", "-e", "floating-point", "-b", "32", "-"],
+                         capture_output=True, check=True).stdout
+    return rate, numpy.frombuffer(raw, dtype="<f4").astype(numpy.float64).reshape(-1, channels)
+
+
+def clip_failures(clip, rate, frames):
+    """A clip, as sox decodes it: at the clips' rate, as long and with as
+    many channels as listed, its peak under CLIP_PEAK; a one-shot starts
+    and ends at silence, a loop's seam steps no more than its own samples do."""
+    name, failures = clip["name"], []
+    if rate != CLIP_RATE or frames.shape[1] != clip["channels"]:
+        failures.append("sounds: %s is %d Hz with %d channels, not %d Hz with %d" % (
+            name, rate, frames.shape[1], CLIP_RATE, clip["channels"]))
+    if abs(len(frames) / float(rate) - clip["length"]) > LENGTH_TOLERANCE:
+        failures.append("sounds: %s lasts %.4f s, listed %.4f s" % (name, len(frames) / float(rate), clip["length"]))
+    peak = numpy.abs(frames).max()
+    if peak > CLIP_PEAK:
+        failures.append("sounds: %s peaks at %.3f, over %.3f" % (name, peak, CLIP_PEAK))
+    if clip.get("loop"):
+        inside = numpy.abs(numpy.diff(frames, axis=0)).max()
+        seam = numpy.abs(frames[0] - frames[-1]).max()
+        if seam > inside:
+            failures.append("sounds: the loop %s steps %.4f at its seam, %.4f at most inside" % (name, seam, inside))
+    else:
+        edges = max(numpy.abs(frames[:EDGE_SAMPLES]).max(), numpy.abs(frames[-EDGE_SAMPLES:]).max())
+        if edges > EDGE_LEVEL * peak:
+            failures.append("sounds: %s starts or ends with a click (%.4f, its peak %.4f)" % (name, edges, peak))
+    return failures
 
 
 def check_sounds(source):
-    """Every effect clip, decoded by sox, starts at its listed frequency,
-    and no two effects' tones meet: an FFT tells any two apart. The music
-    is Ogg Vorbis (music_check measures it)."""
+    """Every effect and rider clip (sounds.json) held to clip_failures, and
+    no one-shot taken for another: clip_finder's match of each where only
+    another plays stays under DISTINCT. The music is Ogg Vorbis
+    (music_check measures it)."""
     with open(os.path.join(source, "lists", "sounds.json"), encoding="utf-8") as f:
         listing = json.load(f)
-    failures, bands = [], []
+    failures, shots = [], {}
     for clip in listing["clips"]:
         path = os.path.join(source, "Audio", clip["file"])
         if clip["kind"] == "music":
             if not path.endswith(".ogg") or not os.path.exists(path):
                 failures.append("sounds: the music %s is not Ogg Vorbis" % clip["name"])
             continue
-        decoded = subprocess.run(["sox", path, "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", "-"],
-                                 capture_output=True, check=True).stdout
-        rate = int(subprocess.run(["soxi", "-r", path], capture_output=True, text=True, check=True).stdout)
-        samples = numpy.frombuffer(decoded, dtype="<f4")[:int(rate * SIGNATURE_SECONDS)]
-        found = dominant(samples.astype(numpy.float64), rate)
-        expected, band = clip["frequency"], (clip["frequency"], clip["frequency"])
-        if not path.endswith(".wav") or rate != 22050 or \
-                subprocess.run(["soxi", "-b", path], capture_output=True, text=True).stdout.strip() != "16":
-            failures.append("sounds: %s is not a 16-bit 22,050 Hz WAV" % clip["name"])
-        if abs(found - expected) > FREQUENCY_TOLERANCE:
-            failures.append("sounds: %s starts at %.1f Hz, listed %.1f Hz" % (clip["name"], found, expected))
-        bands.append((band, clip["name"]))
-    bands.sort()
-    for ((_, end), first), ((begin, _), second) in zip(bands, bands[1:]):
-        if begin - end < 2 * FREQUENCY_TOLERANCE:
-            failures.append("sounds: %s and %s sound alike" % (first, second))
+        rate, frames = decoded(path)
+        failures += clip_failures(clip, rate, frames)
+        if not clip.get("loop"):
+            shots[clip["name"]] = frames.mean(axis=1)
+    alike = clip_finder.most_alike(shots)
+    failures += ["sounds: %s matches %.2f where only %s plays" % (found, match, played)
+                 for match, found, played in alike if match >= DISTINCT]
+    print("sounds: %d clips; the most alike: %s" % (len(shots), ", ".join(
+        "%s where %s plays %.2f" % (found, played, match) for match, found, played in alike[:3])))
     return failures
 
 
@@ -870,7 +890,6 @@ def check_ride(course, output):
 HEARD = 13                          # the ride whose mix is written and listened to (the shortest)
 REFRESH_SAMPLES = 735               # mix samples a frame (44,100 Hz at 60 frames a second)
 ONSET_FRAMES = 15                   # an effect's onset lies this close to its event's frame
-ONSET_WINDOW = 2048                 # samples the rider's loop tone is measured over
 EVENT_MATCH = 0.4                   # the finish plays its clip and the celebration's together: each matches at a half
 
 
@@ -879,7 +898,7 @@ def check_mix(wav, clips_dir, output, listing, course):
     the start sign's count (Effect03) begins when the sign shows, the
     finish's (Effect30) when the rider crosses the line (clip_finder's
     matched filter), and the music follows the course's music zones."""
-    rate, mix = wav_tones.read_float_wav(wav)
+    rate, mix = clip_finder.read_float_wav(wav)
     heard_mix = clip_finder.Mix(wav, clips_dir)
     if rate != REFRESH_SAMPLES * 60:
         return ["mix: %d Hz, not %d" % (rate, REFRESH_SAMPLES * 60)]
@@ -896,34 +915,34 @@ def check_mix(wav, clips_dir, output, listing, course):
                 clip, events[event], ["%.0f" % h for h in heard]))
     if "started" in events and "finished" in events:
         failures += check_zone_music(heard_mix, output, listing, course)
-        failures += check_rider_loop(mix, rate, events, clips)
+        failures += check_rider_loop(heard_mix, events, clips)
     return failures
 
 
 LOOP_POINTS = 4                     # places in the run where the rider's loop is listened for
-LOOP_LEVEL = 0.2                    # of the loop clip's own amplitude (the mix plays it at about 0.4)
+LOOP_GAIN = 0.25                    # its volume (clip_finder.loop_gain): 0.5 to 0.7 as it plays, near 0 else
 
 
-def check_rider_loop(mix, rate, events, clips):
+def check_rider_loop(heard, events, clips):
     """The rider's loop A sounds from the run's start to its finish (the
-    run's start starts it) and not during the count before."""
+    run's start starts it) and not during the count before: its volume,
+    the mix projected onto the loop as written."""
     loop = next(c for c in clips.values() if c["kind"] == "rider" and c.get("field") == "loopA")
-    level = LOOP_LEVEL * loop["amplitude"]
     started, finished = events["started"], events["finished"]
-    heard = []
+    length = loop["length"] * clip_finder.FRAME_RATE
+    heard_at = []
     for k in range(LOOP_POINTS):
-        frame = started + ONSET_FRAMES + (finished - started - 2 * ONSET_FRAMES) * k // (LOOP_POINTS - 1)
-        heard.append((frame, wav_tones.amplitude(mix, rate, loop["frequency"], frame * REFRESH_SAMPLES,
-                                                 ONSET_WINDOW)))
-    before = wav_tones.amplitude(mix, rate, loop["frequency"], (started - ONSET_FRAMES) * REFRESH_SAMPLES,
-                                 ONSET_WINDOW)
-    failures = ["mix: the rider's loop %s is at %.4f at frame %d of the run, under %.4f" % (
-        loop["name"], got, frame, level) for frame, got in heard if got < level]
-    if before >= level:
-        failures.append("mix: the rider's loop %s already sounds (%.4f) before the run's start" % (loop["name"], before))
+        frame = started + ONSET_FRAMES + int((finished - started - 2 * ONSET_FRAMES - 2 * length) * k //
+                                             (LOOP_POINTS - 1))
+        heard_at.append((frame, clip_finder.loop_gain(loop["name"], heard, frame)))
+    before = clip_finder.loop_gain(loop["name"], heard, started - ONSET_FRAMES - 2 * length)
+    failures = ["mix: the rider's loop %s plays at %.3f at frame %d of the run, under %.3f" % (
+        loop["name"], got, frame, LOOP_GAIN) for frame, got in heard_at if got < LOOP_GAIN]
+    if before >= LOOP_GAIN:
+        failures.append("mix: the rider's loop %s already sounds (%.3f) before the run's start" % (loop["name"], before))
     if not failures:
-        print("mix: the rider's loop sounds from the run's start (%s) to its finish" % (
-            ", ".join("%.3f" % got for _, got in heard)))
+        print("mix: the rider's loop sounds from the run's start (%s) to its finish, %.3f before" % (
+            ", ".join("%.3f" % got for _, got in heard_at), before))
     return failures
 
 

@@ -87,11 +87,11 @@ DEBRIS_POINT, DEBRIS_REACH = "DebrisPoint", 2.0   # the rider's own spawner; met
 PLACE_TOLERANCE = 0.006            # the log's two decimals against the list's three
 ITEM_SOUND, BONUS_SOUND, BLAST_SOUND, BONUS_KIND = "Pickup", "PickupBonus", "Effect15", 3
 # The matches the item's sounds reach over the race's music (the finder's
-# own is for a clip over quieter sound): the bonus item's plays at a fifth of
-# the volume, the item's under the rider's clips too; the blast's under the
-# rider's crash and landing clips (0.47 on 14's boosted ride; no clip that
-# is not there reaches 0.2 over the whole ride).
-MATCHES = {ITEM_SOUND: 0.45, BONUS_SOUND: 0.1, BLAST_SOUND: 0.35}
+# own is for a clip over quieter sound): the item's chime at 0.58 and up;
+# the bonus item's glitter, played at a fifth of the volume, from 0.29; the
+# blast's under the rider's crash clips 0.48 (14's boosted ride). Where they
+# do not play: the chime 0.22 at the most, the glitter 0.18, the blast 0.17.
+MATCHES = {ITEM_SOUND: 0.45, BONUS_SOUND: 0.24, BLAST_SOUND: 0.35}
 
 
 def write_scenario(work, mountain, ride, boost):

@@ -40,9 +40,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+import clip_finder  # noqa: E402
 import saved_players  # noqa: E402
 import shown_log  # noqa: E402
-import wav_tones  # noqa: E402
 from first_frame_check import read_png_pixels  # noqa: E402
 from lzma_check import time_text  # noqa: E402  (the one time format)
 from play_check import run_shipped, shipped_arguments, stored_best_times  # noqa: E402
@@ -177,7 +177,7 @@ def hint_failures(output, source, player):
 def mix_failures(path):
     """The music sounds before the pause and not a sample sounds while paused."""
     pause, resume = frame_of("the pause button", SCENARIO)
-    rate, samples = wav_tones.read_float_wav(path)
+    rate, samples = clip_finder.read_float_wav(path)
 
     def window(first, last):
         return samples[int(first / REFRESH_RATE * rate):int(last / REFRESH_RATE * rate)]

@@ -70,7 +70,9 @@ def check_effects(lines, wav, clips_dir, failures):
         return
     first, gone, again, destroyed = int(words[0]), int(words[1]), int(words[2]), words[3]
     mix = clip_finder.Mix(wav, clips_dir)
-    heard = [f * REFRESH_SAMPLES for f in clip_finder.find_all("Effect15", mix, (0, len(mix.samples) / REFRESH_SAMPLES))]
+    # The blast lasts longer than the rounds are apart: its starts are told a couple of refreshes apart.
+    heard = [f * REFRESH_SAMPLES for f in clip_finder.find_all("Effect15", mix, (0, len(mix.samples) / REFRESH_SAMPLES),
+                                                               spacing=2)]
     spacing = (heard[1] - heard[0]) / REFRESH_SAMPLES if len(heard) == 2 else None
     if gone < 0 or destroyed != "True" or spacing is None or abs(spacing - (again - first)) > 1.0:
         failures.append("effects made at frames %d and %d, all gone at %d, the last destroyed %s; sound 15 heard at "

@@ -22,7 +22,8 @@ and screenshots are the same byte for byte. Held from outside:
   items and the rider's item clip, the blasts, the crashes, the flip, the
   finish) starting within a window of the refresh the plan saw it at; no
   sample while paused; the rider's loop from the first coin to the finish
-  but while paused or dead (after a restart at its own pitch again);
+  but while paused or dead (after a restart at its own pitch again); the
+  take-off clip never started again within the sound manager's 0.1 s;
 - the screenshots (their shown logs: what each frame drew): each phase's
   pieces, the boost meter's fill back to full after pickup A; in every
   shot from the start
@@ -372,13 +373,15 @@ def air_looks():
 
 
 EARLY, LATE = 4, 40            # refreshes a clip may start before and after its event
-# The matched filter's least match a clip reaches over the race's music and
-# loops: the effects alone at 0.40 and up; the rider's item clip under the
-# pick-up it sounds with at 0.25; the bonus item's pair, played at a fifth of
-# the volume, at 0.12 (course pieces' figure). A clip that is not there
-# matches 0.23 at the most over the whole race, and the windows are short.
-MATCHES = {"RiderItem": 0.2, "PickupBonus": 0.1, "RiderBonusItem": 0.1}
-EFFECT_MATCH = 0.35
+# The matched filter's least match a clip reaches at its event over the
+# race's music, loops and the clips it sounds with: 0.34 and up for most
+# (the spin and the flip, played at a third and a half, among them); the
+# crash's tumble under the blast 0.29, the bonus coin (at a fifth) 0.28.
+# Where a clip does not play it matches 0.24 at the most over the whole
+# ride, and the windows are short.
+MATCHES = {"Effect40": 0.25, "SpinLeft": 0.25, "Flip": 0.25, "RiderItem": 0.25, "RiderBonusItem": 0.25,
+           "PickupBonus": 0.2}
+EFFECT_MATCH = 0.3
 LOOP_EVERY = 30                # the rider's loop is looked for every half second
 LOOP_GAIN = 0.25               # its volume, 0.5 to 0.7 as it plays; near 0 at another pitch or none
 PAUSE_CLICK = 20               # the pause button's click may sound this long after its tap
@@ -424,9 +427,14 @@ def check_mix(work, source, noted, taps, placed):
     mix = clip_finder.Mix(os.path.join(work, "mix.wav"), clips_dir)
     failures = []
     events = heard_events(noted, taps, placed, clips)
+    least = {}
     for what, clip, frame in events:
-        if clip_finder.find_clip(clip, mix, (frame - EARLY, frame + LATE), MATCHES.get(clip, EFFECT_MATCH)) is None:
-            failures.append("the mix: no %s for %s at refresh %d" % (clip, what, frame))
+        match = clip_finder.best_match(clip, mix, (frame - EARLY, frame + LATE))
+        least[clip] = min(least.get(clip, 1.0), match)
+        if match < MATCHES.get(clip, EFFECT_MATCH):
+            failures.append("the mix: no %s for %s at refresh %d (its best match %.2f)" % (clip, what, frame, match))
+    print("the mix: each clip's least match at its events: %s" % ", ".join(
+        "%s %.2f" % item for item in sorted(least.items())))
     pause, resume = [frame for frame, what in taps if what.startswith("the pause button")]
     per = mix.per_frame()
     held = mix.stereo[int((pause + PAUSE_CLICK) * per):int((resume - 2) * per)]
@@ -446,7 +454,31 @@ def check_mix(work, source, noted, taps, placed):
              clip_finder.loop_gain(LOOP_CLIP, mix, frame) < LOOP_GAIN]
     if quiet:
         failures.append("the mix: the rider's loop is not heard at refreshes %s" % quiet)
+    failures += check_take_offs(mix, (start, finish))
     return failures, len(events)
+
+
+# The take-off's whoosh over the ride's music and rolling matches 0.25 and
+# up (56 starts on the race, the closest 7 refreshes apart); a start over
+# the clip still playing is found a refresh on.
+TAKE_OFF_CLIP, TAKE_OFF_MATCH = "TakeOff", 0.25
+# The sound manager's rule: an unforced effect does not start again within
+# 0.1 s of its last start (less its half-refresh slack).
+RESTART_FRAMES = 0.1 * clip_finder.FRAME_RATE - 0.5
+
+
+def check_take_offs(mix, ride):
+    """The take-off clip, asked at every ground contact's change, starts no
+    more often than the sound manager's rule lets it: two starts are at
+    least RESTART_FRAMES apart (found a refresh apart, over each other)."""
+    starts = clip_finder.find_all(TAKE_OFF_CLIP, mix, ride, TAKE_OFF_MATCH, spacing=1)
+    close = [(a, b) for a, b in zip(starts, starts[1:]) if b - a < RESTART_FRAMES]
+    print("the mix: %d take-off clips over the ride, the closest %.1f refreshes apart" % (
+        len(starts), min([b - a for a, b in zip(starts, starts[1:])] or [0.0])))
+    if close:
+        return ["the mix: the take-off clip starts again within 0.1 s at refreshes %s" % [
+            "%.1f-%.1f" % pair for pair in close]]
+    return []
 
 
 # The noted lines race.txt holds (the plan's NOTED), in the ride's order.

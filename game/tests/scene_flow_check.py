@@ -38,7 +38,7 @@ BLOCK = 1024
 PATH = ["Menu", "Ordinary", "Race", "Ordinary", "Menu", "Race", "Race", "Shop"]
 LEVEL_MUSIC = {"Menu": None, "Race": None, "Shop": "Menu", "Ordinary": "Shop"}
 PLAY = "Race"
-CUT_MATCH = 0.4            # the cut effect plays a quarter of its clip: its match is about a half
+CUT_MATCH = 0.4            # the cut effect plays its first fifth: its match is its share of the clip's energy
 FINALE_LEFT = 5.0          # seconds of the once-only piece the probe's seek leaves
 POSITION_TOLERANCE = 0.1   # seconds: a piece's playing position as the matched filter finds it
 
@@ -134,9 +134,9 @@ def main():
         return float(numpy.dot(mixed, part[:len(mixed)]) / max(numpy.dot(part, part), 1e-12))
 
     starts = {"full": start_of("Effect06", 90), "half": start_of("Effect06", 60), "off": start_of("Effect07", 120),
-              "forced": start_of("Effect08", 150), "cut": start_of("Effect09", 180, CUT_MATCH)}
+              "forced": start_of("Effect08", 150), "cut": start_of("Land", 180, CUT_MATCH)}
     if starts["forced"] is not None and starts["cut"] is not None:
-        # A tone's quarter matches wherever it lies in the clip: the cut one
+        # A cut clip matches over its first part only, which may place it off: the cut one
         # starts where the forced one's offset from its frame puts it.
         starts["cut"] = starts["forced"] + at(180) - at(150)
     if None in (starts["full"], starts["half"], starts["forced"], starts["cut"]):
@@ -148,7 +148,7 @@ def main():
             failures.append("volume 0.5 gives %.4f of the clip at 1.0 (%.4f)" % (half / max(full, 1e-9), full))
         if abs(gain("Effect08", starts["forced"]) - full) > 0.02 * full:
             failures.append("the forced effect has %.4f, not %.4f" % (gain("Effect08", starts["forced"]), full))
-        cut = gain("Effect09", starts["cut"], at(183) + 2 * BLOCK - starts["cut"])
+        cut = gain("Land", starts["cut"], at(183) + 2 * BLOCK - starts["cut"])
         if cut > 0.01 * full:
             failures.append("switching sound off left the effect playing (%.4f)" % cut)
     if starts["off"] is not None:
@@ -157,8 +157,8 @@ def main():
     # copy would add to the first's volume); asked for again 15 refreshes
     # on, it plays again.
     again = [int(round(f * REFRESH)) for f in clip_finder.find_all(
-        "Effect12", heard_mix, ((at(205) - 2 * BLOCK) / float(REFRESH), (at(222) + 2 * BLOCK) / float(REFRESH)))]
-    twice = gain("Effect12", again[0]) if again else 0.0
+        "Effect18", heard_mix, ((at(205) - 2 * BLOCK) / float(REFRESH), (at(222) + 2 * BLOCK) / float(REFRESH)))]
+    twice = gain("Effect18", again[0]) if again else 0.0
     if len(again) != 2 or starts["full"] is None or abs(twice - gain("Effect06", starts["full"])) > 0.05 or \
             abs(again[1] - again[0] - 15 * REFRESH) > 2 * BLOCK:
         failures.append("an effect asked for at refreshes 205, 208 and 220 starts at mix samples %s, the first "
@@ -202,7 +202,7 @@ def main():
         return [int(round(f * REFRESH)) for f in clip_finder.find_all(name, heard_mix, (first, last))
                 if first <= f < last]
 
-    repeated = onsets_between("Effect10", 700, 1000)
+    repeated = onsets_between("Effect27", 700, 1000)
     expected = [at(700 + 30 * i) for i in range(3)]
     if len(repeated) != 3 or any(abs(a - b) > 2 * BLOCK for a, b in zip(repeated, expected)):
         failures.append("the repeated effect starts at %s, expected about %s" % (repeated, expected))

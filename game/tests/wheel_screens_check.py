@@ -274,6 +274,11 @@ def scenario_frame(path, comment):
         return next(int(line.split()[0]) for line in f if line.rstrip().endswith("# " + comment))
 
 
+# The pegs' ticks play at half volume, often over each other and the prize
+# wheel's music: each matches 0.39 and up; where none plays, 0.25 at most.
+TICK_MATCH = 0.35
+
+
 def check_mix(path, scenario, kind, sounds):
     """The mix, against the clips as written (sounds, their folder, by
     clip_finder's matched filter): between SPIN and the prize icon's tap
@@ -285,7 +290,8 @@ def check_mix(path, scenario, kind, sounds):
     heard = clip_finder.Mix(path, sounds)
     name = {clip["value"]: n for n, clip in heard.listing.items() if clip["kind"] == "effect"}
     spin, tapped = scenario_frame(scenario, "wheel: spin"), scenario_frame(scenario, "wheel: the prize icon")
-    starts = sorted(f for effect in TICK_SOUNDS for f in clip_finder.find_all(name[effect], heard, (spin, tapped)))
+    starts = sorted(f for effect in TICK_SOUNDS
+                    for f in clip_finder.find_all(name[effect], heard, (spin, tapped), TICK_MATCH))
     ticks = len([f for i, f in enumerate(starts) if i == 0 or f - starts[i - 1] > 1.0])
     failures = []
     if ticks < TICKS_AT_LEAST:

@@ -40,7 +40,9 @@ picks. Held to outside oracles:
   the place the run's time earns against the ghosts' arrival times;
 - the mix (-audiowav, clip_finder's matched filter): the title plays its
   piece, every screen its music all the while it shows, the race its
-  world's pieces by the music zones;
+  world's pieces by the music zones; the mix peaks at 0.95 at most, no
+  sample at full scale, the ride's RMS between -24 and -12 dBFS, and the
+  results play their sound;
 - a second run on the first device logs the same lines (less clocked
   ones) and writes the same screenshots, byte for byte.
 """
@@ -59,6 +61,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import clip_finder  # noqa: E402
+import mix_level  # noqa: E402
 import content_check  # noqa: E402  (the screenshot check, the devices, the jump plan, the dump)
 import game_run  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
@@ -451,6 +454,26 @@ def check_screen_music(heard, output, listing, course):
         want = piece[SCREEN_MUSIC.get(level, OTHER_MUSIC)]["name"]
         failures += hold("the %s screen (loaded at frame %d)" % (level, frame), want,
                          frame + MUSIC_AFTER.get(level, MUSIC_SETTLE), following)
+    return failures
+
+
+RESULTS_SOUNDS = ("Effect28", "Effect29")   # the results' sound: a new best stored, or not
+
+
+def check_mix_level(heard, output):
+    """The tour's mix never clips and its ride sits at the music's level
+    (mix_level), and the results after the finish play their sound (the
+    matched filter finds one of theirs before the next level loads)."""
+    events = dict(RUN_EVENT.findall(output))
+    if "started" not in events or "finished" not in events:
+        return ["mix level: the race logged no run start and finish"]
+    started, finished = int(events["started"]), int(events["finished"])
+    failures = mix_level.level_failures(heard, (started, finished))
+    following = min([int(frame) for _, frame in LEVEL_LINE.findall(output) if int(frame) > finished] or
+                    [int(len(heard.samples) / heard.per_frame())])
+    if not any(clip_finder.find_clip(clip, heard, (finished, following)) is not None for clip in RESULTS_SOUNDS):
+        failures.append("the results play neither %s between refreshes %d and %d" % (
+            " nor ".join(RESULTS_SOUNDS), finished, following))
     return failures
 
 
@@ -1654,6 +1677,7 @@ def main():
             heard = clip_finder.Mix(wav, os.path.join(args.source, "Audio"))
             failures += ["%s: %s" % (label, f) for f in check_title_music(heard, output)]
             failures += ["%s: %s" % (label, f) for f in check_screen_music(heard, output, sounds, course)]
+            failures += ["%s: %s" % (label, f) for f in check_mix_level(heard, output)]
         failures += check_player(label, os.path.dirname(documents))
         failures += check_coins(label, output, os.path.dirname(documents))
         failures += check_lists(label, output, documents, layouts, listing["design"], os.path.dirname(documents),

@@ -74,14 +74,14 @@ namespace GameProbes
                 case 150: SoundManager.PlayOneShot(SoundId.Effect08, 1f, true); break;
                 case 180:
                     SoundManager.SetSoundOn(true);
-                    SoundManager.PlayOneShot(SoundId.Effect09, 1f, false);
+                    SoundManager.PlayOneShot(SoundId.Land, 1f, false);
                     break;
                 case 183: SoundManager.SetSoundOn(false); break;
                 case 200: SoundManager.SetSoundOn(true); break;
                 // One effect asked for again 50 ms later does not restart; a quarter second later it does.
-                case 205: SoundManager.PlayOneShot(SoundId.Effect12, 1f, false); break;
-                case 208: SoundManager.PlayOneShot(SoundId.Effect12, 1f, false); break;
-                case 220: SoundManager.PlayOneShot(SoundId.Effect12, 1f, false); break;
+                case 205: SoundManager.PlayOneShot(SoundId.Effect18, 1f, false); break;
+                case 208: SoundManager.PlayOneShot(SoundId.Effect18, 1f, false); break;
+                case 220: SoundManager.PlayOneShot(SoundId.Effect18, 1f, false); break;
                 case 240: SoundManager.PlayWorldMusic(MusicKind.Zone, World.Valley, false); break;
                 case 300: SoundManager.PlayWorldMusic(MusicKind.Zone, World.Valley, false); break;
                 case 360: SoundManager.SetMusicPitch(0.5f); break;
@@ -96,7 +96,7 @@ namespace GameProbes
                     // The piece that plays once is long: its last seconds are heard to end.
                     SoundManager.Instance.musicSource.time = SoundManager.Instance.musicSource.clip.length - FinaleLeft;
                     break;
-                case 700: SoundManager.PlayRepeated(SoundId.Effect10, 1f, 3, 0.5f); break;
+                case 700: SoundManager.PlayRepeated(SoundId.Effect27, 1f, 3, 0.5f); break;
                 case 1060: SoundManager.PlayMusic(MusicKind.Title, false); break;
                 case 1080: SceneLoader.LoadLevel(Names.Levels.Start); break;
                 case 1098: SoundManager.PlayRepeated(SoundId.Effect11, 1f, 3, 0.5f); break;
