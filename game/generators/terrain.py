@@ -23,6 +23,8 @@ import math
 
 import numpy
 
+import texel_formats
+
 EDGE_SIZE = (256, 64)
 FILL_SIZE = (64, 64)
 BODY_WIDTH, BODIES = 64, 3
@@ -106,14 +108,16 @@ def fill_texels(fill):
 
 def colours_at(world, depth):
     """The opaque colours the ground's textures hold `depth` metres from the
-    surface (up is positive): the edge's rows within BAND_ROWS of that depth,
-    or the fill's under the strip."""
+    surface (up is positive), as their texture format keeps them: the
+    edge's rows within BAND_ROWS of that depth, or the fill's under the
+    strip."""
     row = (STRIP / 2.0 - NORMAL_OFFSET - depth) * PIXELS_PER_UNIT
+    # As shipped: rounded to the format the texture is stored in.
     if row >= EDGE_SIZE[1] + BAND_ROWS:
-        texels = fill_texels(world["fill"])
+        texels = texel_formats.fit(fill_texels(world["fill"]))[0]
     else:
         rows = slice(max(0, int(row) - BAND_ROWS), int(row) + BAND_ROWS + 1)
-        texels = edge_texels(world["ground"], world["fill"])[rows]
+        texels = texel_formats.fit(edge_texels(world["ground"], world["fill"]))[0][rows]
     opaque = texels[texels[..., 3] == 255][:, :3]
     return sorted({tuple(int(c) for c in rgb) for rgb in opaque})
 

@@ -7,9 +7,10 @@
   widget's rectangle) in its layout's colour, has a WCAG 2 contrast ratio
   of at least LEAST_CONTRAST against the pixels around its letters.
 
-The figures of every screen are printed; the checks hold for the screens
-and labels of DRAWN and LEGIBLE, today's that pass. The rest wait for the
-art; tools/screens prints every screen's figures at 1x and 2x."""
+The figures of every screen are printed; every screen is held to its
+share of one colour, and the labels of LEGIBLE (those that pass today) to
+their contrast: the rest wait for their art (tools/screens prints every
+screen's figures at 1x and 2x)."""
 
 import os
 import sys
@@ -41,33 +42,43 @@ SHOT_SCREENS = {"title": "title", "menu": "menu", "menu-player": "menu", "menu-a
                 "roster": "roster", "worlds": "carousel", "worlds-next": "carousel", "wheel": "wheel",
                 "wheel-stopped": "wheel", "wheel-overlay": "wheel"}
 
-# Where the checks hold today, by (tour phase, shot): the screens at most
-# MOST_ONE_COLOUR one colour, and the labels (by widget) of at least
-# LEAST_CONTRAST. The others wait for the art: add them as it passes.
-DRAWN = {("a", "leaderboard"), ("a", "leaderboard-popup"), ("a", "mountains"), ("a", "race"), ("a", "results"),
-         ("a", "results-again"), ("a", "shop"), ("b", "credits"), ("b", "mountains"), ("b", "roster")}
-MOUNTAIN_LABELS = ("mountain-12", "mountain-13", "mountain-15", "mountain-21", "mountain-22", "mountain-23",
-                   "mountains-back", "mountains-header")
-RESULTS_LABELS = ("results-best", "results-boosts", "results-clock", "results-coins", "results-flips",
-                  "results-later", "results-menu", "results-rank", "results-scores", "results-status")
+# The labels (by widget) held to LEAST_CONTRAST, by (tour phase, shot):
+# those that pass today. The others wait for their art: add them as it
+# passes.
 LEGIBLE = {
-    ("a", "title"): ("title-banner",),
-    ("a", "creation-colours"): ("creation-next",),
-    ("a", "shop"): ("shop-back", "shop-done", "shop-info-name", "shop-info-price", "shop-previous", "shop-total"),
-    ("a", "mountains"): MOUNTAIN_LABELS,
-    ("a", "results"): RESULTS_LABELS,
-    ("a", "leaderboard"): ("leaderboard-menu",),
-    ("a", "leaderboard-popup"): ("leaderboard-popup-other",),
-    ("a", "results-again"): RESULTS_LABELS,
-    ("b", "title"): ("title-banner",),
-    ("b", "ending"): ("ending-banner", "ending-credits"),
-    ("b", "roster"): ("roster-close",),
-    ("b", "worlds"): ("carousel-card1", "carousel-name", "carousel-next", "carousel-previous", "carousel-second"),
-    ("b", "worlds-next"): ("carousel-name", "carousel-next", "carousel-previous", "carousel-second"),
-    ("b", "mountains"): MOUNTAIN_LABELS,
-    ("b", "wheel"): ("wheel-back",),
-    ("b", "wheel-stopped"): ("wheel-back",),
+    ("a", "creation-colours"): ("creation-header", "creation-name", "creation-next", "creation-random",
+        "creation-subtitle"),
+    ("a", "leaderboard"): ("leaderboard-header", "leaderboard-menu", "leaderboard-race"),
+    ("a", "leaderboard-popup"): ("leaderboard-header",),
+    ("a", "menu"): ("menu-play",),
+    ("a", "menu-again"): ("menu-play", "menu-players", "menu-shop"),
+    ("a", "menu-last"): ("menu-play", "menu-players", "menu-shop"),
+    ("a", "menu-player"): ("menu-play", "menu-players", "menu-shop"),
+    ("a", "mountains"): ("mountain-11", "mountains-back", "mountains-best", "mountains-header", "mountains-play",
+        "mountains-title"),
+    ("a", "results"): ("results-best", "results-boosts", "results-clock", "results-coins", "results-crashes",
+        "results-flips", "results-next", "results-rank", "results-retry", "results-scores", "results-share"),
+    ("a", "results-again"): ("results-best", "results-boosts", "results-clock", "results-coins", "results-crashes",
+        "results-flips", "results-next", "results-rank", "results-retry", "results-scores", "results-share"),
+    ("a", "shop"): ("shop-back", "shop-coins", "shop-done", "shop-header", "shop-info-name", "shop-info-price"),
+    ("b", "credits"): ("credits-back", "credits-names"),
+    ("b", "ending"): ("ending-banner", "ending-credits", "ending-menu"),
+    ("b", "menu"): ("menu-play", "menu-player", "menu-players", "menu-shop"),
+    ("b", "menu-again"): ("menu-play", "menu-player", "menu-players", "menu-shop"),
+    ("b", "menu-bought"): ("menu-play", "menu-player", "menu-players", "menu-shop"),
+    ("b", "menu-end"): ("menu-play", "menu-players", "menu-shop"),
+    ("b", "menu-last"): ("menu-play", "menu-players", "menu-shop"),
+    ("b", "menu-selected"): ("menu-play", "menu-player", "menu-players", "menu-shop"),
+    ("b", "mountains"): ("mountain-11", "mountains-back", "mountains-best", "mountains-header", "mountains-play",
+        "mountains-title"),
+    ("b", "roster"): ("roster-back", "roster-close", "roster-fill", "roster-header"),
+    ("b", "wheel"): ("wheel-back", "wheel-spin"),
     ("b", "wheel-overlay"): ("wheel-back",),
+    ("b", "wheel-stopped"): ("wheel-back",),
+    ("b", "worlds"): ("carousel-back", "carousel-card1", "carousel-header", "carousel-name", "carousel-next",
+        "carousel-previous", "carousel-ride", "carousel-second"),
+    ("b", "worlds-next"): ("carousel-back", "carousel-card1", "carousel-header", "carousel-name", "carousel-next",
+        "carousel-previous", "carousel-ride", "carousel-second"),
 }
 
 
@@ -175,7 +186,7 @@ def check(key, found):
     hold for it."""
     colour, share, labels = found
     failures = []
-    if key in DRAWN and share > MOST_ONE_COLOUR:
+    if share > MOST_ONE_COLOUR:
         failures.append("%.0f %% of the screen is one colour %s (at most %.0f %%)" % (
             share * 100, colour, MOST_ONE_COLOUR * 100))
     for widget in sorted(LEGIBLE.get(key, ())):

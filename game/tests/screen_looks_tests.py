@@ -72,10 +72,10 @@ def main():
         _, share, labels = screen_looks.figures(path, layout)
     if set(labels) != {"shown"} or not labels["shown"] > 15:
         failures.append("figures found the labels %s, not the shown one alone at over 15:1" % labels)
-    # The held screens and labels fail past the bounds.
+    # Every screen and the held labels fail past the bounds.
     if not screen_looks.check(("a", "race"), ((20, 20, 60), 0.9, {})):
-        failures.append("a held screen 90 % one colour passes")
-    if not screen_looks.check(("a", "title"), ((20, 20, 60), 0.3, {"title-banner": 4.4})):
+        failures.append("a screen 90 % one colour passes")
+    if not screen_looks.check(("a", "shop"), ((20, 20, 60), 0.3, {"shop-back": 4.4})):
         failures.append("a held label of 4.4:1 passes")
     for failure in failures:
         print(failure)

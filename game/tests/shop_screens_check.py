@@ -51,7 +51,8 @@ TYPED_NAME = re.compile(r"^\d+\s+text (\S+)", re.M)
 SHOTS = ["menu-player.png", "menu-pressed.png", "shop.png", "shop-pressed.png", "shop-cart.png",
          "shop-cleared.png"]
 PRESSED = {"menu-pressed.png": ("menu", "menu-shop"), "shop-pressed.png": ("shop", "shop-next")}
-PRESSED_TINT = 0.7                # a held menu button's colour
+PRESSED_TINT = 0.7                # a held menu button's colour (one without looks of its own)
+PRESSED_LOOK = "-pressed"         # a held button's own look: its sprite's name and this
 SHRINK = 0.1                      # taken off each scale component while held
 CART_CLASSES = range(6)           # the classes whose next item the taps put into the cart
 VISIBLE_ROWS = 5                  # the cart shows five rows; a sixth scrolls
@@ -69,15 +70,22 @@ def layout(name):
     return found
 
 
-def check_text(label, image, rect, colour, table, text):
-    """The text in the rect is as wide as its layout (a wrong text, a key
-    or a stray separator is wider or narrower)."""
-    want = shown_texts.ink_width(table, text) * image[0] / float(DESIGN[0])
+def check_text(label, path, rect, table, text):
+    """The one text the shown log has in the rect (in design pixels) is the
+    layout's, as wide as its glyph table lays it out with its outline (a
+    wrong text, a key or a stray separator shows, or is wider or
+    narrower)."""
+    shown = shown_log.Shown(path, DESIGN)
     x, y, w, h = rect
-    got = shown_texts.measured_width(image, (x, y, w, h), colour, DESIGN,
-                                     pixel(image, x + content_check.FILL_INSET, y + h / 2.0))
+    inside = [e for e in shown.lines if "text" in e and shown_log.visible(e) and
+              x * shown.sx <= shown_log.centre(e)[0] <= (x + w) * shown.sx and
+              y * shown.sy <= shown_log.centre(e)[1] <= (y + h) * shown.sy]
+    if [e["text"] for e in inside] != [text]:
+        return ["%s: the texts %s show, not %r" % (label, [e["text"] for e in inside], text)]
+    want = (shown_texts.ink_width(table, text) + 2 * table.get("outline", 0)) * shown.sx
+    got = inside[0]["rect"][2]
     if abs(got - want) > WIDTH_SLACK:
-        return ["%s: %d pixels of text, where %r is %.1f wide" % (label, got, text, want)]
+        return ["%s: %r is %.1f pixels wide, where its glyphs are %.1f" % (label, text, got, want)]
     return []
 
 
@@ -92,9 +100,9 @@ def near(a, b):
 
 
 def check_pressed(shot, path, screen, widget_name):
-    """The held button (the shown log): its panel drawn at 0.7 of its
-    colour, shrunk about its centre inside its rest edge; its label's
-    texels at 0.7 of the label's colour."""
+    """The held button (the shown log): its panel drawn in its pressed look
+    (or at 0.7 of its colour), shrunk about its centre inside its rest
+    edge; its label's texels at 0.7 of the label's colour."""
     widget = next(w for w in screen["widgets"] if w["name"] == widget_name)
     x, y, w, h = widget["rect"]
     failures = []
@@ -105,9 +113,10 @@ def check_pressed(shot, path, screen, widget_name):
     if len(held) != 1 or not shown.at_rect(held[0], shrunk):
         failures.append("%s: %s is drawn as %s, not shrunk to %s" % (
             shot, widget_name, [shown_log.describe(e) for e in held], [v * shown.sx for v in shrunk]))
-    elif any(abs(c - PRESSED_TINT) > 0.005 for c in held[0].get("colour", [1.0])[:3]):
-        failures.append("%s: %s's panel is drawn in %s, not at its pressed %s" % (
-            shot, widget_name, held[0].get("colour"), PRESSED_TINT))
+    elif held[0].get("sprite") != widget_name + PRESSED_LOOK and \
+            any(abs(c - PRESSED_TINT) > 0.005 for c in held[0].get("colour", [1.0])[:3]):
+        failures.append("%s: %s's panel is drawn as %s in %s, not its pressed look nor at its pressed %s" % (
+            shot, widget_name, held[0].get("sprite"), held[0].get("colour"), PRESSED_TINT))
     colour = next(l["colour"] for l in screen["labels"] if l["widget"] == widget_name)
     pressed_colour = tuple(round(c * PRESSED_TINT) for c in colour)
     width, height, channels, rows = image
@@ -169,25 +178,25 @@ def check_shop(documents, source, shop):
                        labels=[l for l in shop["labels"] if l["widget"] not in OFF_AT_OPENING])
         failures += ["shop.png: %s" % f for f in content_check.check_screenshot(
             os.path.join(documents, "shop.png"), opening, DESIGN, PLATFORM)]
-        failures += check_text("shop.png: the item info", images["shop.png"], rects["shop-info-name"],
-                               info["colour"], table, shown_texts.item_name(by_class[0][0]["key"]))
+        failures += check_text("shop.png: the item info", os.path.join(documents, "shop.png"), rects["shop-info-name"],
+                               table, shown_texts.item_name(by_class[0][0]["key"]))
         failures += check_marks("shop.png", os.path.join(documents, "shop.png"), shop, False)
     if "shop-cart.png" in images:
-        image = images["shop-cart.png"]
+        cart = os.path.join(documents, "shop-cart.png")
         last = by_class[max(CART_CLASSES)][1]
-        failures += check_text("shop-cart.png: the item info", image, rects["shop-info-name"], info["colour"],
-                               table, shown_texts.item_name(last["key"]))
-        failures += check_text("shop-cart.png: the item's price", image, rects["shop-info-price"], info["colour"],
-                               table, last["value"])
+        failures += check_text("shop-cart.png: the item info", cart, rects["shop-info-name"], table,
+                               shown_texts.item_name(last["key"]))
+        failures += check_text("shop-cart.png: the item's price", cart, rects["shop-info-price"], table,
+                               last["value"])
         for i, item_class in enumerate(list(CART_CLASSES)[:VISIBLE_ROWS]):
             product = by_class[item_class][1]
             top = origin[1] + i * spacing - row_height / 2.0
             left = origin[0] - row_width / 2.0
-            failures += check_text("shop-cart.png: cart row %d's name" % i, image,
-                                   (left, top, row_width / 2.0, row_height), info["colour"], table,
+            failures += check_text("shop-cart.png: cart row %d's name" % i, cart,
+                                   (left, top, row_width / 2.0, row_height), table,
                                    shown_texts.cart_name(product["key"]))
-            failures += check_text("shop-cart.png: cart row %d's price" % i, image,
-                                   (origin[0], top, row_width / 2.0, row_height), info["colour"], table,
+            failures += check_text("shop-cart.png: cart row %d's price" % i, cart,
+                                   (origin[0], top, row_width / 2.0, row_height), table,
                                    product["value"])
         failures += check_marks("shop-cart.png", os.path.join(documents, "shop-cart.png"), shop, True)
     if "shop-cleared.png" in images:
@@ -212,7 +221,7 @@ def run(args, work, run_number):
         rect = next(w["rect"] for w in menu["widgets"] if w["name"] == "menu-name")
         with open(SCENARIO, encoding="utf-8") as f:
             typed = TYPED_NAME.search(f.read()).group(1)
-        failures += check_text("menu-player.png: the player's name", read_png(player_shot), rect, name["colour"],
+        failures += check_text("menu-player.png: the player's name", player_shot, rect,
                                shown_texts.font_table(args.source, name["font"]), typed)
     else:
         failures.append("menu-player.png was not written")

@@ -11,10 +11,14 @@ with what lies behind, and are left out."""
 from first_frame_check import read_png
 
 
+LEVELS = 2.0   # the figures' atlas keeps 4 bits a channel: the tint multiplies a rounded texel
+
+
 def within_a_level(after, before, colour):
     """Each channel of `after` is `before` times the colour's component,
-    cut to the level below or above."""
-    return all(abs(a - b * f) < 1.0 for a, b, f in zip(after, before, colour))
+    within LEVELS (the texel under both shots is rounded to its 16-bit
+    format, and each shot rounds its product again)."""
+    return all(abs(a - b * f) < LEVELS for a, b, f in zip(after, before, colour))
 
 
 def compare(white_path, tinted_path, colours, box):

@@ -49,6 +49,7 @@ namespace Hud
             if (pausePanel != null)
                 pausePanel.SetActive(pausing);
             SoundManager.SetMusicPitch(pausing ? 0f : 1f);
+            SoundManager.SetEffectsHalted(pausing);
             Time.timeScale = pausing ? 0f : PrizeHandler.ActiveKind == SlowKind ? 0.5f : 1f;
         }
     }

@@ -231,6 +231,14 @@ namespace Sound
             manager.musicSource.pitch = pitch;
         }
 
+        /// While halted (the race paused) the effects hold where they are,
+        /// silent, and go on from there once let go.
+        public static void SetEffectsHalted(bool halted)
+        {
+            if (Instance != null && Instance.effectsSource != null)
+                Instance.effectsSource.pitch = halted ? 0f : 1f;
+        }
+
         /// The pitch last set here, not the source's.
         public static float GetMusicPitch() { return Instance == null ? s_PitchWithoutManager : Instance.musicPitch; }
     }
