@@ -9,10 +9,8 @@ Each piece shows a sprite of the race's art (game/art/race/pieces.svg),
 from one collection, "pieces", drawn at PIECE_DENSITY texels a design
 pixel (about a texel a screen pixel at the race's resting zoom, where
 an outline's 6 design pixels are one); its marker colour is
-listed in markers.json. The rider's wheel stays flat: the checks measure
-the rider's scale by its area."""
-
-import numpy
+listed in markers.json. The rider's wheels draw nothing (a snowboard has
+none)."""
 
 import courses
 from screen_scripts import GAME_ASSEMBLY
@@ -57,8 +55,9 @@ KILL_ZONE_HEIGHT = 0.4                # the strip over a breakable's top that ki
 # so a rider thrown off the ground by a bump still takes it (the wheels
 # pass up to 4 m over the surface there).
 TOUCH_HEIGHT = 6.0
-# The rider's wheels, drawn solid (no outline) so a screenshot measures the
-# rider's scale by their area.
+# The rider's wheels: the board rides on them, and they are not seen (a
+# snowboard has none); their sprite draws nothing, so the shown log still
+# says where they are.
 WHEEL_LOOK = "RiderWheel"
 # Each sprite: (name, design pixels, its marker colour).
 LOOKS = [("ItemCoin", (ITEM_SIZE, ITEM_SIZE), (236, 172, 24)), ("ItemGem", (ITEM_SIZE, ITEM_SIZE), (40, 200, 200)),
@@ -103,7 +102,7 @@ class CoursePieces:
         content = self.content
         if self.variants is None:
             self.variants = content.collection_variants(PIECES, [
-                (name, size, flat_look(size, rgb) if name == WHEEL_LOOK else content.art.painter(name, PIECE_DENSITY))
+                (name, size, content.art.painter(name, PIECE_DENSITY))
                 for name, size, rgb in LOOKS], density=PIECE_DENSITY, rows=content.screen_atlas_rows)
             for name, _, rgb in LOOKS:
                 content.markers.append({"screen": "race", "level": content.names["Levels"]["Play"], "sprite": name,
@@ -255,13 +254,3 @@ class CoursePieces:
         go, _ = level.game_object("DebrisPoint", position=DEBRIS_POINT, parent=rider_transform)
         level.script(go, self.content.script("DebrisSpawner"), {
             "debrisPrefab": ref(self.fence_debris_body(), self.content.shared.file)})
-
-
-def flat_look(size, fill):
-    """A look's painter: `size` design pixels of `fill`."""
-    def paint(scale):
-        width, height = (int(round(side * scale * PIECE_DENSITY)) for side in size)
-        image = numpy.empty((height, width, 4), dtype=numpy.uint8)
-        image[:, :] = list(fill) + [255]
-        return image
-    return paint

@@ -533,7 +533,8 @@ def check_screenshot(path, layout, design, platform):
     label's text on its panel, all scaled from the design
     size to the screenshot's, and the background at the four corners where
     no art is drawn."""
-    width, height, channels, rows = read_png(path)
+    image = read_png(path)
+    width, height, channels, rows = image
     lines = shown_log.of_shot(path)
     if lines is None:
         return ["%s: no shown log beside %s" % (layout["level"], path)]
@@ -575,8 +576,14 @@ def check_screenshot(path, layout, design, platform):
                                 for e in texts):
             failures.append("%s: the label %r is drawn as %s, not on its panel" % (
                 layout["level"], label["text"], [shown_log.describe(e) for e in texts]))
+        # Ink is what lies nearer the label's colour than halfway from what is
+        # under it (the panel's art, its median): over a dark face a small
+        # text's edges blend far from its colour.
+        behind = shown_texts.behind_text(image, (x, y, w, h), design)
+        reach = max(max(abs(a - b) for a, b in zip(behind, label["colour"])) / 2.0, TOLERANCE)
         shown = sum(1 for row in range(int(y * sy), int((y + h) * sy))
-                    for column in range(int(x * sx), int((x + w) * sx)) if near(pixel(column, row), label["colour"]))
+                    for column in range(int(x * sx), int((x + w) * sx))
+                    if max(abs(a - b) for a, b in zip(pixel(column, row), label["colour"])) <= reach)
         if shown < LABEL_TEXELS * sx * sy:
             failures.append("%s: the label %r shows %d texels of its colour" % (layout["level"], label["text"], shown))
     # An overlay has no background of its own: its level shows around it.
