@@ -39,7 +39,12 @@ def codes():
 def glyphs(program, size):
     """code -> (width, rows, left, top, advance, coverage rows x width); a
     code the font file lacks is left out (it draws the box)."""
-    text = "".join(chr(code) for code in codes())
+    return drawn_glyphs(program, size, "".join(chr(code) for code in codes()))
+
+
+def drawn_glyphs(program, size, text):
+    """The glyphs of the text's codes as the FreeType drawer draws them at
+    `size` pixels, as glyphs() answers them."""
     out = subprocess.run([program, "glyphs", FONT_FILE, str(size), HINTED, PLAIN_STYLE, text], check=True,
                          capture_output=True, text=True).stdout
     found = {}

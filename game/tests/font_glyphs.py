@@ -8,14 +8,12 @@ is white where the glyph is solid, and texels of the rim alone are dark."""
 import glob
 import json
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "generators"))
+import fonts  # noqa: E402  (the FreeType drawer's glyphs, as the build reads them)
 import png  # noqa: E402
 
-FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-HINTED = "1"
 NAMES = ["Zoë José", "Łukasz Dvořák", "Ærøskøbing Straße", "Ňuñez Çelik Şahin", "Åsa Øberg…"]
 MISSING_CODE = 0
 ROUNDING = 2          # the atlas' bytes against FreeType's, after the straight colour's rounding
@@ -25,18 +23,8 @@ DARK = 96             # a rim texel's colour channels at most this
 
 def reference(program, size, text):
     """code -> (left, top, coverage rows) as FreeType draws them."""
-    out = subprocess.run([program, "glyphs", FONT_FILE, str(size), HINTED, "0", text], check=True,
-                         capture_output=True, text=True).stdout
-    found = {}
-    for line in out.splitlines():
-        parts = line.split()
-        if parts[1] == "none":
-            continue
-        width, rows = int(parts[1]), int(parts[2])
-        raw = bytes.fromhex(parts[6]) if len(parts) > 6 else b""
-        found[int(parts[0])] = (int(parts[3]), int(parts[4]),
-                                [list(raw[r * width:(r + 1) * width]) for r in range(rows)])
-    return found
+    return {code: (left, top, coverage.tolist() if coverage is not None else [])
+            for code, (_, _, left, top, _, coverage) in fonts.drawn_glyphs(program, size, text).items()}
 
 
 def check_glyph(where, glyph, base, rim, atlas, drawn):
