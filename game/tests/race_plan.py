@@ -219,6 +219,20 @@ def nearest_first(frames):
     return list(reversed(frames))
 
 
+def restart(plan, rider, died, name, what):
+    """After a death at frame `died`: its two shots (NAME-death, a little
+    later NAME-death-late), the jump tap that restarts, and the ride on;
+    answers (the trace, the frame of the restart)."""
+    plan.shot(died + 10, name + "-death")
+    plan.shot(died + 40, name + "-death-late")
+    plan.tap(died + 90, JUMP_ZONE, "jump zone: restart after " + what)
+    trace = rider.ride(plan, died + 600)
+    restarted = trace.first_line(lambda l: l.startswith(RESTARTED), died)
+    if restarted is None:
+        raise RuntimeError("no restart after " + what)
+    return trace, restarted
+
+
 def make_plan(rider, places):
     coin, pickup = places["coin"][0], places["pickupA"][0]
     fence, breakable = places["fence"][0], places["breakable"][0]
@@ -282,13 +296,7 @@ def make_plan(rider, places):
     died, kind = trace.death(blast)
     if kind != "Blown":
         raise RuntimeError("the second mine: the rider died %s" % kind)
-    plan.shot(died + 10, "mine-death")
-    plan.shot(died + 40, "mine-death-late")
-    plan.tap(died + 90, JUMP_ZONE, "jump zone: restart after the mine")
-    trace = rider.ride(plan, died + 600)
-    restarted = trace.first_line(lambda l: l.startswith(RESTARTED), died)
-    if restarted is None:
-        raise RuntimeError("no restart after the second mine's death")
+    trace, restarted = restart(plan, rider, died, "mine", "the mine")
     for n in (10, 25, 40, 60):
         plan.shot(restarted + n, "restarted-%d" % n)
 
@@ -299,13 +307,7 @@ def make_plan(rider, places):
         lambda f: [(f - TAP_ACTS, "tap 1 %d %d" % JUMP_ZONE, "jump zone: over the second mine")],
         died + 1200, lambda t, f: (t.death(f) or (0, ""))[1] == "Fallen")
     fell, _ = trace.death(restarted)
-    plan.shot(fell + 10, "pit-death")
-    plan.shot(fell + 40, "pit-death-late")
-    plan.tap(fell + 90, JUMP_ZONE, "jump zone: restart after the pit")
-    trace = rider.ride(plan, fell + 600)
-    again = trace.first_line(lambda l: l.startswith(RESTARTED), fell)
-    if again is None:
-        raise RuntimeError("no restart after the pit")
+    trace, again = restart(plan, rider, fell, "pit", "the pit")
 
     # Through the second mine on a boost, and over the pit on the ride's own
     # bump or else by a jump.
