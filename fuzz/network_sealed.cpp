@@ -3,21 +3,80 @@
 // opens (the key is not the input's to know) and none crashes; a packet the
 // kit sealed itself, with one byte of the input flipped into it, never
 // opens either, and the untouched one opens once only.
+//
+// Then the handshake's keys: the input's first 32 bytes are a client's
+// public key in a connection request, and its next 32 a server's in an
+// acceptance. What the request and acceptance carry is read back, and a
+// server seal is agreed with whatever key came (an unusable key agrees
+// nothing, and the kit refuses the request). A client of a secret of the
+// input agrees with a fixed server through the messages, and the rest of
+// the input goes as packets (channel byte, flip byte, length byte, bytes)
+// from client to server: an untouched one opens once on its own channel; a
+// flipped one, one moved to another channel and a repeat never open (what
+// the peer's receive turns into 26 and a closed connection).
 
-#include "Host/TransportKit/KitSeal.h"
+#include "Host/TransportKit/KitConnectionSeal.h"
+#include "Host/TransportKit/KitWire.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace TransportKit;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace
 {
-    using namespace TransportKit::Seal;
+constexpr unsigned kChannels = 4;
+
+Seal::Key KeyAt(const uint8_t* data, size_t size, size_t at)
+{
+    Seal::Key key{};
+    if (at < size)
+        std::memcpy(key.data(), data + at, std::min(key.size(), size - at));
+    return key;
+}
+
+/// A request carrying the key, decoded again.
+bool RequestKey(const Seal::Key& key, Seal::Key& carried)
+{
+    Wire::ConnectRequest request;
+    request.password = "pw";
+    request.hasKey = true;
+    request.publicKey = key;
+    const std::vector<unsigned char> bytes = Wire::Encode(request);
+    Wire::ConnectRequest back;
+    std::string error;
+    if (!Wire::Decode(bytes.data(), bytes.size(), back, error) || !back.hasKey)
+        return false;
+    carried = back.publicKey;
+    return true;
+}
+
+bool AcceptKey(const Seal::Key& key, Seal::Key& carried)
+{
+    Wire::ConnectAccept accept;
+    accept.hasKey = true;
+    accept.publicKey = key;
+    const std::vector<unsigned char> bytes = Wire::Encode(accept);
+    Wire::ConnectAccept back;
+    std::string error;
+    if (!Wire::Decode(bytes.data(), bytes.size(), back, error) || !back.hasKey)
+        return false;
+    carried = back.publicKey;
+    return true;
+}
+
+void OpenKitPackets(const uint8_t* data, size_t size)
+{
+    using namespace Seal;
     Key key{};
     key[0] = 0x5A;
     Opener opener(key);
@@ -31,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         at += 1 + length;
     }
     if (size < 2)
-        return 0;
+        return;
     Sealer sealer(key);
     std::vector<uint8_t> sealed = sealer.Seal(data, size);
     const size_t flip = data[0] % sealed.size();
@@ -43,5 +102,62 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fresh.Open(sealed.data(), sealed.size(), plain) || plain.size() != size ||
         fresh.Open(sealed.data(), sealed.size(), plain))
         std::abort();
+}
+
+void RunHandshake(const uint8_t* data, size_t size)
+{
+    using namespace Seal;
+    // Whatever keys come, the messages carry them and agreeing never crashes.
+    Key carried{};
+    const KeyPair server = KeyPairFromSecret(Key{7});
+    if (!RequestKey(KeyAt(data, size, 0), carried) || carried != KeyAt(data, size, 0))
+        std::abort();
+    ConnectionSeal::Agree(server, carried, true, kChannels);
+    if (!AcceptKey(KeyAt(data, size, 32), carried) || carried != KeyAt(data, size, 32))
+        std::abort();
+    ConnectionSeal::Agree(KeyPairFromSecret(Key{9}), carried, false, kChannels);
+
+    // An honest client of the input's secret, through the messages.
+    const KeyPair client = KeyPairFromSecret(KeyAt(data, size, 0));
+    Key serverSeen{}, clientSeen{};
+    if (!RequestKey(client.publicKey, clientSeen) || !AcceptKey(server.publicKey, serverSeen))
+        std::abort();
+    std::shared_ptr<ConnectionSeal> serverSide = ConnectionSeal::Agree(server, clientSeen, true, kChannels);
+    std::shared_ptr<ConnectionSeal> clientSide = ConnectionSeal::Agree(client, serverSeen, false, kChannels);
+    if (serverSide == nullptr || clientSide == nullptr)
+        return; // never for a secret's own public key; the guard keeps the harness honest
+    std::vector<uint8_t> plain;
+    size_t at = 64;
+    while (at + 3 <= size)
+    {
+        const uint8_t channel = data[at] % kChannels;
+        const uint8_t flip = data[at + 1];
+        const size_t length = std::min<size_t>(data[at + 2], size - at - 3);
+        const uint8_t* text = data + at + 3;
+        const std::vector<uint8_t> sealed = clientSide->Seal(channel, text, length);
+        at += 3 + length;
+        if (flip != 0)
+        {
+            std::vector<uint8_t> tampered = sealed;
+            tampered[flip % tampered.size()] ^= flip;
+            if (serverSide->Open(channel, tampered.data(), tampered.size(), plain))
+                std::abort();
+        }
+        // Another channel's opener refuses it whatever it has seen.
+        if (serverSide->Open(uint8_t((channel + 1) % kChannels), sealed.data(), sealed.size(), plain))
+            std::abort();
+        if (!serverSide->Open(channel, sealed.data(), sealed.size(), plain) || plain.size() != length ||
+            !std::equal(plain.begin(), plain.end(), text))
+            std::abort();
+        if (serverSide->Open(channel, sealed.data(), sealed.size(), plain))
+            std::abort();
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    OpenKitPackets(data, size);
+    RunHandshake(data, size);
     return 0;
 }

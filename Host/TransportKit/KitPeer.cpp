@@ -169,6 +169,11 @@ bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const Socke
     host->intercept = InterceptHook;
 
     std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Secure && !PrepareKeys())
+    {
+        enet_host_destroy(host);
+        return false;
+    }
     m_Host = host;
     m_Connections.assign(maxConnections, Connection());
     m_SleepMs = threadSleepTimer > 0 ? threadSleepTimer : 1;
@@ -290,6 +295,8 @@ void KitPeer::HandleEvent(const ENetEvent& event)
                 request.guid = m_Guid.g;
                 request.password = connection.password;
                 request.clock = GetTime();
+                request.hasKey = true;
+                request.publicKey = connection.ownKeys.publicKey;
                 connection.requestSentAt = request.clock;
                 SendKit(event.peer, Wire::Encode(request));
             }
@@ -318,8 +325,24 @@ void KitPeer::HandleEvent(const ENetEvent& event)
 void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
 {
     Connection& connection = ConnectionOf(peer);
-    const unsigned char* data = packet->data;
-    const size_t length = packet->dataLength;
+    // What comes after our own close is not looked at.
+    if (connection.state == State::Closing)
+        return;
+    if (connection.seal == nullptr)
+        return HandleOpened(peer, connection, channel, packet->data, packet->dataLength);
+    if (packet->dataLength < Seal::kOverhead)
+        return CloseTampered(peer, connection);
+    // One scratch buffer for every opened packet: the bytes are copied out
+    // when queued.
+    m_Opened.resize(packet->dataLength - Seal::kOverhead);
+    if (!connection.seal->OpenInto(channel, packet->data, packet->dataLength, m_Opened.data()))
+        return CloseTampered(peer, connection);
+    HandleOpened(peer, connection, channel, m_Opened.data(), m_Opened.size());
+}
+
+void KitPeer::HandleOpened(ENetPeer* peer, Connection& connection, uint8_t channel, const unsigned char* data,
+                           size_t length)
+{
     if (length == 0)
         return;
     if (channel == kOrderedChannel && Wire::IsKitMessage(data[0]))
@@ -370,6 +393,20 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
             }
             if (IsBannedLocked(connection.address.binaryAddress, now))
                 return Refuse(peer, connection, ID_CONNECTION_BANNED);
+            std::shared_ptr<Seal::ConnectionSeal> seal;
+            if (m_Secure)
+            {
+                seal = request.hasKey ? Seal::ConnectionSeal::Agree(m_Keys, request.publicKey, true, kChannelCount)
+                                      : nullptr;
+                if (seal == nullptr)
+                {
+                    ErrorString("The transport kit refused a connection request from " +
+                                connection.address.ToString() +
+                                (request.hasKey ? ": its public key is unusable"
+                                                : ": it has no public key, and this peer seals its connections"));
+                    return Refuse(peer, connection, ID_CONNECTION_ATTEMPT_FAILED);
+                }
+            }
             if (!EqualPasswords(request.password, m_IncomingPassword))
                 return Refuse(peer, connection, ID_INVALID_PASSWORD);
             for (const Connection& other : m_Connections)
@@ -389,7 +426,11 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
             accept.seenAddress = peer->address.host;
             accept.seenPort = peer->address.port;
             accept.clock = now;
+            accept.hasKey = seal != nullptr;
+            accept.publicKey = m_Keys.publicKey;
+            // The acceptance goes out plain; everything after it sealed.
             SendKit(peer, Wire::Encode(accept));
+            connection.seal = std::move(seal);
             Queue(ID_NEW_INCOMING_CONNECTION, connection);
             return;
         }
@@ -401,6 +442,20 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
                 ErrorString("The transport kit dropped a connection acceptance from " +
                             connection.address.ToString() + ": " + (error.empty() ? "none was awaited" : error));
                 return;
+            }
+            if (accept.hasKey)
+            {
+                connection.seal =
+                    Seal::ConnectionSeal::Agree(connection.ownKeys, accept.publicKey, false, kChannelCount);
+                if (connection.seal == nullptr)
+                {
+                    ErrorString("The transport kit dropped the connection to " + connection.address.ToString() +
+                                ": the server's public key is unusable");
+                    Queue(ID_CONNECTION_ATTEMPT_FAILED, connection);
+                    enet_peer_reset(peer);
+                    connection = Connection();
+                    return;
+                }
             }
             connection.state = State::Connected;
             connection.guid = KitGUID(accept.guid);
@@ -504,9 +559,31 @@ void KitPeer::RunTimers(Time now)
 
 void KitPeer::SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes)
 {
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (enet_peer_send(peer, kOrderedChannel, packet) != 0)
+    SendOn(peer, kOrderedChannel, bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+}
+
+bool KitPeer::SendOn(ENetPeer* peer, uint8_t channel, const unsigned char* data, size_t length, uint32_t flags)
+{
+    const std::shared_ptr<Seal::ConnectionSeal>& seal = ConnectionOf(peer).seal;
+    ENetPacket* packet = nullptr;
+    if (seal != nullptr)
+    {
+        packet = enet_packet_create(nullptr, length + Seal::kOverhead, flags);
+        if (packet != nullptr)
+            seal->SealInto(channel, data, length, packet->data);
+    }
+    else
+    {
+        packet = enet_packet_create(data, length, flags);
+    }
+    if (packet == nullptr)
+        return false;
+    if (enet_peer_send(peer, channel, packet) != 0)
+    {
         enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
 }
 
 void KitPeer::Queue(uint8_t identifier, const Connection& connection)
@@ -562,6 +639,7 @@ bool KitPeer::Connect(const char* host, uint16_t remotePort, const char* passwor
         return false;
     Connection& connection = ConnectionOf(peer);
     connection = Connection();
+    connection.ownKeys = Seal::MakeKeyPair();
     connection.state = State::Connecting;
     connection.address = ToSystemAddress(address, peer->incomingPeerID);
     connection.password.assign(passwordData ? passwordData : "", static_cast<size_t>(passwordDataLength));
@@ -637,23 +715,34 @@ bool KitPeer::Send(const char* data, uint32_t length, PacketPriority, PacketReli
     std::lock_guard<std::mutex> lock(m_Lock);
     if (m_Host == nullptr)
         return false;
-    ENetPacket* packet = enet_packet_create(data, length, kFlags[reliability]);
-    if (packet == nullptr)
-        return false;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+    // Plain connections share one packet; a sealed one gets its own.
+    ENetPacket* packet = nullptr;
     bool sent = false;
     for (size_t i = 0; i < m_Connections.size(); ++i)
     {
         const Connection& connection = m_Connections[i];
         if (connection.state != State::Connected || (connection.address == target) == broadcast)
             continue;
-        if (enet_peer_send(&m_Host->peers[i], channel, packet) == 0)
+        bool queued = false;
+        if (connection.seal != nullptr)
+        {
+            queued = SendOn(&m_Host->peers[i], channel, bytes, length, kFlags[reliability]);
+        }
+        else
+        {
+            if (packet == nullptr && (packet = enet_packet_create(data, length, kFlags[reliability])) == nullptr)
+                return sent;
+            queued = enet_peer_send(&m_Host->peers[i], channel, packet) == 0;
+        }
+        if (queued)
         {
             sent = true;
             CapturePacket(CaptureDirection::Sent, connection.address, reliability, channel,
                           reinterpret_cast<const unsigned char*>(data), length);
         }
     }
-    if (packet->referenceCount == 0)
+    if (packet != nullptr && packet->referenceCount == 0)
         enet_packet_destroy(packet);
     // The thread flushes within its sleep: packets sent together leave in
     // shared datagrams (one flush a send cost 8 times bare ENet's time).

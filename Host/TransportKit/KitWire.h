@@ -3,6 +3,7 @@
 // on ENet channel 0, and the unconnected ping datagrams. The layouts are
 // in the README. Only the kit's .cpp files and its tests include this.
 
+#include "KitSeal.h"
 #include "TransportKit/BitStream.h"
 
 #include <cstdint>
@@ -29,12 +30,17 @@ inline bool IsKitMessage(uint8_t id)
     return id >= kConnectRequest && id <= kTimeReply;
 }
 
+/// The request and the acceptance may end with a public key: a client's
+/// for the connection, a secure server's for its run. A connection whose
+/// acceptance carries one is sealed from then on.
 struct ConnectRequest
 {
     uint8_t version = kProtocolVersion;
     uint64_t guid = 0;
     std::string password;
     uint64_t clock = 0;
+    bool hasKey = false;
+    Seal::Key publicKey{};
 };
 
 struct ConnectAccept
@@ -43,6 +49,8 @@ struct ConnectAccept
     uint32_t seenAddress = 0;
     uint16_t seenPort = 0;
     uint64_t clock = 0;
+    bool hasKey = false;
+    Seal::Key publicKey{};
 };
 
 struct TimeMessage

@@ -39,6 +39,11 @@ void Network_set_incomingPassword(ScriptingRaise&, MonoString* password)
     Manager().SetIncomingPassword(ScriptingStringArgToStdString(password));
 }
 
+void Network_InitializeSecurity(ScriptingRaise&)
+{
+    Manager().InitializeSecurity();
+}
+
 int Network_get_logLevel(ScriptingRaise&)
 {
     return Manager().GetDebugLevel();
@@ -255,6 +260,7 @@ void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
     VELTO_NETWORK_ICALL("Internal_InitializeServerDeprecated", Network_Internal_InitializeServerDeprecated);
     VELTO_NETWORK_ICALL("get_incomingPassword", Network_get_incomingPassword);
     VELTO_NETWORK_ICALL("set_incomingPassword", Network_set_incomingPassword);
+    VELTO_NETWORK_ICALL("InitializeSecurity", Network_InitializeSecurity);
     VELTO_NETWORK_ICALL("get_logLevel", Network_get_logLevel);
     VELTO_NETWORK_ICALL("set_logLevel", Network_set_logLevel);
     VELTO_NETWORK_ICALL("Internal_ConnectToSingleIP", Network_Internal_ConnectToSingleIP);

@@ -76,7 +76,10 @@ void NetworkManager::DisconnectWithTimeout(int timeoutMs, bool resetParameters)
     m_Peer->Shutdown(static_cast<unsigned>(std::max(timeoutMs, 0)), 0, TransportKit::SYSTEM_PRIORITY);
     const bool wasConnected = m_PeerType == kNetworkServer || m_PeerType == kNetworkClient;
     if (resetParameters)
+    {
+        m_Peer->DisableSecurity();
         m_Peer->SetIncomingPassword(nullptr, 0);
+    }
     m_Players.clear();
     m_PeerType = kNetworkDisconnected;
     m_MessageQueueRunning = true;

@@ -71,6 +71,10 @@ class NetworkManager : public GlobalGameManager
     void DisconnectWithTimeout(int timeoutMs, bool resetParameters);
     void CloseConnection(int playerIndex, bool sendDisconnectionNotification);
 
+    /// Sealed connections from the next server start on, no keys given (the
+    /// remote is not authenticated); refused with a report while the peer
+    /// is active. The reset of a disconnect switches them off.
+    void InitializeSecurity();
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
     /// -1 means the current number of players.

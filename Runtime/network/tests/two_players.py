@@ -18,6 +18,8 @@ request and the server's answer, each view's full state before its deltas,
 the still cube's one full state and no delta, and every state's values
 among the poses the server logged.
 
+--secure: the server seals its connections; every check holds the same.
+
 session --relay: the same with the client behind lossy_relay.py, which
 drops a fifth of the datagrams, doubles some and holds each up to 30 ms:
 the client's poses and states are still the server's, in order, and the
@@ -166,6 +168,8 @@ def player(args, work, data, role, port, extra=None, name=None):
     env = {"VELTO_NET_ROLE": role, "VELTO_NET_PORT": str(port), "VELTO_NET_MINIMUM": str(MINIMUM),
            "VELTO_SANDBOX_ROOT": os.path.join(work, name),
            "VELTO_TRANSPORT_CAPTURE": os.path.join(work, name + ".jsonl")}
+    if role == "server" and getattr(args, "secure", False):
+        env["VELTO_NET_SECURE"] = "1"
     env.update(extra or {})
     return Process([args.player, "-datafolder", data, "-headless", "-realclock", "-frames", "1500"], env)
 
@@ -825,7 +829,10 @@ def main():
     parser.add_argument("--scene", required=True, choices=("session", "calls", "objects", "callbacks"))
     parser.add_argument("--reference")
     parser.add_argument("--relay", action="store_true")
+    parser.add_argument("--secure", action="store_true", help="the server seals its connections")
     args = parser.parse_args()
+    if args.secure:
+        args.work = os.path.join(args.work, "secure")
     if args.relay or (args.scene == "calls" and not args.reference):
         # A folder of its own, so that both runs of a scene may go at once.
         args.work = os.path.join(args.work, "relay" if args.relay else "every")

@@ -24,6 +24,13 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern NetworkConnectionError Internal_InitializeServerDeprecated(int connections, int listenPort);
 
+        /// Seals every packet of the connections the next server start
+        /// accepts (call it before InitializeServer; a client follows its
+        /// server). No keys are given, so the remote is not authenticated.
+        /// Refused with a logged error while connected.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void InitializeSecurity();
+
         public static string incomingPassword
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

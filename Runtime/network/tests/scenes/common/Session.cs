@@ -10,7 +10,8 @@ namespace NetworkScenes
     /// client stays VELTO_NET_STAY seconds (2 by default) after it connected,
     /// then leaves; the server quits when VELTO_NET_LEAVERS players (1 by
     /// default) have left, and takes VELTO_NET_MINIMUM as its minimum of
-    /// allocatable view IDs. Every line is
+    /// allocatable view IDs; with VELTO_NET_SECURE set it seals its
+    /// connections. Every line is
     /// led by "net:" and the monotonic clock's ticks, one clock for both
     /// processes.
     public class Session : MonoBehaviour
@@ -65,6 +66,8 @@ namespace NetworkScenes
                 int minimum;
                 if (int.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_MINIMUM"), out minimum))
                     Network.minimumAllocatableViewIDs = minimum;
+                if (!string.IsNullOrEmpty(Environment.GetEnvironmentVariable("VELTO_NET_SECURE")))
+                    Network.InitializeSecurity();
                 Log("server " + Network.InitializeServer(4, port, false));
                 Debug.Log("PORT " + Network.player.port);
             }
