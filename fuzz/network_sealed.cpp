@@ -14,9 +14,19 @@
 // from client to server: an untouched one opens once on its own channel; a
 // flipped one, one moved to another channel and a repeat never open (what
 // the peer's receive turns into 26 and a closed connection).
+//
+// Last, through two peers: a secure server and its client behind a relay
+// the harness serves (SealedRelayPeers.h). The input's bytes after the
+// first two go as one reliable packet from the client; with bit 0 of the
+// first byte set, the relay flips a byte of the datagram that carries it
+// (at the first byte's upper bits, with the second byte as the mask). Whole,
+// the packet arrives as sent; flipped, it never arrives, the server hands
+// out 26 and then the connection's loss (20), the client is told (19), and
+// the next input connects again.
 
 #include "Host/TransportKit/KitConnectionSeal.h"
 #include "Host/TransportKit/KitWire.h"
+#include "fuzz/SealedRelayPeers.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -153,11 +163,52 @@ void RunHandshake(const uint8_t* data, size_t size)
             std::abort();
     }
 }
+void ThroughPeers(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return;
+    static sealed_relay::Peers peers;
+    peers.Connect();
+    std::vector<uint8_t> packet = {TransportKit::kUserPacketEnum};
+    packet.insert(packet.end(), data + 2, data + std::min<size_t>(size, 1000));
+    peers.tamper = (data[0] & 1) != 0;
+    peers.tamperAt = data[0] >> 1;
+    peers.tamperMask = uint8_t(data[1] | 1);
+    peers.tampered = false;
+    std::vector<TransportKit::SystemAddress> server;
+    peers.client->GetConnectionList(&server);
+    if (server.size() != 1 ||
+        !peers.client->Send(reinterpret_cast<const char*>(packet.data()), uint32_t(packet.size()),
+                            TransportKit::HIGH_PRIORITY, TransportKit::RELIABLE_ORDERED, 0, server[0], false))
+        std::abort();
+    std::vector<std::vector<uint8_t>> atServer, atClient;
+    using sealed_relay::Peers;
+    const bool whole = !peers.tamper;
+    const bool shown = peers.Pump(atServer, atClient, [&] {
+        if (whole)
+            return Peers::Has(atServer, TransportKit::kUserPacketEnum);
+        return Peers::Has(atServer, TransportKit::ID_MODIFIED_PACKET) &&
+               Peers::Has(atServer, TransportKit::ID_CONNECTION_LOST) &&
+               Peers::Has(atClient, TransportKit::ID_DISCONNECTION_NOTIFICATION);
+    });
+    if (!shown || peers.tampered == whole)
+        std::abort();
+    for (const auto& received : atServer)
+    {
+        // Only the whole packet arrives, as it was sent.
+        if (!received.empty() && received[0] == TransportKit::kUserPacketEnum && (!whole || received != packet))
+            std::abort();
+        if (whole && !received.empty() && received[0] == TransportKit::ID_MODIFIED_PACKET)
+            std::abort();
+    }
+    peers.connected = whole;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     OpenKitPackets(data, size);
     RunHandshake(data, size);
+    ThroughPeers(data, size);
     return 0;
 }
