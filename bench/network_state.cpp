@@ -6,9 +6,13 @@
 // - 100 and 1,000 moving views in modes 1 and 2 to one and four clients
 //   against the kit sending packets of the same sizes to the same clients,
 //   which is what a tick adds to the transport.
+// - 100 moving views in modes 1 and 2 to one client through proxy_standin
+//   (each state wrapped for the proxy with the client's address) against
+//   the same tick to one client sent directly.
 // The clients take what arrived between ticks, outside the timing. The
 // processor time is the whole process's, so the kit's threads, which send
-// and receive while a tick runs, count on both sides.
+// and receive while a tick runs, count on both sides; the proxy's own
+// process counts on neither.
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchHeapCalls.h"
@@ -22,8 +26,14 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/Transform.h"
 
+#include <arpa/inet.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +45,7 @@ constexpr int kMostClients = 4;
 
 NetworkManager* g_Server = nullptr;
 std::vector<NetworkManager*> g_Clients;
+bool g_ClientsProxied = false;
 std::vector<GameObject*> g_Cubes;
 std::vector<NetworkView*> g_Views;
 
@@ -70,9 +81,62 @@ void UseViews(int count, int mode)
     }
 }
 
-/// Connects clients until there are count, or leaves the last ones.
-bool UseClients(size_t count)
+/// The proxy stand-in in a process of its own, ended by closing its input.
+struct ProxyProcess
 {
+    pid_t pid = -1;
+    int input = -1;
+    uint16_t port = 0;
+};
+ProxyProcess g_Proxy;
+
+ProxyProcess StartProxy()
+{
+    ProxyProcess proxy;
+    int input[2], output[2];
+    if (pipe(input) != 0 || pipe(output) != 0)
+        return proxy;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    char program[] = VELTO_PROXY_STANDIN, ports[] = "--ports", port[] = "41234";
+    char* arguments[] = {program, ports, port, nullptr};
+    const bool spawned = posix_spawn(&proxy.pid, program, &actions, nullptr, arguments, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    proxy.input = input[1];
+    char line[64] = {};
+    std::FILE* announced = fdopen(output[0], "r");
+    if (spawned && announced != nullptr && std::fgets(line, sizeof(line), announced) != nullptr)
+        proxy.port = static_cast<uint16_t>(std::atoi(line + 5));
+    if (announced != nullptr)
+        std::fclose(announced);
+    return proxy;
+}
+
+void StopProxy(ProxyProcess& proxy)
+{
+    if (proxy.input >= 0)
+        close(proxy.input);
+    if (proxy.pid > 0)
+        waitpid(proxy.pid, nullptr, 0);
+    proxy = ProxyProcess();
+}
+
+/// Connects clients until there are count, or leaves the last ones; proxied
+/// clients reach the server through the proxy, and a change of kind starts
+/// them all anew.
+bool UseClients(size_t count, bool proxied = false)
+{
+    if (proxied != g_ClientsProxied)
+    {
+        UseClients(0, g_ClientsProxied);
+        g_ClientsProxied = proxied;
+    }
     while (g_Clients.size() > count)
     {
         g_Clients.back()->DisconnectWithTimeout(100, true);
@@ -84,7 +148,9 @@ bool UseClients(size_t count)
     while (g_Clients.size() < count)
     {
         auto* client = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
-        if (client->Connect("127.0.0.1", g_Server->GetPort(), 0, "") != 0)
+        client->SetUseProxy(proxied);
+        client->SetProxyAddress(g_Server->GetProxyAddress());
+        if (client->Connect("127.0.0.1", proxied ? g_Server->GetRelayPort() : g_Server->GetPort(), 0, "") != 0)
             return false;
         g_Clients.push_back(client);
         // The clients find the views under the same IDs: the same objects.
@@ -202,6 +268,28 @@ void BM_KitSends(benchmark::State& state)
 }
 BENCHMARK(BM_KitSends)->Args({100, 1, 1})->Args({100, 2, 1})->Args({1000, 1, 1})->Args({1000, 2, 1})
     ->Args({100, 1, 4})->Args({100, 2, 4})->Args({1000, 1, 4})->Args({1000, 2, 4});
+
+/// As BM_MovingTick, to one client through the proxy. Arguments: views, mode.
+void BM_RelayedTick(benchmark::State& state)
+{
+    const int views = static_cast<int>(state.range(0));
+    if (g_Server->GetRelayPort() == 0 || !UseClients(1, true))
+        state.SkipWithError("no client joined through the proxy");
+    UseViews(views, static_cast<int>(state.range(1)));
+    g_Server->SendStateTick();
+    int step = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PumpClients();
+        MoveCubes(views, ++step);
+        state.ResumeTiming();
+        g_Server->SendStateTick();
+    }
+    PumpClients();
+    UseClients(0, true);
+}
+BENCHMARK(BM_RelayedTick)->Args({100, 1})->Args({100, 2});
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,8 +300,14 @@ int main(int argc, char** argv)
     InitializeBenchClasses(kBenchClassesWithMessages);
     g_Server = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
     SetManagerInSlot(kNetworkManagerSlot, g_Server);
+    // The server also serves through the proxy, when the stand-in starts.
+    g_Proxy = StartProxy();
+    g_Server->SetUseProxy(g_Proxy.port != 0);
+    g_Server->SetProxyAddress(TransportKit::SystemAddress(htonl(INADDR_LOOPBACK), g_Proxy.port));
     if (g_Server->InitializeServer(kMostClients, 0, false) != 0)
         return 1;
+    if (g_Proxy.port != 0 && !PumpUntil([] { return g_Server->GetRelayPort() != 0; }))
+        std::fprintf(stderr, "the proxy gave the server no relay port\n");
     // Only the benchmarks tick, not the pump.
     g_Server->SetSendRate(0.0f);
     for (int i = 0; i < kMostViews; ++i)
@@ -246,10 +340,15 @@ int main(int argc, char** argv)
                            reporter.Time("BM_MovingTick/" + args), reporter.Time("BM_KitSends/" + args), "ns",
                            "<= 1.5");
             }
+    for (const char* mode : {"1", "2"})
+        PrintRatio(std::string("network_tick_100_views_mode_") + mode + "_to_a_proxied_client_vs_direct",
+                   reporter.Time(std::string("BM_RelayedTick/100/") + mode),
+                   reporter.Time(std::string("BM_MovingTick/100/") + mode + "/1"), "ns", "<= 1.2");
     benchmark::Shutdown();
 
     UseClients(0);
     g_Server->DisconnectWithTimeout(100, true);
+    StopProxy(g_Proxy);
     SetManagerInSlot(kNetworkManagerSlot, nullptr);
     DestroyAllBenchGameObjects();
     DestroyObjectAndFree(g_Server);
