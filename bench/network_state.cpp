@@ -209,12 +209,11 @@ void BM_StillTick(benchmark::State& state)
 }
 BENCHMARK(BM_StillTick);
 
-/// Arguments: views, mode, clients.
-void BM_MovingTick(benchmark::State& state)
+/// Ticks of the views (the first full) to the clients there are, each after
+/// the cubes moved; the arguments lead with views and mode.
+void RunMovingTicks(benchmark::State& state)
 {
     const int views = static_cast<int>(state.range(0));
-    if (!UseClients(static_cast<size_t>(state.range(2))))
-        state.SkipWithError("the clients did not join");
     UseViews(views, static_cast<int>(state.range(1)));
     g_Server->SendStateTick();
     int step = 0;
@@ -227,6 +226,14 @@ void BM_MovingTick(benchmark::State& state)
         g_Server->SendStateTick();
     }
     PumpClients();
+}
+
+/// Arguments: views, mode, clients.
+void BM_MovingTick(benchmark::State& state)
+{
+    if (!UseClients(static_cast<size_t>(state.range(2))))
+        state.SkipWithError("the clients did not join");
+    RunMovingTicks(state);
 }
 BENCHMARK(BM_MovingTick)->Args({100, 1, 1})->Args({100, 2, 1})->Args({1000, 1, 1})->Args({1000, 2, 1})
     ->Args({100, 1, 4})->Args({100, 2, 4})->Args({1000, 1, 4})->Args({1000, 2, 4});
@@ -272,21 +279,9 @@ BENCHMARK(BM_KitSends)->Args({100, 1, 1})->Args({100, 2, 1})->Args({1000, 1, 1})
 /// As BM_MovingTick, to one client through the proxy. Arguments: views, mode.
 void BM_RelayedTick(benchmark::State& state)
 {
-    const int views = static_cast<int>(state.range(0));
     if (g_Server->GetRelayPort() == 0 || !UseClients(1, true))
         state.SkipWithError("no client joined through the proxy");
-    UseViews(views, static_cast<int>(state.range(1)));
-    g_Server->SendStateTick();
-    int step = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        PumpClients();
-        MoveCubes(views, ++step);
-        state.ResumeTiming();
-        g_Server->SendStateTick();
-    }
-    PumpClients();
+    RunMovingTicks(state);
     UseClients(0, true);
 }
 BENCHMARK(BM_RelayedTick)->Args({100, 1})->Args({100, 2});
