@@ -94,6 +94,14 @@ void NetworkManager::ReceiveProxyServerInit()
 
 void NetworkManager::ReceiveRelayedMessage()
 {
+    // Only the proxy this peer uses speaks for other addresses: from anyone
+    // else a relayed request would add players that no one is.
+    if (!m_UseProxy || m_Packet->systemAddress != m_ProxyAddress)
+    {
+        NetworkError(this, "Refused a relayed message from %s, which is not this peer's proxy",
+                     m_Packet->systemAddress.ToString().c_str());
+        return;
+    }
     SystemAddress relayed;
     uint8_t inner = 0;
     if (!ReadRelayedHeader(m_Packet->data, m_Packet->length, relayed, inner))
@@ -102,7 +110,6 @@ void NetworkManager::ReceiveRelayedMessage()
                      m_Packet->systemAddress.ToString().c_str());
         return;
     }
-    m_ProxyAddress = m_Packet->systemAddress;
     const unsigned char* message = m_Packet->data + kRelayedMessageOffset;
     const uint32_t length = m_Packet->length - kRelayedMessageOffset;
     switch (inner)
