@@ -21,8 +21,6 @@ TEST_F(NetworkLoopback, ProxyMessagesFromAnyoneButTheProxyAreRefused)
     ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
 
     // A request relayed for 10.0.0.1:25000, and a relay port of 30000.
-    TransportKit::BitStream request;
-    WriteClientInitRequest(request);
     TransportKit::BitStream inner;
     inner.Write(static_cast<uint8_t>(kClientInitRequestMessage));
     inner.Write(kProxyProtocolVersion);
