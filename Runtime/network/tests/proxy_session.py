@@ -22,9 +22,9 @@ by a 135 to the server with the client's address and the same message; each
 a 135 with its address and 19. Time stamps inside are compared apart, since
 the proxy moves them between clocks: within 5 ms.
 
-answers: "OnServerInitialized" with -2 and the proxy's address and relay
-port (player -2 as the server answers for it, its GUID the proxy's and not
-0) from a proxy that has a port; with -1 from one that has none; a client
+answers: "OnServerInitialized" with -2 and the proxy's address, relay port
+and GUID (player -2 as the server answers for it; the stand-in logs its
+GUID) from a proxy that has a port; with -1 from one that has none; a client
 with the wrong proxy password gets 23, a server with it too.
 """
 
@@ -241,13 +241,10 @@ def answers(args):
     proxy = start_proxy(args, "proxy-password", ["--ports", str(RELAY_PORT), "--password", PASSWORD])
     server, port, lines = serve("server-password", {"VELTO_NET_PROXY_PASSWORD": PASSWORD})
     initialized = [w for w in lines if w[0] == "initialized"]
-    if port != RELAY_PORT or len(initialized) != 1 or initialized[0][1:4] != ["-2", "127.0.0.1", str(RELAY_PORT)] \
-            or initialized[0][4] in ("0", ""):
-        failures.append("a proxy with port %d gave %s, not -2 127.0.0.1 %d and its GUID:\n%s" % (
-            RELAY_PORT, initialized, RELAY_PORT, server.tail()))
     # The wrong password, from a client and from another server.
     for role, name in (("client", "client-wrong"), ("server", "server-wrong")):
-        other = two_players.player(args, work, data, role, RELAY_PORT, {"VELTO_NET_PROXY_PASSWORD": "valley"}, name)
+        other = two_players.player(args, work, data, role, RELAY_PORT if role == "client" else 0,
+                                   {"VELTO_NET_PROXY_PASSWORD": "valley"}, name)
         other.wait()
         said = [w for _, w in two_players.entries(other.lines)[0]]
         if ["failed", "InvalidPassword"] not in said or not any(
@@ -257,6 +254,10 @@ def answers(args):
     server.program.kill()
     server.wait()
     log = proxy.stop()
+    guid = next((e["guid"] for e in log if e["event"] == "guid"), None)
+    if port != RELAY_PORT or initialized != [["initialized", "-2", "127.0.0.1", str(RELAY_PORT), guid]]:
+        failures.append("a proxy with port %d and GUID %s gave %s, not -2 127.0.0.1 %d and its GUID:\n%s" % (
+            RELAY_PORT, guid, initialized, RELAY_PORT, server.tail()))
     if [e["event"] for e in log if e["event"] in ("client init", "server init")] != ["server init"]:
         failures.append("a peer with the wrong password reached the proxy: %s" % log)
     return failures

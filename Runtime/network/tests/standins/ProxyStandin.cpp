@@ -233,6 +233,8 @@ int main(int argc, char** argv)
     peer->SetMaximumIncomingConnections(32);
     peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));
     standin::AnnouncePort(peer->GetInternalID().port);
+    // Servers answer for it as player -2.
+    std::fprintf(log, "{\"event\": \"guid\", \"guid\": \"%s\"}\n", peer->GetMyGUID().ToString().c_str());
     Proxy proxy(*peer, log, Ports(standin::Option(argc, argv, "--ports", "")));
     while (standin::KeepRunning())
     {
