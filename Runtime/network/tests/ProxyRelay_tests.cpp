@@ -1,6 +1,7 @@
 // The proxy's messages from a peer that is not this peer's proxy: a direct
 // client's relayed request or relay port answer, and the same sent to a
-// client, are refused and change nothing.
+// client, are refused and change nothing. Without a proxy to be found a
+// server still runs and a client's connect fails.
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/network/protocol/ProxyMessages.h"
 #include "Runtime/network/tests/NetworkTestSupport.h"
@@ -8,6 +9,8 @@
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 
 #include <arpa/inet.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -57,6 +60,25 @@ TEST_F(NetworkLoopback, ProxyMessagesFromAnyoneButTheProxyAreRefused)
         EXPECT_EQ(client.GetPlayerCount(), 1) << c.name;
         EXPECT_EQ(server.GetRelayPort(), 0) << c.name;
     }
+}
+
+TEST_F(NetworkLoopback, WithoutAProxyAddressAServerRunsAndAClientFails)
+{
+    // No services file and no address set: the proxy cannot be found.
+    unsetenv("VELTO_NETWORK_SERVICES");
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    server.SetUseProxy(true);
+    client.SetUseProxy(true);
+    testsupport::LogCapture log;
+    m_Recorder->m_Lines.clear();
+    EXPECT_EQ(server.InitializeServer(4, 0, false), 0);
+    EXPECT_TRUE(server.IsServer());
+    EXPECT_TRUE(m_Recorder->m_Lines.empty()) << "initialized only once the proxy answers";
+    EXPECT_TRUE(log.Contains("Failed to connect to proxy server at 0.0.0.0:10746."));
+    EXPECT_EQ(client.Connect("127.0.0.1", 41234, 0, ""), -2);
+    EXPECT_TRUE(log.Contains("Cannot resolve proxy address, make sure you are connected to the internet"));
+    EXPECT_TRUE(log.Contains("Failed to connect to proxy server at 0.0.0.0:10746\n"));
 }
 
 } // namespace
