@@ -20,6 +20,7 @@
 
 #include "Runtime/network/RegisterNetwork.h"
 #include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/tests/standins/StandinProcess.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -27,13 +28,9 @@
 #include "Runtime/objects/model/Transform.h"
 
 #include <arpa/inet.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,51 +78,8 @@ void UseViews(int count, int mode)
     }
 }
 
-/// The proxy stand-in in a process of its own, ended by closing its input.
-struct ProxyProcess
-{
-    pid_t pid = -1;
-    int input = -1;
-    uint16_t port = 0;
-};
-ProxyProcess g_Proxy;
-
-ProxyProcess StartProxy()
-{
-    ProxyProcess proxy;
-    int input[2], output[2];
-    if (pipe(input) != 0 || pipe(output) != 0)
-        return proxy;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, input[1]);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    char program[] = VELTO_PROXY_STANDIN, ports[] = "--ports", port[] = "41234";
-    char* arguments[] = {program, ports, port, nullptr};
-    const bool spawned = posix_spawn(&proxy.pid, program, &actions, nullptr, arguments, environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(input[0]);
-    close(output[1]);
-    proxy.input = input[1];
-    char line[64] = {};
-    std::FILE* announced = fdopen(output[0], "r");
-    if (spawned && announced != nullptr && std::fgets(line, sizeof(line), announced) != nullptr)
-        proxy.port = static_cast<uint16_t>(std::atoi(line + 5));
-    if (announced != nullptr)
-        std::fclose(announced);
-    return proxy;
-}
-
-void StopProxy(ProxyProcess& proxy)
-{
-    if (proxy.input >= 0)
-        close(proxy.input);
-    if (proxy.pid > 0)
-        waitpid(proxy.pid, nullptr, 0);
-    proxy = ProxyProcess();
-}
+/// The proxy the server also serves through, when the stand-in starts.
+standin::StandinProcess* g_Proxy = nullptr;
 
 /// Connects clients until there are count, or leaves the last ones; proxied
 /// clients reach the server through the proxy, and a change of kind starts
@@ -296,12 +250,12 @@ int main(int argc, char** argv)
     g_Server = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
     SetManagerInSlot(kNetworkManagerSlot, g_Server);
     // The server also serves through the proxy, when the stand-in starts.
-    g_Proxy = StartProxy();
-    g_Server->SetUseProxy(g_Proxy.port != 0);
-    g_Server->SetProxyAddress(TransportKit::SystemAddress(htonl(INADDR_LOOPBACK), g_Proxy.port));
+    g_Proxy = new standin::StandinProcess({VELTO_PROXY_STANDIN, "--ports", "41234"});
+    g_Server->SetUseProxy(g_Proxy->Port() != 0);
+    g_Server->SetProxyAddress(TransportKit::SystemAddress(htonl(INADDR_LOOPBACK), g_Proxy->Port()));
     if (g_Server->InitializeServer(kMostClients, 0, false) != 0)
         return 1;
-    if (g_Proxy.port != 0 && !PumpUntil([] { return g_Server->GetRelayPort() != 0; }))
+    if (g_Proxy->Port() != 0 && !PumpUntil([] { return g_Server->GetRelayPort() != 0; }))
         std::fprintf(stderr, "the proxy gave the server no relay port\n");
     // Only the benchmarks tick, not the pump.
     g_Server->SetSendRate(0.0f);
@@ -343,7 +297,7 @@ int main(int argc, char** argv)
 
     UseClients(0);
     g_Server->DisconnectWithTimeout(100, true);
-    StopProxy(g_Proxy);
+    delete g_Proxy;
     SetManagerInSlot(kNetworkManagerSlot, nullptr);
     DestroyAllBenchGameObjects();
     DestroyObjectAndFree(g_Server);
