@@ -3,7 +3,7 @@
 // client, are refused and change nothing. Without a proxy to be found a
 // server still runs and a client's connect fails. Through the proxy
 // stand-in, a client joins as a relayed player under its own address and
-// the states of its own view reach the server.
+// the states of its own view and its request for view IDs reach the server.
 #include "Runtime/network/protocol/NetworkMessages.h"
 #include "Runtime/network/protocol/ProxyMessages.h"
 #include "Runtime/network/tests/NetworkTestSupport.h"
@@ -89,7 +89,7 @@ TEST_F(NetworkLoopback, WithoutAProxyAddressAServerRunsAndAClientFails)
     EXPECT_TRUE(log.Contains("Failed to connect to proxy server at 0.0.0.0:10746\n"));
 }
 
-TEST_F(NetworkLoopback, AProxiedClientJoinsUnderItsOwnAddressAndItsStatesReachTheServer)
+TEST_F(NetworkLoopback, AProxiedClientJoinsUnderItsOwnAddressAndItsStatesAndCallsReachTheServer)
 {
     constexpr uint16_t kRelayPort = 41234;
     standin::StandinProcess proxy({VELTO_PROXY_STANDIN, "--ports", std::to_string(kRelayPort)});
@@ -134,6 +134,14 @@ TEST_F(NetworkLoopback, AProxiedClientJoinsUnderItsOwnAddressAndItsStatesReachTh
     for (const char* refusal : {"Refused", "Unhandled", "ignored"})
         EXPECT_FALSE(log.Contains(refusal)) << refusal;
     server.SetDebugLevel(0);
+
+    // The view took the client's first ID; the next asks for a batch, which
+    // goes to the server and back through the proxy.
+    NetworkViewIDAllocator& allocator = client.GetViewIDAllocator();
+    client.AllocateViewID();
+    EXPECT_EQ(allocator.GetBatchesRequested(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return allocator.GetBatchesRequested() == 0; }));
+    EXPECT_EQ(server.GetOwnerOfViewID(NetworkViewID::AllocatedID(175)), 1);
     client.UnlinkSyncLists(view);
     DestroyTestGameObject(cube);
     client.DisconnectWithTimeout(100, true);
