@@ -397,15 +397,25 @@ void RecordCall(RPCParameters* parameters)
     log->sender = parameters->sender;
 }
 
+// A connected pair whose server records the calls named "Record" in log.
+Pair RecordingPair(CallLog& log)
+{
+    Pair pair = Connected();
+    if (pair.server)
+    {
+        pair.server->RegisterAsRemoteProcedureCall("Record", &RecordCall);
+        pair.server->SetRPCContext(&log);
+    }
+    return pair;
+}
+
 } // namespace
 
 TEST(KitPeer, RemoteCallsByNameRunWithTheirArgumentsAndTime)
 {
-    Pair pair = Connected();
-    ASSERT_TRUE(pair.server && pair.client);
     CallLog log;
-    pair.server->RegisterAsRemoteProcedureCall("Record", &RecordCall);
-    pair.server->SetRPCContext(&log);
+    Pair pair = RecordingPair(log);
+    ASSERT_TRUE(pair.server && pair.client);
 
     BitStream arguments;
     arguments.Write(uint32_t(0xCAFE));
@@ -447,11 +457,9 @@ TEST(KitPeer, ARelayedCallCarriesItsTargetAndARelayMovesItsTime)
 {
     // The receiving end plays the proxy: it gets the wrapper as sent, with
     // the time in the caller's clock, since receipt moves only a leading one.
-    Pair pair = Connected();
-    ASSERT_TRUE(pair.server && pair.client);
     CallLog log;
-    pair.server->RegisterAsRemoteProcedureCall("Record", &RecordCall);
-    pair.server->SetRPCContext(&log);
+    Pair pair = RecordingPair(log);
+    ASSERT_TRUE(pair.server && pair.client);
     BitStream arguments;
     arguments.Write(uint32_t(0xBEEF));
     const Time stamp = 5000;
