@@ -16,8 +16,9 @@ NAT, version 1), the proxy's relayed 131 (proxy version 1, then version 1)
 and the server's 129 as two_players.py checks it. The stand-in's log is
 decoded by the layouts alone: the server's 136 (version 1) answered with 136,
 version 1 and the first port of --ports; each 132 followed by a 135 to the
-server with the client's address and 131, 1, 1; each 133 (target, message)
-by a 135 to the server with the client's address and the same message; each
+server with the client's address and 131, 1, 1; each 133 (target: the
+server by its relay port or the proxy it goes through, message) by a 135 to
+the server with the client's address and the same message; each
 134 (client, message) by that message to that client; a client's leaving by
 a 135 with its address and 19. Time stamps inside are compared apart, since
 the proxy moves them between clocks: within 5 ms.
@@ -99,8 +100,9 @@ def decode_proxy_init(data):
     return {"proxy": proxy_version, "server": address(named), "password": password, "nat": nat, "version": version}
 
 
-def check_standin_log(log, ports):
-    """The stand-in's log by the layouts: every message it took, then what it sent for it."""
+def check_standin_log(log, ports, proxy_port):
+    """The stand-in's log by the layouts: every message it took, then what it sent for it. A client's
+    133 names its server: by the relay port until it joined, then as the proxy it reaches it through."""
     failures = []
     counts = {}
     servers = {}
@@ -128,6 +130,10 @@ def check_standin_log(log, ports):
                 failures.append("the client's 132 %s (%s) was relayed as %s to %s, not %s to the server" % (
                     data.hex(), fields, sent.hex(), then and then["to"], want.hex()))
         elif kind == "from client":
+            named = {"127.0.0.1:%d" % port for port in ports + [proxy_port]}
+            if address(data[1:7]) not in named:
+                failures.append("the client's 133 %s names %s, none of %s" % (data.hex()[:80], address(data[1:7]),
+                                                                         sorted(named)))
             if len(sent) < 7 or sent[0] != RELAYED or address(sent[1:7]) != entry["from"] or \
                     not same_message(data[7:], sent[7:]) or then["to"] not in servers.values():
                 failures.append("the client's 133 %s was relayed as %s to %s" % (
@@ -204,7 +210,7 @@ def scene(args):
     run = {"session": two_players.session, "calls": two_players.every_argument, "objects": two_players.objects}
     failures = run[args.scene](args)
     log = proxy.stop()
-    found, counts = check_standin_log(log, [RELAY_PORT, RELAY_PORT + 1])
+    found, counts = check_standin_log(log, [RELAY_PORT, RELAY_PORT + 1], proxy.port)
     failures += found
     # What each scene sends through the proxy: the session's states go one way, calls go both.
     clients = 2 if args.scene == "objects" else 1
