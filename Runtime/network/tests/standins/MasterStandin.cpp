@@ -1,7 +1,7 @@
 // A master server on 127.0.0.1 for the tests, over the kit's database
 // protocol, one table per game type:
 //   master_standin --log FILE [--motd TEXT] [--malformed-row] [--ban]
-//                  [--redirect M,F --redirect-after K]
+//                  [--redirect M,F --redirect-after K] [--close-after-reply MS]
 // A row update without an identifier makes a row and answers 200 and its
 // identifier; with one it replaces that row's cells; a removal drops it. A
 // query answers the table: cells 0-3 the stand-in's own (row identifier,
@@ -9,7 +9,10 @@
 // GUID as text. --malformed-row adds a row of 12 cells to every answer;
 // --motd sends 202 and the text to each new connection; --ban refuses
 // every connection (22); --redirect answers the K-th query and every row
-// update after it with 201 and the two addresses instead. Every log line
+// update after it with 201 and the two addresses instead;
+// --close-after-reply closes a querying connection, with its notice, MS
+// milliseconds after the answer (later than the client's next frame, so
+// that the answer and the notice are messages apart). Every log line
 // carries "t", the monotonic clock's seconds (the players log the same
 // clock); an update the row it was stored under, a reply its rows' cells.
 
@@ -124,6 +127,8 @@ int main(int argc, char** argv)
     uint32_t nextID = 1;
     int queries = 0;
     const auto start = std::chrono::steady_clock::now();
+    const int closeAfter = std::atoi(standin::Option(argc, argv, "--close-after-reply", "-1").c_str());
+    std::vector<std::pair<SystemAddress, std::chrono::steady_clock::time_point>> closing;
     auto sendBytes = [&](const std::vector<uint8_t>& bytes, const SystemAddress& to) {
         peer->Send(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()), HIGH_PRIORITY,
                    RELIABLE_ORDERED, 0, to, false);
@@ -239,6 +244,8 @@ int main(int argc, char** argv)
             const std::vector<uint8_t> body = WriteDatabaseTable(reply);
             bytes.insert(bytes.end(), body.begin(), body.end());
             sendBytes(bytes, from);
+            if (closeAfter >= 0)
+                closing.push_back({from, std::chrono::steady_clock::now() + std::chrono::milliseconds(closeAfter)});
             Log(log, {{"event", "reply"}, {"to", from.ToString()}, {"rows", RowsJson(reply)}});
         }
         else
@@ -250,6 +257,18 @@ int main(int argc, char** argv)
         {
             handle(packet);
             peer->DeallocatePacket(packet);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        for (auto due = closing.begin(); due != closing.end();)
+        {
+            if (due->second > now)
+            {
+                ++due;
+                continue;
+            }
+            peer->CloseConnection(due->first, true);
+            Log(log, {{"event", "closed"}, {"to", due->first.ToString()}});
+            due = closing.erase(due);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
