@@ -53,6 +53,9 @@ TYPES = [0, 1, 0, 0, 0, 2, 0, 1]
 UPDATE_RATE = 1
 # The next frames after the join, under load.
 FRAME_SLACK = 0.5
+# How much sooner after the registration an update may reach the stand-in
+# than it left the server, the registration having waited longer there.
+ARRIVAL_SLACK = 0.1
 MALFORMED = "Received malformed data in the host list from the master server"
 
 
@@ -207,7 +210,7 @@ def check_rows(logs, standins, settings):
         joined = logs[role].time_of("player", "1")
         registered, updated = moved[0]["t"], moved[1]["t"]
         latest = max(registered + UPDATE_RATE, joined or registered) + FRAME_SLACK
-        if joined is None or not registered + UPDATE_RATE - 0.05 < updated <= latest:
+        if joined is None or not registered + UPDATE_RATE - ARRIVAL_SLACK < updated <= latest:
             failures.append(f"{role}: registered at {registered:.3f} s, joined at {joined}, updated at "
                             f"{updated:.3f} s; the update rate {UPDATE_RATE} s gives ({registered + UPDATE_RATE:.3f}, "
                             f"{latest:.3f}]")
