@@ -41,10 +41,20 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "standins"))
-sys.path.insert(0, os.path.join(HERE, "scenes"))
 import two_players  # noqa: E402
-from make_scenes import GAME_TYPE, LISTED_HOSTS  # noqa: E402
 from standin_process import Standin  # noqa: E402
+
+
+def scene_scripts(scene):
+    """The fields of every script object in a scene's plain JSON."""
+    with open(os.path.join(two_players.SCENES, scene, "mainData.json"), encoding="utf-8") as handle:
+        objects = json.load(handle)["objects"]
+    return [o["fields"] for o in objects if o["class"] == "MonoBehaviour"]
+
+
+# The servers as the services scene sets them up, and the type the client lists.
+LISTED_HOSTS = [f for f in scene_scripts("services") if "gameName" in f]
+GAME_TYPE = next(f["gameType"] for f in scene_scripts("services") if "hosts" in f)
 
 MOTD = "welcome to the hills"
 COLUMNS = ["NAT", "Game name", "Connected players", "Player limit", "Password protected", "IP address", "Port",
@@ -280,6 +290,9 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--standin", required=True)
     args = parser.parse_args()
+    if sorted(host["dedicated"] for host in LISTED_HOSTS) != [False, True]:
+        print("FAIL: the services scene holds not a server and a dedicated server:", LISTED_HOSTS)
+        return 1
     logs, standins, failures = run(args)
     if not failures:
         settings = {}

@@ -35,7 +35,6 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "scenes"))
 
 SKIPPED = 77
 RANGE = "/proc/sys/net/ipv4/ping_group_range"
@@ -88,18 +87,22 @@ def run_tests(tests, report):
 def scene_pings(args, ours):
     """The ping scene in a player: failures against Python's time ours."""
     import two_players
-    from make_scenes import PINGERS
+    with open(os.path.join(two_players.SCENES, "ping", "mainData.json"), encoding="utf-8") as handle:
+        objects = {o["id"]: o for o in json.load(handle)["objects"]}
+    # The scene's pingers: their object's name, addresses and when they give up.
+    pingers = [(objects[o["fields"]["m_GameObject"]["id"]]["fields"]["m_Name"], o["fields"]["addresses"],
+                o["fields"]["giveUpAfter"]) for o in objects.values() if "addresses" in o.get("fields", {})]
     process = two_players.player(args, args.work, args.data, "pings", 0)
     code = process.wait(60)
     words = [w for _, w in two_players.entries(process.lines, 1)[0]]
     if code != 0 or ["done"] not in words:
         return [f"the ping scene's player ended with {code}:\n" + process.tail()]
-    failures = []
+    failures = [] if pingers else ["the ping scene holds no pingers"]
     results = {}
     for w in words:
         if w[0] == "ping":
             results.setdefault(w[1], []).append(w[3:])
-    for name, addresses, give_up in PINGERS:
+    for name, addresses, give_up in pingers:
         name = name.replace(" ", "-")
         got = results.get(name, [])
         if len(got) != len(addresses.split(" ")):

@@ -222,7 +222,7 @@ def callbacks():
     return scene
 
 
-# The services scene's game type, hosts and client, as the oracles read them back.
+# The services scene's game type, hosts and client (the oracle reads them from the scene's JSON).
 GAME_TYPE = "velto-race"
 LISTED_HOSTS = (
     {"role": "server", "gameType": GAME_TYPE, "gameName": "Hill Cup", "comment": "night run",
