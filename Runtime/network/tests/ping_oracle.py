@@ -27,6 +27,7 @@ import argparse
 import json
 import os
 import socket
+import statistics
 import struct
 import subprocess
 import sys
@@ -39,6 +40,7 @@ sys.path.insert(0, HERE)
 SKIPPED = 77
 RANGE = "/proc/sys/net/ipv4/ping_group_range"
 FILTER = "--gtest_filter=NetworkPings.*"
+PYTHON_PINGS = 5
 # Routed into loopback inside the namespace, where no host answers it.
 UNANSWERED_NET = "198.51.100.0/24"
 
@@ -133,7 +135,8 @@ def inside(args):
         report = os.path.join(work, "pings.jsonl")
         with open(RANGE, "w", encoding="ascii") as handle:
             handle.write("0 2147483647")
-        ours = python_ping_ms("127.0.0.1")
+        # The median of a few: a single sample stalled 360 ms on a loaded machine.
+        ours = statistics.median(python_ping_ms("127.0.0.1") for _ in range(PYTHON_PINGS))
         if args.player:
             failures += scene_pings(args, ours)
         entries = run_tests(tests, report)
