@@ -44,7 +44,7 @@ namespace NetworkScenes
             return Bits(value.x) + "," + Bits(value.y) + "," + Bits(value.z) + "," + Bits(value.w);
         }
 
-        static double Seconds()
+        public static double Seconds()
         {
             return System.Diagnostics.Stopwatch.GetTimestamp() / (double)System.Diagnostics.Stopwatch.Frequency;
         }
