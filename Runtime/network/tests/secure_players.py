@@ -122,7 +122,8 @@ def check(args):
         served, seen = logged(server, frequency), logged(client, frequency)
         reached = [w for w in served if w[0] == "every" and w[4] == row]
         carried = [side for side, datagram in logged_datagrams if marker in bits(datagram)]
-        accepted = acceptances(logged_datagrams)
+        # A datagram the transport sent again under load is the same acceptance.
+        accepted = list(dict.fromkeys(acceptances(logged_datagrams)))
         reports = sum(TAMPERED in line for line in server.lines + server.errors)
         if case != "tampered" and (len(reached) != 1 or ["done", "1", "from", "1"] not in served):
             failures.append("%s: the server logged the marker's call %d times and done %s" % (

@@ -63,6 +63,7 @@ Trio alone on the server and on B; the unlisted Stray is refused.
 """
 
 import argparse
+import bisect
 import json
 import os
 import re
@@ -205,8 +206,13 @@ def check_samples(name, server, client, server_frames, client_frames, round_trip
     matched = 0
     last = -1
     interval = 1.0 / SEND_RATE
+    # A value the server logged at t it held from the start of that frame: the
+    # frame's send can reach the client, and be logged there, before the
+    # server's own line for it is written.
+    starts = [server_frames[k - 1] if k else t for t, _ in server
+              for k in (bisect.bisect_right(server_frames, t),)]
     for time, value in client:
-        candidates = [i for i, (t, v) in enumerate(server) if v == value and t <= time]
+        candidates = [i for i, (t, v) in enumerate(server) if v == value and starts[i] <= time]
         if not candidates:
             failures.append("%s: the client's %s at %.3f s is no earlier pose of the server's" % (name, value, time))
             return
