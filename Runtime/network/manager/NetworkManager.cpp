@@ -60,6 +60,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
 
 NetworkManager::~NetworkManager()
 {
+    m_NatPunchthrough.OnDetach();
     // No notices from a manager that goes away: the peer's own shutdown.
     TransportKit::RakPeerInterface::DestroyInstance(m_Peer);
 }
@@ -109,6 +110,8 @@ void NetworkManager::Disconnect()
     m_ConnectionTester.reset();
     m_ConnectionTesterStatus = kTesterUndetermined;
     m_MaxConnections = 0;
+    SetUseNat(false);
+    m_FacilitatorAddress = SystemAddress(0, kDefaultFacilitatorPort);
 }
 
 bool NetworkManager::StartPeer(unsigned peers, int port)
@@ -117,7 +120,7 @@ bool NetworkManager::StartPeer(unsigned peers, int port)
     return m_Peer->Startup(peers, 1, &descriptor, 1);
 }
 
-int NetworkManager::InitializeServer(int connections, int listenPort, bool)
+int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)
 {
     DisconnectWithTimeout(200, false);
     if (connections < 0 || connections > kMaximumServerConnections || listenPort < 0 || listenPort > 65535)
@@ -127,6 +130,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool)
         return kNetworkCreateSocketOrThreadFailure;
     }
     m_MaxConnections = connections;
+    SetUseNat(useNat);
     if (!StartPeer(static_cast<unsigned>(connections) + 2, listenPort))
     {
         NetworkError(this, "Failed to initialize network interface. Is the listen port already in use?");
@@ -140,6 +144,10 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool)
     m_NetworkViewIDAllocator.AddBatchOnServer(m_NetworkViewIDAllocator.AllocateBatch(0));
     m_PeerType = kNetworkServer;
     NetworkLogInfo(this, "Running as server. Player ID is 0.");
+    // The server starts whether or not the facilitator is reached.
+    if (m_UseNat && !IsConnectedTo(*m_Peer, m_FacilitatorAddress) &&
+        (!ResolveFacilitatorAddress() || !ConnectToFacilitator()))
+        NetworkError(this, "Failed to connect to NAT facilitator\n");
     SendToEveryone(kOnServerInitialized, m_PlayerID);
     return kNetworkNoError;
 }
@@ -157,6 +165,7 @@ int NetworkManager::Connect(const std::string& address, int remotePort, int list
 
 int NetworkManager::SendConnectRequest(const std::string& address, int port, const std::string& password)
 {
+    SetUseNat(false);
     if (port < 0 || port > 65535 || password.size() > TransportKit::kMaximumPasswordLength ||
         !m_Peer->Connect(address.c_str(), static_cast<uint16_t>(port), password.data(),
                          static_cast<int>(password.size()), 12, 500))

@@ -14,7 +14,7 @@ void AnnouncePort(uint16_t port)
     std::fflush(stdout);
 }
 
-void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet)
+void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet, int64_t milliseconds)
 {
     std::string hex;
     static const char kDigits[] = "0123456789abcdef";
@@ -23,8 +23,10 @@ void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& p
         hex += kDigits[packet.data[i] >> 4];
         hex += kDigits[packet.data[i] & 15];
     }
-    std::fprintf(log, "{\"event\": \"%s\", \"from\": \"%s\", \"bytes\": \"%s\"}\n", event,
-                 packet.systemAddress.ToString().c_str(), hex.c_str());
+    const std::string time = milliseconds >= 0 ? ", \"ms\": " + std::to_string(milliseconds) : "";
+    std::fprintf(log, "{\"event\": \"%s\", \"from\": \"%s\", \"guid\": \"%s\", \"bytes\": \"%s\"%s}\n",
+                 event, packet.systemAddress.ToString().c_str(), packet.guid.ToString().c_str(), hex.c_str(),
+                 time.c_str());
     std::fflush(log);
 }
 

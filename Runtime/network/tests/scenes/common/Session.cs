@@ -65,12 +65,19 @@ namespace NetworkScenes
                 int minimum;
                 if (int.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_MINIMUM"), out minimum))
                     Network.minimumAllocatableViewIDs = minimum;
-                Log("server " + Network.InitializeServer(4, port, false));
+                // VELTO_NET_NAT=1: a server clients reach by its GUID through the facilitator.
+                bool nat = Environment.GetEnvironmentVariable("VELTO_NET_NAT") == "1";
+                Log("server " + Network.InitializeServer(4, port, nat));
+                Log("guid " + Network.player.guid);
                 Debug.Log("PORT " + Network.player.port);
             }
             else if (role == "client")
             {
-                Log("connect " + Network.Connect("127.0.0.1", port));
+                // VELTO_NET_GUID: the server by its GUID, through the facilitator.
+                string guid = Environment.GetEnvironmentVariable("VELTO_NET_GUID");
+                NetworkConnectionError connected = string.IsNullOrEmpty(guid) ? Network.Connect("127.0.0.1", port)
+                                                                               : Network.Connect(guid);
+                Log("connect " + connected);
             }
             else
             {

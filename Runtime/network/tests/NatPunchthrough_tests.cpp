@@ -1,0 +1,149 @@
+// NAT punch-through on loopback: how the plug-in follows the way a peer
+// connects, and (when nat_oracle.py names a facilitator stand-in) whole
+// cases against it: a punch and the connection along it, an unknown target,
+// a target that leaves, punches that reach nobody, and a server that loses
+// its facilitator and finds it again. What came of each is written for the
+// oracle, which holds it against the stand-in's log.
+
+#include "Runtime/network/tests/NetworkTestSupport.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/tests/ObjectTestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace
+{
+
+class NetworkNat : public NetworkLoopback
+{
+protected:
+    int Count(const std::string& line) const
+    {
+        return int(std::count(m_Recorder->m_Lines.begin(), m_Recorder->m_Lines.end(), line));
+    }
+    /// The log's lines about punch-through and the facilitator, each with the manager that wrote it.
+    static nlohmann::json Lines(const LogCapture& log, const NetworkManager* server, const NetworkManager* client)
+    {
+        nlohmann::json lines = nlohmann::json::array();
+        for (const LogCapture::Entry& entry : log.Entries())
+        {
+            const char* who = server != nullptr && entry.instanceID == server->GetInstanceID()   ? "server"
+                              : client != nullptr && entry.instanceID == client->GetInstanceID() ? "client"
+                                                                                                 : "other";
+            lines.push_back({{"who", who}, {"message", entry.message}});
+        }
+        return lines;
+    }
+};
+
+TEST_F(NetworkNat, ThePlugInFollowsHowThePeerConnects)
+{
+    LogCapture log;
+    ::unsetenv("VELTO_NETWORK_SERVICES");
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    ASSERT_EQ(server.InitializeServer(4, 0, true), 0) << "a server starts without its facilitator";
+    EXPECT_TRUE(server.GetUseNat());
+    EXPECT_EQ(log.Count("Failed to connect to NAT facilitator\n"), 1);
+    EXPECT_EQ(log.Count("Cannot resolve facilitator address"), 1);
+    EXPECT_EQ(server.GetFacilitatorAddress(true).ToString(), "0.0.0.0:50005");
+
+    EXPECT_EQ(client.ConnectToGuid("12345", ""), kNetworkCreateSocketOrThreadFailure);
+    EXPECT_TRUE(client.GetUseNat()) << "a connect by GUID switches punch-through on";
+    EXPECT_EQ(log.Count("Failed to connect to NAT facilitator at 0.0.0.0:50005\n"), 1);
+    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    EXPECT_FALSE(client.GetUseNat()) << "a connect by address switches it off";
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    EXPECT_EQ(server.InitializeServer(4, 0, false), 0);
+    EXPECT_FALSE(server.GetUseNat());
+}
+
+// One case against facilitator_standin, for nat_oracle.py: VELTO_NAT_CASE is
+// "punch", "unknown", "gone" or "wrong-port".
+TEST_F(NetworkNat, ACaseAgainstTheStandin)
+{
+    const char* reportPath = std::getenv("VELTO_NAT_REPORT");
+    const char* kind = std::getenv("VELTO_NAT_CASE");
+    if (reportPath == nullptr || kind == nullptr || std::getenv("VELTO_NETWORK_SERVICES") == nullptr)
+        GTEST_SKIP() << "run by nat_oracle.py";
+    const std::string name = kind;
+    LogCapture log;
+    nlohmann::json report;
+    NetworkManager* server = nullptr;
+    NetworkManager& client = MakeManager();
+    // The informational lines follow the level of the manager in the slot.
+    SetManagerInSlot(kNetworkManagerSlot, &client);
+    client.SetDebugLevel(1);
+    if (name == "unknown")
+    {
+        // The texts the oracle reads itself.
+        const std::vector<std::string> texts = {"12345", "abc", "42abc", "18446744073709551616"};
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            ASSERT_EQ(client.ConnectToGuid(texts[i], ""), 0);
+            report["guids"].push_back(client.GetConnectGuid().g);
+            ASSERT_TRUE(PumpUntil([&] { return int(m_Recorder->m_Lines.size()) > int(i); }, 10000));
+        }
+        report["texts"] = texts;
+    }
+    else
+    {
+        server = &MakeManager();
+        ASSERT_EQ(server->InitializeServer(4, 0, true), 0);
+        ASSERT_TRUE(PumpUntil([&] { return log.Count("Connected to facilitator at") == 1; }, 10000));
+        ASSERT_EQ(client.ConnectToGuid(server->GetGUID(), ""), 0);
+        if (name == "punch")
+            PumpUntil([&] { return Count("OnConnectedToServer") == 1; }, 15000);
+        else if (name == "gone")
+            PumpUntil([&] { return Count("OnFailedToConnect 71") == 1; }, 15000);
+        else
+            PumpUntil([&] {
+                return Count("OnFailedToConnect 73") == 1 && log.Count("Receiving NAT punchthrough attempt") == 1;
+            }, 15000);
+        // Anything more that would come.
+        PumpUntil([] { return false; }, 300);
+        report["serverGuid"] = server->GetGUID();
+        report["serverPort"] = server->GetPort();
+        report["players"] = server->GetPlayerCount();
+    }
+    report["clientGuid"] = client.GetGUID();
+    report["clientPort"] = client.GetPort();
+    report["clientPlayer"] = client.GetPlayerID();
+    report["events"] = m_Recorder->m_Lines;
+    report["log"] = Lines(log, server, &client);
+    std::ofstream(reportPath) << report.dump() << "\n";
+}
+
+// A server that loses its facilitator reconnects once per loss, and keeps
+// its direct client meanwhile; nat_oracle.py kills and restarts the stand-in
+// at one port while this runs.
+TEST_F(NetworkNat, AServerFindsARestartedFacilitator)
+{
+    const char* reportPath = std::getenv("VELTO_NAT_REPORT");
+    const char* kind = std::getenv("VELTO_NAT_CASE");
+    if (reportPath == nullptr || kind == nullptr || std::string(kind) != "restart")
+        GTEST_SKIP() << "run by nat_oracle.py";
+    LogCapture log;
+    NetworkManager& server = MakeManager();
+    NetworkManager& client = MakeManager();
+    SetManagerInSlot(kNetworkManagerSlot, &server);
+    server.SetDebugLevel(1);
+    ASSERT_EQ(server.InitializeServer(4, 0, true), 0);
+    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
+    // Two losses: each reconnected once, to the stand-in started in its place.
+    PumpUntil([&] { return log.Count("Connected to facilitator at") == 3; }, 40000);
+    PumpUntil([] { return false; }, 300);
+    const nlohmann::json report = {
+        {"serverGuid", server.GetGUID()},
+        {"events", m_Recorder->m_Lines},
+        {"clientPlayer", client.GetPlayerID()},
+        {"players", server.GetPlayerCount()},
+        {"log", Lines(log, &server, &client)},
+    };
+    std::ofstream(reportPath) << report.dump() << "\n";
+}
+
+} // namespace
