@@ -118,19 +118,20 @@ TEST_F(NetworkMasterServer, ASessionAgainstTheStandin)
     if (reportPath == nullptr || std::getenv("VELTO_NETWORK_SERVICES") == nullptr)
         GTEST_SKIP() << "run by master_oracle.py";
     const bool dedicated = std::getenv("VELTO_MASTER_DEDICATED") != nullptr;
+    const bool nat = std::getenv("VELTO_MASTER_NAT") != nullptr;
     LogCapture log;
     nlohmann::json report;
     NetworkManager& server = MakeManager();
     SetManagerInSlot(kNetworkManagerSlot, &server);
     server.SetIncomingPassword("pässword");
-    ASSERT_EQ(server.InitializeServer(7, 0, false), 0);
+    ASSERT_EQ(server.InitializeServer(7, 0, nat), 0);
     m_Master->SetDedicatedServer(dedicated);
     m_Master->SetUpdateRate(10);
     m_Master->RegisterHost("velto-race", "Hill Cup", "night run");
     ASSERT_TRUE(PumpAll([&] { return m_Master->GetHostIdentifier() != -1; }));
     report["identifier"] = m_Master->GetHostIdentifier();
     report["server"] = {{"port", server.GetPort()}, {"guid", server.GetGUID()}, {"maxConnections", 7},
-                        {"dedicated", dedicated}, {"password", true}};
+                        {"dedicated", dedicated}, {"password", true}, {"nat", nat}};
 
     m_Master->QueryHostList("velto-race");
     ASSERT_TRUE(PumpAll([&] { return Count("OnMasterServerEvent 4") == 1; }));

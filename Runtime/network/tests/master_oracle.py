@@ -51,8 +51,9 @@ def slots(addresses):
 
 def expected_cells(server, players):
     self = 0 if server["dedicated"] else 1
-    return [0, "Hill Cup", players + self, server["maxConnections"] + self, 1, slots(interface_addresses()),
-            server["port"], "night run"]
+    # The NAT cell is the server's useNat (the dedicated session's server uses NAT).
+    return [int(server.get("nat", False)), "Hill Cup", players + self, server["maxConnections"] + self, 1,
+            slots(interface_addresses()), server["port"], "night run"]
 
 
 def services_file(work, port):
@@ -117,7 +118,7 @@ def session(args, work, dedicated):
     env = dict(os.environ, VELTO_NETWORK_SERVICES=services_file(work, standin.port), VELTO_MASTER_REPORT=report_path,
                VELTO_MASTER_MOTD=MOTD)
     if dedicated:
-        env["VELTO_MASTER_DEDICATED"] = "1"
+        env["VELTO_MASTER_DEDICATED"] = env["VELTO_MASTER_NAT"] = "1"
     run = subprocess.run([args.tests, "--gtest_filter=NetworkMasterServer.ASessionAgainstTheStandin"], env=env,
                          capture_output=True, text=True, timeout=100)
     messages = standin.stop()
