@@ -62,7 +62,8 @@ TEST_F(NetworkNat, ThePlugInFollowsHowThePeerConnects)
 }
 
 // One case against facilitator_standin, for nat_oracle.py: VELTO_NAT_CASE is
-// "punch", "unknown", "gone" or "wrong-port".
+// "punch", "unknown", "gone", "wrong-port" or "change" (to the facilitator at
+// the port VELTO_NAT_SECOND).
 TEST_F(NetworkNat, ACaseAgainstTheStandin)
 {
     const char* reportPath = std::getenv("VELTO_NAT_REPORT");
@@ -94,8 +95,19 @@ TEST_F(NetworkNat, ACaseAgainstTheStandin)
         server = &MakeManager();
         ASSERT_EQ(server->InitializeServer(4, 0, true), 0);
         ASSERT_TRUE(PumpUntil([&] { return log.Count("Connected to facilitator at") == 1; }, 10000));
-        ASSERT_EQ(client.ConnectToGuid(server->GetGUID(), ""), 0);
-        if (name == "punch")
+        if (name != "change")
+        {
+            ASSERT_EQ(client.ConnectToGuid(server->GetGUID(), ""), 0);
+        }
+        if (name == "change")
+        {
+            TransportKit::SystemAddress second = server->GetFacilitatorAddress(false);
+            second.port = static_cast<uint16_t>(std::atoi(std::getenv("VELTO_NAT_SECOND")));
+            server->ChangeFacilitatorAddress(second);
+            PumpUntil([&] { return log.Count("Connected to facilitator at") == 2; }, 10000);
+            report["second"] = server->GetFacilitatorAddress(false).ToString();
+        }
+        else if (name == "punch")
             PumpUntil([&] { return Count("OnConnectedToServer") == 1; }, 15000);
         else if (name == "gone")
             PumpUntil([&] { return Count("OnFailedToConnect 71") == 1; }, 15000);
@@ -117,9 +129,9 @@ TEST_F(NetworkNat, ACaseAgainstTheStandin)
     std::ofstream(reportPath) << report.dump() << "\n";
 }
 
-// A server that loses its facilitator reconnects once per loss, and keeps
-// its direct client meanwhile; nat_oracle.py kills and restarts the stand-in
-// at one port while this runs.
+// A server that loses its facilitator reconnects once per loss and keeps its
+// client, which joined by GUID and loses the facilitator too; nat_oracle.py
+// kills and restarts the stand-in at one port while this runs.
 TEST_F(NetworkNat, AServerFindsARestartedFacilitator)
 {
     const char* reportPath = std::getenv("VELTO_NAT_REPORT");
@@ -132,12 +144,16 @@ TEST_F(NetworkNat, AServerFindsARestartedFacilitator)
     SetManagerInSlot(kNetworkManagerSlot, &server);
     server.SetDebugLevel(1);
     ASSERT_EQ(server.InitializeServer(4, 0, true), 0);
-    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
-    // Two losses: each reconnected once, to the stand-in started in its place.
-    PumpUntil([&] { return log.Count("Connected to facilitator at") == 3; }, 40000);
+    ASSERT_TRUE(PumpUntil([&] { return log.Count("Connected to facilitator at") == 1; }, 10000));
+    ASSERT_EQ(client.ConnectToGuid(server.GetGUID(), ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.GetPlayerID() == 1 && server.GetPlayerCount() == 1; }, 15000));
+    // Two losses, each reconnected once to the stand-in started in its place:
+    // the server's first connection, the client's, and two more of the server's.
+    PumpUntil([&] { return log.Count("Connected to facilitator at") == 4; }, 40000);
     PumpUntil([] { return false; }, 300);
     const nlohmann::json report = {
         {"serverGuid", server.GetGUID()},
+        {"clientGuid", client.GetGUID()},
         {"events", m_Recorder->m_Lines},
         {"clientPlayer", client.GetPlayerID()},
         {"players", server.GetPlayerCount()},

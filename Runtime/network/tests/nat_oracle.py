@@ -23,11 +23,15 @@ stand-in's log, read by the layouts below:
   datagrams (the kit's marker, kind 4, its own GUID) every 50 ms from the
   start until the punch's time is up, and both fail: 73 on the asking side
   only, each side's report naming the other's GUID.
-- restart: a server with a direct client; the stand-in is killed (the server
-  sees the link lost), started again at its port, then stopped (the server
-  gets the notice) and started again: the server reconnects once per loss,
-  each life of the stand-in sees its GUID connect once, and the direct
-  client stays.
+- change: the master server's redirect moves a server to a second
+  stand-in: it leaves the first with a notice and connects to the second,
+  once, without reconnecting to the first.
+- restart: a server and a client that joined it by GUID; the stand-in is
+  killed (both see the link lost), started again at its port, then stopped
+  (the server gets the notice) and started again: the server reconnects once
+  per loss, each later life of the stand-in sees only its GUID connect, once,
+  and the client stays the server's player, with no script message of the
+  facilitator's losses.
 """
 
 import argparse
@@ -214,6 +218,26 @@ def check_wrong_port(args, work):
     return failures
 
 
+def check_change(args, work):
+    second = Standin(args.standin, work, "second", [])
+    try:
+        report, log, port = run_case(args, work, "change", [], {"VELTO_NAT_SECOND": str(second.port)})
+    finally:
+        moved = second.stop()
+    failures = []
+    server = report["serverGuid"]
+    if [(m["event"], m["guid"]) for m in log if m["event"] in ("incoming", "left")] != [("incoming", server),
+                                                                                        ("left", server)]:
+        failures.append("change: the first stand-in saw %s" % [m["event"] for m in log])
+    if [m["guid"] for m in moved if m["event"] == "incoming"] != [server]:
+        failures.append("change: the second stand-in saw %s" % [m["event"] for m in moved])
+    if report["second"] != "127.0.0.1:%d" % second.port or \
+            reports(report, "server", "Connected to facilitator at 127.0.0.1:%d\n" % second.port) != 1 or \
+            reports(report, "server", "reconnecting"):
+        failures.append("change: the server's lines %s" % [line["message"] for line in report["log"]])
+    return failures
+
+
 def wait_for(path, test, timeout=20):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -238,10 +262,12 @@ def check_restart(args, work):
     tests = subprocess.Popen([args.tests, "--gtest_filter=NetworkNat.AServerFindsARestartedFacilitator"], env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     joined = lambda log: any(m["event"] == "incoming" for m in log)  # noqa: E731
+    punched = lambda log: len(messages(log, "sent connect at", CONNECT_AT)) == 2  # noqa: E731
     lives = [first]
     logs = []
-    if not wait_for(first.log, joined):
-        failures.append("restart: the server never reached the stand-in")
+    # The client's punch begins before the first life ends; it needs the stand-in no more.
+    if not wait_for(first.log, punched):
+        failures.append("restart: the client's punch never began")
     # A kill: the link is lost. A stop: the server gets the notice.
     for life, end in enumerate(("kill", "stop"), 1):
         current = lives[-1]
@@ -263,16 +289,19 @@ def check_restart(args, work):
         report = json.load(handle)
     for life, log in enumerate(logs):
         guids = [m["guid"] for m in log if m["event"] == "incoming"]
-        if guids != [report["serverGuid"]]:
-            failures.append("restart: life %d of the stand-in saw %s connect, the server once" % (life, guids))
+        wanted = [report["serverGuid"]] + ([report["clientGuid"]] if life == 0 else [])
+        if guids != wanted:
+            failures.append("restart: life %d of the stand-in saw %s connect, not %s" % (life, guids, wanted))
     if reports(report, "server", "Connection lost to NAT facilitator, reconnecting.\n") != 2 or \
             reports(report, "server", "Connected to facilitator at 127.0.0.1:%d\n" % port) != 3:
         failures.append("restart: two losses, the server's lines %s" % [line["message"] for line in report["log"]])
+    if reports(report, "client", "Lost connection to NAT facilitator at 127.0.0.1:%d" % port) != 1:
+        failures.append("restart: the client's lines %s" % [line["message"] for line in report["log"]])
     if reports(report, "server", "A client which was not in the connected player list") or \
             report["players"] != 1 or report["clientPlayer"] != 1 or \
             any(e.startswith(("OnPlayerDisconnected", "OnDisconnectedFromServer", "OnFailedToConnect"))
                 for e in report["events"]):
-        failures.append("restart: the direct client did not stay: %s" % report["events"])
+        failures.append("restart: the client did not stay: %s" % report["events"])
     return failures
 
 
@@ -283,7 +312,7 @@ def main():
     args = parser.parse_args()
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        for check in (check_punch, check_unknown, check_gone, check_wrong_port, check_restart):
+        for check in (check_punch, check_unknown, check_gone, check_wrong_port, check_change, check_restart):
             found = check(args, work)
             print("%s: %s" % (check.__name__[6:], "; ".join(found) if found else "ok"))
             failures += found
