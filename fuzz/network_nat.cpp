@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const SystemAddress facilitator(0x0100007Fu, 50005);
     NatPunchthroughClient client;
+    client.SetFacilitator(facilitator);
     RecordingHost host;
     Time now = 100000;
     size_t at = 0;

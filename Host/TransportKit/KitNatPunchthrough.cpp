@@ -29,6 +29,11 @@ std::vector<unsigned char> GuidEvent(uint8_t id, uint64_t guid)
     return std::vector<unsigned char>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
 }
 
+uint64_t Packed(const SystemAddress& address)
+{
+    return uint64_t(address.binaryAddress) << 16 | address.port;
+}
+
 std::vector<unsigned char> OpenDatagram(const KitGUID& own)
 {
     return Wire::EncodeOffline(Wire::kOfflineNatOpen, own.g);
@@ -118,10 +123,16 @@ void NatPunchthroughClient::OnDetach()
     m_Peer = nullptr;
 }
 
+void NatPunchthroughClient::SetFacilitator(const SystemAddress& facilitator)
+{
+    m_Facilitator = Packed(facilitator);
+}
+
 bool NatPunchthroughClient::OpenNAT(const KitGUID& target, const SystemAddress& facilitator)
 {
     if (m_Peer == nullptr)
         return false;
+    SetFacilitator(facilitator);
     NatMessage request;
     request.id = kNatOpenRequest;
     request.guid = target.g;
@@ -137,6 +148,12 @@ bool NatPunchthroughClient::OnMessage(PluginHost& host, const SystemAddress& fro
         return false;
     NatMessage message;
     std::string error;
+    if (Packed(from) != m_Facilitator)
+    {
+        ErrorString("The punch-through client dropped message " + std::to_string(data[0]) + " from " +
+                    from.ToString() + ", which is not its facilitator");
+        return true;
+    }
     if (!DecodeNatMessage(data, length, message, error))
     {
         ErrorString("The punch-through client dropped a message from " + from.ToString() + ": " + error);
@@ -169,6 +186,12 @@ bool NatPunchthroughClient::OnMessage(PluginHost& host, const SystemAddress& fro
             m_Punches.erase(std::remove_if(m_Punches.begin(), m_Punches.end(),
                                            [&](const Punch& p) { return p.other == punch.other; }),
                             m_Punches.end());
+            if (m_Punches.size() >= kMaximumPunches)
+            {
+                ErrorString("The punch-through client dropped a start from " + from.ToString() + ": " +
+                            std::to_string(kMaximumPunches) + " punches are under way");
+                break;
+            }
             m_Punches.push_back(punch);
             break;
         }

@@ -84,6 +84,7 @@ TEST(KitNatPunchthrough, OpensGoEvery50MsFromTheStartUntilTheOtherSideAnswers)
     NatPunchthroughClient client;
     ::unsetenv("VELTO_TRANSPORT_PUNCH_MS");
     ASSERT_EQ(client.GetPunchDuration(), 1000u);
+    client.SetFacilitator(kFacilitator);
     RecordingHost host;
     // The facilitator's clock runs 500 ms ahead: its start 10500 is 10000 here.
     host.offset = 500;
@@ -124,6 +125,7 @@ TEST(KitNatPunchthrough, OpensGoEvery50MsFromTheStartUntilTheOtherSideAnswers)
 TEST(KitNatPunchthrough, APunchWithoutAnswerFailsWhenItsTimeIsUp)
 {
     NatPunchthroughClient client;
+    client.SetFacilitator(kFacilitator);
     RecordingHost host;
     const std::vector<unsigned char> asked = Start(77, 1000, true);
     const std::vector<unsigned char> target = Start(88, 1000, false);
@@ -153,6 +155,26 @@ TEST(KitNatPunchthrough, APunchWithoutAnswerFailsWhenItsTimeIsUp)
     ASSERT_EQ(host.reliable.size(), 1u);
     EXPECT_EQ(host.reliable[0].bytes, (std::vector<unsigned char>{62, 0, 0, 0, 0, 0, 0, 0, 6}));
     EXPECT_EQ(host.reliable[0].to, kFacilitator);
+}
+
+TEST(KitNatPunchthrough, OnlyTheFacilitatorStartsPunchesAndAtMostEight)
+{
+    NatPunchthroughClient client;
+    client.SetFacilitator(kFacilitator);
+    RecordingHost host;
+    // A server's client is connected too: its start is taken and dropped, so
+    // it cannot send this peer's opens anywhere.
+    const std::vector<unsigned char> foreign = Start(99, 1000, false);
+    EXPECT_TRUE(client.OnMessage(host, kOther, KitGUID(2), foreign.data(), foreign.size(), 1000));
+    client.OnUpdate(host, 1000);
+    EXPECT_TRUE(host.offline.empty());
+    for (uint64_t guid = 1; guid <= 10; ++guid)
+    {
+        const std::vector<unsigned char> start = Start(guid, 1000, false);
+        client.OnMessage(host, kFacilitator, KitGUID(1), start.data(), start.size(), 1000);
+    }
+    client.OnUpdate(host, 1000);
+    EXPECT_EQ(host.offline.size(), NatPunchthroughClient::kMaximumPunches);
 }
 
 } // namespace

@@ -36,6 +36,7 @@ const SystemAddress& NetworkManager::GetFacilitatorAddress(bool resolve)
 
 bool NetworkManager::ConnectToFacilitator()
 {
+    m_NatPunchthrough.SetFacilitator(m_FacilitatorAddress);
     const std::string host = m_FacilitatorAddress.ToString(false);
     return m_Peer->Connect(host.c_str(), m_FacilitatorAddress.port, nullptr, 0, kServiceConnectAttempts,
                            kServiceConnectInterval);
@@ -50,8 +51,8 @@ int NetworkManager::ConnectToGuid(const std::string& guid, const std::string& pa
         NetworkError(this, "Failed to initialize network connection before connecting.");
         return kNetworkCreateSocketOrThreadFailure;
     }
-    if (password.size() > TransportKit::kMaximumPasswordLength || !ResolveFacilitatorAddress() ||
-        !ConnectToFacilitator())
+    // The password is the server's, checked when the path is open and the server is asked.
+    if (!ResolveFacilitatorAddress() || !ConnectToFacilitator())
     {
         NetworkError(this, "Failed to connect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str());
         return kNetworkCreateSocketOrThreadFailure;

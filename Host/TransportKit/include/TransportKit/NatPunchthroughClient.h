@@ -14,6 +14,7 @@
 #include "TransportKit/KitTypes.h"
 #include "TransportKit/PluginInterface.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,9 +70,15 @@ public:
     void OnDetach();
     bool IsAttached() const { return m_Peer != nullptr; }
     /// Asks the facilitator (connected) for a path to the target; false when
-    /// detached or the request cannot be queued.
+    /// detached or the request cannot be queued. The facilitator becomes the
+    /// one whose messages are taken.
     bool OpenNAT(const KitGUID& target, const SystemAddress& facilitator);
+    /// Only the facilitator's messages are taken: another connected system
+    /// (a server's client) could otherwise send this peer's opens anywhere.
+    void SetFacilitator(const SystemAddress& facilitator);
 
+    /// At most this many punches at once; a start past them is dropped.
+    static constexpr size_t kMaximumPunches = 8;
     /// How long a punch goes on before it fails, in ms: 10 s, or
     /// VELTO_TRANSPORT_PUNCH_MS (100..10000) read at construction.
     uint32_t GetPunchDuration() const { return m_PunchDuration; }
@@ -96,6 +103,8 @@ private:
 
     RakPeerInterface* m_Peer = nullptr;
     uint32_t m_PunchDuration = 10000;
+    /// The facilitator's address and port, set by the main thread and read by the peer's.
+    std::atomic<uint64_t> m_Facilitator{~0ull};
     // Touched by the peer's thread only, under its lock.
     std::vector<Punch> m_Punches;
 };
