@@ -62,8 +62,8 @@ TEST_F(NetworkNat, ThePlugInFollowsHowThePeerConnects)
 }
 
 // One case against facilitator_standin, for nat_oracle.py: VELTO_NAT_CASE is
-// "punch", "unknown", "gone", "wrong-port" or "change" (to the facilitator at
-// the port VELTO_NAT_SECOND).
+// "punch", "unknown", "gone", "wrong-port", "change" (to the facilitator at
+// the port VELTO_NAT_SECOND) or "full" (a facilitator that refuses both).
 TEST_F(NetworkNat, ACaseAgainstTheStandin)
 {
     const char* reportPath = std::getenv("VELTO_NAT_REPORT");
@@ -78,7 +78,17 @@ TEST_F(NetworkNat, ACaseAgainstTheStandin)
     // The informational lines follow the level of the manager in the slot.
     SetManagerInSlot(kNetworkManagerSlot, &client);
     client.SetDebugLevel(1);
-    if (name == "unknown")
+    if (name == "full")
+    {
+        server = &MakeManager();
+        ASSERT_EQ(server->InitializeServer(4, 0, true), 0);
+        ASSERT_TRUE(PumpUntil([&] { return log.Count("The server could not connect to NAT facilitator") == 1; }));
+        ASSERT_EQ(client.ConnectToGuid("1", ""), 0);
+        ASSERT_TRUE(PumpUntil([&] { return Count("OnFailedToConnect 18") == 1; }));
+        PumpUntil([] { return false; }, 300);
+        report["serverGuid"] = server->GetGUID();
+    }
+    else if (name == "unknown")
     {
         // The texts the oracle reads itself.
         const std::vector<std::string> texts = {"12345", "abc", "42abc", "18446744073709551616"};

@@ -23,6 +23,9 @@ stand-in's log, read by the layouts below:
   datagrams (the kit's marker, kind 4, its own GUID) every 50 ms from the
   start until the punch's time is up, and both fail: 73 on the asking side
   only, each side's report naming the other's GUID.
+- full (--full): a facilitator that accepts no connection refuses a server
+  using NAT, which reports it and goes on serving with no script message,
+  and a client connecting by GUID, which fails with the refusal's 18.
 - change: the master server's redirect moves a server to a second
   stand-in: it leaves the first with a notice and connects to the second,
   once, without reconnecting to the first.
@@ -218,6 +221,17 @@ def check_wrong_port(args, work):
     return failures
 
 
+def check_full(args, work):
+    report, log, port = run_case(args, work, "full", ["--full"])
+    failures = []
+    if report["events"] != ["OnServerInitialized 0", "OnFailedToConnect 18"]:
+        failures.append("full: the messages were %s; the server's refusal raises none" % report["events"])
+    if reports(report, "server", "The server could not connect to NAT facilitator at 127.0.0.1:%d (message 18)" %
+               port) != 1 or reports(report, "client", "is not accepting new connections") != 1:
+        failures.append("full: the reports were %s" % [line["message"] for line in report["log"]])
+    return failures
+
+
 def check_change(args, work):
     second = Standin(args.standin, work, "second", [])
     try:
@@ -312,7 +326,8 @@ def main():
     args = parser.parse_args()
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        for check in (check_punch, check_unknown, check_gone, check_wrong_port, check_change, check_restart):
+        for check in (check_punch, check_unknown, check_gone, check_wrong_port, check_full, check_change,
+                      check_restart):
             found = check(args, work)
             print("%s: %s" % (check.__name__[6:], "; ".join(found) if found else "ok"))
             failures += found

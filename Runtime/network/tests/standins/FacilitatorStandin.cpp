@@ -1,5 +1,5 @@
 // A NAT facilitator on 127.0.0.1 for the tests:
-//   facilitator_standin --log FILE [--port P] [--wrong-port] [--drop-target]
+//   facilitator_standin --log FILE [--port P] [--wrong-port] [--drop-target] [--full]
 // A peer asks for a path to a GUID (open request). A GUID not connected here
 // is answered "unknown target". Else the target is asked to get ready; once
 // it is, both sides are told the other's address as seen here and a start
@@ -7,7 +7,8 @@
 // this program instead of the other, so both punches fail; the sink logs
 // every datagram it takes, with its time. --drop-target closes the target's
 // connection as soon as it is asked, so the asker hears "target gone".
-// --port binds that port (a restarted facilitator at the same address).
+// --port binds that port (a restarted facilitator at the same address);
+// --full accepts no connection.
 // Every message received and sent is one line of the log.
 
 #include "Runtime/network/tests/standins/StandinLog.h"
@@ -200,7 +201,7 @@ int main(int argc, char** argv)
     if (facilitator.log == nullptr || port < 0 || port > 65535 || !facilitator.OpenSink() ||
         !facilitator.peer->Startup(32, 1, &loopback, 1))
         return 1;
-    facilitator.peer->SetMaximumIncomingConnections(16);
+    facilitator.peer->SetMaximumIncomingConnections(standin::Flag(argc, argv, "--full") ? 0 : 16);
     standin::AnnouncePort(facilitator.peer->GetInternalID().port);
     while (standin::KeepRunning())
     {
