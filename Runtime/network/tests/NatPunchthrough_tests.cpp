@@ -85,7 +85,7 @@ TEST_F(NetworkNat, ACaseAgainstTheStandin)
         ASSERT_TRUE(PumpUntil([&] { return log.Count("The server could not connect to NAT facilitator") == 1; }));
         ASSERT_EQ(client.ConnectToGuid("1", ""), 0);
         ASSERT_TRUE(PumpUntil([&] { return Count("OnFailedToConnect 18") == 1; }));
-        PumpUntil([] { return false; }, 300);
+        PumpUntil([] { return false; }, 100);
         report["serverGuid"] = server->GetGUID();
     }
     else if (name == "unknown")
@@ -126,7 +126,7 @@ TEST_F(NetworkNat, ACaseAgainstTheStandin)
                 return Count("OnFailedToConnect 73") == 1 && log.Count("Receiving NAT punchthrough attempt") == 1;
             }, 15000);
         // Anything more that would come.
-        PumpUntil([] { return false; }, 300);
+        PumpUntil([] { return false; }, 100);
         report["serverGuid"] = server->GetGUID();
         report["serverPort"] = server->GetPort();
         report["players"] = server->GetPlayerCount();
@@ -160,7 +160,7 @@ TEST_F(NetworkNat, AServerFindsARestartedFacilitator)
     // Two losses, each reconnected once to the stand-in started in its place:
     // the server's first connection, the client's, and two more of the server's.
     PumpUntil([&] { return log.Count("Connected to facilitator at") == 4; }, 40000);
-    PumpUntil([] { return false; }, 300);
+    PumpUntil([] { return false; }, 100);
     const nlohmann::json report = {
         {"serverGuid", server.GetGUID()},
         {"clientGuid", client.GetGUID()},
