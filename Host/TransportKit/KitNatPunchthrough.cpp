@@ -193,6 +193,7 @@ bool NatPunchthroughClient::OnMessage(PluginHost& host, const SystemAddress& fro
                 break;
             }
             m_Punches.push_back(punch);
+            m_PunchCount = m_Punches.size();
             break;
         }
         case kNatUnknownTarget:
@@ -221,6 +222,7 @@ void NatPunchthroughClient::OnOpenDatagram(PluginHost& host, const SystemAddress
     const uint8_t outcome[2] = {ID_NAT_PUNCHTHROUGH_SUCCEEDED, static_cast<uint8_t>(punch->asked ? 1 : 0)};
     host.HandOut(std::vector<unsigned char>(outcome, outcome + 2), from, punch->other);
     m_Punches.erase(punch);
+    m_PunchCount = m_Punches.size();
 }
 
 void NatPunchthroughClient::OnUpdate(PluginHost& host, Time now)
@@ -234,6 +236,7 @@ void NatPunchthroughClient::OnUpdate(PluginHost& host, Time now)
             const uint8_t outcome[2] = {ID_NAT_PUNCHTHROUGH_FAILED, static_cast<uint8_t>(punch.asked ? 0x80 : 0)};
             host.HandOut(std::vector<unsigned char>(outcome, outcome + 2), punch.address, punch.other);
             m_Punches.erase(m_Punches.begin() + static_cast<std::ptrdiff_t>(i));
+            m_PunchCount = m_Punches.size();
             continue;
         }
         if (now >= punch.next)
@@ -249,6 +252,7 @@ void NatPunchthroughClient::OnUpdate(PluginHost& host, Time now)
 void NatPunchthroughClient::OnReset()
 {
     m_Punches.clear();
+    m_PunchCount = 0;
 }
 
 } // namespace TransportKit

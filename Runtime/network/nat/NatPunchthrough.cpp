@@ -101,7 +101,16 @@ bool NetworkManager::HandleFacilitatorEvent(uint8_t identifier)
         case TransportKit::ID_CONNECTION_LOST:
             if (!IsServer())
             {
-                // The facilitator is not this client's server: losing it ends no session.
+                // The facilitator is not this client's server: losing it ends no session. Lost
+                // before a punch began, the connect by GUID can come to nothing else.
+                if (!IsClient() && m_ServerAddress == TransportKit::UNASSIGNED_SYSTEM_ADDRESS &&
+                    !m_NatPunchthrough.IsPunching())
+                {
+                    NetworkError(this, "Lost connection to NAT facilitator at %s before the punch-through to %s began",
+                                 text.c_str(), m_ConnectGuid.ToString().c_str());
+                    FailedToConnect(TransportKit::ID_CONNECTION_ATTEMPT_FAILED);
+                    return true;
+                }
                 NetworkLogInfo(this, "Lost connection to NAT facilitator at %s", text.c_str());
                 return true;
             }

@@ -63,7 +63,8 @@ TEST_F(NetworkNat, ThePlugInFollowsHowThePeerConnects)
 
 // One case against facilitator_standin, for nat_oracle.py: VELTO_NAT_CASE is
 // "punch", "unknown", "gone", "wrong-port", "change" (to the facilitator at
-// the port VELTO_NAT_SECOND) or "full" (a facilitator that refuses both).
+// the port VELTO_NAT_SECOND), "full" (a facilitator that refuses both) or
+// "stalled" (a target that never gets ready, and a facilitator killed then).
 TEST_F(NetworkNat, ACaseAgainstTheStandin)
 {
     const char* reportPath = std::getenv("VELTO_NAT_REPORT");
@@ -78,7 +79,22 @@ TEST_F(NetworkNat, ACaseAgainstTheStandin)
     // The informational lines follow the level of the manager in the slot.
     SetManagerInSlot(kNetworkManagerSlot, &client);
     client.SetDebugLevel(1);
-    if (name == "full")
+    if (name == "stalled")
+    {
+        // A bare peer of the kit is a target without the plug-in: asked to get ready, it never is.
+        TransportKit::RakPeerInterface* target = TransportKit::RakPeerInterface::GetInstance();
+        TransportKit::SocketDescriptor any(0, "127.0.0.1");
+        ASSERT_TRUE(target->Startup(1, 1, &any, 1));
+        const TransportKit::SystemAddress facilitator = client.GetFacilitatorAddress(true);
+        ASSERT_TRUE(target->Connect(facilitator.ToString(false).c_str(), facilitator.port, nullptr, 0, 12, 500));
+        ASSERT_TRUE(PumpUntil([&] { return target->NumberOfConnections() == 1; }));
+        report["targetGuid"] = target->GetMyGUID().ToString();
+        ASSERT_EQ(client.ConnectToGuid(target->GetMyGUID().ToString(), ""), 0);
+        PumpUntil([&] { return Count("OnFailedToConnect 15") == 1; }, 20000);
+        PumpUntil([] { return false; }, 100);
+        TransportKit::RakPeerInterface::DestroyInstance(target);
+    }
+    else if (name == "full")
     {
         server = &MakeManager();
         ASSERT_EQ(server->InitializeServer(4, 0, true), 0);

@@ -26,6 +26,9 @@ stand-in's log, read by the layouts below:
 - full (--full): a facilitator that accepts no connection refuses a server
   using NAT, which reports it and goes on serving with no script message,
   and a client connecting by GUID, which fails with the refusal's 18.
+- stalled: the target never gets ready (a bare peer of the kit), and the
+  stand-in is killed once it asked: the client, whose punch never began,
+  fails with 15 and the report naming the target, once.
 - change: the master server's redirect moves a server to a second
   stand-in: it leaves the first with a notice and connects to the second,
   once, without reconnecting to the first.
@@ -232,6 +235,35 @@ def check_full(args, work):
     return failures
 
 
+def check_stalled(args, work):
+    standin = Standin(args.standin, work, "stalled", [])
+    services = os.path.join(work, "stalled.json")
+    with open(services, "w", encoding="utf-8") as handle:
+        json.dump({"facilitator": "127.0.0.1:%d" % standin.port}, handle)
+    report_path = os.path.join(work, "stalled.report")
+    env = dict(os.environ, VELTO_NETWORK_SERVICES=services, VELTO_NAT_CASE="stalled", VELTO_NAT_REPORT=report_path,
+               VELTO_TRANSPORT_TIMEOUT_MS="1000")
+    tests = subprocess.Popen([args.tests, "--gtest_filter=NetworkNat.ACaseAgainstTheStandin"], env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    asked = wait_for(standin.log, lambda log: any(m["event"] == "sent prepare" for m in log))
+    standin.process.send_signal(signal.SIGKILL)
+    standin.process.wait(10)
+    standin.process.stdin.close()
+    output, _ = tests.communicate(timeout=60)
+    if not asked or tests.returncode != 0 or not os.path.exists(report_path):
+        return ["stalled: the target was %sasked; the tests ended with %d:\n%s" % (
+            "" if asked else "never ", tests.returncode, output[-4000:])]
+    with open(report_path, encoding="utf-8") as handle:
+        report = json.load(handle)
+    failures = []
+    if report["events"] != ["OnFailedToConnect 15"]:
+        failures.append("stalled: the messages were %s" % report["events"])
+    if reports(report, "client", "Lost connection to NAT facilitator at 127.0.0.1:%d before the punch-through to %s "
+               "began" % (standin.port, report["targetGuid"])) != 1:
+        failures.append("stalled: the reports were %s" % [line["message"] for line in report["log"]])
+    return failures
+
+
 def check_change(args, work):
     second = Standin(args.standin, work, "second", [])
     try:
@@ -288,6 +320,7 @@ def check_restart(args, work):
         if end == "kill":
             current.process.send_signal(signal.SIGKILL)
             current.process.wait(10)
+            current.process.stdin.close()
             with open(current.log, encoding="utf-8") as handle:
                 logs.append([json.loads(line) for line in handle if line.endswith("\n")])
         else:
@@ -326,8 +359,8 @@ def main():
     args = parser.parse_args()
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        for check in (check_punch, check_unknown, check_gone, check_wrong_port, check_full, check_change,
-                      check_restart):
+        for check in (check_punch, check_unknown, check_gone, check_wrong_port, check_full, check_stalled,
+                      check_change, check_restart):
             found = check(args, work)
             print("%s: %s" % (check.__name__[6:], "; ".join(found) if found else "ok"))
             failures += found

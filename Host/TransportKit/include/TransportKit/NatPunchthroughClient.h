@@ -77,6 +77,8 @@ public:
     /// (a server's client) could otherwise send this peer's opens anywhere.
     void SetFacilitator(const SystemAddress& facilitator);
 
+    /// Whether a punch is under way (its outcome is still to come).
+    bool IsPunching() const { return m_PunchCount > 0; }
     /// At most this many punches at once; a start past them is dropped.
     static constexpr size_t kMaximumPunches = 8;
     /// How long a punch goes on before it fails, in ms: 10 s, or
@@ -107,6 +109,8 @@ private:
     std::atomic<uint64_t> m_Facilitator{~0ull};
     // Touched by the peer's thread only, under its lock.
     std::vector<Punch> m_Punches;
+    /// m_Punches' size, for the main thread.
+    std::atomic<size_t> m_PunchCount{0};
 };
 
 } // namespace TransportKit
