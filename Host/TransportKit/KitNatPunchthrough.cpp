@@ -12,6 +12,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace TransportKit
 {
@@ -27,6 +28,18 @@ std::vector<unsigned char> GuidEvent(uint8_t id, uint64_t guid)
     stream.Write(id);
     stream.Write(guid);
     return std::vector<unsigned char>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+
+// The facilitator's start in the local clock: one already past starts now, one
+// far off (a clock gone wrong, or a start past the clock's range) no later
+// than a punch lasts.
+Time LocalStart(uint64_t start, int64_t offset, Time now, uint32_t duration)
+{
+    const Time latest = now + duration;
+    int64_t local = 0;
+    if (start > uint64_t(INT64_MAX) || __builtin_sub_overflow(static_cast<int64_t>(start), offset, &local))
+        return latest;
+    return local <= static_cast<int64_t>(now) ? now : std::min<Time>(static_cast<Time>(local), latest);
 }
 
 uint64_t Packed(const SystemAddress& address)
@@ -175,11 +188,7 @@ bool NatPunchthroughClient::OnMessage(PluginHost& host, const SystemAddress& fro
             Punch punch;
             punch.other = KitGUID(message.guid);
             punch.address = SystemAddress(message.address, message.port);
-            // The facilitator's clock into the local one.
-            const int64_t local = static_cast<int64_t>(message.start) - host.ClockOffset(from);
-            punch.start = local > 0 ? static_cast<Time>(local) : now;
-            // A start far off (a clock gone wrong) waits no longer than a punch lasts.
-            punch.start = std::min<Time>(punch.start, now + m_PunchDuration);
+            punch.start = LocalStart(message.start, host.ClockOffset(from), now, m_PunchDuration);
             punch.end = punch.start + m_PunchDuration;
             punch.next = punch.start;
             punch.asked = message.asked;

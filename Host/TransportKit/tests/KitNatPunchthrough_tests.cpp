@@ -177,4 +177,36 @@ TEST(KitNatPunchthrough, OnlyTheFacilitatorStartsPunchesAndAtMostEight)
     EXPECT_EQ(host.offline.size(), NatPunchthroughClient::kMaximumPunches);
 }
 
+TEST(KitNatPunchthrough, AStartPastOrFarOffIsHeldWithinAPunch)
+{
+    const struct
+    {
+        uint64_t start;
+        int64_t offset;
+        bool now;
+    } cases[] = {
+        {500, 0, true},                                 // already past: at once
+        {900, -200, false},                             // 1100 here: later
+        {~0ull, 0, false},                              // past the clock's range
+        {uint64_t(INT64_MAX) - 10, -250, false},        // past it once moved by the offset
+        {uint64_t(INT64_MAX), INT64_MAX, true},         // far back: at once
+    };
+    for (const auto& c : cases)
+    {
+        NatPunchthroughClient client;
+        client.SetFacilitator(kFacilitator);
+        RecordingHost host;
+        host.offset = c.offset;
+        const std::vector<unsigned char> start = Start(7, c.start, true);
+        client.OnMessage(host, kFacilitator, KitGUID(1), start.data(), start.size(), 1000);
+        client.OnUpdate(host, 1000);
+        EXPECT_EQ(host.offline.size(), c.now ? 1u : 0u) << c.start;
+        // However far off, the first open goes within a punch's time; one begun
+        // at once has its whole time and ends then.
+        client.OnUpdate(host, 1000 + client.GetPunchDuration());
+        EXPECT_GE(host.offline.size(), 1u) << c.start;
+        EXPECT_EQ(host.handedOut.size(), c.now ? 1u : 0u) << c.start;
+    }
+}
+
 } // namespace
