@@ -55,12 +55,7 @@ struct Facilitator
         std::vector<unsigned char> bytes = EncodeNatMessage(message);
         peer->Send(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()), HIGH_PRIORITY,
                    RELIABLE_ORDERED, 0, to, false);
-        Packet sent;
-        sent.systemAddress = to;
-        sent.guid = guid;
-        sent.data = bytes.data();
-        sent.length = uint32_t(bytes.size());
-        standin::LogMessage(log, event, sent);
+        standin::LogSent(log, event, to, bytes.data(), uint32_t(bytes.size()), &guid);
     }
 
     // Every request waiting for a target that is gone is answered so.
