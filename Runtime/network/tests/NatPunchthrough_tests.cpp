@@ -5,6 +5,7 @@
 // its facilitator and finds it again. What came of each is written for the
 // oracle, which holds it against the stand-in's log.
 
+#include "Runtime/network/masterserver/MasterServerInterface.h"
 #include "Runtime/network/tests/NetworkTestSupport.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
@@ -64,7 +65,9 @@ TEST_F(NetworkNat, ThePlugInFollowsHowThePeerConnects)
 // One case against facilitator_standin, for nat_oracle.py: VELTO_NAT_CASE is
 // "punch", "unknown", "gone", "wrong-port", "change" (to the facilitator at
 // the port VELTO_NAT_SECOND), "full" (a facilitator that refuses both) or
-// "stalled" (a target that never gets ready, and a facilitator killed then).
+// "stalled" (a target that never gets ready, and a facilitator killed then)
+// or "listed" (a server using NAT registered with the master server the
+// services file names, listed, and joined by the GUID of its listing).
 TEST_F(NetworkNat, ACaseAgainstTheStandin)
 {
     const char* reportPath = std::getenv("VELTO_NAT_REPORT");
@@ -79,7 +82,41 @@ TEST_F(NetworkNat, ACaseAgainstTheStandin)
     // The informational lines follow the level of the manager in the slot.
     SetManagerInSlot(kNetworkManagerSlot, &client);
     client.SetDebugLevel(1);
-    if (name == "stalled")
+    if (name == "listed")
+    {
+        server = &MakeManager();
+        auto* master = static_cast<MasterServerInterface*>(CreateGameManagerFromCode(ClassID(MasterServerInterface)));
+        SetManagerInSlot(kMasterServerInterfaceSlot, master);
+        SetManagerInSlot(kNetworkManagerSlot, server);
+        const auto pump = [&](const std::function<bool()>& done) {
+            return PumpUntil([&] {
+                master->NetworkUpdate();
+                return done();
+            }, 15000);
+        };
+        ASSERT_EQ(server->InitializeServer(4, 0, true), 0);
+        master->RegisterHost("velto-race", "Hill Cup", "by GUID");
+        EXPECT_TRUE(pump([&] { return Count("OnMasterServerEvent 3") == 1; }));
+        master->QueryHostList("velto-race");
+        EXPECT_TRUE(pump([&] { return Count("OnMasterServerEvent 4") == 1; }));
+        if (master->GetHostList().size() == 1)
+        {
+            // As Network.Connect(HostData) does for a host that serves with NAT.
+            const HostEntry host = master->GetHostList()[0];
+            report["listed"] = {{"useNat", host.useNat}, {"guid", host.guid}};
+            if (host.useNat != 0 && !host.guid.empty())
+            {
+                EXPECT_EQ(client.ConnectToGuid(host.guid, ""), 0);
+            }
+            pump([&] { return Count("OnConnectedToServer") == 1; });
+        }
+        report["serverGuid"] = server->GetGUID();
+        report["players"] = server->GetPlayerCount();
+        SetManagerInSlot(kNetworkManagerSlot, &client);
+        SetManagerInSlot(kMasterServerInterfaceSlot, nullptr);
+        DestroyObjectAndFree(master);
+    }
+    else if (name == "stalled")
     {
         // A bare peer of the kit is a target without the plug-in: asked to get ready, it never is.
         TransportKit::RakPeerInterface* target = TransportKit::RakPeerInterface::GetInstance();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """NAT punch-through against facilitator_standin, decoded by this script.
 
-    nat_oracle.py --tests NETWORK_MANAGER_TESTS --standin FACILITATOR_STANDIN
+    nat_oracle.py --tests NETWORK_MANAGER_TESTS --standin FACILITATOR_STANDIN --master MASTER_STANDIN
 
 Each case starts the stand-in with its options, names it in a services file
 and runs one case of the manager tests (a server using NAT and a client
@@ -26,6 +26,9 @@ stand-in's log, read by the layouts below:
 - full (--full): a facilitator that accepts no connection refuses a server
   using NAT, which reports it and goes on serving with no script message,
   and a client connecting by GUID, which fails with the refusal's 18.
+- listed: a server using NAT registers with master_standin: its row's NAT
+  cell is 1; a client lists it with that flag and the server's GUID, joins
+  it by that GUID through the facilitator and becomes player 1.
 - stalled: the target never gets ready (a bare peer of the kit), and the
   stand-in is killed once it asked: the client, whose punch never began,
   fails with 15 and the report naming the target, once.
@@ -104,12 +107,12 @@ def reports(report, who, text):
     return sum(1 for line in report["log"] if line["who"] == who and text in line["message"])
 
 
-def run_case(args, work, name, options, extra=None):
+def run_case(args, work, name, options, extra=None, services_extra=None):
     """(the report, the stand-in's log) of one case."""
     standin = Standin(args.standin, work, name, options)
     services = os.path.join(work, name + ".json")
     with open(services, "w", encoding="utf-8") as handle:
-        json.dump({"facilitator": "127.0.0.1:%d" % standin.port}, handle)
+        json.dump(dict({"facilitator": "127.0.0.1:%d" % standin.port}, **(services_extra or {})), handle)
     report_path = os.path.join(work, name + ".report")
     env = dict(os.environ, VELTO_NETWORK_SERVICES=services, VELTO_NAT_CASE=name, VELTO_NAT_REPORT=report_path,
                VELTO_TRANSPORT_PUNCH_MS=str(PUNCH_MS), **(extra or {}))
@@ -235,6 +238,26 @@ def check_full(args, work):
     return failures
 
 
+def check_listed(args, work):
+    master = Standin(args.master, work, "master", [])
+    try:
+        report, log, port = run_case(args, work, "listed", [], services_extra={"master": "127.0.0.1:%d" % master.port})
+    finally:
+        rows = master.stop()
+    failures = []
+    updates = [m for m in rows if m["event"] == "update"]
+    nat = [m["cells"][0] for m in updates]
+    if not updates or any(c["column"] != "NAT" or c["value"] != 1 for c in nat):
+        failures.append("listed: the server's rows began %s, the NAT cell 1" % nat)
+    if report.get("listed") != {"useNat": 1, "guid": report["serverGuid"]}:
+        failures.append("listed: the client listed %s; the server's GUID is %s" % (report.get("listed"),
+                                                                                  report["serverGuid"]))
+    if [f["guid"] for _, f in messages(log, "open request", OPEN_REQUEST)] != [int(report["serverGuid"])] or \
+            report["clientPlayer"] != 1 or report["players"] != 1:
+        failures.append("listed: the client did not join by the GUID: %s" % report["events"])
+    return failures
+
+
 def check_stalled(args, work):
     standin = Standin(args.standin, work, "stalled", [])
     services = os.path.join(work, "stalled.json")
@@ -356,11 +379,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tests", required=True)
     parser.add_argument("--standin", required=True)
+    parser.add_argument("--master", required=True)
     args = parser.parse_args()
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        for check in (check_punch, check_unknown, check_gone, check_wrong_port, check_full, check_stalled,
-                      check_change, check_restart):
+        for check in (check_punch, check_unknown, check_gone, check_wrong_port, check_full, check_listed,
+                      check_stalled, check_change, check_restart):
             found = check(args, work)
             print("%s: %s" % (check.__name__[6:], "; ".join(found) if found else "ok"))
             failures += found
