@@ -13,6 +13,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,15 @@ void SetKitAllocator(const KitAllocator& allocator)
     g_Allocator = allocator;
 }
 
+uint32_t MillisecondsFromEnvironment(const char* name, long low, long high, uint32_t fallback)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr)
+        return fallback;
+    const long value = std::strtol(text, nullptr, 10);
+    return value >= low && value <= high ? static_cast<uint32_t>(value) : fallback;
+}
+
 namespace
 {
 
@@ -75,15 +85,6 @@ uint64_t RandomGuid()
             value = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     } while (value == UNASSIGNED_KIT_GUID.g);
     return value;
-}
-
-uint32_t TimeoutFromEnvironment()
-{
-    const char* text = std::getenv("VELTO_TRANSPORT_TIMEOUT_MS");
-    if (text == nullptr)
-        return 10000;
-    const long value = std::strtol(text, nullptr, 10);
-    return value >= 100 && value <= 600000 ? static_cast<uint32_t>(value) : 10000;
 }
 
 SystemAddress ToSystemAddress(const ENetAddress& address, uint16_t index)
@@ -177,7 +178,7 @@ bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const Socke
     m_Host = host;
     m_Connections.assign(maxConnections, Connection());
     m_SleepMs = threadSleepTimer > 0 ? threadSleepTimer : 1;
-    m_TimeoutMs = TimeoutFromEnvironment();
+    m_TimeoutMs = MillisecondsFromEnvironment("VELTO_TRANSPORT_TIMEOUT_MS", 100, 600000, 10000);
     m_Guid = KitGUID(RandomGuid());
     m_Running = true;
     m_Thread = std::thread([this] { ServiceLoop(); });
@@ -190,6 +191,8 @@ void KitPeer::Shutdown(unsigned blockDuration, unsigned char, PacketPriority)
         return;
     StopThread();
     std::unique_lock<std::mutex> lock(m_Lock);
+    for (PluginInterface* plugin : m_Plugins)
+        plugin->OnReset();
     bool waiting = false;
     for (size_t i = 0; i < m_Connections.size(); ++i)
     {
@@ -268,7 +271,10 @@ void KitPeer::ServiceLocked()
     ENetEvent event;
     while (enet_host_service(m_Host, &event, 0) > 0)
         HandleEvent(event);
-    RunTimers(GetTime());
+    const Time now = GetTime();
+    RunTimers(now);
+    for (PluginInterface* plugin : m_Plugins)
+        plugin->OnUpdate(*this, now);
     enet_host_flush(m_Host);
     t_ServicingPeer = nullptr;
 }
@@ -355,6 +361,11 @@ void KitPeer::HandleOpened(ENetPeer* peer, Connection& connection, uint8_t chann
         ErrorString("The transport kit dropped a packet from " + connection.address.ToString() +
                     " that came before its connection was accepted");
         return;
+    }
+    for (PluginInterface* plugin : m_Plugins)
+    {
+        if (plugin->OnMessage(*this, connection.address, connection.guid, data, length, GetTime()))
+            return;
     }
     Queue(data, length, connection.address, connection.guid, static_cast<int>(channel));
     OwnedPacket* queued = static_cast<OwnedPacket*>(m_Incoming.back());
@@ -882,13 +893,10 @@ bool KitPeer::Ping(const char* host, uint16_t remotePort, bool onlyReplyOnAccept
     std::lock_guard<std::mutex> lock(m_Lock);
     if (m_Host == nullptr)
         return false;
-    const std::vector<unsigned char> datagram = Wire::EncodeOffline(
-        onlyReplyOnAcceptingConnections ? Wire::kOfflinePingIfAccepting : Wire::kOfflinePing, GetTime());
-    ENetAddress address{target.binaryAddress, remotePort};
-    ENetBuffer buffer;
-    buffer.data = const_cast<unsigned char*>(datagram.data());
-    buffer.dataLength = datagram.size();
-    return enet_socket_send(m_Host->socket, &address, &buffer, 1) > 0;
+    target.port = remotePort;
+    return SendOffline(target, Wire::EncodeOffline(onlyReplyOnAcceptingConnections ? Wire::kOfflinePingIfAccepting
+                                                                                  : Wire::kOfflinePing,
+                                                   GetTime()));
 }
 
 int KitPeer::InterceptDatagram(ENetHost* host)
@@ -898,6 +906,13 @@ int KitPeer::InterceptDatagram(ENetHost* host)
     if (!Wire::DecodeOffline(host->receivedData, host->receivedDataLength, kind, time))
         return 0;
     const SystemAddress from(host->receivedAddress.host, host->receivedAddress.port);
+    if (kind == Wire::kOfflineNatOpen)
+    {
+        // Taken whether or not a plug-in wants it: never answered as a ping.
+        for (PluginInterface* plugin : m_Plugins)
+            plugin->OnOpenDatagram(*this, from, time, GetTime());
+        return 1;
+    }
     if (kind == Wire::kOfflinePong)
     {
         BitStream pong;
@@ -908,11 +923,7 @@ int KitPeer::InterceptDatagram(ENetHost* host)
     }
     if (kind == Wire::kOfflinePingIfAccepting && IncomingConnected() >= m_MaximumIncoming)
         return 1;
-    const std::vector<unsigned char> datagram = Wire::EncodeOffline(Wire::kOfflinePong, time);
-    ENetBuffer buffer;
-    buffer.data = const_cast<unsigned char*>(datagram.data());
-    buffer.dataLength = datagram.size();
-    enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+    SendOffline(from, Wire::EncodeOffline(Wire::kOfflinePong, time));
     return 1;
 }
 
@@ -998,12 +1009,65 @@ void KitPeer::GetConnectionList(std::vector<SystemAddress>* addresses) const
 int64_t KitPeer::GetClockOffset(const SystemAddress& address) const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
+    return ClockOffset(address);
+}
+
+int64_t KitPeer::ClockOffset(const SystemAddress& address) const
+{
     for (const Connection& connection : m_Connections)
     {
         if (connection.state == State::Connected && connection.address == address)
             return connection.clockOffset;
     }
     return 0;
+}
+
+void KitPeer::AttachPlugin(PluginInterface* plugin)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (plugin != nullptr && std::find(m_Plugins.begin(), m_Plugins.end(), plugin) == m_Plugins.end())
+        m_Plugins.push_back(plugin);
+}
+
+void KitPeer::DetachPlugin(PluginInterface* plugin)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const auto found = std::find(m_Plugins.begin(), m_Plugins.end(), plugin);
+    if (found == m_Plugins.end())
+        return;
+    plugin->OnReset();
+    m_Plugins.erase(found);
+}
+
+bool KitPeer::SendReliable(const SystemAddress& target, const std::vector<unsigned char>& bytes)
+{
+    ENetPeer* peer = FindPeer(target, true);
+    if (peer == nullptr || bytes.empty())
+        return false;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(peer, kOrderedChannel, packet) != 0)
+    {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    CapturePacket(CaptureDirection::Sent, target, RELIABLE_ORDERED, kOrderedChannel, bytes.data(), bytes.size());
+    return true;
+}
+
+bool KitPeer::SendOffline(const SystemAddress& target, const std::vector<unsigned char>& bytes)
+{
+    if (m_Host == nullptr)
+        return false;
+    ENetAddress address{target.binaryAddress, target.port};
+    ENetBuffer buffer;
+    buffer.data = const_cast<unsigned char*>(bytes.data());
+    buffer.dataLength = bytes.size();
+    return enet_socket_send(m_Host->socket, &address, &buffer, 1) > 0;
+}
+
+void KitPeer::HandOut(const std::vector<unsigned char>& bytes, const SystemAddress& from, const KitGUID& guid)
+{
+    Queue(bytes.data(), bytes.size(), from, guid);
 }
 
 } // namespace TransportKit

@@ -4,6 +4,7 @@
 
 #include "KitConnectionSeal.h"
 #include "KitWire.h"
+#include "TransportKit/PluginInterface.h"
 #include "TransportKit/RakPeerInterface.h"
 
 #include <atomic>
@@ -25,8 +26,11 @@ namespace TransportKit
 /// The first non-loopback IPv4 interface that is up, in network order, else
 /// 127.0.0.1; or the first of the list set for tests.
 uint32_t FirstInterfaceAddress();
+/// A test setting in ms: the variable's value when it lies in low..high,
+/// else fallback.
+uint32_t MillisecondsFromEnvironment(const char* name, long low, long high, uint32_t fallback);
 
-class KitPeer final : public RakPeerInterface
+class KitPeer final : public RakPeerInterface, private PluginHost
 {
 public:
     KitPeer();
@@ -81,6 +85,8 @@ public:
                     unsigned char wrapper, const SystemAddress& finalTarget, const Time* includedTimestamp) override;
     std::string HandleRPCPacket(const unsigned char* data, uint32_t length, const SystemAddress& sender) override;
     void SetRPCPacketsToReceive(bool handOut) override;
+    void AttachPlugin(PluginInterface* plugin) override;
+    void DetachPlugin(PluginInterface* plugin) override;
 
     /// Called by ENet's intercept hook for each raw datagram while this
     /// peer's thread services its host.
@@ -171,6 +177,14 @@ private:
     std::map<std::string, RPCFunction> m_RPCs;
     void* m_RPCContext = nullptr;
     std::atomic<bool> m_HandOutRPCs{true};
+
+    // What the plug-ins do, from their hooks under the lock.
+    bool SendReliable(const SystemAddress& target, const std::vector<unsigned char>& bytes) override;
+    bool SendOffline(const SystemAddress& target, const std::vector<unsigned char>& bytes) override;
+    void HandOut(const std::vector<unsigned char>& bytes, const SystemAddress& from, const KitGUID& guid) override;
+    int64_t ClockOffset(const SystemAddress& connected) const override;
+    const KitGUID& OwnGUID() const override { return m_Guid; }
+    std::vector<PluginInterface*> m_Plugins;
 };
 
 } // namespace TransportKit

@@ -195,7 +195,7 @@ bool DecodeOffline(const unsigned char* data, size_t length, OfflineKind& kind, 
     if (length != kOfflineDatagramSize || std::memcmp(data, kOfflineMarker, kOfflineMarkerSize) != 0)
         return false;
     const uint8_t value = data[kOfflineMarkerSize];
-    if (value < kOfflinePing || value > kOfflinePong)
+    if (value < kOfflinePing || value > kOfflineNatOpen)
         return false;
     kind = static_cast<OfflineKind>(value);
     BitStream stream(data + kOfflineMarkerSize + 1, 8);

@@ -91,12 +91,14 @@ bool DecodeRPC(const unsigned char* data, size_t length, RPCPacket& packet, std:
 /// packet is left as it is (its handler reports it).
 void ShiftRPCTime(unsigned char* data, size_t length, int64_t offset);
 
-// Unconnected pings: a 16-byte marker, a kind byte, a 64-bit time.
+// Unconnected pings: a 16-byte marker, a kind byte, a 64-bit time. A
+// punch-through open carries the sender's GUID in place of the time.
 enum OfflineKind : uint8_t
 {
     kOfflinePing = 1,
     kOfflinePingIfAccepting = 2,
     kOfflinePong = 3,
+    kOfflineNatOpen = 4,
 };
 constexpr size_t kOfflineMarkerSize = 16;
 constexpr size_t kOfflineDatagramSize = kOfflineMarkerSize + 1 + 8;

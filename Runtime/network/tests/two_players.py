@@ -263,16 +263,23 @@ def stop_relay(relay, control):
     return int(words[1]), int(words[3]), int(words[5])
 
 
-def session(args):
+def session(args, joining=None):
+    """joining: how the client finds the server otherwise than by its port (nat_session.py): its
+    server_env, and its client_env(server) once the server runs (None: the server cannot be joined)."""
     # Behind the relay a lost notice shows as a time-out: a short one ends the server soon.
     extra = {"VELTO_TRANSPORT_TIMEOUT_MS": "3000"} if args.relay else {}
-    work, data, server, port = start_server(args, "session", extra)
+    work, data, server, port = start_server(args, "session", dict(extra, **(joining.server_env if joining else {})))
     if port is None:
         return ["the server printed no PORT line:\n" + server.tail()]
     relay = None
     if args.relay:
         relay, port, control = start_relay(port)
-    client = player(args, work, data, "client", port, extra)
+    found = joining.client_env(server) if joining else {}
+    if found is None:
+        server.program.kill()
+        server.wait()
+        return ["the server could not be joined: %s\n%s" % (joining.why, server.tail())]
+    client = player(args, work, data, "client", port, dict(extra, **found))
     failures = []
     for process, role in ((client, "client"), (server, "server")):
         if process.wait() != 0:

@@ -24,6 +24,7 @@ struct SocketDescriptor
 };
 
 class RakPeerInterface;
+class PluginInterface;
 
 /// What a remote call's handler is given. input holds the arguments' bits;
 /// remoteTimestamp is in the local clock (0 when the caller sent none).
@@ -166,6 +167,13 @@ public:
 
     /// The remote system's clock minus the local one, in ms (0 when unknown).
     virtual int64_t GetClockOffset(const SystemAddress& address) const = 0;
+
+    /// A plug-in sees its own packets before they are handed out, the
+    /// offline datagrams meant for it and every service of the thread
+    /// (PluginInterface.h). Detaching resets it; a plug-in attached twice
+    /// is kept once.
+    virtual void AttachPlugin(PluginInterface* plugin) = 0;
+    virtual void DetachPlugin(PluginInterface* plugin) = 0;
 };
 
 /// Moves the time of a message by offset ms in place, as receipt does for

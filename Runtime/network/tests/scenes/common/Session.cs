@@ -76,13 +76,20 @@ namespace NetworkScenes
                     Network.minimumAllocatableViewIDs = minimum;
                 if (!string.IsNullOrEmpty(Environment.GetEnvironmentVariable("VELTO_NET_SECURE")))
                     Network.InitializeSecurity();
-                Log("server " + Network.InitializeServer(4, port, false));
+                // VELTO_NET_NAT=1: a server clients reach by its GUID through the facilitator.
+                bool nat = Environment.GetEnvironmentVariable("VELTO_NET_NAT") == "1";
+                Log("server " + Network.InitializeServer(4, port, nat));
+                Log("guid " + Network.player.guid);
                 if (!Network.useProxy)
                     Debug.Log("PORT " + Network.player.port);
             }
             else if (role == "client")
             {
-                Log("connect " + Network.Connect("127.0.0.1", port));
+                // VELTO_NET_GUID: the server by its GUID, through the facilitator.
+                string guid = Environment.GetEnvironmentVariable("VELTO_NET_GUID");
+                NetworkConnectionError connected = string.IsNullOrEmpty(guid) ? Network.Connect("127.0.0.1", port)
+                                                                               : Network.Connect(guid);
+                Log("connect " + connected);
             }
             else
             {
