@@ -107,8 +107,8 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   group holder (a game object) instead of its group script
   {"colour-panel": [[class, x, y], ...]}  a holder, inactive until its
                   screen shows it, with a colour picker a class: its first
-                  swatch centred at design (x, y), three columns 50 design
-                  pixels apart, its colours that class's palette of the
+                  swatch centred at design (x, y), SWATCH_COLUMNS columns
+                  SWATCH_SPACING design pixels apart, its colours that class's palette of the
                   look showcase (`palettes`), and its swatch template (an
                   inactive swatch with a collider: the frame, the selection
                   mark, the white colour sprite the swatch tints and the
@@ -303,7 +303,7 @@ LIST_CAMERA_Z = -10.0           # the list's camera stands this far in front of 
 BURST_UP = (-0.7071068, 0.0, 0.0, 0.7071068)   # a burst's cone turned from the view's depth to straight up
 PIXEL_UNIT = "pixel"            # a layout's `unit` for a screen built at a unit a design pixel
 PIXEL_CAMERA_Z = -10.0          # that screen's camera, in front of its world
-SWATCH_COLUMNS, SWATCH_SPACING = 3, 50.0   # a colour picker's columns and their gap, in design pixels
+SWATCH_COLUMNS, SWATCH_SPACING = 4, 33.0   # a colour picker's columns and their gap, in design pixels: four rows at most, clear of the text fields
 # A swatch's pieces, nearer the camera one after the other (in units of
 # the screen's own scale): the unselected mark, the frame, the colour, the
 # selection mark.
