@@ -612,8 +612,8 @@ class ScreenWiring:
 
     def labels_under_widgets(self):
         """Each button's, touch area's and group member's label moves under
-        its widget, at its centre, so it hides, tints, shrinks and moves
-        with it."""
+        its widget, at its centre (lifted as placed), so it hides, tints,
+        shrinks and moves with it."""
         for widget in self.screen["widgets"]:
             if not (widget.get("button") or widget.get("touch") or widget.get("group")) or \
                     widget["name"] not in self.texts:
@@ -627,7 +627,9 @@ class ScreenWiring:
                 children[:] = [c for c in children if c["id"] != label_transform]
             father = self.transform_of(self.objects[widget["name"]])
             place["m_Father"] = ref(father)
-            place["m_LocalPosition"] = {"x": 0.0, "y": 0.0, "z": place["m_LocalPosition"]["z"]}
+            # At the widget's centre, lifted as the content placed it (its capitals on the face's middle).
+            place["m_LocalPosition"] = {"x": 0.0, "y": place["m_LocalPosition"]["y"],
+                                        "z": place["m_LocalPosition"]["z"]}
             self.level.find(father)["fields"]["m_Children"].append(ref(label_transform))
             self.under_widgets.add(widget["name"])
 
