@@ -337,19 +337,7 @@ void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
     OwnedPacket* queued = static_cast<OwnedPacket*>(m_Incoming.back());
     // Time stamps arrive in the local clock, rewritten while the connection
     // is known: a call handled after its sender left keeps a local time.
-    if (queued->bytes[0] == ID_TIMESTAMP && length >= 9)
-    {
-        BitStream stamp(queued->bytes.data() + 1, 8);
-        uint64_t remote = 0;
-        stamp.Read(remote);
-        BitStream local;
-        local.Write(static_cast<uint64_t>(static_cast<int64_t>(remote) - connection.clockOffset));
-        std::memcpy(queued->bytes.data() + 1, local.GetData(), 8);
-    }
-    else if (queued->bytes[0] == ID_RPC)
-    {
-        Wire::ShiftRPCTime(queued->bytes.data(), length, -connection.clockOffset);
-    }
+    ShiftMessageTime(queued->bytes.data(), length, -connection.clockOffset);
 }
 
 void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const unsigned char* data, size_t length)

@@ -72,6 +72,9 @@ public:
     bool RPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority, PacketReliability reliability,
              char orderingChannel, const SystemAddress& target, bool broadcast,
              const Time* includedTimestamp) override;
+    bool RelayedRPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority,
+                    PacketReliability reliability, char orderingChannel, const SystemAddress& proxy,
+                    unsigned char wrapper, const SystemAddress& finalTarget, const Time* includedTimestamp) override;
     std::string HandleRPCPacket(const unsigned char* data, uint32_t length, const SystemAddress& sender) override;
     void SetRPCPacketsToReceive(bool handOut) override;
 

@@ -246,6 +246,50 @@ void Network_set_connectionTesterPort(ScriptingRaise&, int port)
     copy.port = static_cast<uint16_t>(port & 0xFFFF);
     Manager().SetConnectionTesterAddress(copy);
 }
+// The proxy's settings, stored for the next server start or connect.
+MonoString* Network_get_proxyIP(ScriptingRaise&)
+{
+    return CreateScriptingStringFromStdString(Manager().GetProxyAddress().ToString(false));
+}
+
+void Network_set_proxyIP(ScriptingRaise&, MonoString* address)
+{
+    TransportKit::SystemAddress copy = Manager().GetProxyAddress();
+    copy.FromString(ScriptingStringToStdString(address).c_str());
+    Manager().SetProxyAddress(copy);
+}
+
+int Network_get_proxyPort(ScriptingRaise&)
+{
+    return Manager().GetProxyAddress().port;
+}
+
+void Network_set_proxyPort(ScriptingRaise&, int port)
+{
+    TransportKit::SystemAddress copy = Manager().GetProxyAddress();
+    copy.port = static_cast<uint16_t>(port & 0xFFFF);
+    Manager().SetProxyAddress(copy);
+}
+
+MonoBoolean Network_get_useProxy(ScriptingRaise&)
+{
+    return Manager().GetUseProxy();
+}
+
+void Network_set_useProxy(ScriptingRaise&, MonoBoolean enabled)
+{
+    Manager().SetUseProxy(enabled != 0);
+}
+
+MonoString* Network_get_proxyPassword(ScriptingRaise&)
+{
+    return CreateScriptingStringFromStdString(Manager().GetProxyPassword());
+}
+
+void Network_set_proxyPassword(ScriptingRaise&, MonoString* password)
+{
+    Manager().SetProxyPassword(ScriptingStringToStdString(password));
+}
 } // namespace
 
 void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
@@ -294,5 +338,13 @@ void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
     VELTO_NETWORK_ICALL("get_connectionTesterPort", Network_get_connectionTesterPort);
     VELTO_NETWORK_ICALL("set_connectionTesterPort", Network_set_connectionTesterPort);
     VELTO_NETWORK_ICALL("HavePublicAddress", Network_HavePublicAddress);
+    VELTO_NETWORK_ICALL("get_proxyIP", Network_get_proxyIP);
+    VELTO_NETWORK_ICALL("set_proxyIP", Network_set_proxyIP);
+    VELTO_NETWORK_ICALL("get_proxyPort", Network_get_proxyPort);
+    VELTO_NETWORK_ICALL("set_proxyPort", Network_set_proxyPort);
+    VELTO_NETWORK_ICALL("get_useProxy", Network_get_useProxy);
+    VELTO_NETWORK_ICALL("set_useProxy", Network_set_useProxy);
+    VELTO_NETWORK_ICALL("get_proxyPassword", Network_get_proxyPassword);
+    VELTO_NETWORK_ICALL("set_proxyPassword", Network_set_proxyPassword);
 #undef VELTO_NETWORK_ICALL
 }

@@ -109,6 +109,9 @@ void NetworkManager::Disconnect()
     m_ConnectionTester.reset();
     m_ConnectionTesterStatus = kTesterUndetermined;
     m_MaxConnections = 0;
+    m_ProxyAddress = SystemAddress(0, kDefaultProxyPort);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
 }
 
 bool NetworkManager::StartPeer(unsigned peers, int port)
@@ -140,7 +143,11 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool)
     m_NetworkViewIDAllocator.AddBatchOnServer(m_NetworkViewIDAllocator.AllocateBatch(0));
     m_PeerType = kNetworkServer;
     NetworkLogInfo(this, "Running as server. Player ID is 0.");
-    SendToEveryone(kOnServerInitialized, m_PlayerID);
+    if (!m_UseProxy)
+        SendToEveryone(kOnServerInitialized, m_PlayerID);
+    // Through the proxy, "OnServerInitialized" follows its answer.
+    else if (!ConnectToProxy())
+        NetworkError(this, "Failed to connect to proxy server at %s.", m_ProxyAddress.ToString().c_str());
     return kNetworkNoError;
 }
 
@@ -157,6 +164,24 @@ int NetworkManager::Connect(const std::string& address, int remotePort, int list
 
 int NetworkManager::SendConnectRequest(const std::string& address, int port, const std::string& password)
 {
+    if (m_UseProxy)
+    {
+        // The server behind the proxy, named by its relay port.
+        SystemAddress server(0, static_cast<uint16_t>(port));
+        if (port < 0 || port > 65535 || !server.FromString(address.c_str()) ||
+            password.size() > TransportKit::kMaximumPasswordLength || !ConnectToProxy())
+        {
+            NetworkError(this, "Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
+            return kNetworkCreateSocketOrThreadFailure;
+        }
+        NetworkLogInfo(this, "Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        server.port = static_cast<uint16_t>(port);
+        m_ServerAddress = server;
+        if (!password.empty())
+            m_ServerPassword = password;
+        NetworkLogInfo(this, "Running as client. No player ID set yet.");
+        return kNetworkNoError;
+    }
     if (port < 0 || port > 65535 || password.size() > TransportKit::kMaximumPasswordLength ||
         !m_Peer->Connect(address.c_str(), static_cast<uint16_t>(port), password.data(),
                          static_cast<int>(password.size()), 12, 500))

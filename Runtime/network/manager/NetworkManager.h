@@ -7,6 +7,7 @@
 #include "Runtime/network/manager/PlayerEntry.h"
 #include "Runtime/network/objects/PrefabGUID.h"
 #include "Runtime/network/ping/PingQueue.h"
+#include "Runtime/network/protocol/ProxyMessages.h"
 #include "Runtime/network/tester/ConnectionTester.h"
 #include "Runtime/network/rpc/BufferedRPC.h"
 #include "Runtime/network/viewids/NetworkViewIDAllocator.h"
@@ -209,6 +210,28 @@ class NetworkManager : public GlobalGameManager
     TransportKit::RakPeerInterface& GetPeer() { return *m_Peer; }
     const TransportKit::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
 
+    // The proxy relay (proxy/): a server asks the proxy for a relay port and
+    // its clients reach it through the proxy; both wrap what they send. The
+    // settings are stored here and read at the next connect or server start.
+    const TransportKit::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyAddress(const TransportKit::SystemAddress& address) { m_ProxyAddress = address; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetUseProxy(bool enabled) { m_UseProxy = enabled; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    /// Whether what goes to target goes through the proxy: a server's
+    /// proxied player, or a proxied client's server.
+    bool SendsThroughProxy(const TransportKit::SystemAddress& target);
+    /// A message to target, wrapped for the proxy when target is reached
+    /// through it (priority 1, ordering channel 0).
+    bool SendMessageTo(const TransportKit::BitStream& message, TransportKit::PacketReliability reliability,
+                       const TransportKit::SystemAddress& target);
+    /// A call by name to target, relayed by the proxy when target is reached
+    /// through it (priority 1, reliable ordered, channel 0).
+    bool SendRPCTo(const char* name, const TransportKit::BitStream* payload, const TransportKit::SystemAddress& target,
+                   const TransportKit::Time* time);
+
 private:
     static void RPCRequestViewIDBatch(TransportKit::RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(TransportKit::RPCParameters* parameters);
@@ -218,22 +241,30 @@ private:
     void ProcessMessage(uint8_t identifier);
     void HandleConnectionAccepted();
     void HandleDisconnection(uint8_t identifier);
-    void AcceptNewClient();
+    /// relayed: a proxied client's own address, or unassigned for a direct
+    /// one; request: at the protocol version.
+    void AcceptNewClient(const TransportKit::SystemAddress& relayed, TransportKit::BitStream& request);
     void ReceiveClientInit();
     void RemovePlayer(const TransportKit::SystemAddress& address);
     void ServerDisconnected(int identifier);
     void FailedToConnect(int error);
-    void ReceiveStateUpdate();
+    /// data: the state message (led by 27 or its identifier) from sender.
+    void ReceiveStateUpdate(const TransportKit::SystemAddress& sender, const unsigned char* data, uint32_t length);
     void BroadcastRPC(const std::string& name, const TransportKit::BitStream& payload,
                       const TransportKit::SystemAddress& except, TransportKit::Time time, int group);
     void BufferRPC(const std::string& name, int player, const NetworkViewID& viewID, int group,
                    const TransportKit::BitStream& payload);
     void SendRPCBuffer(const PlayerEntry& player);
-    void ReceiveRemoveRPCs();
+    void ReceiveRemoveRPCs(const TransportKit::SystemAddress& sender, const unsigned char* data, uint32_t length);
     void SendStateUpdates();
     bool StartPeer(unsigned peers, int port);
     void FreeScopeIndex(int index);
     bool CreateConnectionTester();
+    bool ConnectToProxy();
+    void SendProxyServerInit();
+    void SendProxyInitRequest();
+    void ReceiveProxyServerInit();
+    void ReceiveRelayedMessage();
 
     bool m_MessageQueueRunning = true;
     float m_Sendrate = 15.0f;
@@ -271,6 +302,12 @@ private:
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_ConnectionTesterStatus = kTesterUndetermined;
     TransportKit::SystemAddress m_ConnectionTesterAddress{0, kDefaultConnectionTesterPort};
+    TransportKit::SystemAddress m_ProxyAddress{0, kDefaultProxyPort};
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
+    /// The wrapper of a message sent through the proxy, kept from send to send.
+    TransportKit::BitStream m_ProxyWrapper;
 };
 
 void RegisterClass_NetworkManager();

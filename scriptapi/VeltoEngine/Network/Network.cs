@@ -335,6 +335,41 @@ namespace VeltoEngine
             set;
         }
 
+        /// The proxy server that relays for a server and its clients when
+        /// useProxy is set; read at the next server start or connect. Setting
+        /// "a.b.c.d:port" as proxyIP sets the port too.
+        public static extern string proxyIP
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern int proxyPort
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern bool useProxy
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern string proxyPassword
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         /// Whether one of this device's interface addresses is public.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool HavePublicAddress();

@@ -136,6 +136,13 @@ public:
     virtual bool RPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority,
                      PacketReliability reliability, char orderingChannel, const SystemAddress& target, bool broadcast,
                      const Time* includedTimestamp) = 0;
+    /// Sends a call for finalTarget to a proxy: wrapper (an identifier the
+    /// proxy knows), finalTarget (its IPv4 bits inverted, then the port u16),
+    /// then the call's packet as RPC would send it.
+    virtual bool RelayedRPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority,
+                            PacketReliability reliability, char orderingChannel, const SystemAddress& proxy,
+                            unsigned char wrapper, const SystemAddress& finalTarget,
+                            const Time* includedTimestamp) = 0;
     /// Runs a received call packet (led by 11) from sender; the error text,
     /// or empty when the handler ran.
     virtual std::string HandleRPCPacket(const unsigned char* data, uint32_t length, const SystemAddress& sender) = 0;
@@ -146,6 +153,12 @@ public:
     /// The remote system's clock minus the local one, in ms (0 when unknown).
     virtual int64_t GetClockOffset(const SystemAddress& address) const = 0;
 };
+
+/// Moves the time of a message by offset ms in place, as receipt does for
+/// a packet led by 27 (at least 9 bytes) or by a call (11) with a time:
+/// for a relay that carries a message inside its own. Anything else, and a
+/// malformed call, is left as it is.
+void ShiftMessageTime(unsigned char* data, size_t length, int64_t offset);
 
 /// The IPv4 addresses of the interfaces that are up, in network order and
 /// the system's order (loopback included).

@@ -1,5 +1,7 @@
 #include "Runtime/network/tests/standins/StandinLog.h"
 
+#include "Runtime/core/utilities/WordUtility.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -14,18 +16,27 @@ void AnnouncePort(uint16_t port)
     std::fflush(stdout);
 }
 
+namespace
+{
+void LogLine(std::FILE* log, const char* event, const char* direction, const TransportKit::SystemAddress& peer,
+             const unsigned char* data, uint32_t length)
+{
+    const std::string hex = BytesToHex(data, length);
+    std::fprintf(log, "{\"event\": \"%s\", \"%s\": \"%s\", \"bytes\": \"%s\"}\n", event, direction,
+                 peer.ToString().c_str(), hex.c_str());
+    std::fflush(log);
+}
+} // namespace
+
 void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet)
 {
-    std::string hex;
-    static const char kDigits[] = "0123456789abcdef";
-    for (uint32_t i = 0; i < packet.length; ++i)
-    {
-        hex += kDigits[packet.data[i] >> 4];
-        hex += kDigits[packet.data[i] & 15];
-    }
-    std::fprintf(log, "{\"event\": \"%s\", \"from\": \"%s\", \"bytes\": \"%s\"}\n", event,
-                 packet.systemAddress.ToString().c_str(), hex.c_str());
-    std::fflush(log);
+    LogLine(log, event, "from", packet.systemAddress, packet.data, packet.length);
+}
+
+void LogSent(std::FILE* log, const char* event, const TransportKit::SystemAddress& to, const unsigned char* data,
+             uint32_t length)
+{
+    LogLine(log, event, "to", to, data, length);
 }
 
 bool KeepRunning()

@@ -14,6 +14,9 @@ namespace standin
 void AnnouncePort(uint16_t port);
 /// One line: {"event": ..., "from": "a.b.c.d:p", "bytes": hex}.
 void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet);
+/// One line for a message the stand-in sent: {"event": ..., "to": ..., "bytes": hex}.
+void LogSent(std::FILE* log, const char* event, const TransportKit::SystemAddress& to, const unsigned char* data,
+             uint32_t length);
 /// True until standard input reaches its end (checked without blocking).
 bool KeepRunning();
 /// The value after `name` among the arguments, or fallback.
