@@ -726,6 +726,11 @@ class Content:
         self.font_ids[font["name"]] = (font["size"], ids)
         return ids
 
+    # Design pixels a middle-anchored text of a baked font of `size` design
+    # pixels rises to set its capitals' middle on its anchor.
+    def caps_lift(self, size):
+        return fonts.caps_drop(self.font_tables[texels(size * FONT_DENSITY)]) / FONT_DENSITY
+
     # The glyph atlas of one pixel size and its material, shared by every
     # font variant of that size. White glyphs on an ink rim (`fonts.py`):
     # the sprite shader multiplies the texel's colour by the text's (an
@@ -865,9 +870,7 @@ class Content:
         for label in screen.get("labels", []):
             panel = next(w for w in widgets if w["name"] == label["widget"])
             # (A cover's units are stretched over the screen: its label stays at its middle.)
-            lift = 0.0 if panel.get("cover") else (
-                fonts.caps_drop(self.font_tables[texels(sizes[label["font"]] * FONT_DENSITY)]) / FONT_DENSITY +
-                screen_art.face_lift(panel))
+            lift = 0.0 if panel.get("cover") else self.caps_lift(sizes[label["font"]]) + screen_art.face_lift(panel)
             go, _ = level.game_object(label["widget"] + "-label", position=(0, lift / PIXELS_PER_UNIT, -1),
                                       parent=places[label["widget"]], layer=layer)
             level.drawn(go)

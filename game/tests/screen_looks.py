@@ -56,9 +56,11 @@ SHOT_SCREENS = {"title": "title", "menu": "menu", "menu-player": "menu", "menu-a
                 "wheel-stopped": "wheel", "wheel-overlay": "wheel"}
 
 # The labels (by widget) held to LEAST_CONTRAST and OFF_CENTRE, by (tour
-# phase, shot): every label that shows but the leaderboard's tabs (small
-# letters with no rim, on the standard screen), its popup's rank, one
-# credits line and the start area's hidden prompt. Add them as they pass.
+# phase, shot): every label that shows but the leaderboard's tabs (their
+# small letters, with no rim, on the standard screen; the rows share their
+# font), its popup's rank and one credits line (their letters'
+# surroundings reach past their panels' edges on the standard screen) and
+# the start area's hidden prompt. Add them as they pass.
 LEGIBLE = {
     ("a", "creation-colours"): ("creation-header", "creation-name", "creation-next", "creation-random",
         "creation-subtitle"),
