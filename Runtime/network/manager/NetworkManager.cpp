@@ -60,6 +60,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
 
 NetworkManager::~NetworkManager()
 {
+    m_NatPunchthrough.OnDetach();
     // No notices from a manager that goes away: the peer's own shutdown.
     TransportKit::RakPeerInterface::DestroyInstance(m_Peer);
 }
@@ -76,7 +77,10 @@ void NetworkManager::DisconnectWithTimeout(int timeoutMs, bool resetParameters)
     m_Peer->Shutdown(static_cast<unsigned>(std::max(timeoutMs, 0)), 0, TransportKit::SYSTEM_PRIORITY);
     const bool wasConnected = m_PeerType == kNetworkServer || m_PeerType == kNetworkClient;
     if (resetParameters)
+    {
+        m_Peer->DisableSecurity();
         m_Peer->SetIncomingPassword(nullptr, 0);
+    }
     m_Players.clear();
     m_PeerType = kNetworkDisconnected;
     m_MessageQueueRunning = true;
@@ -112,6 +116,8 @@ void NetworkManager::Disconnect()
     m_ProxyAddress = SystemAddress(0, kDefaultProxyPort);
     m_UseProxy = false;
     m_ProxyPassword.clear();
+    SetUseNat(false);
+    m_FacilitatorAddress = SystemAddress(0, kDefaultFacilitatorPort);
 }
 
 bool NetworkManager::StartPeer(unsigned peers, int port)
@@ -120,7 +126,7 @@ bool NetworkManager::StartPeer(unsigned peers, int port)
     return m_Peer->Startup(peers, 1, &descriptor, 1);
 }
 
-int NetworkManager::InitializeServer(int connections, int listenPort, bool)
+int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)
 {
     DisconnectWithTimeout(200, false);
     if (connections < 0 || connections > kMaximumServerConnections || listenPort < 0 || listenPort > 65535)
@@ -130,6 +136,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool)
         return kNetworkCreateSocketOrThreadFailure;
     }
     m_MaxConnections = connections;
+    SetUseNat(useNat);
     if (!StartPeer(static_cast<unsigned>(connections) + 2, listenPort))
     {
         NetworkError(this, "Failed to initialize network interface. Is the listen port already in use?");
@@ -143,6 +150,10 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool)
     m_NetworkViewIDAllocator.AddBatchOnServer(m_NetworkViewIDAllocator.AllocateBatch(0));
     m_PeerType = kNetworkServer;
     NetworkLogInfo(this, "Running as server. Player ID is 0.");
+    // The server starts whether or not the facilitator is reached.
+    if (m_UseNat && !IsConnectedTo(*m_Peer, m_FacilitatorAddress) &&
+        (!ResolveFacilitatorAddress() || !ConnectToFacilitator()))
+        NetworkError(this, "Failed to connect to NAT facilitator\n");
     if (!m_UseProxy)
         SendToEveryone(kOnServerInitialized, m_PlayerID);
     // Through the proxy, "OnServerInitialized" follows its answer.
@@ -164,6 +175,7 @@ int NetworkManager::Connect(const std::string& address, int remotePort, int list
 
 int NetworkManager::SendConnectRequest(const std::string& address, int port, const std::string& password)
 {
+    SetUseNat(false);
     if (m_UseProxy)
     {
         // The server behind the proxy, named by its relay port.

@@ -18,6 +18,7 @@
 #include "Runtime/core/math/Vector3f.h"
 
 #include "Host/TransportKit/include/TransportKit/BitStream.h"
+#include "Host/TransportKit/include/TransportKit/NatPunchthroughClient.h"
 #include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
 
 #include <map>
@@ -49,6 +50,9 @@ enum NetworkPeerType
 /// The connection tester service's port until one is set; its host comes
 /// from the services file.
 constexpr uint16_t kDefaultConnectionTesterPort = 10737;
+/// The NAT facilitator's port until one is set; its host comes from the
+/// services file.
+constexpr uint16_t kDefaultFacilitatorPort = 50005;
 
 class NetworkManager : public GlobalGameManager
 {
@@ -72,6 +76,10 @@ class NetworkManager : public GlobalGameManager
     void DisconnectWithTimeout(int timeoutMs, bool resetParameters);
     void CloseConnection(int playerIndex, bool sendDisconnectionNotification);
 
+    /// Sealed connections from the next server start on, no keys given (the
+    /// remote is not authenticated); refused with a report while the peer
+    /// is active. The reset of a disconnect switches them off.
+    void InitializeSecurity();
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
     /// -1 means the current number of players.
@@ -232,6 +240,22 @@ class NetworkManager : public GlobalGameManager
     bool SendRPCTo(const char* name, const TransportKit::BitStream* payload, const TransportKit::SystemAddress& target,
                    const TransportKit::Time* time);
 
+    // NAT punch-through: a server that uses it stays connected to the
+    // facilitator; a client reaches a server by its GUID through it.
+    /// Attaches or detaches the punch-through plug-in when the value changes.
+    void SetUseNat(bool enabled);
+    bool GetUseNat() const { return m_UseNat; }
+    /// The GUID text is read by ReadGuidText; the peer starts on any free port.
+    int ConnectToGuid(const std::string& guid, const std::string& password);
+    /// With resolve, an unset address is first filled from the services file.
+    const TransportKit::SystemAddress& GetFacilitatorAddress(bool resolve);
+    void SetFacilitatorAddress(const TransportKit::SystemAddress& address) { m_FacilitatorAddress = address; }
+    /// The master server's redirect: the current facilitator is left with a
+    /// notice and becomes the old one, and a server that was connected to it
+    /// connects to the new one.
+    void ChangeFacilitatorAddress(const TransportKit::SystemAddress& address);
+    const TransportKit::KitGUID& GetConnectGuid() const { return m_ConnectGuid; }
+
 private:
     static void RPCRequestViewIDBatch(TransportKit::RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(TransportKit::RPCParameters* parameters);
@@ -265,6 +289,13 @@ private:
     void SendProxyInitRequest();
     void ReceiveProxyServerInit();
     void ReceiveRelayedMessage();
+    bool ResolveFacilitatorAddress();
+    bool ConnectToFacilitator();
+    /// The facilitator's connection events (and a server's old facilitator's
+    /// losses); false for what the dispatch handles as usual.
+    bool HandleFacilitatorEvent(uint8_t identifier);
+    /// 69, 71, 73 and 74 from the punch-through plug-in.
+    void HandleNatResult();
 
     bool m_MessageQueueRunning = true;
     float m_Sendrate = 15.0f;
@@ -308,6 +339,11 @@ private:
     uint16_t m_RelayPort = 0;
     /// The wrapper of a message sent through the proxy, kept from send to send.
     TransportKit::BitStream m_ProxyWrapper;
+    bool m_UseNat = false;
+    TransportKit::NatPunchthroughClient m_NatPunchthrough;
+    TransportKit::SystemAddress m_FacilitatorAddress{0, kDefaultFacilitatorPort};
+    TransportKit::SystemAddress m_OldFacilitatorAddress;
+    TransportKit::KitGUID m_ConnectGuid;
 };
 
 void RegisterClass_NetworkManager();

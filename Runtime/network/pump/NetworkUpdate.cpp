@@ -53,6 +53,8 @@ void NetworkManager::NetworkUpdate()
 void NetworkManager::ProcessMessage(uint8_t identifier)
 {
     const std::string sender = m_Packet->systemAddress.ToString();
+    if (HandleFacilitatorEvent(identifier))
+        return;
     switch (identifier)
     {
         case 1:
@@ -134,6 +136,12 @@ void NetworkManager::ProcessMessage(uint8_t identifier)
                 SendConnectRequest(m_Packet->systemAddress.ToString(false), m_Packet->systemAddress.port,
                                    m_ServerPassword);
             }
+            break;
+        case TransportKit::ID_NAT_TARGET_NOT_CONNECTED:
+        case TransportKit::ID_NAT_CONNECTION_TO_TARGET_LOST:
+        case TransportKit::ID_NAT_PUNCHTHROUGH_FAILED:
+        case TransportKit::ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+            HandleNatResult();
             break;
         case kStateUpdateMessage:
         case kInitialStateMessage:

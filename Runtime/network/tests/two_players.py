@@ -18,6 +18,8 @@ request and the server's answer, each view's full state before its deltas,
 the still cube's one full state and no delta, and every state's values
 among the poses the server logged.
 
+--secure: the server seals its connections; every check holds the same.
+
 session --relay: the same with the client behind lossy_relay.py, which
 drops a fifth of the datagrams, doubles some and holds each up to 30 ms:
 the client's poses and states are still the server's, in order, and the
@@ -61,6 +63,7 @@ Trio alone on the server and on B; the unlisted Stray is refused.
 """
 
 import argparse
+import bisect
 import json
 import os
 import re
@@ -171,6 +174,8 @@ def player(args, work, data, role, port, extra=None, name=None):
     env = {"VELTO_NET_ROLE": role, "VELTO_NET_PORT": str(port), "VELTO_NET_MINIMUM": str(MINIMUM),
            "VELTO_SANDBOX_ROOT": os.path.join(work, name),
            "VELTO_TRANSPORT_CAPTURE": os.path.join(work, name + ".jsonl")}
+    if role == "server" and getattr(args, "secure", False):
+        env["VELTO_NET_SECURE"] = "1"
     env.update(extra or {})
     return Process([args.player, "-datafolder", data, "-headless", "-realclock", "-frames", "1500"], env)
 
@@ -201,8 +206,13 @@ def check_samples(name, server, client, server_frames, client_frames, round_trip
     matched = 0
     last = -1
     interval = 1.0 / SEND_RATE
+    # A value the server logged at t it held from the start of that frame: the
+    # frame's send can reach the client, and be logged there, before the
+    # server's own line for it is written.
+    starts = [server_frames[k - 1] if k else t for t, _ in server
+              for k in (bisect.bisect_right(server_frames, t),)]
     for time, value in client:
-        candidates = [i for i, (t, v) in enumerate(server) if v == value and t <= time]
+        candidates = [i for i, (t, v) in enumerate(server) if v == value and starts[i] <= time]
         if not candidates:
             failures.append("%s: the client's %s at %.3f s is no earlier pose of the server's" % (name, value, time))
             return
@@ -253,16 +263,23 @@ def stop_relay(relay, control):
     return int(words[1]), int(words[3]), int(words[5])
 
 
-def session(args):
+def session(args, joining=None):
+    """joining: how the client finds the server otherwise than by its port (nat_session.py): its
+    server_env, and its client_env(server) once the server runs (None: the server cannot be joined)."""
     # Behind the relay a lost notice shows as a time-out: a short one ends the server soon.
     extra = {"VELTO_TRANSPORT_TIMEOUT_MS": "3000"} if args.relay else {}
-    work, data, server, port = start_server(args, "session", extra)
+    work, data, server, port = start_server(args, "session", dict(extra, **(joining.server_env if joining else {})))
     if port is None:
         return ["the server printed no PORT line:\n" + server.tail()]
     relay = None
     if args.relay:
         relay, port, control = start_relay(port)
-    client = player(args, work, data, "client", port, extra)
+    found = joining.client_env(server) if joining else {}
+    if found is None:
+        server.program.kill()
+        server.wait()
+        return ["the server could not be joined: %s\n%s" % (joining.why, server.tail())]
+    client = player(args, work, data, "client", port, dict(extra, **found))
     failures = []
     for process, role in ((client, "client"), (server, "server")):
         if process.wait() != 0:
@@ -874,7 +891,10 @@ def main():
     parser.add_argument("--reference")
     parser.add_argument("--relay", action="store_true")
     parser.add_argument("--standin", help="master_standin, for the callbacks")
+    parser.add_argument("--secure", action="store_true", help="the server seals its connections")
     args = parser.parse_args()
+    if args.secure:
+        args.work = os.path.join(args.work, "secure")
     if args.relay or (args.scene == "calls" and not args.reference):
         # A folder of its own, so that both runs of a scene may go at once.
         args.work = os.path.join(args.work, "relay" if args.relay else "every")

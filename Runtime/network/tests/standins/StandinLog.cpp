@@ -18,25 +18,28 @@ void AnnouncePort(uint16_t port)
 
 namespace
 {
+// guid: written when given; milliseconds: the kit's clock, written when not negative.
 void LogLine(std::FILE* log, const char* event, const char* direction, const TransportKit::SystemAddress& peer,
-             const unsigned char* data, uint32_t length)
+             const TransportKit::KitGUID* guid, const unsigned char* data, uint32_t length, int64_t milliseconds)
 {
     const std::string hex = BytesToHex(data, length);
-    std::fprintf(log, "{\"event\": \"%s\", \"%s\": \"%s\", \"bytes\": \"%s\"}\n", event, direction,
-                 peer.ToString().c_str(), hex.c_str());
+    const std::string who = guid != nullptr ? ", \"guid\": \"" + guid->ToString() + "\"" : "";
+    const std::string time = milliseconds >= 0 ? ", \"ms\": " + std::to_string(milliseconds) : "";
+    std::fprintf(log, "{\"event\": \"%s\", \"%s\": \"%s\"%s, \"bytes\": \"%s\"%s}\n", event, direction,
+                 peer.ToString().c_str(), who.c_str(), hex.c_str(), time.c_str());
     std::fflush(log);
 }
 } // namespace
 
-void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet)
+void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet, int64_t milliseconds)
 {
-    LogLine(log, event, "from", packet.systemAddress, packet.data, packet.length);
+    LogLine(log, event, "from", packet.systemAddress, &packet.guid, packet.data, packet.length, milliseconds);
 }
 
 void LogSent(std::FILE* log, const char* event, const TransportKit::SystemAddress& to, const unsigned char* data,
-             uint32_t length)
+             uint32_t length, const TransportKit::KitGUID* guid)
 {
-    LogLine(log, event, "to", to, data, length);
+    LogLine(log, event, "to", to, guid, data, length, -1);
 }
 
 bool KeepRunning()

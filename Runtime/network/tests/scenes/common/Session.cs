@@ -10,7 +10,8 @@ namespace NetworkScenes
     /// client stays VELTO_NET_STAY seconds (2 by default) after it connected,
     /// then leaves; the server quits when VELTO_NET_LEAVERS players (1 by
     /// default) have left, and takes VELTO_NET_MINIMUM as its minimum of
-    /// allocatable view IDs. With VELTO_NET_PROXY=1 both go through the
+    /// allocatable view IDs; with VELTO_NET_SECURE set it seals its
+    /// connections. With VELTO_NET_PROXY=1 both go through the
     /// proxy the services file names (with VELTO_NET_PROXY_PASSWORD): the
     /// server prints the relay port the proxy gave as its port, and quits
     /// when it gave none. Every line is
@@ -73,13 +74,22 @@ namespace NetworkScenes
                 int minimum;
                 if (int.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_MINIMUM"), out minimum))
                     Network.minimumAllocatableViewIDs = minimum;
-                Log("server " + Network.InitializeServer(4, port, false));
+                if (!string.IsNullOrEmpty(Environment.GetEnvironmentVariable("VELTO_NET_SECURE")))
+                    Network.InitializeSecurity();
+                // VELTO_NET_NAT=1: a server clients reach by its GUID through the facilitator.
+                bool nat = Environment.GetEnvironmentVariable("VELTO_NET_NAT") == "1";
+                Log("server " + Network.InitializeServer(4, port, nat));
+                Log("guid " + Network.player.guid);
                 if (!Network.useProxy)
                     Debug.Log("PORT " + Network.player.port);
             }
             else if (role == "client")
             {
-                Log("connect " + Network.Connect("127.0.0.1", port));
+                // VELTO_NET_GUID: the server by its GUID, through the facilitator.
+                string guid = Environment.GetEnvironmentVariable("VELTO_NET_GUID");
+                NetworkConnectionError connected = string.IsNullOrEmpty(guid) ? Network.Connect("127.0.0.1", port)
+                                                                               : Network.Connect(guid);
+                Log("connect " + connected);
             }
             else
             {
