@@ -97,6 +97,16 @@ def metrics(program, size):
     return json.loads(out)
 
 
+def caps_drop(table):
+    """Texels a middle-anchored line's capitals sit below its anchor: the
+    text mesh centres the line's box and sets the baseline at its bottom,
+    so the capitals' middle lies their half-height above the box's bottom
+    edge, not at its middle."""
+    capital = next(g for g in table["glyphs"] if g["code"] == ord("H"))
+    above_base = table["base"] - (capital["yoffset"] + capital["h"] / 2.0)
+    return table["lineHeight"] / 2.0 - above_base
+
+
 def bake(program, size, pack):
     """(RGBA texels, glyph table) of the font at `size` pixels; `pack`
     places the glyphs' sizes in an atlas ((width, height), positions)."""

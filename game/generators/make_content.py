@@ -271,6 +271,7 @@ class Content:
         self.rider = rider.Rider(self)
         self.font_ids = {}
         self.font_textures = {}
+        self.font_tables = {}     # each baked pixel size's glyph table
         self.design, self.pixels_per_unit, self.font_density = DESIGN, PIXELS_PER_UNIT, FONT_DENSITY
         self.screen_density, self.once_mode, self.screen_atlas_rows = SCREEN_DENSITY, ONCE, SCREEN_ATLAS_ROWS
         self.wheel = rider.Wheel(self)
@@ -725,6 +726,11 @@ class Content:
         self.font_ids[font["name"]] = (font["size"], ids)
         return ids
 
+    # Design pixels a middle-anchored text of a baked font of `size` design
+    # pixels rises to set its capitals' middle on its anchor.
+    def caps_lift(self, size):
+        return fonts.caps_drop(self.font_tables[texels(size * FONT_DENSITY)]) / FONT_DENSITY
+
     # The glyph atlas of one pixel size and its material, shared by every
     # font variant of that size. White glyphs on an ink rim (`fonts.py`):
     # the sprite shader multiplies the texel's colour by the text's (an
@@ -750,6 +756,7 @@ class Content:
                 "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
             "m_Floats": [], "m_Colors": []}})
         self.font_textures[pixels] = (image, material)
+        self.font_tables[pixels] = table
         return image, material
 
     # An orthographic camera over the design size with the toolkit's
@@ -856,10 +863,15 @@ class Content:
             font_stubs[font["name"]] = level.script(holder, self.script("Pix2dFontData"), {
                 "usesPlatformAssets": True, "platformNames": [platform for platform, _ in self.platforms()],
                 "platformAssetIds": self.font_variants(font)})
-        # A label hangs under its widget, centred in front of it: it moves,
-        # shows and hides with its panel.
+        # A label hangs under its widget, its capitals centred on the
+        # panel's face in front of it: it moves, shows and hides with its
+        # panel.
+        sizes = {font["name"]: font["size"] for font in screen.get("fonts", [])}
         for label in screen.get("labels", []):
-            go, _ = level.game_object(label["widget"] + "-label", position=(0, 0, -1),
+            panel = next(w for w in widgets if w["name"] == label["widget"])
+            # (A cover's units are stretched over the screen: its label stays at its middle.)
+            lift = 0.0 if panel.get("cover") else self.caps_lift(sizes[label["font"]]) + screen_art.face_lift(panel)
+            go, _ = level.game_object(label["widget"] + "-label", position=(0, lift / PIXELS_PER_UNIT, -1),
                                       parent=places[label["widget"]], layer=layer)
             level.drawn(go)
             tint = colour(label["colour"])
@@ -868,7 +880,6 @@ class Content:
                 "color": tint, "bottomColor": tint, "anchor": CENTRED,
                 "maxCharacters": max(16, len(label["text"])), "scale": {"x": 1, "y": 1, "z": 1}}})
             # The width a text shown on the panel may take (a cover's units are stretched: it has none).
-            panel = next(w for w in widgets if w["name"] == label["widget"])
             if not panel.get("cover"):
                 level.script(go, self.script("TextWidth"),
                              {"width": (panel["rect"][2] - 2 * TEXT_MARGIN) / PIXELS_PER_UNIT})

@@ -32,6 +32,20 @@ LOOK_SUFFIXES = ("-pressed", "-disabled")
 BANNER = re.compile(r"-(header|banner)$")
 
 
+# Design pixels the middle of each kit sprite's face lies above the middle
+# of its rect: the drop shadow under it (the pressed looks sink to the
+# middle). A label is centred on the face, not on the rect.
+FACE_LIFT = {"menu-panel": 3.0, "menu-banner": 3.0, "menu-button": 3.0, "menu-button-disabled": 3.0,
+             "menu-tab": 3.0, "menu-tile": 3.0, "menu-tile-number": 3.0, "menu-inset": 2.0, "menu-row": 1.0,
+             "menu-panel-small": 1.5, "menu-button-small": 1.5, "menu-button-small-disabled": 1.5,
+             "menu-tab-small": 1.5}
+
+
+def face_lift(widget):
+    """Design pixels a widget's face centre lies above its rect's centre."""
+    return FACE_LIFT.get(widget.get("art") or sprite_for(widget_kind(widget), widget["rect"][2:]), 0.0)
+
+
 def widget_kind(widget):
     """What a screen's widget is drawn as (the sprite of the widget kit)."""
     if widget.get("cover"):
@@ -76,19 +90,24 @@ def sprite_for(kind, size):
         return "menu-panel-small"
     if kind in ("button", "tab", "inset") and small:
         return "menu-%s-small" % kind
+    if kind == "tile":
+        return "menu-tile-number"       # a mountain's button: its number on a plate
     return "menu-" + kind
 
 
 def button_looks(widgets):
     """A button's pressed and disabled looks, sprites of the screen's
     collection after all its others: (name, the widget, its kit sprite)
-    for each button whose sprite no script swaps (no `looks` of its own)
-    and that is drawn as a button (no `art` of its own: a text field)."""
+    for each look button_fields names: a button drawn from its own `art`
+    (a text field) is pressed in that art's pressed look, the others in
+    the kit button's."""
     found = []
     for widget in widgets:
-        if "button" in widget and button_fields(widget):
-            sprite = sprite_for("button", widget["rect"][2:])
-            found += [(widget["name"] + suffix, widget, sprite + suffix) for suffix in LOOK_SUFFIXES]
+        if "button" not in widget:
+            continue
+        sprite = widget.get("art") or sprite_for("button", widget["rect"][2:])
+        found += [(widget["name"] + suffix, widget, sprite + suffix) for suffix in LOOK_SUFFIXES
+                  if widget["name"] + suffix in button_fields(widget).values()]
     return found
 
 
@@ -104,11 +123,15 @@ def picker_looks(screen):
 
 
 def button_fields(widget):
-    """The menu button's fields that name its looks (none for a button
-    whose sprite a script swaps or that is drawn from `art`: those tint)."""
+    """The menu button's fields that name its looks: a pressed look and a
+    disabled one; only the pressed one for a button whose sprite a script
+    swaps (a disabled look shown over a swap would bring the old sprite
+    back when lit) or that is drawn from its own `art` (a text field,
+    never disabled): those tint when unlit."""
+    pressed = {"pressedLook": widget["name"] + LOOK_SUFFIXES[0]}
     if "looks" in widget or "art" in widget:
-        return {}
-    return {"pressedLook": widget["name"] + LOOK_SUFFIXES[0], "disabledLook": widget["name"] + LOOK_SUFFIXES[1]}
+        return pressed
+    return dict(pressed, disabledLook=widget["name"] + LOOK_SUFFIXES[1])
 
 
 def over(base, top, x, y):

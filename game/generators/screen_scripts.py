@@ -107,8 +107,8 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   group holder (a game object) instead of its group script
   {"colour-panel": [[class, x, y], ...]}  a holder, inactive until its
                   screen shows it, with a colour picker a class: its first
-                  swatch centred at design (x, y), three columns 50 design
-                  pixels apart, its colours that class's palette of the
+                  swatch centred at design (x, y), SWATCH_COLUMNS columns
+                  SWATCH_SPACING design pixels apart, its colours that class's palette of the
                   look showcase (`palettes`), and its swatch template (an
                   inactive swatch with a collider: the frame, the selection
                   mark, the white colour sprite the swatch tints and the
@@ -303,7 +303,8 @@ LIST_CAMERA_Z = -10.0           # the list's camera stands this far in front of 
 BURST_UP = (-0.7071068, 0.0, 0.0, 0.7071068)   # a burst's cone turned from the view's depth to straight up
 PIXEL_UNIT = "pixel"            # a layout's `unit` for a screen built at a unit a design pixel
 PIXEL_CAMERA_Z = -10.0          # that screen's camera, in front of its world
-SWATCH_COLUMNS, SWATCH_SPACING = 3, 50.0   # a colour picker's columns and their gap, in design pixels
+ROW_FACE = "menu-row"            # the kit sprite a list row's state looks are drawn from
+SWATCH_COLUMNS, SWATCH_SPACING = 4, 33.0   # a colour picker's columns and their gap, in design pixels: four rows at most, clear of the text fields
 # A swatch's pieces, nearer the camera one after the other (in units of
 # the screen's own scale): the unselected mark, the frame, the colour, the
 # selection mark.
@@ -612,8 +613,8 @@ class ScreenWiring:
 
     def labels_under_widgets(self):
         """Each button's, touch area's and group member's label moves under
-        its widget, at its centre, so it hides, tints, shrinks and moves
-        with it."""
+        its widget, at its centre (lifted as placed), so it hides, tints,
+        shrinks and moves with it."""
         for widget in self.screen["widgets"]:
             if not (widget.get("button") or widget.get("touch") or widget.get("group")) or \
                     widget["name"] not in self.texts:
@@ -627,7 +628,9 @@ class ScreenWiring:
                 children[:] = [c for c in children if c["id"] != label_transform]
             father = self.transform_of(self.objects[widget["name"]])
             place["m_Father"] = ref(father)
-            place["m_LocalPosition"] = {"x": 0.0, "y": 0.0, "z": place["m_LocalPosition"]["z"]}
+            # At the widget's centre, lifted as the content placed it (its capitals on the face's middle).
+            place["m_LocalPosition"] = {"x": 0.0, "y": place["m_LocalPosition"]["y"],
+                                        "z": place["m_LocalPosition"]["z"]}
             self.level.find(father)["fields"]["m_Children"].append(ref(label_transform))
             self.under_widgets.add(widget["name"])
 
@@ -859,11 +862,15 @@ class ScreenWiring:
         button = self.level.script(go, self.content.script("MenuButton"))
         names = what["text"] if isinstance(what["text"], list) else [what["text"]]
         fields = {}
+        # The row's texts in its label's font, their capitals on the row's face's middle.
+        font = next(label["font"] for label in self.screen["labels"] if label["widget"] == what["label"])
+        size_of = {f["name"]: f["size"] for f in self.screen["fonts"]}
+        lift = (self.content.caps_lift(size_of[font]) + screen_art.FACE_LIFT[ROW_FACE]) / self.content.pixels_per_unit
         for i, field in enumerate(names):
             # One text alone is centred on the row; several share its width from the left.
             x = 0.0 if len(names) == 1 else (size[0] * (i + 0.5) / len(names) - size[0] / 2.0) / self.content.pixels_per_unit
             suffix = "" if i == 0 else "-%d" % (i + 1)
-            name, _ = self.level.game_object(self.screen["screen"] + "-row-name" + suffix, position=(x, 0.0, FLAG_DEPTH),
+            name, _ = self.level.game_object(self.screen["screen"] + "-row-name" + suffix, position=(x, lift, FLAG_DEPTH),
                                              parent=transform, layer=layer)
             self.level.drawn(name)
             data = copy.deepcopy(self.level.find(self.texts[what["label"]])["fields"]["data"])

@@ -16,10 +16,10 @@
 - Anti-aliased: a manifest-drawn sprite that has transparent texels shows
   partial alpha along its outline in its shipped atlases; the other sprites'
   figures are printed.
-- Buttons: every button of the screens' layouts whose sprite the manifest
-  draws has a pressed look NAME-pressed there, of other texels than its
-  normal look (the buttons without one are counted; the check holds once
-  EVERY_BUTTON_PRESSED is set).
+- Buttons: every button of the screens' layouts has a pressed look
+  NAME-pressed beside it in each collection that packs it, of other
+  texels than its normal look (the buttons without one are named: the
+  check holds while EVERY_BUTTON_PRESSED is set).
 
     art_pipeline_check.py --data DATA --source SOURCE --work WORK
 
@@ -48,7 +48,7 @@ HIGH_RESOLUTION = "2x"
 SAMPLED = 5
 SKIPPED = 77
 EVERY_SPRITE_LISTED = False
-EVERY_BUTTON_PRESSED = False
+EVERY_BUTTON_PRESSED = True
 PRESSED = "-pressed"
 # The largest difference of a premultiplied channel a format's storage makes:
 # half a level of each stored channel (a 4-bit colour and a 4-bit alpha
@@ -240,23 +240,24 @@ def buttons():
     return found
 
 
-def check_buttons(args, drawing, atlases):
+def check_buttons(args, atlases):
+    """Every layout button's collection packs its pressed look NAME-pressed
+    beside it (drawn from the manifest's sprites), of other texels."""
     failures, waiting = [], []
     for button in sorted(buttons()):
         pressed = button + PRESSED
-        if button not in drawing.sprites or pressed not in drawing.sprites:
+        shipped = [(atlas, sprites) for atlas, sprites in sorted(atlases.items()) if button in sprites]
+        if not shipped or any(pressed not in sprites for _, sprites in shipped):
             waiting.append(button)
             continue
-        for atlas, sprites in sorted(atlases.items()):
-            if button in sprites and pressed in sprites:
-                texels = png.read(os.path.join(args.source, "Art", atlas + ".png"))
-                (x, y, w, h), (px, py, pw, ph) = sprites[button], sprites[pressed]
-                if (w, h) == (pw, ph) and numpy.array_equal(texels[y:y + h, x:x + w], texels[py:py + ph, px:px + pw]):
-                    failures.append("%s in %s: the pressed look has the normal look's texels" % (button, atlas))
-    print("buttons without a drawn pressed look (%s), waiting for their art: %d of %d" % (
-        PRESSED, len(waiting), len(buttons())))
+        for atlas, sprites in shipped:
+            texels = png.read(os.path.join(args.source, "Art", atlas + ".png"))
+            (x, y, w, h), (px, py, pw, ph) = sprites[button], sprites[pressed]
+            if (w, h) == (pw, ph) and numpy.array_equal(texels[y:y + h, x:x + w], texels[py:py + ph, px:px + pw]):
+                failures.append("%s in %s: the pressed look has the normal look's texels" % (button, atlas))
+    print("buttons without a pressed look (%s) beside them: %d of %d" % (PRESSED, len(waiting), len(buttons())))
     if EVERY_BUTTON_PRESSED and waiting:
-        failures.append("%d buttons have no drawn pressed look: %s" % (len(waiting), ", ".join(waiting)))
+        failures.append("%d buttons have no pressed look: %s" % (len(waiting), ", ".join(waiting)))
     return failures
 
 
@@ -274,7 +275,7 @@ def main():
     failures += check_deterministic(args)
     failures += check_listed(drawing, atlases)
     failures += check_outlines(args, drawing, atlases)
-    failures += check_buttons(args, drawing, atlases)
+    failures += check_buttons(args, atlases)
     for failure in failures:
         print(failure)
     if failures:

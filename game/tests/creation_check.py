@@ -97,7 +97,7 @@ PAGES = {
 }
 # Where a swatch shows: the first swatch's centre of each class's picker
 # (the layout's colour panels) and the grid's columns and cell, in design pixels.
-SWATCH_COLUMNS, SWATCH_CELL = 3, 36 + 50
+SWATCH_COLUMNS, SWATCH_CELL = 4, 36 + 33
 SHOTS_OF_CLASS = {8: "creation-colours-a.png", 10: "creation-colours-a.png", 17: "creation-colours-b.png",
                   18: "creation-colours-b.png"}
 

@@ -29,7 +29,7 @@ with open(os.path.join(HERE, "..", "names.json"), encoding="utf-8") as _names:
 sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
 from first_frame_check import read_png  # noqa: E402
 
-BETTER, WORSE = "0;0.64;0", "0.76;0.22;0.16"
+BETTER, WORSE = "0.45;1;0.45", "1;0.72;0.68"   # light enough for the results' night-blue panels
 PLACES = [5, 9, 6, 3, 8]
 WORDS = ["AWESOME", "WOW", "BIG AIR"]
 SLOTS = 9
@@ -55,7 +55,9 @@ def expected_results(answers):
         run = fb(answers.get("results-" + name, "0|").split("|")[0])
         before = best.get(mountain, 0.0)
         new_best = before == 0 or before >= run
-        colour = BETTER if run < before or before == 0 else WORSE
+        # The run in the better colour where it is the best, the best shown the one after the run.
+        colour = BETTER if run <= before or before == 0 else WORSE
+        shown_best = run if before == 0 or run < before else before
         old_medal, new_medal = medal(before, thresholds[mountain]), medal(run, thresholds[mountain])
         heard = []
         if new_best:
@@ -77,7 +79,8 @@ def expected_results(answers):
             signals.append("next:12")
         if new_best:
             best[mountain] = run
-        cases.append(dict(name=name, mountain=mountain, run=run, before=before, colour=colour, next=nxt,
+        cases.append(dict(name=name, mountain=mountain, run=run, before=before, shown_best=shown_best,
+                          colour=colour, next=nxt,
                           signals=signals, places=[first] if not new_best else [first, second], rank=rank,
                           gain=gain, requests=requests, new_best=new_best))
     return cases
@@ -108,7 +111,7 @@ def check_results(answers, requests):
         counts = "/".join("%s %s" % (CAPTIONS[name], value) for name, value in (
             ("Crashes", 3), ("Boosts", 4), ("Flips", 5), ("Coins", "12 + 2")))
         want_shown = "True:%s %s:%s %s:%s:%s:%s" % (CAPTIONS["Time"], time_text(case["run"]), CAPTIONS["Best"],
-                                                   time_text(case["before"]), case["colour"], case["next"], counts)
+                                                   time_text(case["shown_best"]), case["colour"], case["next"], counts)
         if shown != want_shown:
             failures.append("%s: shown %s, expected %s" % (case["name"], shown, want_shown))
         if y != "0":

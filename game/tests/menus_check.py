@@ -4,12 +4,13 @@ for best times saved and read back (the threshold rounded to two decimals
 and a hundredth on either side, for every mountain and medal) agree with
 the medal rule, radio buttons end with one selected and a locked one
 ignored, the icon names, the coin label's thousands separator, the info
-panel's title, best time, medal times and icon, the medal row for 0 to 4
-medals, a medal badge shown, kept for a value outside 1-3 and hidden, and
+panel's title (the mountain's name, not its number), best time, medal
+times and icon, the medal row for 0 to 4 medals, a medal badge shown, kept for a value outside 1-3 and hidden, and
 the world carousel's double slide against the quadratic ease-in at the logged
 times.
 """
 
+import json
 import os
 import struct
 import sys
@@ -22,6 +23,13 @@ from lzma_check import time_text  # noqa: E402
 
 # The best time the probe saves for mountain 21 before showing its info panel.
 PANEL_BEST = 71.56
+NAMES = os.path.join(HERE, "..", "names.json")
+
+
+def mountain_title(mountain):
+    """The name the content gives a mountain, as a player reads it."""
+    with open(NAMES, encoding="utf-8") as f:
+        return json.load(f)["MountainTitles"]["Mountain%d" % mountain]
 
 
 def main():
@@ -64,8 +72,8 @@ def main():
                 "badge": ",".join(["badge-a-1:False/badge-b-1:False", "badge-a-2:True/badge-b-2:True",
                                    "badge-a-2:True/badge-b-2:True", "badge-a-3:True/badge-b-3:True",
                                    "badge-a-3:False/badge-b-3:False"])}
-    for mountain, title, best in ((21, "Mountain21 Peak", "Best: " + time_text(PANEL_BEST)),
-                                  (11, "Mountain11", "No time yet")):
+    for mountain, best in ((21, "Best: " + time_text(PANEL_BEST)), (11, "No time yet")):
+        title = mountain_title(mountain)
         medals = [time_text(t) for t in THRESHOLDS[mountain]]
         expected["panel-%d" % mountain] = "|".join([title, best] + medals + ["mountain-icon-%d" % mountain]).replace(" ", "_")
     for name, value in expected.items():

@@ -27,7 +27,7 @@ from play_check import JUMP_EVERY, JUMP_ZONE, RUN_FRAMES, run_shipped, scenario,
 LOADED = "SceneLoader: loaded "
 REFUSED = "refused the load of"
 NO_GHOST = "no medal ghost for this mountain"
-MENU, NEXT = (275, 237), (200, 237)          # the results' buttons, key-window points
+MENU, NEXT = (275, 217), (200, 217)          # the results' buttons, key-window points
 MENU_PLAY, RIDE = (240, 137), (410, 290)     # the main menu's play, the mountain selection's ride
 RESULTS_AFTER = 4050          # refreshes from a ride's tap to the results' buttons answering
 MENU_AFTER = 450              # from the results' MENU to the main menu's buttons answering

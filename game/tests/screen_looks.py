@@ -5,12 +5,15 @@
   MOST_ONE_COLOUR;
 - legible: every label of a screen, found where its layout puts it (its
   widget's rectangle) in its layout's colour, has a WCAG 2 contrast ratio
-  of at least LEAST_CONTRAST against the pixels around its letters.
+  of at least LEAST_CONTRAST against the pixels around its letters;
+- centred: the middle of a label's letters (the rows its letters fill,
+  past a stray accent or descender) lies within OFF_CENTRE design pixels
+  of its panel's middle, up or down.
 
 The figures of every screen are printed; every screen is held to its
 share of one colour, and the labels of LEGIBLE (those that pass today) to
-their contrast: the rest wait for their art (tools/screens prints every
-screen's figures at 1x and 2x)."""
+their contrast and their centring: the rest wait for their art
+(tools/screens prints every screen's figures at 1x and 2x)."""
 
 import os
 import sys
@@ -32,6 +35,16 @@ FRINGE, AROUND = 1, 3
 # The least contrasting tenth of the pixels around the letters is what a
 # reader must tell them from.
 AROUND_QUANTILE = 0.10
+# A label's letters' middle may lie this many design pixels from its
+# panel's (its face's shadow lifts it a little; a label set on the text's
+# line box rather than its capitals sits a fifth of its font size low).
+OFF_CENTRE = 4.0
+# The rows a label's letters fill: those holding at least this share of
+# its fullest row's letter pixels (an accent or a descender fills few).
+FILLED_ROW = 0.2
+# Labels whose middle the pixels cannot tell: the white rider creation's
+# page turns to stands in front of the subtitle's field.
+UNMEASURED_MIDDLE = {("a", "creation-colours"): ("creation-subtitle",)}
 
 # Each tour screenshot's screen layout (the tour's shot names without ".png").
 SHOT_SCREENS = {"title": "title", "menu": "menu", "menu-player": "menu", "menu-again": "menu",
@@ -42,35 +55,46 @@ SHOT_SCREENS = {"title": "title", "menu": "menu", "menu-player": "menu", "menu-a
                 "roster": "roster", "worlds": "carousel", "worlds-next": "carousel", "wheel": "wheel",
                 "wheel-stopped": "wheel", "wheel-overlay": "wheel"}
 
-# The labels (by widget) held to LEAST_CONTRAST, by (tour phase, shot):
-# those that pass today. The others wait for their art: add them as it
-# passes.
+# The labels (by widget) held to LEAST_CONTRAST and OFF_CENTRE, by (tour
+# phase, shot): every label that shows but the leaderboard's tabs (their
+# small letters, with no rim, on the standard screen; the rows share their
+# font), its popup's rank and one credits line (their letters'
+# surroundings reach past their panels' edges on the standard screen) and
+# the start area's hidden prompt. Add them as they pass.
 LEGIBLE = {
     ("a", "creation-colours"): ("creation-header", "creation-name", "creation-next", "creation-random",
         "creation-subtitle"),
-    ("a", "leaderboard"): ("leaderboard-header", "leaderboard-menu", "leaderboard-race"),
-    ("a", "leaderboard-popup"): ("leaderboard-header",),
-    ("a", "menu"): ("menu-play",),
-    ("a", "menu-again"): ("menu-play", "menu-players", "menu-shop"),
-    ("a", "menu-last"): ("menu-play", "menu-players", "menu-shop"),
-    ("a", "menu-player"): ("menu-play", "menu-players", "menu-shop"),
-    ("a", "mountains"): ("mountain-11", "mountains-back", "mountains-best", "mountains-header", "mountains-play",
-        "mountains-title"),
-    ("a", "results"): ("results-best", "results-boosts", "results-clock", "results-coins", "results-crashes",
-        "results-flips", "results-next", "results-rank", "results-retry", "results-scores", "results-share"),
-    ("a", "results-again"): ("results-best", "results-boosts", "results-clock", "results-coins", "results-crashes",
-        "results-flips", "results-next", "results-rank", "results-retry", "results-scores", "results-share"),
-    ("a", "shop"): ("shop-back", "shop-coins", "shop-done", "shop-header", "shop-info-name", "shop-info-price"),
-    ("b", "credits"): ("credits-back", "credits-names"),
+    ("a", "leaderboard"): ("leaderboard-header", "leaderboard-menu", "leaderboard-race", "leaderboard-rivals"),
+    ("a", "leaderboard-popup"): ("leaderboard-header", "leaderboard-popup-close", "leaderboard-popup-flag",
+        "leaderboard-popup-name", "leaderboard-popup-other", "leaderboard-popup-second", "leaderboard-rivals"),
+    ("a", "menu"): ("menu-music", "menu-play", "menu-sound"),
+    ("a", "menu-again"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
+    ("a", "menu-last"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
+    ("a", "menu-player"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
+    ("a", "mountains"): ("mountain-11", "mountain-12", "mountain-13", "mountain-14", "mountain-15", "mountain-21",
+        "mountain-22", "mountain-23", "mountain-24", "mountains-back", "mountains-best", "mountains-bronze",
+        "mountains-gold", "mountains-header", "mountains-play", "mountains-silver", "mountains-title"),
+    ("a", "results"): ("results-best", "results-boosts", "results-clock", "results-coins", "results-continue",
+        "results-crashes", "results-flips", "results-later", "results-menu", "results-next", "results-rank",
+        "results-retry", "results-scores", "results-share", "results-status", "results-time"),
+    ("a", "results-again"): ("results-best", "results-boosts", "results-clock", "results-coins",
+        "results-continue", "results-crashes", "results-flips", "results-later", "results-menu", "results-next",
+        "results-rank", "results-retry", "results-scores", "results-share", "results-status", "results-time"),
+    ("a", "shop"): ("shop-back", "shop-coins", "shop-done", "shop-header", "shop-info-name", "shop-info-price",
+        "shop-next", "shop-previous", "shop-total"),
+    ("b", "credits"): ("credits-art", "credits-back", "credits-engine", "credits-font", "credits-font-licence",
+        "credits-names", "credits-sound-font", "credits-sound-font-package", "credits-sounds", "credits-team",
+        "credits-textures"),
     ("b", "ending"): ("ending-banner", "ending-credits", "ending-menu"),
-    ("b", "menu"): ("menu-play", "menu-player", "menu-players", "menu-shop"),
-    ("b", "menu-again"): ("menu-play", "menu-player", "menu-players", "menu-shop"),
-    ("b", "menu-bought"): ("menu-play", "menu-player", "menu-players", "menu-shop"),
-    ("b", "menu-end"): ("menu-play", "menu-players", "menu-shop"),
-    ("b", "menu-last"): ("menu-play", "menu-players", "menu-shop"),
-    ("b", "menu-selected"): ("menu-play", "menu-player", "menu-players", "menu-shop"),
-    ("b", "mountains"): ("mountain-11", "mountains-back", "mountains-best", "mountains-header", "mountains-play",
-        "mountains-title"),
+    ("b", "menu"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
+    ("b", "menu-again"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
+    ("b", "menu-bought"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
+    ("b", "menu-end"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
+    ("b", "menu-last"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
+    ("b", "menu-selected"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
+    ("b", "mountains"): ("mountain-11", "mountain-12", "mountain-13", "mountain-14", "mountain-15", "mountain-21",
+        "mountain-22", "mountain-23", "mountain-24", "mountains-back", "mountains-best", "mountains-bronze",
+        "mountains-gold", "mountains-header", "mountains-play", "mountains-silver", "mountains-title"),
     ("b", "roster"): ("roster-back", "roster-close", "roster-fill", "roster-header"),
     ("b", "wheel"): ("wheel-back", "wheel-spin"),
     ("b", "wheel-overlay"): ("wheel-back",),
@@ -149,42 +173,58 @@ def label_contrast(rgb, box, colour, scale):
     return float(numpy.quantile(ratios, AROUND_QUANTILE))
 
 
+def letters_middle(rgb, box, colour):
+    """The middle row (in screen pixels, from the top) of the rows a
+    label's letters fill inside `box`, or None when no letter shows."""
+    x0, y0, x1, y1 = box
+    rows = near_mask(rgb[y0:y1, x0:x1], colour).sum(axis=1)
+    if not rows.any():
+        return None
+    filled = numpy.nonzero(rows >= FILLED_ROW * rows.max())[0]
+    return y0 + (filled[0] + filled[-1] + 1) / 2.0
+
+
 def figures(path, layout):
     """A screenshot's figures: (its most common colour, that colour's share,
-    {widget: the contrast of its label, None where none shows}) for the
-    labels of `layout` (a screen layout's document, or None: a screen of
-    no layout) it shows at start."""
+    {widget: the contrast of its label, None where none shows}, {widget:
+    design pixels its letters' middle lies below its panel's, None where
+    none shows}) for the labels of `layout` (a screen layout's document,
+    or None: a screen of no layout) it shows at start."""
     rgb = png.read(path)[:, :, :3]
     height, width = rgb.shape[:2]
     sx, sy = width / float(DESIGN[0]), height / float(DESIGN[1])
     scale = max(1, int(round(sx * 2)))     # 1 on the standard screen, 2 on the high-resolution one
     colour, share = one_colour(rgb)
     if layout is None:
-        return colour, share, {}
+        return colour, share, {}, {}
     hidden = hidden_at_start(layout)
     places = {w["name"]: w["rect"] for w in layout["widgets"] if w["name"] not in hidden}
-    labels = {}
+    labels, drops = {}, {}
     for label in layout.get("labels", []):
         if label["widget"] not in places:
             continue
         x, y, w, h = places[label["widget"]]
         box = (max(0, int(x * sx)), max(0, int(y * sy)), min(width, int((x + w) * sx)), min(height, int((y + h) * sy)))
         labels[label["widget"]] = label_contrast(rgb, box, label["colour"], scale)
-    return colour, share, labels
+        middle = letters_middle(rgb, box, label["colour"])
+        drops[label["widget"]] = None if middle is None else middle / sy - (y + h / 2.0)
+    return colour, share, labels, drops
 
 
 def report(name, found):
     """One line of a screen's figures."""
-    colour, share, labels = found
+    colour, share, labels, drops = found
     shown = ", ".join("%s %s" % (widget, "not shown" if ratio is None else "%.2f" % ratio)
                       for widget, ratio in sorted(labels.items()))
-    return "%s: %.0f %% one colour %s; label contrasts: %s" % (name, share * 100, colour, shown or "no labels")
+    low = ", ".join("%s %+.1f" % (widget, drop) for widget, drop in sorted(drops.items()) if drop is not None)
+    return "%s: %.0f %% one colour %s; label contrasts: %s; letters below their panel's middle: %s" % (
+        name, share * 100, colour, shown or "no labels", low or "none shown")
 
 
 def check(key, found):
     """The failures of a screen (`key`: (phase, shot name)) where the checks
     hold for it."""
-    colour, share, labels = found
+    colour, share, labels, drops = found
     failures = []
     if share > MOST_ONE_COLOUR:
         failures.append("%.0f %% of the screen is one colour %s (at most %.0f %%)" % (
@@ -195,4 +235,8 @@ def check(key, found):
             failures.append("the label of %s %s" % (widget, "does not show" if ratio is None else
                                                      "has a contrast of %.2f:1 (at least %.1f:1)" % (
                                                          ratio, LEAST_CONTRAST)))
+        drop = drops.get(widget)
+        if drop is not None and abs(drop) > OFF_CENTRE and widget not in UNMEASURED_MIDDLE.get(key, ()):
+            failures.append("the label of %s sits %.1f design pixels %s its panel's middle (at most %.0f)" % (
+                widget, abs(drop), "below" if drop > 0 else "above", OFF_CENTRE))
     return failures

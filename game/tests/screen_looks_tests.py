@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """screen_looks' measures on small made-up screens, against the contrast
-ratios WCAG 2 publishes for its colour pairs and against shares counted by
-hand."""
+ratios WCAG 2 publishes for its colour pairs and against shares and label
+middles counted by hand."""
 
 import os
 import sys
@@ -66,17 +66,35 @@ def main():
     layout = {"widgets": [{"name": "shown", "rect": [180, 180, 120, 60]}, {"name": "gone", "rect": [0, 0, 100, 40]}],
               "labels": [{"widget": "shown", "colour": [255, 255, 255]}, {"widget": "gone", "colour": [9, 9, 9]}],
               "hidden": ["gone"]}
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "shot.png")
-        png.write(path, shot)
-        _, share, labels = screen_looks.figures(path, layout)
-    if set(labels) != {"shown"} or not labels["shown"] > 15:
-        failures.append("figures found the labels %s, not the shown one alone at over 15:1" % labels)
+    # The label's middle: its letters' rows (a one-pixel descender left
+    # out) against its widget's middle, in design pixels, up or down.
+    middles = {}
+    for name, top, tail in (("centred", 100, False), ("descender", 100, True), ("low", 104, False),
+                            ("high", 96, False)):
+        shot = numpy.empty((320, 480, 3), dtype=numpy.uint8)
+        shot[:] = (20, 20, 60)
+        shot[top:top + 10, 100:130] = (255, 255, 255)
+        if tail:
+            shot[top + 10:top + 13, 128:129] = (255, 255, 255)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "shot.png")
+            png.write(path, shot)
+            found = screen_looks.figures(path, layout)
+        middles[name] = found[3].get("shown")
+        if name == "centred" and (set(found[2]) != {"shown"} or not found[2]["shown"] > 15):
+            failures.append("figures found the labels %s, not the shown one alone at over 15:1" % found[2])
+    if middles != {"centred": 0.0, "descender": 0.0, "low": 8.0, "high": -8.0}:
+        failures.append("the labels' middles measure %s, not 0, 0, 8 and -8 design pixels" % middles)
     # Every screen and the held labels fail past the bounds.
-    if not screen_looks.check(("a", "race"), ((20, 20, 60), 0.9, {})):
+    if not screen_looks.check(("a", "race"), ((20, 20, 60), 0.9, {}, {})):
         failures.append("a screen 90 % one colour passes")
-    if not screen_looks.check(("a", "shop"), ((20, 20, 60), 0.3, {"shop-back": 4.4})):
+    if not screen_looks.check(("a", "shop"), ((20, 20, 60), 0.3, {"shop-back": 4.4}, {"shop-back": 0.0})):
         failures.append("a held label of 4.4:1 passes")
+    for drop, fails in ((8.0, True), (-8.0, True), (3.0, False)):
+        found = screen_looks.check(("a", "shop"), ((20, 20, 60), 0.3, {"shop-back": 5.0}, {"shop-back": drop}))
+        if any("shop-back" in failure for failure in found) != fails:
+            failures.append("a held label %+.0f design pixels off its panel's middle %s" % (
+                drop, "passes" if fails else "fails"))
     for failure in failures:
         print(failure)
     print("screen looks: %s" % ("%d failures" % len(failures) if failures else "the measures hold"))

@@ -67,7 +67,8 @@ def product_texts(source):
 
 
 def script_texts():
-    """The shop's and creation's class labels, the flags' labels, the busy overlay's messages."""
+    """The shop's and creation's class labels, the flags' labels, the busy overlay's messages, the results'
+    captions and the mountains' titles."""
     screens = os.path.join("Screens", "Literals.cs")
     labels = literal(screens, r"ClassLabels =\s*\{(.*?)\};")
     found = [("class label", text) for text in re.findall(r'"([^"]*)"', labels)]
@@ -79,7 +80,9 @@ def script_texts():
     with open(os.path.join(SCRIPTS, "Enums", "PlayerFlag.cs"), encoding="utf-8") as f:
         found += [("flag", member.replace("_", " ")) for member in re.findall(r"^\s*(\w+) = \d+,", f.read(), re.M)]
     with open(NAMES, encoding="utf-8") as f:
-        found += [("result caption", text) for text in json.load(f)["ResultTexts"].values()]
+        names = json.load(f)
+    found += [("result caption", text) for text in names["ResultTexts"].values()]
+    found += [("mountain title", text) for text in names["MountainTitles"].values()]
     return found
 
 

@@ -1293,8 +1293,9 @@ RUN_ICON, BEST_ICON = "results-run-medal", "results-best-medal"
 
 def medal_layout(layout, output, path, design):
     """The results' medal icons against Python's medal rule over the run's
-    logged time (its float32 bits): the run's icon shows that medal, the
-    best time's (this is the mountain's first run) hides. Answers the
+    logged time (its float32 bits): the run's icon shows that medal, and so
+    does the best time's (this is the mountain's first run: its best is the
+    run's time, just set). Answers the
     layout to hold the screenshot to (the run's icon showing its medal's
     sprites, the hidden ones left out) and the failures, among them a
     hidden icon that still shows."""
@@ -1303,12 +1304,12 @@ def medal_layout(layout, output, path, design):
         return layout, ["results: no run time was logged"]
     seconds = struct.unpack("<f", struct.pack("<i", int(time.group(1))))[0]
     medal = medal_for(MOUNTAIN, seconds)
-    want = {RUN_ICON: (medal, "shown" if medal else "hidden"), BEST_ICON: (0, "hidden")}
+    want = {icon: (medal, "shown" if medal else "hidden") for icon in (RUN_ICON, BEST_ICON)}
     # The icons as the results' screenshot caught them (the race's own, before the time, shows them unset).
     got = {name: (int(value), shown) for name, value, shown in MEDAL_LINE.findall(output[time.end():])}
     failures = []
     if got != want:
-        failures.append("results: the medal icons show %s; the run's %.4f s earns medal %d, the best is none: %s" % (
+        failures.append("results: the medal icons show %s; the run's %.4f s earns medal %d, its new best too: %s" % (
             sorted(got.items()), seconds, medal, sorted(want.items())))
     shown = shown_log.Shown(path, design)
     widgets = []

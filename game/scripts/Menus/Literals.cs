@@ -10,7 +10,6 @@ namespace Menus
         public const string FirstPageRole = "web.news";
         public const string SecondPageRole = "web.support";
         public const string NoPage = "LinksPanel: the endpoint table has no page for ";
-        public const string TitleSuffix = " Peak";
         public const string BestTimePrefix = "Best: ";
         public const string NoTime = "No time yet";
         /// A locked mountain's tap: a medal on the mountain before it opens

@@ -19,7 +19,7 @@ namespace Menus
         public void Show(Mountain mountain)
         {
             icon.SetMountain(mountain);
-            titleText.text = mountain == Mountain.Mountain11 ? mountain.ToString() : mountain + Literals.TitleSuffix;
+            View.TextFit.Show(titleText, MountainTitles.Of(mountain));
             float best = StateModel.HasCurrent ? StateModel.GetBestTime((int)mountain) : 0f;
             bestTimeText.text = best > 0f ? Literals.BestTimePrefix + Helpers.TimeToText(best) : Literals.NoTime;
             medal1Text.text = Helpers.TimeToText(MedalRules.GetThreshold(mountain, Medal.Bronze));

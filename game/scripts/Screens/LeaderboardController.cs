@@ -81,8 +81,7 @@ namespace Screens
             if (detailsPopup != null)
                 detailsPopup.SetVisible(false);
             if (titleText != null)
-                titleText.text = ((Mountain)Mountain).ToString() +
-                                 (Mountain == (int)Enums.Mountain.Mountain11 ? string.Empty : Literals.TitleSuffix);
+                View.TextFit.Show(titleText, MountainTitles.Of((Mountain)Mountain));
             if (mountainPicture != null)
                 mountainPicture.SetMountain((Mountain)Mountain);
         }

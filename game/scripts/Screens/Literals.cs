@@ -68,7 +68,6 @@ namespace Screens
         public const string NormalRowSprite = "row_normal";
         public const string TickedRowSprite = "row_ticked";
         public const string RowPrefix = "Row";
-        public const string TitleSuffix = " Leaderboard";
         public const string RankReceived = "LeaderboardController: rank ";
         public const string ServicesFailed = "LeaderboardController: the score server failed";
         public const string RivalRemoved = "LeaderboardController: rival removed of ";

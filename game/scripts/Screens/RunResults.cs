@@ -27,8 +27,9 @@ namespace Screens
         public static readonly Signal NextUnlocked = new Signal(typeof(Mountain));
         public static readonly Signal ProgressReached = new Signal(typeof(int));
 
-        public static readonly Color BetterColour = new Color(0f, 0.64f, 0f, 1f);
-        public static readonly Color WorseColour = new Color(0.76f, 0.22f, 0.16f, 1f);
+        // Light enough to read at 4.5:1 on the results' night-blue panels.
+        public static readonly Color BetterColour = new Color(115f / 255f, 1f, 115f / 255f, 1f);
+        public static readonly Color WorseColour = new Color(1f, 184f / 255f, 173f / 255f, 1f);
 
         public MenuButton buttonD;
         public Object unused;
@@ -134,7 +135,8 @@ namespace Screens
             if (skinApplier != null)
                 skinApplier.ApplyDefaults(player.EquippedItems, player.Colour10, player.Colour8, player.Colour17,
                                           player.Colour18, 0);
-            ShowTimes(runTime, bestTime);
+            // A run that beats the best (or is the first) shows as the best it has just set.
+            ShowTimes(runTime, bestTime == 0f || runTime < bestTime ? runTime : bestTime);
             bool stored = StateModel.SubmitBestTime(Mountain, runTime);
             SoundManager.PlayOneShot(stored ? SoundId.Effect28 : SoundId.Effect29, 1f, false);
             int oldMedal = MedalOf(bestTime);
@@ -149,11 +151,13 @@ namespace Screens
                 NextUnlocked.Send((Mountain)LevelOrder.NextMountain());
         }
 
+        /// The run's time, green where it is the best (a new best shows as
+        /// both), and the best shown.
         void ShowTimes(float run, float best)
         {
             timeLabel.text = Captioned(Names.ResultTexts.Time, Helpers.TimeToText(run));
             bestLabel.text = Captioned(Names.ResultTexts.Best, Helpers.TimeToText(best));
-            timeLabel.color = run < best || best == 0f ? BetterColour : WorseColour;
+            timeLabel.color = run <= best || best == 0f ? BetterColour : WorseColour;
             ShowMedal(runMedalIcon, MedalOf(run));
             ShowMedal(bestMedalIcon, MedalOf(best));
         }
