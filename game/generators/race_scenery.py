@@ -20,6 +20,8 @@ import json
 import math
 import os
 
+import numpy
+
 import courses
 from rider import figure as rider_figure
 from sources import colour, ref
@@ -46,13 +48,14 @@ FLAT_SHADER = ("Game-FlatSprite", "Shaders/FlatSprite.shader")
 HILL_SHADER = ("Game-BackdropSprite", "Shaders/BackdropSprite.shader")
 SOLID_COLOUR = 2             # camera clear flags
 DEPTH_ONLY = 3
-# The collections: the hills; the sky and the far hills' foot, flat; the clouds and trees.
+# The collections: the hills and the far hills' foot; the sky, flat; the clouds and trees.
 BACKDROP, BACKDROP_FLAT, SCENERY = "backdrop", "backdrop-flat", "scenery"
 COLLECTIONS = (BACKDROP, BACKDROP_FLAT, SCENERY)
 # Design pixels a metre, drawn at the race's half density: the hills at 4
 # texels a metre on the standard device (a flat silhouette loses little),
 # the clouds and trees at 8, as the race camera shows the course at speed.
 BACKDROP_PPU, SCENERY_PPU, DENSITY = 8.0, 16.0, 0.5
+BILINEAR = 1                 # a texture's filter mode
 FLAT = (16, 16)              # the sky's and the hills' foot sprite: flat, stretched over its place
 # The layers, far to near: name, share of the camera's travel, the top of
 # the hills over the view's centre (metres; the race camera zoomed out
@@ -72,8 +75,10 @@ MARGIN = 60.0                # metres of layer beyond the camera's furthest reac
 SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
 CLOUDS = [(-22.5, 6.0), (-7.5, 8.0), (7.5, 5.0), (22.5, 7.5)]   # metres from the camera: x, height
 CLOUD_SIZE, CLOUD_SPEED = (8.0, 3.0), 0.05    # metres; tile widths a second
-CLOUD_COLOUR = (244, 247, 252)   # its lit puffs' colour in the art
-TREE_CROWN = (38, 96, 62)    # its lit tiers' colour in the art
+SCENERY_KINDS = ("cloud", "tree")   # each world's own, "valley-cloud" and so on: a world sprite set switches them
+FIRST_CLOUD, FIRST_TREE = "valley-cloud", "valley-tree"
+CLOUD_COLOUR = (244, 247, 252)   # the valley cloud's lit puffs' colour in the art
+TREE_CROWN = (38, 96, 62)    # the valley fir's lit tiers' colour in the art
 TREE_SPAWN = (27.0, 0.0, 0.0)   # under the race camera: beyond the right edge of its widest view
 # Each tree its own recycler (the pieces of one move with its root, so a
 # root's move would take every other tree along): its wait (seconds) and
@@ -82,6 +87,20 @@ TREES = [("TreeA", 1.1, 3.0), ("TreeB", 1.6, 3.5), ("TreeC", 2.3, 4.0)]
 # The spectators on the flat lead-in, left of the rider's start, in front of
 # the ground: a single figure and a pair.
 SPECTATORS = [("Spectator", (-5.0, 0.0, -0.2)), ("SpectatorA", (-8.0, 0.0, -0.2)), ("SpectatorB", (-10.0, 0.0, -0.2))]
+
+
+def crest_bled(paint):
+    """paint(scale) with each column's clear texels above the picture in
+    the colour of its topmost drawn texel (a hill has only sky above it)."""
+    def bled(scale):
+        texels = paint(scale).copy()
+        drawn = texels[:, :, 3] > 0
+        top = numpy.where(drawn.any(axis=0), drawn.argmax(axis=0), 0)
+        columns = numpy.arange(texels.shape[1])
+        clear = ~drawn & (numpy.arange(texels.shape[0])[:, None] < top[None, :])
+        texels[:, :, :3] = numpy.where(clear[:, :, None], texels[top, columns, :3][None, :, :], texels[:, :, :3])
+        return texels
+    return bled
 
 
 def longest_reach(mountains, lead_in=20.0, run_out=40.0):
@@ -132,14 +151,14 @@ class Scenery:
             worlds = json.load(source)
         self.worlds, self.mountains = worlds["worlds"], worlds["mountains"]
 
-    def stub(self, level, name, pieces, ppu, shader=None, border=0):
+    def stub(self, level, name, pieces, ppu, shader=None, border=0, filtering=0):
         content = self.content
         # Sides in multiples of the screens' rows, not powers of two: the
         # atlases are small. Full colour: the scenery checks tell the layers,
         # the sky and the figures apart by their exact colours.
         ids = content.collection_variants(name, pieces, pixels_per_unit=ppu, density=DENSITY,
                                           rows=content.screen_atlas_rows, shader=shader, border=border,
-                                          texel_format="RGBA32")
+                                          texel_format="RGBA32", filtering=filtering)
         holder, _ = level.game_object(name + "-sprites")
         return level.script(holder, content.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,
@@ -174,17 +193,23 @@ class Scenery:
             for layer, _, _, _ in LAYERS:
                 backdrop.append(piece("%s-%s" % (prefix, layer)))
                 if layer == FOOTED:
-                    flats.append(piece("%s-%s-foot" % (prefix, layer)))
+                    backdrop.append(piece("%s-%s-foot" % (prefix, layer)))
                 self.marker("%s-%s" % (prefix, layer), layer_colour(world, layer))
         names = {piece[0]: number for number, piece in enumerate(backdrop)}
         names.update({piece[0]: number for number, piece in enumerate(flats)})
-        scenery = [piece("cloud"), piece("tree")]
-        self.marker("cloud", CLOUD_COLOUR)
-        self.marker("tree", TREE_CROWN)
+        # Each world's cloud and tree; the valley's first, the pictures the scene starts with.
+        scenery = [piece("%s-%s" % (world["name"].lower(), kind)) for world in self.worlds for kind in SCENERY_KINDS]
+        self.marker(FIRST_CLOUD, CLOUD_COLOUR)
+        self.marker(FIRST_TREE, TREE_CROWN)
         names.update({piece[0]: number for number, piece in enumerate(scenery)})
         flat, hill = (self.content.resources.add("Shader", {"m_Name": name}, tintora=path)
                       for name, path in (FLAT_SHADER, HILL_SHADER))
-        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill), \
+        # The hills filtered: a texel spans four or more pixels, which nearest
+        # filtering shows as steps along every crest; their edges repeated
+        # around each picture and their colour under the sky above it, so
+        # the filter blends a crest with the sky, neither a neighbour nor black.
+        backdrop = [(name, size, crest_bled(paint)) for name, size, paint in backdrop]
+        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill, border=1, filtering=BILINEAR), \
             self.stub(level, BACKDROP_FLAT, flats, BACKDROP_PPU, flat, border=1), \
             self.stub(level, SCENERY, scenery, SCENERY_PPU), names
 
@@ -215,7 +240,7 @@ class Scenery:
         # The fields their scripts fill at start are set to the same in the scene.
         level.script(sky, content.script("WorldSprite"), {"sprite": ref(sky_sprite)})
         self.clouds(level, scenery, names, view_transform, background_layer, view)
-        self.layers(level, camera, backdrop, flats, names, background_layer)
+        self.layers(level, camera, backdrop, names, background_layer)
         self.trees(level, scenery, names, camera_transform, race_view)
         checker = level.script(camera, content.script("ViewChecker"))
         self.spectators(level, checker)
@@ -223,12 +248,13 @@ class Scenery:
     def clouds(self, level, scenery, names, view_transform, background_layer, view):
         strip, strip_transform = level.game_object("Clouds", position=(0.0, 0.0, CLOUD_DEPTH), parent=view_transform,
                                                    layer=background_layer)
-        tiles = [self.sprite(level, "Cloud%d" % number, scenery, names["cloud"], (x, y, 0.0), strip_transform,
+        tiles = [self.sprite(level, "Cloud%d" % number, scenery, names[FIRST_CLOUD], (x, y, 0.0), strip_transform,
                              background_layer)[2] for number, (x, y) in enumerate(CLOUDS, start=1)]
         level.script(strip, self.content.script("ScrollingStrip"), {
             "speed": CLOUD_SPEED, "viewCamera": ref(view), "tiles": [ref(tile) for tile in tiles]})
+        level.script(strip, self.content.script("WorldSpriteSet"))
 
-    def layers(self, level, camera, backdrop, flats, names, background_layer):
+    def layers(self, level, camera, backdrop, names, background_layer):
         """Three layers of hill tiles, each tile over a foot of its colour
         on the far layer, themed by a world sprite set; each layer's row
         laid along the current mountain's line by its hill row."""
@@ -251,8 +277,9 @@ class Scenery:
                     background_layer, scale=(TILE[0] / HILL_PICTURE[0], 1.0, 1.0))
                 tiles.append(ref(tile_transform))
                 if name == FOOTED:
-                    # A foot under each tile, turned and stretched with it.
-                    self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), flats,
+                    # A foot under each tile, turned and stretched with it: of the
+                    # hills' collection, so a layer's tiles and feet are one draw.
+                    self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), backdrop,
                                 names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, 0.0), tile_transform,
                                 background_layer,
                                 scale=(HILL_PICTURE[0] * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0))
@@ -267,10 +294,12 @@ class Scenery:
         level.script(camera, self.content.script("ParallaxScroller"), {"layers": entries, "halfVertical": True})
 
     def trees(self, level, scenery, names, camera_transform, race_view):
-        """Trees behind the ground, which hides their feet, recycled to the race camera's right edge."""
+        """Trees behind the ground, which hides their feet, recycled to the race camera's right edge, each
+        the current world's."""
         _, spawn_transform = level.game_object("TreeSpawn", position=TREE_SPAWN, parent=camera_transform)
         for name, interval, depth in TREES:
-            tree, tree_transform, _ = self.sprite(level, name, scenery, names["tree"], (0.0, 0.0, depth), None, 0)
+            tree, tree_transform, _ = self.sprite(level, name, scenery, names[FIRST_TREE], (0.0, 0.0, depth), None, 0)
+            level.script(tree, self.content.script("WorldSpriteSet"))
             level.script(tree, self.content.script("SceneryRecycler"), {
                 "root": ref(tree_transform), "pieces": [ref(tree_transform)], "viewCamera": ref(race_view),
                 "spawnPoint": ref(spawn_transform), "interval": interval})
