@@ -193,7 +193,7 @@ class Hud:
         self.word_burst()
         tick, _, _ = self.sprite("UploadTick", "upload-tick", TICK_PLACE, root_transform, active=False)
         self.script(tick, "HudElement", {"shown": True})
-        self.script(root, "FinishLift", {"groupA": [ref(self.named("Hud")), ref(coins)],
+        self.script(root, "FinishLift", {"groupA": [ref(self.named("Hud")), ref(self.named("TimerPanel")), ref(coins)],
                                          "groupB": [ref(self.named("BoostIcon")), ref(pause_corner)]})
         fields = self.level.find
         fields(self.script_of("GameController"))["fields"]["activateOnStart"] = ref(root)

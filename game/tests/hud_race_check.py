@@ -25,7 +25,8 @@ generators' course list, the log, the mix and the preferences:
   paused while its sign counts): the sign shows before the pause, not
   under the pause panel, and again once resumed.
 - the finish: the final time shows, the results' clock panel and status
-  row show, and the one time format holds: the final time's text is the
+  row show, the live time's panel is gone with the live time, and the one
+  time format holds: the final time's text is the
   text of the best the preferences now keep for the tutorial (read as the
   profile reads it back, rounded to hundredths), by Python's format.
 
@@ -77,7 +78,7 @@ SHOTS = {
     "paused.png": ({"pause-panel": 4000, "play": 200, "PausePlate": 60}, ("pause",)),
     "resumed.png": ({"pause": 200, "boost-fill": 60}, ("pause-panel", "play")),
     "results.png": ({"final-time": 40, "results-clock": 1000, "results-status": 1000, "results-share": 600},
-                    ("hint-resume",)),
+                    ("hint-resume", "TimerPanel")),
 }
 HINT_LINE = re.compile(r"^HintPanel: (?:hint (\w+) at frame (\d+)|(resumed)|(hints dismissed)|info (.*))$", re.M)
 RESULTS_LINE = re.compile(r"^RunResults: shows (CRASHES \d+, BOOSTS \d+, FLIPS \d+)$", re.M)
