@@ -48,7 +48,7 @@ FLAT_SHADER = ("Game-FlatSprite", "Shaders/FlatSprite.shader")
 HILL_SHADER = ("Game-BackdropSprite", "Shaders/BackdropSprite.shader")
 SOLID_COLOUR = 2             # camera clear flags
 DEPTH_ONLY = 3
-# The collections: the hills and the far hills' foot; the sky, flat; the clouds and trees.
+# The collections: the hills; the sky and the far hills' foot, flat; the clouds and trees.
 BACKDROP, BACKDROP_FLAT, SCENERY = "backdrop", "backdrop-flat", "scenery"
 COLLECTIONS = (BACKDROP, BACKDROP_FLAT, SCENERY)
 # Design pixels a metre, drawn at the race's half density: the hills at 4
@@ -60,7 +60,9 @@ FLAT = (16, 16)              # the sky's and the hills' foot sprite: flat, stret
 # The layers, far to near: name, share of the camera's travel, the top of
 # the hills over the view's centre (metres; the race camera zoomed out
 # shows the ground about 4 m below it), the distance from the camera.
-LAYERS = [("far", 0.6, 4.0, 38.0), ("mid", 0.45, 2.0, 34.0), ("near", 0.3, 0.0, 30.0)]
+FAR_DEPTH = 38.0
+LAYERS = [("far", 0.6, 4.0, FAR_DEPTH), ("mid", 0.45, 2.0, 34.0), ("near", 0.3, 0.0, 30.0)]
+SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
 SHADES = {"far": 0.3, "mid": 0.5, "near": 0.7}   # a layer's colour: the world's sky towards its ground fill
 # A hill tile in metres, and the hill picture it stretches across (its
 # top line meets itself at both ends, so tiles join without a seam).
@@ -71,8 +73,11 @@ TILE, HILL_PICTURE = (80.0, 6.0), (40.0, 6.0)
 # foot: the nearer hills and the ground cover the rest, and on a software
 # renderer every covered pixel costs as a shown one.
 FOOT, FOOTED = 60.0, "far"
+# The foot lies this far behind its tile: past the clouds, just before the
+# sky, so the sky and the feet (one flat collection) are one draw, and the
+# tiles of all three layers (the hills' collection) another.
+FOOT_DEPTH = SKY_DEPTH - FAR_DEPTH - 4.0
 MARGIN = 60.0                # metres of layer beyond the camera's furthest reach either way
-SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
 CLOUDS = [(-22.5, 6.0), (-7.5, 8.0), (7.5, 5.0), (22.5, 7.5)]   # metres from the camera: x, height
 CLOUD_SIZE, CLOUD_SPEED = (8.0, 3.0), 0.05    # metres; tile widths a second
 SCENERY_KINDS = ("cloud", "tree")   # each world's own, "valley-cloud" and so on: a world sprite set switches them
@@ -193,7 +198,7 @@ class Scenery:
             for layer, _, _, _ in LAYERS:
                 backdrop.append(piece("%s-%s" % (prefix, layer)))
                 if layer == FOOTED:
-                    backdrop.append(piece("%s-%s-foot" % (prefix, layer)))
+                    flats.append(piece("%s-%s-foot" % (prefix, layer)))
                 self.marker("%s-%s" % (prefix, layer), layer_colour(world, layer))
         names = {piece[0]: number for number, piece in enumerate(backdrop)}
         names.update({piece[0]: number for number, piece in enumerate(flats)})
@@ -240,7 +245,7 @@ class Scenery:
         # The fields their scripts fill at start are set to the same in the scene.
         level.script(sky, content.script("WorldSprite"), {"sprite": ref(sky_sprite)})
         self.clouds(level, scenery, names, view_transform, background_layer, view)
-        self.layers(level, camera, backdrop, names, background_layer)
+        self.layers(level, camera, backdrop, flats, names, background_layer)
         self.trees(level, scenery, names, camera_transform, race_view)
         checker = level.script(camera, content.script("ViewChecker"))
         self.spectators(level, checker)
@@ -254,7 +259,7 @@ class Scenery:
             "speed": CLOUD_SPEED, "viewCamera": ref(view), "tiles": [ref(tile) for tile in tiles]})
         level.script(strip, self.content.script("WorldSpriteSet"))
 
-    def layers(self, level, camera, backdrop, names, background_layer):
+    def layers(self, level, camera, backdrop, flats, names, background_layer):
         """Three layers of hill tiles, each tile over a foot of its colour
         on the far layer, themed by a world sprite set; each layer's row
         laid along the current mountain's line by its hill row."""
@@ -277,11 +282,10 @@ class Scenery:
                     background_layer, scale=(TILE[0] / HILL_PICTURE[0], 1.0, 1.0))
                 tiles.append(ref(tile_transform))
                 if name == FOOTED:
-                    # A foot under each tile, turned and stretched with it: of the
-                    # hills' collection, so a layer's tiles and feet are one draw.
-                    self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), backdrop,
-                                names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, 0.0), tile_transform,
-                                background_layer,
+                    # A foot under each tile, turned and stretched with it.
+                    self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), flats,
+                                names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, FOOT_DEPTH),
+                                tile_transform, background_layer,
                                 scale=(HILL_PICTURE[0] * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0))
             rows = [(mountain["number"], row_heights(mountain, factor, horizon, first, count))
                     for mountain in self.mountains]
