@@ -3,8 +3,7 @@
 // two bare ENet hosts served in one loop. Processor time of the whole
 // process, so the kit's threads count.
 
-#include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
-
+#include "bench/BenchKitPair.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -18,59 +17,14 @@
 namespace
 {
 
-constexpr int kPackets = 10000;
-constexpr int kBytes = 100;
-
-using namespace TransportKit;
-
-struct KitPair
-{
-    RakPeerInterface* server = RakPeerInterface::GetInstance();
-    RakPeerInterface* client = RakPeerInterface::GetInstance();
-    SystemAddress serverAddress;
-
-    KitPair()
-    {
-        SocketDescriptor any(0, nullptr);
-        server->Startup(2, 1, &any, 1);
-        server->SetMaximumIncomingConnections(2);
-        client->Startup(1, 1, &any, 1);
-        client->Connect("127.0.0.1", server->GetInternalID().port, nullptr, 0);
-        for (bool connected = false; !connected;)
-        {
-            if (Packet* packet = client->Receive())
-            {
-                connected = packet->data[0] == ID_CONNECTION_REQUEST_ACCEPTED;
-                serverAddress = packet->systemAddress;
-                client->DeallocatePacket(packet);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        while (Packet* packet = server->Receive())
-            server->DeallocatePacket(packet);
-    }
-};
+using benchkit::kBytes;
+using benchkit::kPackets;
 
 void BM_Kit(benchmark::State& state)
 {
-    static KitPair pair;
-    std::vector<char> bytes(kBytes, 1);
-    bytes[0] = static_cast<char>(kUserPacketEnum);
+    static benchkit::KitPair pair;
     for (auto _ : state)
-    {
-        for (int i = 0; i < kPackets; ++i)
-            pair.client->Send(bytes.data(), kBytes, HIGH_PRIORITY, RELIABLE_ORDERED, 0, pair.serverAddress, false);
-        for (int received = 0; received < kPackets;)
-        {
-            if (Packet* packet = pair.server->Receive())
-            {
-                received += packet->data[0] == kUserPacketEnum;
-                pair.server->DeallocatePacket(packet);
-            }
-            else
-                std::this_thread::yield();
-        }
-    }
+        pair.SendAndReceive();
 }
 
 struct ENetPair

@@ -6,9 +6,13 @@
 // - 100 and 1,000 moving views in modes 1 and 2 to one and four clients
 //   against the kit sending packets of the same sizes to the same clients,
 //   which is what a tick adds to the transport.
+// - 100 moving views in modes 1 and 2 to one client through proxy_standin
+//   (each state wrapped for the proxy with the client's address) against
+//   the same tick to one client sent directly.
 // The clients take what arrived between ticks, outside the timing. The
 // processor time is the whole process's, so the kit's threads, which send
-// and receive while a tick runs, count on both sides.
+// and receive while a tick runs, count on both sides; the proxy's own
+// process counts on neither.
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchHeapCalls.h"
@@ -16,11 +20,14 @@
 
 #include "Runtime/network/RegisterNetwork.h"
 #include "Runtime/network/manager/NetworkManager.h"
+#include "Runtime/network/tests/standins/StandinProcess.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/Transform.h"
+
+#include <arpa/inet.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,6 +42,7 @@ constexpr int kMostClients = 4;
 
 NetworkManager* g_Server = nullptr;
 std::vector<NetworkManager*> g_Clients;
+bool g_ClientsProxied = false;
 std::vector<GameObject*> g_Cubes;
 std::vector<NetworkView*> g_Views;
 
@@ -70,9 +78,19 @@ void UseViews(int count, int mode)
     }
 }
 
-/// Connects clients until there are count, or leaves the last ones.
-bool UseClients(size_t count)
+/// The proxy the server also serves through, when the stand-in starts.
+standin::StandinProcess* g_Proxy = nullptr;
+
+/// Connects clients until there are count, or leaves the last ones; proxied
+/// clients reach the server through the proxy, and a change of kind starts
+/// them all anew.
+bool UseClients(size_t count, bool proxied = false)
 {
+    if (proxied != g_ClientsProxied)
+    {
+        UseClients(0, g_ClientsProxied);
+        g_ClientsProxied = proxied;
+    }
     while (g_Clients.size() > count)
     {
         g_Clients.back()->DisconnectWithTimeout(100, true);
@@ -84,7 +102,9 @@ bool UseClients(size_t count)
     while (g_Clients.size() < count)
     {
         auto* client = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
-        if (client->Connect("127.0.0.1", g_Server->GetPort(), 0, "") != 0)
+        client->SetUseProxy(proxied);
+        client->SetProxyAddress(g_Server->GetProxyAddress());
+        if (client->Connect("127.0.0.1", proxied ? g_Server->GetRelayPort() : g_Server->GetPort(), 0, "") != 0)
             return false;
         g_Clients.push_back(client);
         // The clients find the views under the same IDs: the same objects.
@@ -143,12 +163,11 @@ void BM_StillTick(benchmark::State& state)
 }
 BENCHMARK(BM_StillTick);
 
-/// Arguments: views, mode, clients.
-void BM_MovingTick(benchmark::State& state)
+/// Ticks of the views (the first full) to the clients there are, each after
+/// the cubes moved; the arguments lead with views and mode.
+void RunMovingTicks(benchmark::State& state)
 {
     const int views = static_cast<int>(state.range(0));
-    if (!UseClients(static_cast<size_t>(state.range(2))))
-        state.SkipWithError("the clients did not join");
     UseViews(views, static_cast<int>(state.range(1)));
     g_Server->SendStateTick();
     int step = 0;
@@ -161,6 +180,14 @@ void BM_MovingTick(benchmark::State& state)
         g_Server->SendStateTick();
     }
     PumpClients();
+}
+
+/// Arguments: views, mode, clients.
+void BM_MovingTick(benchmark::State& state)
+{
+    if (!UseClients(static_cast<size_t>(state.range(2))))
+        state.SkipWithError("the clients did not join");
+    RunMovingTicks(state);
 }
 BENCHMARK(BM_MovingTick)->Args({100, 1, 1})->Args({100, 2, 1})->Args({1000, 1, 1})->Args({1000, 2, 1})
     ->Args({100, 1, 4})->Args({100, 2, 4})->Args({1000, 1, 4})->Args({1000, 2, 4});
@@ -202,6 +229,16 @@ void BM_KitSends(benchmark::State& state)
 }
 BENCHMARK(BM_KitSends)->Args({100, 1, 1})->Args({100, 2, 1})->Args({1000, 1, 1})->Args({1000, 2, 1})
     ->Args({100, 1, 4})->Args({100, 2, 4})->Args({1000, 1, 4})->Args({1000, 2, 4});
+
+/// As BM_MovingTick, to one client through the proxy. Arguments: views, mode.
+void BM_RelayedTick(benchmark::State& state)
+{
+    if (g_Server->GetRelayPort() == 0 || !UseClients(1, true))
+        state.SkipWithError("no client joined through the proxy");
+    RunMovingTicks(state);
+    UseClients(0, true);
+}
+BENCHMARK(BM_RelayedTick)->Args({100, 1})->Args({100, 2});
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,8 +249,14 @@ int main(int argc, char** argv)
     InitializeBenchClasses(kBenchClassesWithMessages);
     g_Server = static_cast<NetworkManager*>(CreateGameManagerFromCode(ClassID(NetworkManager)));
     SetManagerInSlot(kNetworkManagerSlot, g_Server);
+    // The server also serves through the proxy, when the stand-in starts.
+    g_Proxy = new standin::StandinProcess({VELTO_PROXY_STANDIN, "--ports", "41234"});
+    g_Server->SetUseProxy(g_Proxy->Port() != 0);
+    g_Server->SetProxyAddress(TransportKit::SystemAddress(htonl(INADDR_LOOPBACK), g_Proxy->Port()));
     if (g_Server->InitializeServer(kMostClients, 0, false) != 0)
         return 1;
+    if (g_Proxy->Port() != 0 && !PumpUntil([] { return g_Server->GetRelayPort() != 0; }))
+        std::fprintf(stderr, "the proxy gave the server no relay port\n");
     // Only the benchmarks tick, not the pump.
     g_Server->SetSendRate(0.0f);
     for (int i = 0; i < kMostViews; ++i)
@@ -246,10 +289,15 @@ int main(int argc, char** argv)
                            reporter.Time("BM_MovingTick/" + args), reporter.Time("BM_KitSends/" + args), "ns",
                            "<= 1.5");
             }
+    for (const char* mode : {"1", "2"})
+        PrintRatio(std::string("network_tick_100_views_mode_") + mode + "_to_a_proxied_client_vs_direct",
+                   reporter.Time(std::string("BM_RelayedTick/100/") + mode),
+                   reporter.Time(std::string("BM_MovingTick/100/") + mode + "/1"), "ns", "<= 1.2");
     benchmark::Shutdown();
 
     UseClients(0);
     g_Server->DisconnectWithTimeout(100, true);
+    delete g_Proxy;
     SetManagerInSlot(kNetworkManagerSlot, nullptr);
     DestroyAllBenchGameObjects();
     DestroyObjectAndFree(g_Server);

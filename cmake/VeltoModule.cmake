@@ -155,7 +155,7 @@ ${cleanup}}
 endfunction()
 
 function(velto_test name)
-    cmake_parse_arguments(ARG "OWN_MAIN" "LABEL;TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN;ONE_PROCESS" "LABEL;TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "velto_test(${name}) needs a LABEL")
     endif()
@@ -176,9 +176,16 @@ function(velto_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    gtest_discover_tests(${name}
-        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
-        DISCOVERY_TIMEOUT 60)
+    if(ARG_ONE_PROCESS)
+        # Cases that share one costly suite set-up (a player run they all
+        # read) run as one test, so the set-up runs once, not once a case.
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+    else()
+        gtest_discover_tests(${name}
+            PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+            DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
 
 function(velto_bench name)

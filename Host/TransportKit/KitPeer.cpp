@@ -13,6 +13,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,15 @@ void SetKitAllocator(const KitAllocator& allocator)
     g_Allocator = allocator;
 }
 
+uint32_t MillisecondsFromEnvironment(const char* name, long low, long high, uint32_t fallback)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr)
+        return fallback;
+    const long value = std::strtol(text, nullptr, 10);
+    return value >= low && value <= high ? static_cast<uint32_t>(value) : fallback;
+}
+
 namespace
 {
 
@@ -75,15 +85,6 @@ uint64_t RandomGuid()
             value = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     } while (value == UNASSIGNED_KIT_GUID.g);
     return value;
-}
-
-uint32_t TimeoutFromEnvironment()
-{
-    const char* text = std::getenv("VELTO_TRANSPORT_TIMEOUT_MS");
-    if (text == nullptr)
-        return 10000;
-    const long value = std::strtol(text, nullptr, 10);
-    return value >= 100 && value <= 600000 ? static_cast<uint32_t>(value) : 10000;
 }
 
 SystemAddress ToSystemAddress(const ENetAddress& address, uint16_t index)
@@ -169,10 +170,15 @@ bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const Socke
     host->intercept = InterceptHook;
 
     std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Secure && !PrepareKeys())
+    {
+        enet_host_destroy(host);
+        return false;
+    }
     m_Host = host;
     m_Connections.assign(maxConnections, Connection());
     m_SleepMs = threadSleepTimer > 0 ? threadSleepTimer : 1;
-    m_TimeoutMs = TimeoutFromEnvironment();
+    m_TimeoutMs = MillisecondsFromEnvironment("VELTO_TRANSPORT_TIMEOUT_MS", 100, 600000, 10000);
     m_Guid = KitGUID(RandomGuid());
     m_Running = true;
     m_Thread = std::thread([this] { ServiceLoop(); });
@@ -185,6 +191,8 @@ void KitPeer::Shutdown(unsigned blockDuration, unsigned char, PacketPriority)
         return;
     StopThread();
     std::unique_lock<std::mutex> lock(m_Lock);
+    for (PluginInterface* plugin : m_Plugins)
+        plugin->OnReset();
     bool waiting = false;
     for (size_t i = 0; i < m_Connections.size(); ++i)
     {
@@ -263,7 +271,10 @@ void KitPeer::ServiceLocked()
     ENetEvent event;
     while (enet_host_service(m_Host, &event, 0) > 0)
         HandleEvent(event);
-    RunTimers(GetTime());
+    const Time now = GetTime();
+    RunTimers(now);
+    for (PluginInterface* plugin : m_Plugins)
+        plugin->OnUpdate(*this, now);
     enet_host_flush(m_Host);
     t_ServicingPeer = nullptr;
 }
@@ -290,6 +301,8 @@ void KitPeer::HandleEvent(const ENetEvent& event)
                 request.guid = m_Guid.g;
                 request.password = connection.password;
                 request.clock = GetTime();
+                request.hasKey = true;
+                request.publicKey = connection.ownKeys.publicKey;
                 connection.requestSentAt = request.clock;
                 SendKit(event.peer, Wire::Encode(request));
             }
@@ -318,8 +331,24 @@ void KitPeer::HandleEvent(const ENetEvent& event)
 void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
 {
     Connection& connection = ConnectionOf(peer);
-    const unsigned char* data = packet->data;
-    const size_t length = packet->dataLength;
+    // What comes after our own close is not looked at.
+    if (connection.state == State::Closing)
+        return;
+    if (connection.seal == nullptr)
+        return HandleOpened(peer, connection, channel, packet->data, packet->dataLength);
+    if (packet->dataLength < Seal::kOverhead)
+        return CloseTampered(peer, connection);
+    // One scratch buffer for every opened packet: the bytes are copied out
+    // when queued.
+    m_Opened.resize(packet->dataLength - Seal::kOverhead);
+    if (!connection.seal->OpenInto(channel, packet->data, packet->dataLength, m_Opened.data()))
+        return CloseTampered(peer, connection);
+    HandleOpened(peer, connection, channel, m_Opened.data(), m_Opened.size());
+}
+
+void KitPeer::HandleOpened(ENetPeer* peer, Connection& connection, uint8_t channel, const unsigned char* data,
+                           size_t length)
+{
     if (length == 0)
         return;
     if (channel == kOrderedChannel && Wire::IsKitMessage(data[0]))
@@ -333,23 +362,16 @@ void KitPeer::HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
                     " that came before its connection was accepted");
         return;
     }
+    for (PluginInterface* plugin : m_Plugins)
+    {
+        if (plugin->OnMessage(*this, connection.address, connection.guid, data, length, GetTime()))
+            return;
+    }
     Queue(data, length, connection.address, connection.guid, static_cast<int>(channel));
     OwnedPacket* queued = static_cast<OwnedPacket*>(m_Incoming.back());
     // Time stamps arrive in the local clock, rewritten while the connection
     // is known: a call handled after its sender left keeps a local time.
-    if (queued->bytes[0] == ID_TIMESTAMP && length >= 9)
-    {
-        BitStream stamp(queued->bytes.data() + 1, 8);
-        uint64_t remote = 0;
-        stamp.Read(remote);
-        BitStream local;
-        local.Write(static_cast<uint64_t>(static_cast<int64_t>(remote) - connection.clockOffset));
-        std::memcpy(queued->bytes.data() + 1, local.GetData(), 8);
-    }
-    else if (queued->bytes[0] == ID_RPC)
-    {
-        Wire::ShiftRPCTime(queued->bytes.data(), length, -connection.clockOffset);
-    }
+    ShiftMessageTime(queued->bytes.data(), length, -connection.clockOffset);
 }
 
 void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const unsigned char* data, size_t length)
@@ -370,6 +392,20 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
             }
             if (IsBannedLocked(connection.address.binaryAddress, now))
                 return Refuse(peer, connection, ID_CONNECTION_BANNED);
+            std::shared_ptr<Seal::ConnectionSeal> seal;
+            if (m_Secure)
+            {
+                seal = request.hasKey ? Seal::ConnectionSeal::Agree(m_Keys, request.publicKey, true, kChannelCount)
+                                      : nullptr;
+                if (seal == nullptr)
+                {
+                    ErrorString("The transport kit refused a connection request from " +
+                                connection.address.ToString() +
+                                (request.hasKey ? ": its public key is unusable"
+                                                : ": it has no public key, and this peer seals its connections"));
+                    return Refuse(peer, connection, ID_CONNECTION_ATTEMPT_FAILED);
+                }
+            }
             if (!EqualPasswords(request.password, m_IncomingPassword))
                 return Refuse(peer, connection, ID_INVALID_PASSWORD);
             for (const Connection& other : m_Connections)
@@ -389,7 +425,11 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
             accept.seenAddress = peer->address.host;
             accept.seenPort = peer->address.port;
             accept.clock = now;
+            accept.hasKey = seal != nullptr;
+            accept.publicKey = m_Keys.publicKey;
+            // The acceptance goes out plain; everything after it sealed.
             SendKit(peer, Wire::Encode(accept));
+            connection.seal = std::move(seal);
             Queue(ID_NEW_INCOMING_CONNECTION, connection);
             return;
         }
@@ -401,6 +441,20 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
                 ErrorString("The transport kit dropped a connection acceptance from " +
                             connection.address.ToString() + ": " + (error.empty() ? "none was awaited" : error));
                 return;
+            }
+            if (accept.hasKey)
+            {
+                connection.seal =
+                    Seal::ConnectionSeal::Agree(connection.ownKeys, accept.publicKey, false, kChannelCount);
+                if (connection.seal == nullptr)
+                {
+                    ErrorString("The transport kit dropped the connection to " + connection.address.ToString() +
+                                ": the server's public key is unusable");
+                    Queue(ID_CONNECTION_ATTEMPT_FAILED, connection);
+                    enet_peer_reset(peer);
+                    connection = Connection();
+                    return;
+                }
             }
             connection.state = State::Connected;
             connection.guid = KitGUID(accept.guid);
@@ -504,9 +558,31 @@ void KitPeer::RunTimers(Time now)
 
 void KitPeer::SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes)
 {
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (enet_peer_send(peer, kOrderedChannel, packet) != 0)
+    SendOn(peer, kOrderedChannel, bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+}
+
+bool KitPeer::SendOn(ENetPeer* peer, uint8_t channel, const unsigned char* data, size_t length, uint32_t flags)
+{
+    const std::shared_ptr<Seal::ConnectionSeal>& seal = ConnectionOf(peer).seal;
+    ENetPacket* packet = nullptr;
+    if (seal != nullptr)
+    {
+        packet = enet_packet_create(nullptr, length + Seal::kOverhead, flags);
+        if (packet != nullptr)
+            seal->SealInto(channel, data, length, packet->data);
+    }
+    else
+    {
+        packet = enet_packet_create(data, length, flags);
+    }
+    if (packet == nullptr)
+        return false;
+    if (enet_peer_send(peer, channel, packet) != 0)
+    {
         enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
 }
 
 void KitPeer::Queue(uint8_t identifier, const Connection& connection)
@@ -562,6 +638,7 @@ bool KitPeer::Connect(const char* host, uint16_t remotePort, const char* passwor
         return false;
     Connection& connection = ConnectionOf(peer);
     connection = Connection();
+    connection.ownKeys = Seal::MakeKeyPair();
     connection.state = State::Connecting;
     connection.address = ToSystemAddress(address, peer->incomingPeerID);
     connection.password.assign(passwordData ? passwordData : "", static_cast<size_t>(passwordDataLength));
@@ -637,23 +714,34 @@ bool KitPeer::Send(const char* data, uint32_t length, PacketPriority, PacketReli
     std::lock_guard<std::mutex> lock(m_Lock);
     if (m_Host == nullptr)
         return false;
-    ENetPacket* packet = enet_packet_create(data, length, kFlags[reliability]);
-    if (packet == nullptr)
-        return false;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+    // Plain connections share one packet; a sealed one gets its own.
+    ENetPacket* packet = nullptr;
     bool sent = false;
     for (size_t i = 0; i < m_Connections.size(); ++i)
     {
         const Connection& connection = m_Connections[i];
         if (connection.state != State::Connected || (connection.address == target) == broadcast)
             continue;
-        if (enet_peer_send(&m_Host->peers[i], channel, packet) == 0)
+        bool queued = false;
+        if (connection.seal != nullptr)
+        {
+            queued = SendOn(&m_Host->peers[i], channel, bytes, length, kFlags[reliability]);
+        }
+        else
+        {
+            if (packet == nullptr && (packet = enet_packet_create(data, length, kFlags[reliability])) == nullptr)
+                return sent;
+            queued = enet_peer_send(&m_Host->peers[i], channel, packet) == 0;
+        }
+        if (queued)
         {
             sent = true;
             CapturePacket(CaptureDirection::Sent, connection.address, reliability, channel,
                           reinterpret_cast<const unsigned char*>(data), length);
         }
     }
-    if (packet->referenceCount == 0)
+    if (packet != nullptr && packet->referenceCount == 0)
         enet_packet_destroy(packet);
     // The thread flushes within its sleep: packets sent together leave in
     // shared datagrams (one flush a send cost 8 times bare ENet's time).
@@ -805,13 +893,10 @@ bool KitPeer::Ping(const char* host, uint16_t remotePort, bool onlyReplyOnAccept
     std::lock_guard<std::mutex> lock(m_Lock);
     if (m_Host == nullptr)
         return false;
-    const std::vector<unsigned char> datagram = Wire::EncodeOffline(
-        onlyReplyOnAcceptingConnections ? Wire::kOfflinePingIfAccepting : Wire::kOfflinePing, GetTime());
-    ENetAddress address{target.binaryAddress, remotePort};
-    ENetBuffer buffer;
-    buffer.data = const_cast<unsigned char*>(datagram.data());
-    buffer.dataLength = datagram.size();
-    return enet_socket_send(m_Host->socket, &address, &buffer, 1) > 0;
+    target.port = remotePort;
+    return SendOffline(target, Wire::EncodeOffline(onlyReplyOnAcceptingConnections ? Wire::kOfflinePingIfAccepting
+                                                                                  : Wire::kOfflinePing,
+                                                   GetTime()));
 }
 
 int KitPeer::InterceptDatagram(ENetHost* host)
@@ -821,6 +906,13 @@ int KitPeer::InterceptDatagram(ENetHost* host)
     if (!Wire::DecodeOffline(host->receivedData, host->receivedDataLength, kind, time))
         return 0;
     const SystemAddress from(host->receivedAddress.host, host->receivedAddress.port);
+    if (kind == Wire::kOfflineNatOpen)
+    {
+        // Taken whether or not a plug-in wants it: never answered as a ping.
+        for (PluginInterface* plugin : m_Plugins)
+            plugin->OnOpenDatagram(*this, from, time, GetTime());
+        return 1;
+    }
     if (kind == Wire::kOfflinePong)
     {
         BitStream pong;
@@ -831,11 +923,7 @@ int KitPeer::InterceptDatagram(ENetHost* host)
     }
     if (kind == Wire::kOfflinePingIfAccepting && IncomingConnected() >= m_MaximumIncoming)
         return 1;
-    const std::vector<unsigned char> datagram = Wire::EncodeOffline(Wire::kOfflinePong, time);
-    ENetBuffer buffer;
-    buffer.data = const_cast<unsigned char*>(datagram.data());
-    buffer.dataLength = datagram.size();
-    enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+    SendOffline(from, Wire::EncodeOffline(Wire::kOfflinePong, time));
     return 1;
 }
 
@@ -921,12 +1009,65 @@ void KitPeer::GetConnectionList(std::vector<SystemAddress>* addresses) const
 int64_t KitPeer::GetClockOffset(const SystemAddress& address) const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
+    return ClockOffset(address);
+}
+
+int64_t KitPeer::ClockOffset(const SystemAddress& address) const
+{
     for (const Connection& connection : m_Connections)
     {
         if (connection.state == State::Connected && connection.address == address)
             return connection.clockOffset;
     }
     return 0;
+}
+
+void KitPeer::AttachPlugin(PluginInterface* plugin)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (plugin != nullptr && std::find(m_Plugins.begin(), m_Plugins.end(), plugin) == m_Plugins.end())
+        m_Plugins.push_back(plugin);
+}
+
+void KitPeer::DetachPlugin(PluginInterface* plugin)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const auto found = std::find(m_Plugins.begin(), m_Plugins.end(), plugin);
+    if (found == m_Plugins.end())
+        return;
+    plugin->OnReset();
+    m_Plugins.erase(found);
+}
+
+bool KitPeer::SendReliable(const SystemAddress& target, const std::vector<unsigned char>& bytes)
+{
+    ENetPeer* peer = FindPeer(target, true);
+    if (peer == nullptr || bytes.empty())
+        return false;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(peer, kOrderedChannel, packet) != 0)
+    {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    CapturePacket(CaptureDirection::Sent, target, RELIABLE_ORDERED, kOrderedChannel, bytes.data(), bytes.size());
+    return true;
+}
+
+bool KitPeer::SendOffline(const SystemAddress& target, const std::vector<unsigned char>& bytes)
+{
+    if (m_Host == nullptr)
+        return false;
+    ENetAddress address{target.binaryAddress, target.port};
+    ENetBuffer buffer;
+    buffer.data = const_cast<unsigned char*>(bytes.data());
+    buffer.dataLength = bytes.size();
+    return enet_socket_send(m_Host->socket, &address, &buffer, 1) > 0;
+}
+
+void KitPeer::HandOut(const std::vector<unsigned char>& bytes, const SystemAddress& from, const KitGUID& guid)
+{
+    Queue(bytes.data(), bytes.size(), from, guid);
 }
 
 } // namespace TransportKit

@@ -2,8 +2,10 @@
 // The peer over one ENet host. Only the kit's .cpp files include this; ENet's
 // own header stays in them, so its types are only named here.
 
+#include "KitConnectionSeal.h"
+#include "KitWire.h"
+#include "TransportKit/PluginInterface.h"
 #include "TransportKit/RakPeerInterface.h"
-
 
 #include <atomic>
 #include <deque>
@@ -24,8 +26,11 @@ namespace TransportKit
 /// The first non-loopback IPv4 interface that is up, in network order, else
 /// 127.0.0.1; or the first of the list set for tests.
 uint32_t FirstInterfaceAddress();
+/// A test setting in ms: the variable's value when it lies in low..high,
+/// else fallback.
+uint32_t MillisecondsFromEnvironment(const char* name, long low, long high, uint32_t fallback);
 
-class KitPeer final : public RakPeerInterface
+class KitPeer final : public RakPeerInterface, private PluginHost
 {
 public:
     KitPeer();
@@ -49,6 +54,9 @@ public:
     void SetMaximumIncomingConnections(unsigned short numberAllowed) override;
     unsigned short GetMaximumIncomingConnections() const override;
     unsigned short NumberOfConnections() const override;
+    bool InitializeSecurity() override;
+    void DisableSecurity() override;
+    bool IsSecure() const override;
     void SetIncomingPassword(const char* passwordData, int passwordDataLength) override;
     void GetIncomingPassword(char* passwordData, int* passwordDataLength) override;
     bool AddToBanList(const char* address, Time milliseconds) override;
@@ -72,8 +80,13 @@ public:
     bool RPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority, PacketReliability reliability,
              char orderingChannel, const SystemAddress& target, bool broadcast,
              const Time* includedTimestamp) override;
+    bool RelayedRPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority,
+                    PacketReliability reliability, char orderingChannel, const SystemAddress& proxy,
+                    unsigned char wrapper, const SystemAddress& finalTarget, const Time* includedTimestamp) override;
     std::string HandleRPCPacket(const unsigned char* data, uint32_t length, const SystemAddress& sender) override;
     void SetRPCPacketsToReceive(bool handOut) override;
+    void AttachPlugin(PluginInterface* plugin) override;
+    void DetachPlugin(PluginInterface* plugin) override;
 
     /// Called by ENet's intercept hook for each raw datagram while this
     /// peer's thread services its host.
@@ -101,17 +114,35 @@ private:
         Time requestSentAt = 0;
         Time nextClockExchange = 0;
         int64_t clockOffset = 0;
+        /// A client's key pair for this connection's request.
+        Seal::KeyPair ownKeys;
+        /// Set once the keys are agreed: every packet from then on is sealed.
+        std::shared_ptr<Seal::ConnectionSeal> seal;
     };
 
     void ServiceLoop();
     void ServiceLocked();
     void HandleEvent(const ENetEvent& event);
     void HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet);
+    void HandleOpened(ENetPeer* peer, Connection& connection, uint8_t channel, const unsigned char* data,
+                      size_t length);
     void HandleKitMessage(ENetPeer* peer, Connection& connection, const unsigned char* data, size_t length);
     void HandleDisconnect(ENetPeer* peer, uint32_t data);
     void RunTimers(Time now);
     void Refuse(ENetPeer* peer, Connection& connection, uint8_t reason);
     void SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes);
+    /// Queues bytes on one connection's channel, sealed when it is.
+    bool SendOn(ENetPeer* peer, uint8_t channel, const unsigned char* data, size_t length, uint32_t flags);
+    /// The server's side of a request's key: false (refused, reported) when
+    /// this peer is secure and the request has no usable key.
+    bool AgreeAsServer(Connection& connection, const Wire::ConnectRequest& request);
+    /// The client's side of an acceptance's key; false when it is unusable.
+    bool AgreeAsClient(Connection& connection, const Wire::ConnectAccept& accept);
+    /// A packet that failed to open: 26 and the connection's loss handed
+    /// out, the remote told with a notice.
+    void CloseTampered(ENetPeer* peer, Connection& connection);
+    /// Under the lock at Startup: the key pair of a secure peer.
+    bool PrepareKeys();
     void Queue(uint8_t identifier, const Connection& connection);
     /// Every packet handed out passes here and is captured; channel -1: the kit's own event.
     void Queue(const unsigned char* data, size_t length, const SystemAddress& from, const KitGUID& guid,
@@ -132,6 +163,10 @@ private:
     std::deque<Packet*> m_Incoming;
     unsigned short m_MaximumIncoming = 0;
     std::string m_IncomingPassword;
+    bool m_Secure = false;
+    Seal::KeyPair m_Keys;
+    /// Under the lock: the plain bytes of the packet being handled.
+    std::vector<uint8_t> m_Opened;
     /// Banned addresses (network order) and when each ban ends (0: never).
     std::map<uint32_t, Time> m_Bans;
     /// Under the lock; drops a ban that has ended.
@@ -142,6 +177,14 @@ private:
     std::map<std::string, RPCFunction> m_RPCs;
     void* m_RPCContext = nullptr;
     std::atomic<bool> m_HandOutRPCs{true};
+
+    // What the plug-ins do, from their hooks under the lock.
+    bool SendReliable(const SystemAddress& target, const std::vector<unsigned char>& bytes) override;
+    bool SendOffline(const SystemAddress& target, const std::vector<unsigned char>& bytes) override;
+    void HandOut(const std::vector<unsigned char>& bytes, const SystemAddress& from, const KitGUID& guid) override;
+    int64_t ClockOffset(const SystemAddress& connected) const override;
+    const KitGUID& OwnGUID() const override { return m_Guid; }
+    std::vector<PluginInterface*> m_Plugins;
 };
 
 } // namespace TransportKit

@@ -4,6 +4,8 @@
 
 #include "KitWire.h"
 
+#include <cstring>
+
 namespace TransportKit
 {
 
@@ -38,6 +40,39 @@ bool KitPeer::RPC(const char* uniqueID, const BitStream* arguments, PacketPriori
     BitStream packet;
     Wire::EncodeRPC(packet, uniqueID, arguments, includedTimestamp);
     return Send(&packet, priority, reliability, orderingChannel, target, broadcast);
+}
+
+bool KitPeer::RelayedRPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority,
+                         PacketReliability reliability, char orderingChannel, const SystemAddress& proxy,
+                         unsigned char wrapper, const SystemAddress& finalTarget, const Time* includedTimestamp)
+{
+    if (uniqueID == nullptr || *uniqueID == '\0')
+        return false;
+    BitStream packet;
+    packet.Write(static_cast<uint8_t>(wrapper));
+    // The address's bytes in network order, inverted: raw, not swapped.
+    const uint32_t inverted = ~finalTarget.binaryAddress;
+    packet.WriteBits(reinterpret_cast<const unsigned char*>(&inverted), 32);
+    packet.Write(finalTarget.port);
+    Wire::EncodeRPC(packet, uniqueID, arguments, includedTimestamp);
+    return Send(&packet, priority, reliability, orderingChannel, proxy, false);
+}
+
+void ShiftMessageTime(unsigned char* data, size_t length, int64_t offset)
+{
+    if (length >= 9 && data[0] == ID_TIMESTAMP)
+    {
+        BitStream stamp(data + 1, 8);
+        uint64_t time = 0;
+        stamp.Read(time);
+        BitStream shifted;
+        shifted.Write(static_cast<uint64_t>(static_cast<int64_t>(time) + offset));
+        std::memcpy(data + 1, shifted.GetData(), 8);
+    }
+    else if (length >= 1 && data[0] == ID_RPC)
+    {
+        Wire::ShiftRPCTime(data, length, offset);
+    }
 }
 
 std::string KitPeer::HandleRPCPacket(const unsigned char* data, uint32_t length, const SystemAddress& sender)

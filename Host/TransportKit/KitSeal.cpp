@@ -1,6 +1,5 @@
 #include "KitSeal.h"
 
-#include <nettle/chacha-poly1305.h>
 #include <nettle/curve25519.h>
 #include <nettle/sha2.h>
 #include <sys/random.h>
@@ -74,29 +73,55 @@ DirectionKeys DeriveKeys(const Key& shared, const Key& clientPublic, const Key& 
     return keys;
 }
 
+Sealer::Sealer(const Key& key, uint8_t stream) : m_Next(uint64_t(stream) << kStreamShift)
+{
+    chacha_poly1305_set_key(&m_Context, key.data());
+}
+
 std::vector<uint8_t> Sealer::Seal(const uint8_t* data, size_t length)
 {
-    const uint64_t nonce = m_Next++;
     std::vector<uint8_t> sealed(kNonceSize + length + kTagSize);
+    SealInto(data, length, sealed.data());
+    return sealed;
+}
+
+void Sealer::SealInto(const uint8_t* data, size_t length, uint8_t* out)
+{
+    const uint64_t nonce = m_Next++;
     for (size_t i = 0; i < kNonceSize; ++i)
-        sealed[i] = uint8_t(nonce >> (8 * (kNonceSize - 1 - i)));
+        out[i] = uint8_t(nonce >> (8 * (kNonceSize - 1 - i)));
     uint8_t nonceBytes[CHACHA_POLY1305_NONCE_SIZE];
     NonceBytes(nonce, nonceBytes);
-    chacha_poly1305_ctx context;
-    chacha_poly1305_set_key(&context, m_Key.data());
-    chacha_poly1305_set_nonce(&context, nonceBytes);
-    chacha_poly1305_encrypt(&context, length, sealed.data() + kNonceSize, data);
-    chacha_poly1305_digest(&context, kTagSize, sealed.data() + kNonceSize + length);
-    return sealed;
+    chacha_poly1305_set_nonce(&m_Context, nonceBytes);
+    chacha_poly1305_encrypt(&m_Context, length, out + kNonceSize, data);
+    chacha_poly1305_digest(&m_Context, kTagSize, out + kNonceSize + length);
+}
+
+Opener::Opener(const Key& key, uint8_t stream) : m_Stream(stream)
+{
+    chacha_poly1305_set_key(&m_Context, key.data());
 }
 
 bool Opener::Open(const uint8_t* sealed, size_t length, std::vector<uint8_t>& plain)
 {
     if (length < kOverhead)
         return false;
+    std::vector<uint8_t> text(length - kOverhead);
+    if (!OpenInto(sealed, length, text.data()))
+        return false;
+    plain = std::move(text);
+    return true;
+}
+
+bool Opener::OpenInto(const uint8_t* sealed, size_t length, uint8_t* plain)
+{
+    if (length < kOverhead)
+        return false;
     uint64_t nonce = 0;
     for (size_t i = 0; i < kNonceSize; ++i)
         nonce = nonce << 8 | sealed[i];
+    if (uint8_t(nonce >> kStreamShift) != m_Stream)
+        return false;
     // A repeat, or one older than the window, is refused before any work.
     if (m_Any && nonce <= m_Highest)
     {
@@ -105,15 +130,12 @@ bool Opener::Open(const uint8_t* sealed, size_t length, std::vector<uint8_t>& pl
             return false;
     }
     const size_t textLength = length - kOverhead;
-    std::vector<uint8_t> text(textLength);
     uint8_t nonceBytes[CHACHA_POLY1305_NONCE_SIZE];
     NonceBytes(nonce, nonceBytes);
-    chacha_poly1305_ctx context;
-    chacha_poly1305_set_key(&context, m_Key.data());
-    chacha_poly1305_set_nonce(&context, nonceBytes);
-    chacha_poly1305_decrypt(&context, textLength, text.data(), sealed + kNonceSize);
+    chacha_poly1305_set_nonce(&m_Context, nonceBytes);
+    chacha_poly1305_decrypt(&m_Context, textLength, plain, sealed + kNonceSize);
     uint8_t tag[kTagSize];
-    chacha_poly1305_digest(&context, kTagSize, tag);
+    chacha_poly1305_digest(&m_Context, kTagSize, tag);
     // Compared over every byte, whatever the first difference.
     uint8_t difference = 0;
     for (size_t i = 0; i < kTagSize; ++i)
@@ -129,7 +151,6 @@ bool Opener::Open(const uint8_t* sealed, size_t length, std::vector<uint8_t>& pl
     }
     else
         m_Window |= uint64_t(1) << (m_Highest - nonce);
-    plain = std::move(text);
     return true;
 }
 

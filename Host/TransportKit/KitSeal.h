@@ -4,7 +4,10 @@
 // direction has its own key, derived from the shared secret and both public
 // keys. No key is built in and none is preset: the peer on the other side
 // is not authenticated, only the traffic is kept secret and whole. Only the
-// kit's .cpp files, its tests and its fuzz target include this.
+// kit's .cpp files, its tests, its fuzz target and its benchmark include
+// this (nettle's header with it).
+
+#include <nettle/chacha-poly1305.h>
 
 #include <array>
 #include <cstddef>
@@ -46,18 +49,25 @@ struct DirectionKeys
 /// server's public keys.
 DirectionKeys DeriveKeys(const Key& shared, const Key& clientPublic, const Key& serverPublic);
 
-/// Seals one direction's packets, numbering them from 0.
+/// A nonce's top byte names its stream (a connection's channel), so that a
+/// packet moved to another stream does not open there.
+constexpr int kStreamShift = 56;
+
+/// Seals one direction's packets of one stream, numbering them from the
+/// stream's first nonce (stream << 56).
 class Sealer
 {
 public:
-    explicit Sealer(const Key& key) : m_Key(key) {}
+    explicit Sealer(const Key& key, uint8_t stream = 0);
     /// The nonce (8 bytes, big-endian), the ciphertext and the tag.
     std::vector<uint8_t> Seal(const uint8_t* data, size_t length);
+    /// The same into out, which holds length + kOverhead bytes.
+    void SealInto(const uint8_t* data, size_t length, uint8_t* out);
     void SetNextNonce(uint64_t nonce) { m_Next = nonce; }
 
 private:
-    Key m_Key;
-    uint64_t m_Next = 0;
+    chacha_poly1305_ctx m_Context; // keyed once; each nonce starts a packet
+    uint64_t m_Next;
 };
 
 /// Opens the other direction's packets. Channels deliver out of order, so a
@@ -65,13 +75,17 @@ private:
 class Opener
 {
 public:
-    explicit Opener(const Key& key) : m_Key(key) {}
-    /// false for a packet too short, one that fails authentication, or a
-    /// nonce already opened or too old for the window.
+    explicit Opener(const Key& key, uint8_t stream = 0);
+    /// false for a packet too short, one of another stream, one that fails
+    /// authentication, or a nonce already opened or too old for the window.
     bool Open(const uint8_t* sealed, size_t length, std::vector<uint8_t>& plain);
+    /// The same into plain, which holds length - kOverhead bytes (what it
+    /// holds after a false is no plaintext).
+    bool OpenInto(const uint8_t* sealed, size_t length, uint8_t* plain);
 
 private:
-    Key m_Key;
+    chacha_poly1305_ctx m_Context;
+    uint8_t m_Stream;
     bool m_Any = false;
     uint64_t m_Highest = 0;
     uint64_t m_Window = 0; // bit i: m_Highest - i was opened

@@ -39,6 +39,8 @@ std::vector<unsigned char> Encode(const ConnectRequest& request)
     stream.Write(static_cast<uint8_t>(length));
     stream.Write(request.password.data(), static_cast<uint32_t>(length));
     stream.Write(request.clock);
+    if (request.hasKey)
+        stream.Write(reinterpret_cast<const char*>(request.publicKey.data()), Seal::kKeySize);
     return Bytes(stream);
 }
 
@@ -50,6 +52,8 @@ std::vector<unsigned char> Encode(const ConnectAccept& accept)
     stream.Write(reinterpret_cast<const char*>(&accept.seenAddress), 4);
     stream.Write(accept.seenPort);
     stream.Write(accept.clock);
+    if (accept.hasKey)
+        stream.Write(reinterpret_cast<const char*>(accept.publicKey.data()), Seal::kKeySize);
     return Bytes(stream);
 }
 
@@ -76,11 +80,15 @@ bool Decode(const unsigned char* data, size_t length, ConnectRequest& request, s
     stream.Read(request.version);
     stream.Read(request.guid);
     stream.Read(passwordLength);
-    if (length != size_t(1 + 1 + 8 + 1) + passwordLength + 8)
+    const size_t plain = size_t(1 + 1 + 8 + 1) + passwordLength + 8;
+    if (length != plain && length != plain + Seal::kKeySize)
         return Fail(error, "connection request length does not match its password length");
     request.password.resize(passwordLength);
     stream.Read(request.password.data(), passwordLength);
     stream.Read(request.clock);
+    request.hasKey = length != plain;
+    if (request.hasKey)
+        stream.Read(reinterpret_cast<char*>(request.publicKey.data()), Seal::kKeySize);
     if (request.version != kProtocolVersion)
         return Fail(error, "connection request of another protocol version");
     return true;
@@ -88,13 +96,17 @@ bool Decode(const unsigned char* data, size_t length, ConnectRequest& request, s
 
 bool Decode(const unsigned char* data, size_t length, ConnectAccept& accept, std::string& error)
 {
-    if (length != 1 + 8 + 4 + 2 + 8 || data[0] != kConnectAccept)
+    constexpr size_t kPlain = 1 + 8 + 4 + 2 + 8;
+    if ((length != kPlain && length != kPlain + Seal::kKeySize) || data[0] != kConnectAccept)
         return Fail(error, "connection acceptance of the wrong length");
     BitStream stream(data + 1, static_cast<uint32_t>(length - 1));
     stream.Read(accept.guid);
     stream.Read(reinterpret_cast<char*>(&accept.seenAddress), 4);
     stream.Read(accept.seenPort);
     stream.Read(accept.clock);
+    accept.hasKey = length != kPlain;
+    if (accept.hasKey)
+        stream.Read(reinterpret_cast<char*>(accept.publicKey.data()), Seal::kKeySize);
     return true;
 }
 
@@ -183,7 +195,7 @@ bool DecodeOffline(const unsigned char* data, size_t length, OfflineKind& kind, 
     if (length != kOfflineDatagramSize || std::memcmp(data, kOfflineMarker, kOfflineMarkerSize) != 0)
         return false;
     const uint8_t value = data[kOfflineMarkerSize];
-    if (value < kOfflinePing || value > kOfflinePong)
+    if (value < kOfflinePing || value > kOfflineNatOpen)
         return false;
     kind = static_cast<OfflineKind>(value);
     BitStream stream(data + kOfflineMarkerSize + 1, 8);

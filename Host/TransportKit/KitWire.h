@@ -3,6 +3,7 @@
 // on ENet channel 0, and the unconnected ping datagrams. The layouts are
 // in the README. Only the kit's .cpp files and its tests include this.
 
+#include "KitSeal.h"
 #include "TransportKit/BitStream.h"
 
 #include <cstdint>
@@ -29,12 +30,17 @@ inline bool IsKitMessage(uint8_t id)
     return id >= kConnectRequest && id <= kTimeReply;
 }
 
+/// The request and the acceptance may end with a public key: a client's
+/// for the connection, a secure server's for its run. A connection whose
+/// acceptance carries one is sealed from then on.
 struct ConnectRequest
 {
     uint8_t version = kProtocolVersion;
     uint64_t guid = 0;
     std::string password;
     uint64_t clock = 0;
+    bool hasKey = false;
+    Seal::Key publicKey{};
 };
 
 struct ConnectAccept
@@ -43,6 +49,8 @@ struct ConnectAccept
     uint32_t seenAddress = 0;
     uint16_t seenPort = 0;
     uint64_t clock = 0;
+    bool hasKey = false;
+    Seal::Key publicKey{};
 };
 
 struct TimeMessage
@@ -83,12 +91,14 @@ bool DecodeRPC(const unsigned char* data, size_t length, RPCPacket& packet, std:
 /// packet is left as it is (its handler reports it).
 void ShiftRPCTime(unsigned char* data, size_t length, int64_t offset);
 
-// Unconnected pings: a 16-byte marker, a kind byte, a 64-bit time.
+// Unconnected pings: a 16-byte marker, a kind byte, a 64-bit time. A
+// punch-through open carries the sender's GUID in place of the time.
 enum OfflineKind : uint8_t
 {
     kOfflinePing = 1,
     kOfflinePingIfAccepting = 2,
     kOfflinePong = 3,
+    kOfflineNatOpen = 4,
 };
 constexpr size_t kOfflineMarkerSize = 16;
 constexpr size_t kOfflineDatagramSize = kOfflineMarkerSize + 1 + 8;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -395,15 +397,25 @@ void RecordCall(RPCParameters* parameters)
     log->sender = parameters->sender;
 }
 
+// A connected pair whose server records the calls named "Record" in log.
+Pair RecordingPair(CallLog& log)
+{
+    Pair pair = Connected();
+    if (pair.server)
+    {
+        pair.server->RegisterAsRemoteProcedureCall("Record", &RecordCall);
+        pair.server->SetRPCContext(&log);
+    }
+    return pair;
+}
+
 } // namespace
 
 TEST(KitPeer, RemoteCallsByNameRunWithTheirArgumentsAndTime)
 {
-    Pair pair = Connected();
-    ASSERT_TRUE(pair.server && pair.client);
     CallLog log;
-    pair.server->RegisterAsRemoteProcedureCall("Record", &RecordCall);
-    pair.server->SetRPCContext(&log);
+    Pair pair = RecordingPair(log);
+    ASSERT_TRUE(pair.server && pair.client);
 
     BitStream arguments;
     arguments.Write(uint32_t(0xCAFE));
@@ -439,4 +451,40 @@ TEST(KitPeer, RemoteCallsByNameRunWithTheirArgumentsAndTime)
     }
     EXPECT_EQ(log.values.size(), 2u);
     EXPECT_EQ(log.times.back(), 0u);
+}
+
+TEST(KitPeer, ARelayedCallCarriesItsTargetAndARelayMovesItsTime)
+{
+    // The receiving end plays the proxy: it gets the wrapper as sent, with
+    // the time in the caller's clock, since receipt moves only a leading one.
+    CallLog log;
+    Pair pair = RecordingPair(log);
+    ASSERT_TRUE(pair.server && pair.client);
+    BitStream arguments;
+    arguments.Write(uint32_t(0xBEEF));
+    const Time stamp = 5000;
+    const SystemAddress target(htonl(0x0A000001), 25000);
+    ASSERT_TRUE(pair.client->RelayedRPC("Record", &arguments, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                        pair.serverSeenByClient, 133, target, &stamp));
+    Received relayed;
+    ASSERT_TRUE(WaitFor(*pair.server, 133, &relayed));
+    ASSERT_GT(relayed.bytes.size(), 7u);
+    const std::vector<unsigned char> header(relayed.bytes.begin() + 1, relayed.bytes.begin() + 7);
+    EXPECT_EQ(header, (std::vector<unsigned char>{0xF5, 0xFF, 0xFF, 0xFE, 0x61, 0xA8}));
+
+    std::vector<unsigned char> call(relayed.bytes.begin() + 7, relayed.bytes.end());
+    ShiftMessageTime(call.data(), call.size(), 250);
+    EXPECT_EQ(pair.server->HandleRPCPacket(call.data(), static_cast<uint32_t>(call.size()), target), "");
+    EXPECT_EQ(log.values, std::vector<uint32_t>{0xBEEF});
+    EXPECT_EQ(log.times, std::vector<Time>{stamp + 250});
+    EXPECT_EQ(log.sender, target);
+
+    // A leading time stamp moves; a packet too short to hold one does not.
+    std::vector<unsigned char> state = {ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0x10, 0x00, 127};
+    ShiftMessageTime(state.data(), state.size(), -0x100);
+    EXPECT_EQ(state, (std::vector<unsigned char>{ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0x0F, 0x00, 127}));
+    std::vector<unsigned char> cut = {ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0x10};
+    const std::vector<unsigned char> before = cut;
+    ShiftMessageTime(cut.data(), cut.size(), 5);
+    EXPECT_EQ(cut, before);
 }

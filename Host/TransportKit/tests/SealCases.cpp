@@ -70,6 +70,14 @@ int main()
         std::vector<uint8_t> plain;
         opened.push_back(opener.Open(packet.data(), packet.size(), plain) ? nlohmann::json(Hex(plain)) : nullptr);
     }
+    // A stream of its own: the kit seals under stream 2 and opens Python's
+    // packet of stream 3 there.
+    Sealer streamSealer(keys.serverToClient, 2);
+    const std::vector<uint8_t> streamPlain = FromHex(input["streamPlain"]);
+    Opener streamOpener(keys.clientToServer, 3);
+    const std::vector<uint8_t> streamPacket = FromHex(input["streamPacket"]);
+    std::vector<uint8_t> streamOpened;
+    const bool streamOpens = streamOpener.Open(streamPacket.data(), streamPacket.size(), streamOpened);
     const nlohmann::json output = {
         {"clientPublic", Hex(client.publicKey)},
         {"serverPublic", Hex(server.publicKey)},
@@ -79,6 +87,8 @@ int main()
         {"serverToClient", Hex(keys.serverToClient)},
         {"sealed", sealed},
         {"opened", opened},
+        {"streamSealed", Hex(streamSealer.Seal(streamPlain.data(), streamPlain.size()))},
+        {"streamOpened", streamOpens ? nlohmann::json(Hex(streamOpened)) : nullptr},
         {"lowOrderRefused", !SharedSecret(client.secret, Key{}, lowOrder)},
         {"freshPairsDiffer", MakeKeyPair().publicKey != MakeKeyPair().publicKey},
     };

@@ -11,7 +11,9 @@ the 12-byte nonce being four zero bytes and the packet's leading 8-byte
 big-endian number, numbered from 0. Packets Python seals under the
 client-to-server key must open in the kit, but for a repeated nonce, a
 flipped byte, one older than 64 behind the highest, and one too short to
-hold nonce and tag. An all-zero public key is refused, and fresh key pairs
+hold nonce and tag. A nonce's top byte names its stream (a channel): the
+kit seals stream 2 from 2 << 56 on, opens Python's packet of stream 3 with
+an opener of stream 3, and refuses it with one of stream 0. An all-zero public key is refused, and fresh key pairs
 differ.
 """
 
@@ -59,10 +61,11 @@ def main():
     # (nonce, text, opens): the kit keeps a 64-nonce window below the highest.
     cases = [(0, b"first", True), (1, b"second", True), (1, b"second", False), (None, bytes(tampered), False),
              (2, b"third", True), (70, b"far ahead", True), (3, b"too old", False), (10, b"within the window", True),
-             (10, b"within the window", False), (None, bytes(23), False)]
+             (10, b"within the window", False), (None, bytes(23), False), (3 << 56, b"another stream", False)]
     packets = [seal(c2s, n, text) if n is not None else text for n, text, _ in cases]
     request = {"clientSecret": client_secret.hex(), "serverSecret": server_secret.hex(),
-               "plaintexts": [p.hex() for p in plaintexts], "pythonSealed": [p.hex() for p in packets]}
+               "plaintexts": [p.hex() for p in plaintexts], "pythonSealed": [p.hex() for p in packets],
+               "streamPlain": b"stream two".hex(), "streamPacket": seal(c2s, 3 << 56, b"another stream").hex()}
     out = json.loads(subprocess.run([args.tool], input=json.dumps(request), capture_output=True, text=True,
                                     check=True).stdout)
     failures = []
@@ -83,6 +86,15 @@ def main():
     for (n, text, opens), got in zip(cases, out["opened"]):
         if opens != (got is not None) or (opens and bytes.fromhex(got) != text):
             failures.append(f"packet with nonce {n} ({text[:12]!r}): the kit gave {got}, expected opens={opens}")
+    stream = bytes.fromhex(out["streamSealed"])
+    try:
+        opened = ChaCha20Poly1305(s2c).decrypt(nonce12(2 << 56), stream[8:], None)
+    except Exception as error:  # noqa: BLE001 - any failure to open is the finding
+        opened = repr(error)
+    if stream[:8] != (2 << 56).to_bytes(8, "big") or opened != b"stream two":
+        failures.append(f"stream 2's first packet carries nonce {stream[:8].hex()} and opens to {opened!r}")
+    if out["streamOpened"] != b"another stream".hex():
+        failures.append(f"stream 3's opener gave {out['streamOpened']} for Python's packet of stream 3")
     if not out["lowOrderRefused"] or not out["freshPairsDiffer"]:
         failures.append(f"low-order refused {out['lowOrderRefused']}, fresh pairs differ {out['freshPairsDiffer']}")
     for failure in failures:

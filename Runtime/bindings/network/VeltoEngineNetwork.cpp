@@ -39,6 +39,11 @@ void Network_set_incomingPassword(ScriptingRaise&, MonoString* password)
     Manager().SetIncomingPassword(ScriptingStringArgToStdString(password));
 }
 
+void Network_InitializeSecurity(ScriptingRaise&)
+{
+    Manager().InitializeSecurity();
+}
+
 int Network_get_logLevel(ScriptingRaise&)
 {
     return Manager().GetDebugLevel();
@@ -246,6 +251,91 @@ void Network_set_connectionTesterPort(ScriptingRaise&, int port)
     copy.port = static_cast<uint16_t>(port & 0xFFFF);
     Manager().SetConnectionTesterAddress(copy);
 }
+
+// The proxy's settings, stored for the next server start or connect.
+MonoString* Network_get_proxyIP(ScriptingRaise&)
+{
+    return CreateScriptingStringFromStdString(Manager().GetProxyAddress().ToString(false));
+}
+
+void Network_set_proxyIP(ScriptingRaise&, MonoString* address)
+{
+    TransportKit::SystemAddress copy = Manager().GetProxyAddress();
+    copy.FromString(ScriptingStringToStdString(address).c_str());
+    Manager().SetProxyAddress(copy);
+}
+
+int Network_get_proxyPort(ScriptingRaise&)
+{
+    return Manager().GetProxyAddress().port;
+}
+
+void Network_set_proxyPort(ScriptingRaise&, int port)
+{
+    TransportKit::SystemAddress copy = Manager().GetProxyAddress();
+    copy.port = static_cast<uint16_t>(port & 0xFFFF);
+    Manager().SetProxyAddress(copy);
+}
+
+MonoBoolean Network_get_useProxy(ScriptingRaise&)
+{
+    return Manager().GetUseProxy();
+}
+
+void Network_set_useProxy(ScriptingRaise&, MonoBoolean enabled)
+{
+    Manager().SetUseProxy(enabled != 0);
+}
+
+MonoString* Network_get_proxyPassword(ScriptingRaise&)
+{
+    return CreateScriptingStringFromStdString(Manager().GetProxyPassword());
+}
+
+void Network_set_proxyPassword(ScriptingRaise&, MonoString* password)
+{
+    Manager().SetProxyPassword(ScriptingStringToStdString(password));
+}
+
+int Network_Internal_ConnectToGuid(ScriptingRaise&, MonoString* guid, MonoString* password)
+{
+    return Manager().ConnectToGuid(ScriptingStringArgToStdString(guid), ScriptingStringArgToStdString(password));
+}
+
+MonoBoolean Network_get_useNat(ScriptingRaise&)
+{
+    return Manager().GetUseNat();
+}
+
+void Network_set_useNat(ScriptingRaise&, MonoBoolean enabled)
+{
+    Manager().SetUseNat(enabled != 0);
+}
+
+// The facilitator's getters resolve an unset address first; its text has the port.
+MonoString* Network_get_natFacilitatorIP(ScriptingRaise&)
+{
+    return CreateScriptingStringFromStdString(Manager().GetFacilitatorAddress(true).ToString(true));
+}
+
+void Network_set_natFacilitatorIP(ScriptingRaise&, MonoString* address)
+{
+    TransportKit::SystemAddress copy = Manager().GetFacilitatorAddress(false);
+    copy.FromString(ScriptingStringToStdString(address).c_str());
+    Manager().SetFacilitatorAddress(copy);
+}
+
+int Network_get_natFacilitatorPort(ScriptingRaise&)
+{
+    return Manager().GetFacilitatorAddress(true).port;
+}
+
+void Network_set_natFacilitatorPort(ScriptingRaise&, int port)
+{
+    TransportKit::SystemAddress copy = Manager().GetFacilitatorAddress(false);
+    copy.port = static_cast<uint16_t>(port & 0xFFFF);
+    Manager().SetFacilitatorAddress(copy);
+}
 } // namespace
 
 void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
@@ -255,6 +345,7 @@ void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
     VELTO_NETWORK_ICALL("Internal_InitializeServerDeprecated", Network_Internal_InitializeServerDeprecated);
     VELTO_NETWORK_ICALL("get_incomingPassword", Network_get_incomingPassword);
     VELTO_NETWORK_ICALL("set_incomingPassword", Network_set_incomingPassword);
+    VELTO_NETWORK_ICALL("InitializeSecurity", Network_InitializeSecurity);
     VELTO_NETWORK_ICALL("get_logLevel", Network_get_logLevel);
     VELTO_NETWORK_ICALL("set_logLevel", Network_set_logLevel);
     VELTO_NETWORK_ICALL("Internal_ConnectToSingleIP", Network_Internal_ConnectToSingleIP);
@@ -294,5 +385,20 @@ void RegisterNetworkInternalCalls(InternalCallRegistrar registrar)
     VELTO_NETWORK_ICALL("get_connectionTesterPort", Network_get_connectionTesterPort);
     VELTO_NETWORK_ICALL("set_connectionTesterPort", Network_set_connectionTesterPort);
     VELTO_NETWORK_ICALL("HavePublicAddress", Network_HavePublicAddress);
+    VELTO_NETWORK_ICALL("get_proxyIP", Network_get_proxyIP);
+    VELTO_NETWORK_ICALL("set_proxyIP", Network_set_proxyIP);
+    VELTO_NETWORK_ICALL("get_proxyPort", Network_get_proxyPort);
+    VELTO_NETWORK_ICALL("set_proxyPort", Network_set_proxyPort);
+    VELTO_NETWORK_ICALL("get_useProxy", Network_get_useProxy);
+    VELTO_NETWORK_ICALL("set_useProxy", Network_set_useProxy);
+    VELTO_NETWORK_ICALL("get_proxyPassword", Network_get_proxyPassword);
+    VELTO_NETWORK_ICALL("set_proxyPassword", Network_set_proxyPassword);
+    VELTO_NETWORK_ICALL("Internal_ConnectToGuid", Network_Internal_ConnectToGuid);
+    VELTO_NETWORK_ICALL("get_useNat", Network_get_useNat);
+    VELTO_NETWORK_ICALL("set_useNat", Network_set_useNat);
+    VELTO_NETWORK_ICALL("get_natFacilitatorIP", Network_get_natFacilitatorIP);
+    VELTO_NETWORK_ICALL("set_natFacilitatorIP", Network_set_natFacilitatorIP);
+    VELTO_NETWORK_ICALL("get_natFacilitatorPort", Network_get_natFacilitatorPort);
+    VELTO_NETWORK_ICALL("set_natFacilitatorPort", Network_set_natFacilitatorPort);
 #undef VELTO_NETWORK_ICALL
 }

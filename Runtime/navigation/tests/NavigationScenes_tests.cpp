@@ -74,12 +74,12 @@ void CheckWithTheOracle(testsupport::TempFolder& folder, const char* scene, cons
 TEST(NavigationDoorway, AgentsCrossTheDoorAndTheLinksAsTheOracleSays)
 {
     testsupport::TempFolder folder;
-    const std::string lines = RunScene(folder, "doorway", "801");
+    const std::string lines = RunScene(folder, "doorway", "901");
     ASSERT_FALSE(lines.empty());
     CheckWithTheOracle(folder, "doorway", "doorway.polygons.json", lines);
     // Under 50 members the crowd steps in one job whatever the workers: the
-    // frames up to 401 hold every order (the leavers at 60, the link off at
-    // 250 and on at 350).
+    // frames up to 401 hold every order (the leavers at 60, the carving box
+    // in the door from 100 to 300, the link off at 250 and on at 350).
     const ShellTests::RunResult three = PhysicsSceneTests::RunBuiltScene(folder.Path(), "-frames 401 -jobworkers 3");
     ASSERT_EQ(three.exitCode, 0) << three.output;
     EXPECT_TRUE(ProbeLines(three.output) == FirstFrames(lines, 401)) << "three workers log other frames";

@@ -2,8 +2,11 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 
+#include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -67,4 +70,13 @@ bool ResolveAddress(TransportKit::SystemAddress& address, const char* service, c
     }
     address = found;
     return true;
+}
+
+bool IsConnectedTo(const TransportKit::RakPeerInterface& peer, const TransportKit::SystemAddress& address)
+{
+    if (!peer.IsActive())
+        return false;
+    std::vector<TransportKit::SystemAddress> connected;
+    peer.GetConnectionList(&connected);
+    return std::find(connected.begin(), connected.end(), address) != connected.end();
 }

@@ -6,6 +6,11 @@
 
 #include "Host/TransportKit/include/TransportKit/KitTypes.h"
 
+namespace TransportKit
+{
+class RakPeerInterface;
+}
+
 /// A connection to a service: this many attempts, this many ms apart.
 constexpr unsigned kServiceConnectAttempts = 12;
 constexpr unsigned kServiceConnectInterval = 500;
@@ -14,3 +19,6 @@ constexpr unsigned kServiceConnectInterval = 500;
 /// kit's name lookup and stores it (and the file's port, when it gives one);
 /// on failure reports the given message as an error and returns false.
 bool ResolveAddress(TransportKit::SystemAddress& address, const char* service, const char* failure);
+
+/// Whether the peer is started and connected to the service's address.
+bool IsConnectedTo(const TransportKit::RakPeerInterface& peer, const TransportKit::SystemAddress& address);

@@ -60,6 +60,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
 
 NetworkManager::~NetworkManager()
 {
+    m_NatPunchthrough.OnDetach();
     // No notices from a manager that goes away: the peer's own shutdown.
     TransportKit::RakPeerInterface::DestroyInstance(m_Peer);
 }
@@ -76,7 +77,10 @@ void NetworkManager::DisconnectWithTimeout(int timeoutMs, bool resetParameters)
     m_Peer->Shutdown(static_cast<unsigned>(std::max(timeoutMs, 0)), 0, TransportKit::SYSTEM_PRIORITY);
     const bool wasConnected = m_PeerType == kNetworkServer || m_PeerType == kNetworkClient;
     if (resetParameters)
+    {
+        m_Peer->DisableSecurity();
         m_Peer->SetIncomingPassword(nullptr, 0);
+    }
     m_Players.clear();
     m_PeerType = kNetworkDisconnected;
     m_MessageQueueRunning = true;
@@ -109,6 +113,11 @@ void NetworkManager::Disconnect()
     m_ConnectionTester.reset();
     m_ConnectionTesterStatus = kTesterUndetermined;
     m_MaxConnections = 0;
+    m_ProxyAddress = SystemAddress(0, kDefaultProxyPort);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+    SetUseNat(false);
+    m_FacilitatorAddress = SystemAddress(0, kDefaultFacilitatorPort);
 }
 
 bool NetworkManager::StartPeer(unsigned peers, int port)
@@ -117,7 +126,7 @@ bool NetworkManager::StartPeer(unsigned peers, int port)
     return m_Peer->Startup(peers, 1, &descriptor, 1);
 }
 
-int NetworkManager::InitializeServer(int connections, int listenPort, bool)
+int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)
 {
     DisconnectWithTimeout(200, false);
     if (connections < 0 || connections > kMaximumServerConnections || listenPort < 0 || listenPort > 65535)
@@ -127,6 +136,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool)
         return kNetworkCreateSocketOrThreadFailure;
     }
     m_MaxConnections = connections;
+    SetUseNat(useNat);
     if (!StartPeer(static_cast<unsigned>(connections) + 2, listenPort))
     {
         NetworkError(this, "Failed to initialize network interface. Is the listen port already in use?");
@@ -140,7 +150,15 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool)
     m_NetworkViewIDAllocator.AddBatchOnServer(m_NetworkViewIDAllocator.AllocateBatch(0));
     m_PeerType = kNetworkServer;
     NetworkLogInfo(this, "Running as server. Player ID is 0.");
-    SendToEveryone(kOnServerInitialized, m_PlayerID);
+    // The server starts whether or not the facilitator is reached.
+    if (m_UseNat && !IsConnectedTo(*m_Peer, m_FacilitatorAddress) &&
+        (!ResolveFacilitatorAddress() || !ConnectToFacilitator()))
+        NetworkError(this, "Failed to connect to NAT facilitator\n");
+    if (!m_UseProxy)
+        SendToEveryone(kOnServerInitialized, m_PlayerID);
+    // Through the proxy, "OnServerInitialized" follows its answer.
+    else if (!ConnectToProxy())
+        NetworkError(this, "Failed to connect to proxy server at %s.", m_ProxyAddress.ToString().c_str());
     return kNetworkNoError;
 }
 
@@ -157,6 +175,25 @@ int NetworkManager::Connect(const std::string& address, int remotePort, int list
 
 int NetworkManager::SendConnectRequest(const std::string& address, int port, const std::string& password)
 {
+    SetUseNat(false);
+    if (m_UseProxy)
+    {
+        // The server behind the proxy, named by its relay port.
+        SystemAddress server(0, static_cast<uint16_t>(port));
+        if (port < 0 || port > 65535 || !server.FromString(address.c_str()) ||
+            password.size() > TransportKit::kMaximumPasswordLength || !ConnectToProxy())
+        {
+            NetworkError(this, "Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
+            return kNetworkCreateSocketOrThreadFailure;
+        }
+        NetworkLogInfo(this, "Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        server.port = static_cast<uint16_t>(port);
+        m_ServerAddress = server;
+        if (!password.empty())
+            m_ServerPassword = password;
+        NetworkLogInfo(this, "Running as client. No player ID set yet.");
+        return kNetworkNoError;
+    }
     if (port < 0 || port > 65535 || password.size() > TransportKit::kMaximumPasswordLength ||
         !m_Peer->Connect(address.c_str(), static_cast<uint16_t>(port), password.data(),
                          static_cast<int>(password.size()), 12, 500))

@@ -7,6 +7,7 @@
 #include "Runtime/network/manager/PlayerEntry.h"
 #include "Runtime/network/objects/PrefabGUID.h"
 #include "Runtime/network/ping/PingQueue.h"
+#include "Runtime/network/protocol/ProxyMessages.h"
 #include "Runtime/network/tester/ConnectionTester.h"
 #include "Runtime/network/rpc/BufferedRPC.h"
 #include "Runtime/network/viewids/NetworkViewIDAllocator.h"
@@ -17,6 +18,7 @@
 #include "Runtime/core/math/Vector3f.h"
 
 #include "Host/TransportKit/include/TransportKit/BitStream.h"
+#include "Host/TransportKit/include/TransportKit/NatPunchthroughClient.h"
 #include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
 
 #include <map>
@@ -48,6 +50,9 @@ enum NetworkPeerType
 /// The connection tester service's port until one is set; its host comes
 /// from the services file.
 constexpr uint16_t kDefaultConnectionTesterPort = 10737;
+/// The NAT facilitator's port until one is set; its host comes from the
+/// services file.
+constexpr uint16_t kDefaultFacilitatorPort = 50005;
 
 class NetworkManager : public GlobalGameManager
 {
@@ -71,6 +76,10 @@ class NetworkManager : public GlobalGameManager
     void DisconnectWithTimeout(int timeoutMs, bool resetParameters);
     void CloseConnection(int playerIndex, bool sendDisconnectionNotification);
 
+    /// Sealed connections from the next server start on, no keys given (the
+    /// remote is not authenticated); refused with a report while the peer
+    /// is active. The reset of a disconnect switches them off.
+    void InitializeSecurity();
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
     /// -1 means the current number of players.
@@ -209,6 +218,44 @@ class NetworkManager : public GlobalGameManager
     TransportKit::RakPeerInterface& GetPeer() { return *m_Peer; }
     const TransportKit::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
 
+    // The proxy relay (proxy/): a server asks the proxy for a relay port and
+    // its clients reach it through the proxy; both wrap what they send. The
+    // settings are stored here and read at the next connect or server start.
+    const TransportKit::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyAddress(const TransportKit::SystemAddress& address) { m_ProxyAddress = address; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetUseProxy(bool enabled) { m_UseProxy = enabled; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    /// Whether what goes to target goes through the proxy: a server's
+    /// proxied player, or a proxied client's server.
+    bool SendsThroughProxy(const TransportKit::SystemAddress& target);
+    /// A message to target, wrapped for the proxy when target is reached
+    /// through it (priority 1, ordering channel 0).
+    bool SendMessageTo(const TransportKit::BitStream& message, TransportKit::PacketReliability reliability,
+                       const TransportKit::SystemAddress& target);
+    /// A call by name to target, relayed by the proxy when target is reached
+    /// through it (priority 1, reliable ordered, channel 0).
+    bool SendRPCTo(const char* name, const TransportKit::BitStream* payload, const TransportKit::SystemAddress& target,
+                   const TransportKit::Time* time);
+
+    // NAT punch-through: a server that uses it stays connected to the
+    // facilitator; a client reaches a server by its GUID through it.
+    /// Attaches or detaches the punch-through plug-in when the value changes.
+    void SetUseNat(bool enabled);
+    bool GetUseNat() const { return m_UseNat; }
+    /// The GUID text is read by ReadGuidText; the peer starts on any free port.
+    int ConnectToGuid(const std::string& guid, const std::string& password);
+    /// With resolve, an unset address is first filled from the services file.
+    const TransportKit::SystemAddress& GetFacilitatorAddress(bool resolve);
+    void SetFacilitatorAddress(const TransportKit::SystemAddress& address) { m_FacilitatorAddress = address; }
+    /// The master server's redirect: the current facilitator is left with a
+    /// notice and becomes the old one, and a server that was connected to it
+    /// connects to the new one.
+    void ChangeFacilitatorAddress(const TransportKit::SystemAddress& address);
+    const TransportKit::KitGUID& GetConnectGuid() const { return m_ConnectGuid; }
+
 private:
     static void RPCRequestViewIDBatch(TransportKit::RPCParameters* parameters);
     static void RPCReceiveViewIDBatch(TransportKit::RPCParameters* parameters);
@@ -218,22 +265,37 @@ private:
     void ProcessMessage(uint8_t identifier);
     void HandleConnectionAccepted();
     void HandleDisconnection(uint8_t identifier);
-    void AcceptNewClient();
+    /// relayed: a proxied client's own address, or unassigned for a direct
+    /// one; request: at the protocol version.
+    void AcceptNewClient(const TransportKit::SystemAddress& relayed, TransportKit::BitStream& request);
     void ReceiveClientInit();
     void RemovePlayer(const TransportKit::SystemAddress& address);
     void ServerDisconnected(int identifier);
     void FailedToConnect(int error);
-    void ReceiveStateUpdate();
+    /// data: the state message (led by 27 or its identifier) from sender.
+    void ReceiveStateUpdate(const TransportKit::SystemAddress& sender, const unsigned char* data, uint32_t length);
     void BroadcastRPC(const std::string& name, const TransportKit::BitStream& payload,
                       const TransportKit::SystemAddress& except, TransportKit::Time time, int group);
     void BufferRPC(const std::string& name, int player, const NetworkViewID& viewID, int group,
                    const TransportKit::BitStream& payload);
     void SendRPCBuffer(const PlayerEntry& player);
-    void ReceiveRemoveRPCs();
+    void ReceiveRemoveRPCs(const TransportKit::SystemAddress& sender, const unsigned char* data, uint32_t length);
     void SendStateUpdates();
     bool StartPeer(unsigned peers, int port);
     void FreeScopeIndex(int index);
     bool CreateConnectionTester();
+    bool ConnectToProxy();
+    void SendProxyServerInit();
+    void SendProxyInitRequest();
+    void ReceiveProxyServerInit();
+    void ReceiveRelayedMessage();
+    bool ResolveFacilitatorAddress();
+    bool ConnectToFacilitator();
+    /// The facilitator's connection events (and a server's old facilitator's
+    /// losses); false for what the dispatch handles as usual.
+    bool HandleFacilitatorEvent(uint8_t identifier);
+    /// 69, 71, 73 and 74 from the punch-through plug-in.
+    void HandleNatResult();
 
     bool m_MessageQueueRunning = true;
     float m_Sendrate = 15.0f;
@@ -271,6 +333,17 @@ private:
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_ConnectionTesterStatus = kTesterUndetermined;
     TransportKit::SystemAddress m_ConnectionTesterAddress{0, kDefaultConnectionTesterPort};
+    TransportKit::SystemAddress m_ProxyAddress{0, kDefaultProxyPort};
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
+    /// The wrapper of a message sent through the proxy, kept from send to send.
+    TransportKit::BitStream m_ProxyWrapper;
+    bool m_UseNat = false;
+    TransportKit::NatPunchthroughClient m_NatPunchthrough;
+    TransportKit::SystemAddress m_FacilitatorAddress{0, kDefaultFacilitatorPort};
+    TransportKit::SystemAddress m_OldFacilitatorAddress;
+    TransportKit::KitGUID m_ConnectGuid;
 };
 
 void RegisterClass_NetworkManager();

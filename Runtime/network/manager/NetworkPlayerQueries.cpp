@@ -7,20 +7,32 @@
 using TransportKit::SystemAddress;
 using TransportKit::UNASSIGNED_SYSTEM_ADDRESS;
 
+namespace
+{
+// Player -2 on a proxied server: the server as clients reach it.
+constexpr int kProxiedServerPlayer = -2;
+} // namespace
+
 std::string NetworkManager::GetIPAddress(int playerIndex) const
 {
+    if (playerIndex == kProxiedServerPlayer && IsServer() && m_UseProxy)
+        return m_ProxyAddress.ToString(false);
     const SystemAddress address = GetPlayerAddress(playerIndex);
     return address == UNASSIGNED_SYSTEM_ADDRESS ? std::string() : address.ToString(false);
 }
 
 int NetworkManager::GetPort(int playerIndex) const
 {
+    if (playerIndex == kProxiedServerPlayer && IsServer() && m_UseProxy)
+        return m_RelayPort;
     const SystemAddress address = GetPlayerAddress(playerIndex);
     return address == UNASSIGNED_SYSTEM_ADDRESS ? 0 : address.port;
 }
 
 std::string NetworkManager::GetGUID(int playerIndex) const
 {
+    if (playerIndex == kProxiedServerPlayer && IsServer() && m_UseProxy)
+        return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
     for (const PlayerEntry& entry : m_Players)
     {
         if (entry.playerIndex == playerIndex && !entry.guid.empty())

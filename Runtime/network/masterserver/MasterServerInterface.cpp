@@ -60,15 +60,6 @@ bool SameCell(const DatabaseCell& a, const DatabaseCell& b)
     return a.isEmpty == b.isEmpty && a.type == b.type && a.number == b.number && a.text == b.text &&
            a.bytes == b.bytes;
 }
-
-bool IsConnectedTo(const TransportKit::RakPeerInterface& peer, const SystemAddress& address)
-{
-    if (!peer.IsActive())
-        return false;
-    std::vector<SystemAddress> connected;
-    peer.GetConnectionList(&connected);
-    return std::find(connected.begin(), connected.end(), address) != connected.end();
-}
 } // namespace
 
 MasterServerInterface* GetMasterServerInterfacePtr()
@@ -163,7 +154,7 @@ void MasterServerInterface::SendRegistration(const std::string& gameType, const 
     NetworkLogFull(this,
                    "Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, %d, "
                    "%s, \"%s\"",
-                   "non-", m_GameName.c_str(), int(m_RegistrationCells[2].cell.number),
+                   network->GetUseNat() ? "" : "non-", m_GameName.c_str(), int(m_RegistrationCells[2].cell.number),
                    int(m_RegistrationCells[3].cell.number),
                    m_RegistrationCells[4].cell.number != 0.0 ? "password protected" : "not password protected",
                    m_Comment.c_str());
@@ -177,9 +168,8 @@ bool MasterServerInterface::UpdateRegistrationCells()
     if (addresses.empty())
         NetworkError(this, "Could not retrieve internal IP address. Host registration failed.");
     const int self = m_DedicatedServer ? 0 : 1;
-    // The manager's NAT flag: punch-through is not offered, so 0.
     const DatabaseCell current[] = {
-        Number(0),
+        Number(network->GetUseNat() ? 1 : 0),
         Text(m_GameName),
         Number(network->GetPlayerCount() + self),
         Number(network->GetMaxConnections() + self),
@@ -407,6 +397,8 @@ void MasterServerInterface::Redirect(TransportKit::BitStream& message)
         return;
     }
     NetworkManager* network = GetNetworkManagerPtr();
+    if (network != nullptr)
+        network->ChangeFacilitatorAddress(facilitator);
     const SystemAddress old = m_MasterServerAddress;
     m_MasterServerAddress = master;
     m_PendingRegistration = false;

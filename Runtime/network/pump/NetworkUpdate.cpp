@@ -53,6 +53,8 @@ void NetworkManager::NetworkUpdate()
 void NetworkManager::ProcessMessage(uint8_t identifier)
 {
     const std::string sender = m_Packet->systemAddress.ToString();
+    if (HandleFacilitatorEvent(identifier))
+        return;
     switch (identifier)
     {
         case 1:
@@ -115,8 +117,12 @@ void NetworkManager::ProcessMessage(uint8_t identifier)
             FailedToConnect(identifier);
             break;
         case TransportKit::ID_INVALID_PASSWORD:
-            NetworkError(this, "The remote system is using a password and has refused our connection because we did "
-                               "not set the correct password.");
+            if (m_Packet->systemAddress == m_ProxyAddress)
+                NetworkError(this, "The proxy server is using a password and has refused our connection because we "
+                                   "did not set it correctly.");
+            else
+                NetworkError(this, "The remote system is using a password and has refused our connection because we "
+                                   "did not set the correct password.");
             FailedToConnect(identifier);
             break;
         case TransportKit::ID_MODIFIED_PACKET:
@@ -131,18 +137,34 @@ void NetworkManager::ProcessMessage(uint8_t identifier)
                                    m_ServerPassword);
             }
             break;
+        case TransportKit::ID_NAT_TARGET_NOT_CONNECTED:
+        case TransportKit::ID_NAT_CONNECTION_TO_TARGET_LOST:
+        case TransportKit::ID_NAT_PUNCHTHROUGH_FAILED:
+        case TransportKit::ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+            HandleNatResult();
+            break;
         case kStateUpdateMessage:
         case kInitialStateMessage:
-            ReceiveStateUpdate();
+            ReceiveStateUpdate(m_Packet->systemAddress, m_Packet->data, m_Packet->length);
             break;
         case kRemoveRPCsMessage:
-            ReceiveRemoveRPCs();
+            ReceiveRemoveRPCs(m_Packet->systemAddress, m_Packet->data, m_Packet->length);
             break;
         case kClientInitMessage:
             ReceiveClientInit();
             break;
         case kClientInitRequestMessage:
-            AcceptNewClient();
+        {
+            BitStream request(m_Packet->data, m_Packet->length);
+            request.IgnoreBits(8);
+            AcceptNewClient(TransportKit::UNASSIGNED_SYSTEM_ADDRESS, request);
+            break;
+        }
+        case kProxyRelayedMessage:
+            ReceiveRelayedMessage();
+            break;
+        case kProxyServerInitMessage:
+            ReceiveProxyServerInit();
             break;
         default:
             NetworkError(this, "Unhandled message %d from %s", m_Packet->length ? m_Packet->data[0] : 0,
@@ -154,6 +176,16 @@ void NetworkManager::ProcessMessage(uint8_t identifier)
 void NetworkManager::HandleConnectionAccepted()
 {
     const SystemAddress server = m_Packet->systemAddress;
+    if (IsServer() && server == m_ProxyAddress)
+    {
+        SendProxyServerInit();
+        return;
+    }
+    if (m_UseProxy)
+    {
+        SendProxyInitRequest();
+        return;
+    }
     m_BitStream.Reset();
     WriteClientInitRequest(m_BitStream);
     m_ServerAddress = server;
@@ -162,9 +194,11 @@ void NetworkManager::HandleConnectionAccepted()
     NetworkLogInfo(this, "Connected to %s\n", server.ToString().c_str());
 }
 
-void NetworkManager::AcceptNewClient()
+void NetworkManager::AcceptNewClient(const SystemAddress& relayed, BitStream& request)
 {
-    const SystemAddress sender = m_Packet->systemAddress;
+    const bool proxied = relayed != TransportKit::UNASSIGNED_SYSTEM_ADDRESS;
+    // The player is where it is, not the proxy that relays it.
+    const SystemAddress sender = proxied ? relayed : m_Packet->systemAddress;
     // Only a server answers, and only once per connection: a second request
     // would add a player that no disconnection ever removes.
     if (!IsServer())
@@ -179,8 +213,6 @@ void NetworkManager::AcceptNewClient()
                      sender.ToString().c_str());
         return;
     }
-    BitStream request(m_Packet->data, m_Packet->length);
-    request.IgnoreBits(8);
     int32_t version = 0;
     request.Read(version);
 
@@ -190,8 +222,11 @@ void NetworkManager::AcceptNewClient()
     entry.playerIndex = index;
     entry.scopeIndex = AllocateScopeIndex();
     entry.address = sender;
+    entry.relayedThroughProxy = proxied;
     entry.guid = m_Packet->guid.ToString();
     m_Players.push_back(entry);
+    if (proxied)
+        NetworkLogInfo(this, "Registering new proxied client %s", sender.ToString().c_str());
 
     ClientInitMessage message;
     message.serverPlayer = m_PlayerID;
@@ -212,7 +247,7 @@ void NetworkManager::AcceptNewClient()
                    message.batchSize, index);
     m_BitStream.Reset();
     WriteClientInit(m_BitStream, message);
-    if (m_Peer->Send(&m_BitStream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, sender, false))
+    if (SendMessageTo(m_BitStream, RELIABLE_ORDERED, sender))
         NetworkLogInfo(this, "Sent initalization to player %d", index);
     else
         NetworkError(this, "Failed to send initialization message to new client");
@@ -224,7 +259,8 @@ void NetworkManager::AcceptNewClient()
 void NetworkManager::ReceiveClientInit()
 {
     const SystemAddress sender = m_Packet->systemAddress;
-    if (IsServer() || sender != m_ServerAddress || !m_Players.empty())
+    // Through the proxy, the server's answer comes from the proxy.
+    if (IsServer() || sender != (m_UseProxy ? m_ProxyAddress : m_ServerAddress) || !m_Players.empty())
     {
         NetworkError(this, "Refused an initialisation message from %s, which is not this client's server",
                      sender.ToString().c_str());
@@ -253,6 +289,8 @@ void NetworkManager::ReceiveClientInit()
     m_Players.push_back(server);
     m_PeerType = kNetworkClient;
     m_SendingEnabled = 0xFFFFFFFFu;
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
     MessageData none;
     SendMessageToEveryActiveGameObject(kOnConnectedToServer, none);
     NetworkLogInfo(this, "Set player ID to %d\n", m_PlayerID);
@@ -261,6 +299,14 @@ void NetworkManager::ReceiveClientInit()
 void NetworkManager::HandleDisconnection(uint8_t identifier)
 {
     const SystemAddress sender = m_Packet->systemAddress;
+    if (sender == m_ProxyAddress && (IsServer() || m_UseProxy))
+    {
+        NetworkLogFull(this, "Lost connection to proxy server at %s", sender.ToString().c_str());
+        // A proxied client has lost its server with it.
+        if (!IsServer())
+            ServerDisconnected(identifier);
+        return;
+    }
     if (IsServer())
     {
         NetworkLogInfo(this, "A client has disconnected from this server. Player ID %d, IP %s", FindPlayerIndex(sender),

@@ -40,7 +40,15 @@ void NetworkManager::PerformRPC(const std::string& name, int mode, const BitStre
     else if (IsClient())
     {
         // A client sends every call to the server, which passes it on.
-        if (!m_Peer->RPC(name.c_str(), &payload, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false, &time))
+        if (m_UseProxy && MaySendToPlayer(m_ServerAddress, group))
+        {
+            NetworkLogFull(this, "Performing proxied RPC '%s' to server %s", name.c_str(),
+                           m_ServerAddress.ToString().c_str());
+            if (!SendRPCTo(name.c_str(), &payload, m_ServerAddress, &time))
+                NetworkError(this, "Couldn't send proxied RPC function '%s' to proxy server\n", name.c_str());
+        }
+        else if (!m_Peer->RPC(name.c_str(), &payload, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false,
+                              &time))
             NetworkError(this, "Couldn't send RPC function '%s' to server\n", name.c_str());
     }
 }
@@ -51,7 +59,10 @@ void NetworkManager::PerformRPCSpecificTarget(const std::string& name, const Pla
     TransportKit::Time time = TransportKit::GetTime();
     if (!MaySendToPlayer(target.address, group))
         return;
-    if (!m_Peer->RPC(name.c_str(), &payload, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target.address, false, &time))
+    if (NetworkLogsFull() && SendsThroughProxy(target.address))
+        NetworkLogFull(this, "%s sending specific target RPC '%s' to %s", IsServer() ? "Server" : "Client",
+                       name.c_str(), target.address.ToString().c_str());
+    if (!SendRPCTo(name.c_str(), &payload, target.address, &time))
         NetworkError(this, "Couldn't send RPC function '%s'\n", name.c_str());
 }
 
@@ -70,8 +81,10 @@ void NetworkManager::BroadcastRPC(const std::string& name, const BitStream& payl
     }
     for (const SystemAddress& target : targets)
     {
-        if (!m_Peer->RPC(name.c_str(), &payload, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target, false, &time))
-            NetworkError(this, "Couldn't send RPC function '%s'\n", name.c_str());
+        if (!SendRPCTo(name.c_str(), &payload, target, &time))
+            NetworkError(this, SendsThroughProxy(target) ? "Couldn't send RPC function '%s' through proxy\n"
+                                                         : "Couldn't send RPC function '%s'\n",
+                         name.c_str());
     }
 }
 
@@ -113,7 +126,10 @@ void NetworkManager::RelayRPCSpecificTarget(const std::string& name, const BitSt
         return;
     }
     TransportKit::Time time = TransportKit::GetTime();
-    if (!m_Peer->RPC(name.c_str(), &payload, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target->address, false, &time))
+    if (NetworkLogsFull() && SendsThroughProxy(target->address))
+        NetworkLogFull(this, "Server sending proxied relay specific target RPC '%s' to %s", name.c_str(),
+                       target->address.ToString().c_str());
+    if (!SendRPCTo(name.c_str(), &payload, target->address, &time))
         NetworkError(this, "Couldn't relay RPC call '%s'", name.c_str());
 }
 
@@ -126,7 +142,7 @@ void NetworkManager::RemoveRPCs(int player, const NetworkViewID& viewID, uint32_
         m_BitStream.Write(static_cast<int32_t>(player));
         viewID.Write(m_BitStream);
         m_BitStream.Write(groupMask);
-        if (m_Peer->Send(&m_BitStream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ServerAddress, false))
+        if (SendMessageTo(m_BitStream, RELIABLE_ORDERED, m_ServerAddress))
             NetworkLogInfo(this, "Sent remove RPCs player command to server");
         else
             NetworkError(this, "Failed to send remove RPCs command to network");
@@ -155,29 +171,28 @@ void NetworkManager::SendRPCBuffer(const PlayerEntry& player)
     TransportKit::Time time = TransportKit::GetTime();
     for (const BufferedRPC& entry : m_RPCBuffer)
     {
-        if (!m_Peer->RPC(entry.name.c_str(), &entry.payload, HIGH_PRIORITY, RELIABLE_ORDERED, 0, player.address, false,
-                         &time))
-            NetworkError(this, "Couldn't send buffered RPCs to client");
+        if (!SendRPCTo(entry.name.c_str(), &entry.payload, player.address, &time))
+            NetworkError(this, player.relayedThroughProxy ? "Couldn't send buffered RPCs to proxied client"
+                                                          : "Couldn't send buffered RPCs to client");
     }
 }
 
-void NetworkManager::ReceiveRemoveRPCs()
+void NetworkManager::ReceiveRemoveRPCs(const SystemAddress& sender, const unsigned char* data, uint32_t length)
 {
     if (!IsServer())
     {
         NetworkError(this, "Refused a remove RPCs command from %s: this peer is not a server",
-                     m_Packet->systemAddress.ToString().c_str());
+                     sender.ToString().c_str());
         return;
     }
-    BitStream stream(m_Packet->data, m_Packet->length);
+    BitStream stream(data, length);
     stream.IgnoreBits(8);
     int32_t player = 0;
     NetworkViewID viewID;
     uint32_t mask = 0;
     if (!stream.Read(player) || !viewID.Read(stream) || !stream.Read(mask))
     {
-        NetworkError(this, "Refused a remove RPCs command from %s that is cut short",
-                     m_Packet->systemAddress.ToString().c_str());
+        NetworkError(this, "Refused a remove RPCs command from %s that is cut short", sender.ToString().c_str());
         return;
     }
     RemoveRPCs(player, viewID, mask);

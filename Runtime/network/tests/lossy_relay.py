@@ -4,7 +4,13 @@ each datagram either way is dropped with --drop, sent twice with --duplicate,
 and held for up to --reorder seconds, so datagrams overtake each other.
 
     lossy_relay.py --target PORT [--seed N] [--drop 0.2] [--duplicate 0.05]
-                   [--reorder 0.03] [--lifetime 60]
+                   [--reorder 0.03] [--lifetime 60] [--pass] [--log FILE]
+                   [--tamper SEQUENCE]
+
+--pass forwards every datagram once, at once. --log writes each datagram as
+it came, one JSON line: "from" ("client" or "server") and "bytes" (hex).
+--tamper flips the last data byte of the client's reliable send on ENet
+channel 0 with that sequence number (once, and only that copy).
 
 Prints "PORT n CONTROL m" once it listens: clients send to n; any datagram to
 m (or the end of --lifetime seconds) ends it, printing
@@ -12,6 +18,8 @@ m (or the end of --lifetime seconds) ends it, printing
 """
 import argparse
 import heapq
+import json
+import os
 import random
 import select
 import socket
@@ -27,7 +35,16 @@ def main():
     parser.add_argument("--duplicate", type=float, default=0.05)
     parser.add_argument("--reorder", type=float, default=0.03)
     parser.add_argument("--lifetime", type=float, default=60.0)
+    parser.add_argument("--pass", dest="passing", action="store_true")
+    parser.add_argument("--log")
+    parser.add_argument("--tamper", type=int)
     args = parser.parse_args()
+    if args.passing:
+        args.drop = args.duplicate = args.reorder = 0.0
+    log = open(args.log, "w", encoding="utf-8") if args.log else None
+    if args.tamper is not None:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import enet_datagrams
     rng = random.Random(args.seed)
 
     front = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -73,6 +90,14 @@ def main():
                 target = (front, client)
             else:
                 continue
+            if log:
+                log.write(json.dumps({"from": "client" if sock is front else "server", "bytes": data.hex()}) + "\n")
+                log.flush()
+            if sock is front and args.tamper is not None:
+                flipped = enet_datagrams.flip_reliable(data, 0, args.tamper)
+                if flipped is not None:
+                    data, args.tamper = flipped, None
+                    print("TAMPERED", flush=True)
             if rng.random() < args.drop:
                 dropped += 1
                 continue

@@ -2,6 +2,7 @@
 """Scripts' pings against Python's own ICMP datagram ping.
 
     ping_oracle.py --tests NETWORK_SCRIPT_TESTS
+                   [--player P --databuild D --managed M --work W]
 
 ICMP datagram sockets open only to the groups in net.ipv4.ping_group_range,
 which on the build machines is "1 0" (nobody, root too). So the tests run in
@@ -13,21 +14,35 @@ byte and their two loopback times within 1 ms of Python's. Then the range
 goes back to "1 0" and every ping must end done with -1 and the report that
 names the setting. Where no namespace can be made the test says so and is
 skipped (the refused socket is tested by the script tests either way).
+
+With a player, the ping scene runs in the same namespace while the range is
+wide, with 198.51.100.0/24 routed into loopback, where nothing answers it:
+its loopback pings, alone and two in a row, within 1 ms of Python's; the
+unroutable address done with -1 and the kernel's report; the unanswered one
+given up while it is measured (not done, -1, no address) and the player
+quitting cleanly while the ping thread still waits for its reply.
 """
 
 import argparse
 import json
 import os
 import socket
+import statistics
 import struct
 import subprocess
 import sys
 import tempfile
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
 SKIPPED = 77
 RANGE = "/proc/sys/net/ipv4/ping_group_range"
 FILTER = "--gtest_filter=NetworkPings.*"
+PYTHON_PINGS = 5
+# Routed into loopback inside the namespace, where no host answers it.
+UNANSWERED_NET = "198.51.100.0/24"
 
 
 def internet_checksum(data):
@@ -71,14 +86,59 @@ def run_tests(tests, report):
         return [json.loads(line) for line in handle]
 
 
-def inside(tests):
+def scene_pings(args, ours):
+    """The ping scene in a player: failures against Python's time ours."""
+    import two_players
+    with open(os.path.join(two_players.SCENES, "ping", "mainData.json"), encoding="utf-8") as handle:
+        objects = {o["id"]: o for o in json.load(handle)["objects"]}
+    # The scene's pingers: their object's name, addresses and when they give up.
+    pingers = [(objects[o["fields"]["m_GameObject"]["id"]]["fields"]["m_Name"], o["fields"]["addresses"],
+                o["fields"]["giveUpAfter"]) for o in objects.values() if "addresses" in o.get("fields", {})]
+    process = two_players.player(args, args.work, args.data, "pings", 0)
+    code = process.wait(60)
+    words = [w for _, w in two_players.entries(process.lines, 1)[0]]
+    if code != 0 or ["done"] not in words:
+        return [f"the ping scene's player ended with {code}:\n" + process.tail()]
+    failures = [] if pingers else ["the ping scene holds no pingers"]
+    results = {}
+    for w in words:
+        if w[0] == "ping":
+            results.setdefault(w[1], []).append(w[3:])
+    for name, addresses, give_up in pingers:
+        name = name.replace(" ", "-")
+        got = results.get(name, [])
+        if len(got) != len(addresses.split(" ")):
+            failures.append(f"{name}: {got} for {addresses}")
+        for (done, ms, *ip), address in zip(got, addresses.split(" ")):
+            ip = " ".join(ip)
+            if give_up >= 0:
+                if (done, ms, ip) != ("False", "-1", "") or ["given-up", name, "while", "measuring", "True"] not in \
+                        words:
+                    failures.append(f"{name}: given up it holds {done} {ms} '{ip}', not False -1 and no address")
+            elif address.startswith("127."):
+                if done != "True" or ip != address or abs(int(ms) - ours) > 1.0:
+                    failures.append(f"{name}: {done} {ms} {ip} against Python's {ours:.3f} ms")
+            elif (done, ms, ip) != ("True", "-1", address):
+                failures.append(f"{name}: {done} {ms} {ip}, not done with -1")
+    if not any(line.startswith("Ping: Error") and "unreachable" in line for line in process.lines + process.errors):
+        failures.append("the unroutable address was not reported:\n" + process.tail())
+    print(f"ping scene: Python {ours:.3f} ms, the player {results}")
+    return failures
+
+
+def inside(args):
+    tests = args.tests
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    subprocess.run(["ip", "route", "add", UNANSWERED_NET, "dev", "lo"], check=True)
     failures = []
     with tempfile.TemporaryDirectory() as work:
         report = os.path.join(work, "pings.jsonl")
         with open(RANGE, "w", encoding="ascii") as handle:
             handle.write("0 2147483647")
-        ours = python_ping_ms("127.0.0.1")
+        # The median of a few: a single sample stalled 360 ms on a loaded machine.
+        ours = statistics.median(python_ping_ms("127.0.0.1") for _ in range(PYTHON_PINGS))
+        if args.player:
+            failures += scene_pings(args, ours)
         entries = run_tests(tests, report)
         measured = [e for e in entries if "results" in e]
         if len(measured) != 1:
@@ -106,15 +166,25 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tests", required=True)
     parser.add_argument("--inside", action="store_true")
+    parser.add_argument("--player")
+    parser.add_argument("--databuild")
+    parser.add_argument("--managed")
+    parser.add_argument("--work")
+    parser.add_argument("--data", help="the ping scene's Data folder (given to the run inside)")
     args = parser.parse_args()
     if args.inside:
-        return inside(args.tests)
+        return inside(args)
     probe = subprocess.run(["unshare", "-n", "true"], capture_output=True, text=True)
     if probe.returncode != 0:
         print(f"skipped: no network namespace here (unshare -n: {probe.stderr.strip()})")
         return SKIPPED
+    scene = []
+    if args.player:
+        import two_players
+        work, data = two_players.build(args, "ping")
+        scene = ["--player", args.player, "--work", work, "--data", data]
     return subprocess.run(["unshare", "-n", sys.executable, os.path.abspath(__file__), "--inside",
-                           "--tests", args.tests]).returncode
+                           "--tests", args.tests] + scene).returncode
 
 
 if __name__ == "__main__":

@@ -18,6 +18,8 @@ request and the server's answer, each view's full state before its deltas,
 the still cube's one full state and no delta, and every state's values
 among the poses the server logged.
 
+--secure: the server seals its connections; every check holds the same.
+
 session --relay: the same with the client behind lossy_relay.py, which
 drops a fifth of the datagrams, doubles some and holds each up to 30 ms:
 the client's poses and states are still the server's, in order, and the
@@ -34,9 +36,12 @@ capture (and the plan's own disconnect, the unanswered pings of two dead
 addresses), and each event is the one its situation gives: a taken port
 -2, a wrong password 23, a full server 18, a closed port 15 after about 6 s,
 two dead addresses -5 once after 5 s, Disconnect 19, a killed server 20.
-Inside each of those messages strikers destroy their own object, another
-receiver of the message, a network view and a mesh: each is gone and the
-player goes on. No password is ever logged.
+The master server's messages come likewise from the captures' packets of a
+master stand-in (--standin): the server's registration 3; a client's list
+4, the stand-in closing that connection 19, a master server on a closed
+port 15. Inside each of those messages strikers destroy their own object,
+another receiver of the message, a network view and a mesh: each is gone
+and the player goes on. No password is ever logged.
 
 calls (without a reference): a server player and a client player. The
 client's calls that the declarations refuse are refused with their reports
@@ -58,6 +63,7 @@ Trio alone on the server and on B; the unlisted Stray is refused.
 """
 
 import argparse
+import bisect
 import json
 import os
 import re
@@ -72,8 +78,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "scenes")
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "standins"))
 import bitstream_oracle  # noqa: E402
 import protocol_oracle  # noqa: E402
+from standin_process import Standin  # noqa: E402
 
 SEND_RATE = 20
 # What the session's strikers destroy inside a state's serialization.
@@ -166,6 +174,8 @@ def player(args, work, data, role, port, extra=None, name=None):
     env = {"VELTO_NET_ROLE": role, "VELTO_NET_PORT": str(port), "VELTO_NET_MINIMUM": str(MINIMUM),
            "VELTO_SANDBOX_ROOT": os.path.join(work, name),
            "VELTO_TRANSPORT_CAPTURE": os.path.join(work, name + ".jsonl")}
+    if role == "server" and getattr(args, "secure", False):
+        env["VELTO_NET_SECURE"] = "1"
     env.update(extra or {})
     return Process([args.player, "-datafolder", data, "-headless", "-realclock", "-frames", "1500"], env)
 
@@ -196,8 +206,13 @@ def check_samples(name, server, client, server_frames, client_frames, round_trip
     matched = 0
     last = -1
     interval = 1.0 / SEND_RATE
+    # A value the server logged at t it held from the start of that frame: the
+    # frame's send can reach the client, and be logged there, before the
+    # server's own line for it is written.
+    starts = [server_frames[k - 1] if k else t for t, _ in server
+              for k in (bisect.bisect_right(server_frames, t),)]
     for time, value in client:
-        candidates = [i for i, (t, v) in enumerate(server) if v == value and t <= time]
+        candidates = [i for i, (t, v) in enumerate(server) if v == value and starts[i] <= time]
         if not candidates:
             failures.append("%s: the client's %s at %.3f s is no earlier pose of the server's" % (name, value, time))
             return
@@ -248,16 +263,23 @@ def stop_relay(relay, control):
     return int(words[1]), int(words[3]), int(words[5])
 
 
-def session(args):
+def session(args, joining=None):
+    """joining: how the client finds the server otherwise than by its port (nat_session.py): its
+    server_env, and its client_env(server) once the server runs (None: the server cannot be joined)."""
     # Behind the relay a lost notice shows as a time-out: a short one ends the server soon.
     extra = {"VELTO_TRANSPORT_TIMEOUT_MS": "3000"} if args.relay else {}
-    work, data, server, port = start_server(args, "session", extra)
+    work, data, server, port = start_server(args, "session", dict(extra, **(joining.server_env if joining else {})))
     if port is None:
         return ["the server printed no PORT line:\n" + server.tail()]
     relay = None
     if args.relay:
         relay, port, control = start_relay(port)
-    client = player(args, work, data, "client", port, extra)
+    found = joining.client_env(server) if joining else {}
+    if found is None:
+        server.program.kill()
+        server.wait()
+        return ["the server could not be joined: %s\n%s" % (joining.why, server.tail())]
+    client = player(args, work, data, "client", port, dict(extra, **found))
     failures = []
     for process, role in ((client, "client"), (server, "server")):
         if process.wait() != 0:
@@ -688,7 +710,15 @@ SITUATIONS = {"take": ("result", "-2"), "connect:guess": ("event", ["OnFailedToC
               "full": ("event", ["OnFailedToConnect", "18"]), "closed": ("event", ["OnFailedToConnect", "15"]),
               "dead": ("event", ["OnFailedToConnect", "-5"]), "leave": ("event", ["OnDisconnectedFromServer", "19"]),
               "killed": ("event", ["OnDisconnectedFromServer", "20"]),
-              "connect:secret": ("event", ["OnConnectedToServer"])}
+              "connect:secret": ("event", ["OnConnectedToServer"]),
+              "list": ("event", ["OnMasterServerEvent", "4"]),
+              "closing": ("event", ["OnDisconnectedFromMasterServer", "19"]),
+              "unlisted": ("event", ["OnFailedToConnectToMasterServer", "15"])}
+# A master server's packets to the message its scripts get: the kit's events
+# of the connection, and its answers.
+MASTER_EVENTS = {19: ["OnDisconnectedFromMasterServer", "19"], 20: ["OnDisconnectedFromMasterServer", "20"],
+                 **{code: ["OnFailedToConnectToMasterServer", str(code)] for code in (15, 16, 22)}}
+MASTER_ANSWERS = {200: ["OnMasterServerEvent", "3"], 78: ["OnMasterServerEvent", "4"]}
 
 
 def kit_events(packets):
@@ -715,12 +745,30 @@ def client_table(plan, packets):
     return wanted + [["left over", str(e)] for e in events]
 
 
-def server_table(packets):
+def master_table(packets, masters):
+    """The master server messages of the packets received from the addresses masters."""
+    wanted = []
+    for packet in packets:
+        if packet["direction"] != "received" or packet["peer"] not in masters:
+            continue
+        code = bytes.fromhex(packet["bytes"])[0]
+        found = (MASTER_EVENTS if packet["channel"] == -1 else MASTER_ANSWERS).get(code)
+        wanted += [found] if found else []
+    return wanted
+
+
+def server_table(packets, master=None):
     """OnServerInitialized, then a player for each new connection (17) in
-    order of arrival, and its leaving (19 or 20) by its address."""
+    order of arrival, and its leaving (19 or 20) by its address; the
+    master server's messages where its packets came."""
     wanted = [["OnServerInitialized"]]
     players = {}
-    for packet in kit_events(packets):
+    for packet in packets:
+        if packet["peer"] == master:
+            wanted += master_table([packet], [master])
+            continue
+        if packet["direction"] != "received" or packet["channel"] != -1:
+            continue
         code = bytes.fromhex(packet["bytes"])[0]
         if code == 17:
             players[packet["peer"]] = str(len(players) + 1)
@@ -736,25 +784,35 @@ def callbacks(args):
         probe.bind(("127.0.0.1", 0))
         closed = probe.getsockname()[1]
     never = os.path.join(work, "never")
-    server = player(args, work, data, "server", 0, {"VELTO_NET_PLAN": "serve:1:secret,hold", "VELTO_NET_GO": never})
+    # The master server: its answer to a list and, apart from it, its notice that it closes the connection.
+    master = Standin(args.standin, work, "master", ["--close-after-reply", "300"])
+    masters = ["127.0.0.1:%d" % master.port, "127.0.0.1:%d" % closed]
+    services = os.path.join(work, "services.json")
+    with open(services, "w", encoding="utf-8") as handle:
+        json.dump({"master": masters[0]}, handle)
+    server = player(args, work, data, "server", 0, {"VELTO_NET_PLAN": "serve:1:secret,register,hold",
+                                                    "VELTO_NET_GO": never, "VELTO_NETWORK_SERVICES": services})
     port = server.listening_port()
     if port is None:
         server.program.kill()
         server.wait()
+        master.stop()
         return ["the server printed no PORT line:\n" + server.tail()]
     plans = {"closed": "closed", "dead": "dead",
-             "p": "take,connect:guess,connect:secret,hold,leave,connect:secret,stay", "q": "connect:secret"}
+             "p": "take,connect:guess,connect:secret,hold,leave,connect:secret,stay", "q": "connect:secret",
+             "m": "list,stay,unlisted"}
     # Each plan's steps as the situations name them.
     situations = {"closed": ["closed"], "dead": ["dead"], "q": ["full"],
-                  "p": ["take", "connect:guess", "connect:secret", "leave", "connect:secret", "killed"]}
+                  "p": ["take", "connect:guess", "connect:secret", "leave", "connect:secret", "killed"],
+                  "m": ["list", "closing", "unlisted"]}
     go = os.path.join(work, "p.go")
 
     def client(name):
         return player(args, work, data, "client", port, {
             "VELTO_NET_PLAN": plans[name], "VELTO_NET_CLOSED": str(closed), "VELTO_NET_GO": go,
-            "VELTO_TRANSPORT_TIMEOUT_MS": "1000"}, name)
+            "VELTO_TRANSPORT_TIMEOUT_MS": "1000", "VELTO_NETWORK_SERVICES": services}, name)
 
-    clients = {name: client(name) for name in ("closed", "dead", "p")}
+    clients = {name: client(name) for name in ("closed", "dead", "p", "m")}
     failures = []
     if clients["p"].wait_for(["event", "OnConnectedToServer"]):
         clients["q"] = client("q")
@@ -772,6 +830,8 @@ def callbacks(args):
     for name, process in clients.items():
         if process.wait() != 0:
             failures.append("%s ended with %d:\n%s" % (name, process.program.returncode, process.tail()))
+    # Once the server is gone: a master server lost would be a lost connection there.
+    master.stop()
     if failures:
         return failures
 
@@ -783,7 +843,12 @@ def callbacks(args):
         # A player that handed out nothing wrote no capture.
         capture = os.path.join(work, name + ".jsonl")
         packets = protocol_oracle.load_capture(capture) if os.path.exists(capture) else []
-        table = server_table(packets) if name == "server" else client_table(plans[name].split(","), packets)
+        if name == "server":
+            table = server_table(packets, masters[0])
+        elif name == "m":
+            table = master_table(packets, masters)
+        else:
+            table = client_table(plans[name].split(","), packets)
         if events != table:
             failures.append("%s's scripts got %s; its capture gives %s" % (name, events, table))
         # Inside each of those messages a striker per target destroyed it, and the run went on.
@@ -825,7 +890,11 @@ def main():
     parser.add_argument("--scene", required=True, choices=("session", "calls", "objects", "callbacks"))
     parser.add_argument("--reference")
     parser.add_argument("--relay", action="store_true")
+    parser.add_argument("--standin", help="master_standin, for the callbacks")
+    parser.add_argument("--secure", action="store_true", help="the server seals its connections")
     args = parser.parse_args()
+    if args.secure:
+        args.work = os.path.join(args.work, "secure")
     if args.relay or (args.scene == "calls" and not args.reference):
         # A folder of its own, so that both runs of a scene may go at once.
         args.work = os.path.join(args.work, "relay" if args.relay else "every")

@@ -17,8 +17,7 @@ NetworkViewID NetworkManager::AllocateViewID()
         m_NetworkViewIDAllocator.AddBatchesRequested(needed);
         for (int i = 0; i < needed; ++i)
         {
-            if (!m_Peer->RPC("__RPCRequestViewIDBatch", nullptr, TransportKit::HIGH_PRIORITY,
-                             TransportKit::RELIABLE_ORDERED, 0, m_ServerAddress, false, nullptr))
+            if (!SendRPCTo("__RPCRequestViewIDBatch", nullptr, m_ServerAddress, nullptr))
                 NetworkError(this, "Failed to request view id batch");
         }
     }
@@ -52,8 +51,7 @@ void NetworkManager::RPCRequestViewIDBatch(RPCParameters* parameters)
     }
     BitStream reply;
     reply.Write(batch);
-    if (self.m_Peer->RPC("__RPCReceiveViewIDBatch", &reply, TransportKit::HIGH_PRIORITY,
-                         TransportKit::RELIABLE_ORDERED, 0, parameters->sender, false, nullptr))
+    if (self.SendRPCTo("__RPCReceiveViewIDBatch", &reply, parameters->sender, nullptr))
         NetworkLogFull(&self, "Sent batch %d of size %d to %d\n", batch, self.m_NetworkViewIDAllocator.GetBatchSize(),
                        player);
     else

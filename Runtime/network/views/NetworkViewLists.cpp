@@ -104,10 +104,10 @@ void NetworkManager::SendStateTick()
     }
 }
 
-void NetworkManager::ReceiveStateUpdate()
+void NetworkManager::ReceiveStateUpdate(const TransportKit::SystemAddress& sender, const unsigned char* data,
+                                        uint32_t length)
 {
-    const TransportKit::SystemAddress sender = m_Packet->systemAddress;
-    BitStream stream(m_Packet->data, m_Packet->length);
+    BitStream stream(data, length);
     NetworkMessageInfo info;
     uint8_t type = 0;
     stream.Read(type);
@@ -144,7 +144,7 @@ void NetworkManager::ReceiveStateUpdate()
             NetworkError(this, "State update for an object this players owns has been received. Packet was ignored.");
             return;
         }
-        if (sender != m_ServerAddress)
+        if (sender != (m_UseProxy ? m_ProxyAddress : m_ServerAddress))
         {
             NetworkError(this, "State update was received from someone else than the server. Packet was ignored. "
                                "Sender was %s",

@@ -117,7 +117,6 @@ void NetworkView::SendState(NetworkManager& sender, const SystemAddress& address
             SetInitialStateSent(player.scopeIndex, true);
         }
     }
-    TransportKit::RakPeerInterface& peer = manager->GetPeer();
     const TransportKit::PacketReliability reliability =
         delta ? TransportKit::RELIABLE_ORDERED : TransportKit::UNRELIABLE_SEQUENCED;
     BitStream& stream = scratch.stream;
@@ -140,8 +139,12 @@ void NetworkView::SendState(NetworkManager& sender, const SystemAddress& address
         {
             for (const PlayerEntry* player : updates)
             {
-                if (!peer.Send(&stream, TransportKit::HIGH_PRIORITY, reliability, 0, player->address, false))
-                    NetworkError(this, "Failed to send state update");
+                if (player->relayedThroughProxy && NetworkLogsFull())
+                    NetworkLogFull(this, "Sending state update relay message through proxy, destination is %s",
+                                   player->address.ToString().c_str());
+                if (!manager->SendMessageTo(stream, reliability, player->address))
+                    NetworkError(this, player->relayedThroughProxy ? "Failed to send relayed state update"
+                                                                   : "Failed to send state update");
             }
             if (NetworkLogsFull())
                 NetworkLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n",
@@ -158,9 +161,12 @@ void NetworkView::SendState(NetworkManager& sender, const SystemAddress& address
             return;
         for (const PlayerEntry* player : initials)
         {
-            if (!peer.Send(&stream, TransportKit::HIGH_PRIORITY, TransportKit::RELIABLE_ORDERED, 0, player->address,
-                           false))
-                NetworkError(this, "Failed to send initial update");
+            if (player->relayedThroughProxy && NetworkLogsFull())
+                NetworkLogFull(this, "Sending initial state relay message through proxy, destination is %s",
+                               player->address.ToString().c_str());
+            if (!manager->SendMessageTo(stream, TransportKit::RELIABLE_ORDERED, player->address))
+                NetworkError(this, player->relayedThroughProxy ? "Failed to send relayed initial update"
+                                                               : "Failed to send initial update");
         }
         if (NetworkLogsFull())
             NetworkLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n",

@@ -13,7 +13,8 @@
 // triangles' interpolation worked out here, and casts rays onto the terrain
 // object it makes for the asset, before and after raising a sample: the
 // collider follows the edit; and a sphere it lets go over a block it raised
-// on a terrain of its own comes to rest on the block.
+// on a terrain of its own comes to rest on the block, which the run's last
+// frame shows from straight above, shaded as the reference shades its heights.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -89,8 +91,15 @@ protected:
                 heights.put(char(samples.xMajor[x][z] & 0xFF)).put(char(samples.xMajor[x][z] >> 8));
         heights.close();
 
-        player = PhysicsSceneTests::RunSceneInPlayer(
-            folder / "work", sources, "TerrainSceneScripts.dll", {"TerrainProbe.cs"}, "-frames 60");
+        const std::string top = folder / "top.png";
+        player = PhysicsSceneTests::RunSceneInPlayer(folder / "work", sources, "TerrainSceneScripts.dll",
+                                                     {"TerrainProbe.cs"}, "-frames 60 -screenshot " + top);
+        std::istringstream view(LineAfter("top view "));
+        std::string width, height, halfHeight;
+        if (view >> width >> height >> halfHeight)
+            topView = PhysicsSceneTests::RunPython(VELTO_TERRAIN_TOP_VIEW_REFERENCE, {top, width, height, halfHeight});
+        else
+            topView.output = "the probe logged no top view";
     }
     void SetUp() override
     {
@@ -112,7 +121,17 @@ protected:
 
     static inline Samples samples;
     static inline ShellTests::RunResult player;
+    /// The reference's reading of the last frame.
+    static inline ShellTests::RunResult topView;
 };
+
+// The terrain the script raised, seen straight down at the end of the run in
+// a grey-lit material, against the reference's shading of the same heights.
+TEST_F(TerrainScene, TheEditedTerrainSeenFromAboveShadesAsTheReferenceShadesItsHeights)
+{
+    std::printf("%s", topView.output.c_str());
+    EXPECT_EQ(topView.exitCode, 0) << topView.output;
+}
 
 TEST_F(TerrainScene, ScriptRaysHitTheBuiltHeightmapAndFollowTheCollidersTerrainData)
 {

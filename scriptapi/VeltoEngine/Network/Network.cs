@@ -24,6 +24,13 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern NetworkConnectionError Internal_InitializeServerDeprecated(int connections, int listenPort);
 
+        /// Seals every packet of the connections the next server start
+        /// accepts (call it before InitializeServer; a client follows its
+        /// server). No keys are given, so the remote is not authenticated.
+        /// Refused with a logged error while connected.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void InitializeSecurity();
+
         public static string incomingPassword
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
@@ -55,15 +62,30 @@ namespace VeltoEngine
             return Connect(hostData, "");
         }
 
-        /// A listed host, by its addresses and port. Hosts never register
-        /// with NAT punch-through (it is not offered), so the addresses
-        /// serve every host.
+        /// A listed host: by NAT punch-through to its GUID when it serves
+        /// with NAT and has one, else by its addresses and port.
         public static NetworkConnectionError Connect(HostData hostData, string password)
         {
             if (hostData == null)
                 throw new System.NullReferenceException();
+            if (hostData.guid != null && hostData.guid.Length > 0 && hostData.useNat)
+                return Connect(hostData.guid, password);
             return Connect(hostData.ip, hostData.port, password);
         }
+
+        /// A server known by its GUID, through the NAT facilitator.
+        public static NetworkConnectionError Connect(string GUID)
+        {
+            return Connect(GUID, "");
+        }
+
+        public static NetworkConnectionError Connect(string GUID, string password)
+        {
+            return Internal_ConnectToGuid(GUID, password);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern NetworkConnectionError Internal_ConnectToGuid(string guid, string password);
 
         public static NetworkConnectionError Connect(string[] IPs, int remotePort)
         {
@@ -335,8 +357,71 @@ namespace VeltoEngine
             set;
         }
 
+        /// The proxy server that relays for a server and its clients when
+        /// useProxy is set; read at the next server start or connect. Setting
+        /// "a.b.c.d:port" as proxyIP sets the port too.
+        public static extern string proxyIP
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern int proxyPort
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern bool useProxy
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern string proxyPassword
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         /// Whether one of this device's interface addresses is public.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool HavePublicAddress();
+
+        /// NAT punch-through: a server started with it stays connected to
+        /// the facilitator, so clients can reach it by its GUID.
+        public static extern bool useNat
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        /// The facilitator as "address:port"; read, an unset one is first
+        /// looked up among the network services.
+        public static extern string natFacilitatorIP
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern int natFacilitatorPort
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 }

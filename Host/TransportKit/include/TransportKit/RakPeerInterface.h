@@ -24,6 +24,7 @@ struct SocketDescriptor
 };
 
 class RakPeerInterface;
+class PluginInterface;
 
 /// What a remote call's handler is given. input holds the arguments' bits;
 /// remoteTimestamp is in the local clock (0 when the caller sent none).
@@ -93,6 +94,20 @@ public:
     virtual void SetMaximumIncomingConnections(unsigned short numberAllowed) = 0;
     virtual unsigned short GetMaximumIncomingConnections() const = 0;
     virtual unsigned short NumberOfConnections() const = 0;
+    /// Secure connections from the next Startup on, with no keys given: the
+    /// peer makes a key pair at Startup (or reads its secret from the file
+    /// VELTO_TRANSPORT_KEY_FILE names), sends its public key in every
+    /// acceptance, and seals every packet after it; a request without a key
+    /// is refused. A client needs nothing: it sends a key of its own with
+    /// every request and seals when the acceptance carries the server's. A
+    /// packet that fails to open, or repeats a nonce, is handed out as 26
+    /// and its connection closed (20 here, 19 there). The remote is not
+    /// authenticated: only the traffic is kept secret and whole. false with
+    /// a report while the peer is active.
+    virtual bool InitializeSecurity() = 0;
+    /// Plain connections from the next Startup on.
+    virtual void DisableSecurity() = 0;
+    virtual bool IsSecure() const = 0;
     /// The password a connecting system must give; at most
     /// kMaximumPasswordLength bytes are kept, null or 0 clears it.
     virtual void SetIncomingPassword(const char* passwordData, int passwordDataLength) = 0;
@@ -136,6 +151,13 @@ public:
     virtual bool RPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority,
                      PacketReliability reliability, char orderingChannel, const SystemAddress& target, bool broadcast,
                      const Time* includedTimestamp) = 0;
+    /// Sends a call for finalTarget to a proxy: wrapper (an identifier the
+    /// proxy knows), finalTarget (its IPv4 bits inverted, then the port u16),
+    /// then the call's packet as RPC would send it.
+    virtual bool RelayedRPC(const char* uniqueID, const BitStream* arguments, PacketPriority priority,
+                            PacketReliability reliability, char orderingChannel, const SystemAddress& proxy,
+                            unsigned char wrapper, const SystemAddress& finalTarget,
+                            const Time* includedTimestamp) = 0;
     /// Runs a received call packet (led by 11) from sender; the error text,
     /// or empty when the handler ran.
     virtual std::string HandleRPCPacket(const unsigned char* data, uint32_t length, const SystemAddress& sender) = 0;
@@ -145,7 +167,20 @@ public:
 
     /// The remote system's clock minus the local one, in ms (0 when unknown).
     virtual int64_t GetClockOffset(const SystemAddress& address) const = 0;
+
+    /// A plug-in sees its own packets before they are handed out, the
+    /// offline datagrams meant for it and every service of the thread
+    /// (PluginInterface.h). Detaching resets it; a plug-in attached twice
+    /// is kept once.
+    virtual void AttachPlugin(PluginInterface* plugin) = 0;
+    virtual void DetachPlugin(PluginInterface* plugin) = 0;
 };
+
+/// Moves the time of a message by offset ms in place, as receipt does for
+/// a packet led by 27 (at least 9 bytes) or by a call (11) with a time:
+/// for a relay that carries a message inside its own. Anything else, and a
+/// malformed call, is left as it is.
+void ShiftMessageTime(unsigned char* data, size_t length, int64_t offset);
 
 /// The IPv4 addresses of the interfaces that are up, in network order and
 /// the system's order (loopback included).

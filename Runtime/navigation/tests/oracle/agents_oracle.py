@@ -34,7 +34,14 @@ The doorway, besides:
   off the link while the first is on it and the link reads occupied;
 - with the link off the jumper, whose island has no other way out, walks
   to the island's nearest point to its new target and stays on the island;
-  with the link on again it crosses and arrives.
+  with the link on again it crosses and arrives;
+- while the carving box stands in the door (from two frames after it came
+  to the frame it leaves) no agent's centre lies inside it grown by the
+  agent radius the mesh was baked for: the agents that were in the door
+  when it came go round it, and every agent still arrives; the queue
+  before the narrowed door presses agents together, so from the box's
+  coming until 150 frames after it left pairs may overlap by 50%, the
+  bounds above holding before and after.
 The carving scene, from its "p" (paths) and "w" (triangles) lines:
 - before the box comes and after it left, the way between the rooms has
   the corners and length of this program's shortest way within 0.02, and
@@ -286,12 +293,17 @@ def rect_overlap(a, b):
     return max(dx, 0.0) * max(dz, 0.0)
 
 
+def grown_box(box, centre, radius):
+    """A carving box's x-z rectangle at centre, grown by the agent radius."""
+    half = [box["radius"] * box["scale"][0] + radius, box["radius"] * box["scale"][2] + radius]
+    return (centre[0] - half[0], centre[2] - half[1]), (centre[0] + half[0], centre[2] + half[1])
+
+
 def check_carving(scene, log_path, radius, failures):
     box = scene["box"]
-    half = [box["radius"] * box["scale"][0], box["radius"] * box["scale"][2]]
 
     def grown_at(c):
-        return ((c[0] - half[0] - radius, c[2] - half[1] - radius), (c[0] + half[0] + radius, c[2] + half[1] + radius))
+        return grown_box(box, c, radius)
 
     grown = grown_at(box["door"])
     paths, triangles = read_carving(log_path)
@@ -380,6 +392,25 @@ def check_crossing(agent, track, span, start, end, dts, failures, what):
     return worst
 
 
+def check_carver(scene, listing, positions, on_link, failures):
+    """The crowd keeps out of the carved door and goes round the box."""
+    carver = scene["carver"]
+    (x0, z0), (x1, z1) = grown_box(carver, carver["door"], listing["agent"]["radius"])
+    crowd = [i for i, a in enumerate(scene["agents"]) if a.get("crowd")]
+    door = scene["free"][1]
+    enter, leave = carver["enter"], carver["leave"]
+    standing = [i for i in crowd if door[0][0] <= positions[enter - 1, i, 0] <= door[1][0]]
+    for f in range(enter + 1, leave):
+        for i in crowd:
+            x, z = positions[f, i, 0], positions[f, i, 2]
+            if on_link[f, i] == 0 and x0 + 1e-3 < x < x1 - 1e-3 and z0 + 1e-3 < z < z1 - 1e-3:
+                failures.append("frame %d: %s stands inside the carved door at %r" % (
+                    f + 1, scene["agents"][i]["name"], (x, z)))
+                return
+    through = [i for i in crowd if positions[enter - 1, i, 0] < door[1][0] <= positions[leave - 1, i, 0]]
+    print("doorway: %d agents in the door when the box came, %d went through past it" % (len(standing), len(through)))
+
+
 def check_doorway(scene, listing, positions, velocities, on_link, dts, obstacle, link, failures):
     agents = scene["agents"]
     names = [a["name"] for a in agents]
@@ -417,14 +448,28 @@ def check_doorway(scene, listing, positions, velocities, on_link, dts, obstacle,
         x, z = positions[f, i, 0], positions[f, i, 2]
         edge[f, i] = not all(free.holds(x + dx, z + dz) for dx, dz in ((2e-3, 0), (-2e-3, 0), (0, 2e-3), (0, -2e-3)))
     at_wall = edge[:, :, None] | edge[:, None, :]
-    worst_overlap = float(numpy.where(at_wall, -numpy.inf, shortfall).max())
-    worst_wall = float(numpy.where(at_wall, shortfall, -numpy.inf).max())
+    queue = numpy.zeros(len(positions), dtype=bool)
+    carver = scene.get("carver")
+    if carver:
+        queue[carver["enter"] - 1:carver["leave"] + 150] = True
+        worst_queue = float(shortfall[queue].max())
+        print("doorway: queueing at the narrowed door, worst overlap %.2f%%" % (100 * worst_queue))
+        if worst_queue > 0.5:
+            f, i, j = numpy.unravel_index(int(numpy.where(queue[:, None, None], shortfall, -numpy.inf).argmax()),
+                                          shortfall.shape)
+            failures.append("frame %d: queueing at the narrowed door %s and %s overlap by %.1f%% of their radii" % (
+                f + 1, names[i], names[j], 100 * worst_queue))
+    kept = ~queue[:, None, None]
+    worst_overlap = float(numpy.where(kept & ~at_wall, shortfall, -numpy.inf).max())
+    worst_wall = float(numpy.where(kept & at_wall, shortfall, -numpy.inf).max())
     for worst, bound, where in ((worst_overlap, 0.1, ""), (worst_wall, 0.3, " by a wall")):
         if worst > bound:
-            masked = numpy.where(at_wall if where else ~at_wall, shortfall, -numpy.inf)
+            masked = numpy.where(kept & (at_wall if where else ~at_wall), shortfall, -numpy.inf)
             f, i, j = numpy.unravel_index(int(masked.argmax()), masked.shape)
             failures.append("frame %d: %s and %s overlap%s by %.1f%% of their radii" % (
                 f + 1, names[i], names[j], where, 100 * worst))
+    if carver:
+        check_carver(scene, listing, positions, on_link, failures)
     mover = scene["mover"]
     worst_obstacle = -math.inf
     for f in range(len(positions)):

@@ -9,7 +9,9 @@ doorway  two 16 m rooms joined by a 2 m door where four tiles meet; 40
          and down beside the door; an island below the first room reached
          only by a baked one-way jump and left only by an OffMeshLink
          component between two transforms, which two agents cross in turn
-         and a third is sent over after the link was switched off and on.
+         and a third is sent over after the link was switched off and on;
+         a carving box stands in the door from frame 100 to 300, while
+         the crowd goes through, leaving two narrow ways past it.
 crowd    the field with 200 agents walking between seeded cells, for the
          worker-count runs.
 carving  the doorway's mesh and a carving box that waits in the first room,
@@ -37,8 +39,11 @@ ISLAND = ((2.0, 2.0), (14.0, 6.0))
 JUMP = {"start": [5.0, 0.0, 10.0], "end": [5.0, 0.0, 5.0], "radius": 0.6, "layer": 2, "kind": 1}
 LINK_START, LINK_END = [11.0, 0.0, 5.0], [11.0, 0.0, 10.0]
 MOVER = {"from": [21.0, 0.0, 10.5], "to": [21.0, 0.0, 14.5], "speed": 0.8, "radius": 0.5, "height": 2.0}
-DOORWAY_FRAMES = 800
+DOORWAY_FRAMES = 900
 LINK_OFF_FRAME, LINK_ON_FRAME = 250, 350
+# Waits off the mesh's tiles, so it cuts nothing until it comes.
+CARVER = {"wait": [-10.0, 0.0, -10.0], "door": [17.0, 0.0, 17.0], "radius": 0.5, "height": 2.0,
+          "scale": [1.0, 1.0, 0.4], "enter": 100, "leave": 300}
 
 
 def doorway_bake(agent):
@@ -219,11 +224,15 @@ def doorway(folder, mesh_source, plain):
     source.game_object("Link", (0, 0, 0), [(191, "OffMeshLink", {
         "m_NavMeshLayer": 0, "m_Start": {"id": start}, "m_End": {"id": end}, "m_CostOverride": -1.0,
         "m_BiDirectional": False, "m_Activated": True, "m_AutoUpdatePositions": True})])
+    carving_box(source, "Carver", CARVER)
+    orders += [{"frame": CARVER["enter"], "name": "Carver", "kind": "move", "value": CARVER["door"]},
+               {"frame": CARVER["leave"], "name": "Carver", "kind": "move", "value": CARVER["wait"]}]
+    orders.sort(key=lambda o: o["frame"])
     source.write(folder, mesh_source)
     write_plan(folder, DOORWAY_FRAMES, agents, orders, MOVER)
     with open(plain, "w") as handle:
         json.dump({"frames": DOORWAY_FRAMES, "agents": agents, "orders": orders,
-                   "mover": MOVER, "free": [ROOM_A, DOOR, ROOM_B, ISLAND], "jump": JUMP,
+                   "mover": MOVER, "carver": CARVER, "free": [ROOM_A, DOOR, ROOM_B, ISLAND], "jump": JUMP,
                    "link": {"start": LINK_START, "end": LINK_END, "off": LINK_OFF_FRAME, "on": LINK_ON_FRAME},
                    "back": back}, handle, indent=1)
 
@@ -260,6 +269,15 @@ def crowd(folder, mesh_source, polygons, plain, count=200):
         json.dump({"frames": CROWD_FRAMES, "agents": agents, "orders": orders}, handle, indent=1)
 
 
+def carving_box(source, name, box):
+    """A carving obstacle at its waiting place, scaled to its box."""
+    transform, _ = source.game_object(name, box["wait"], [(208, "NavMeshObstacle", {
+        "m_Radius": box["radius"], "m_Height": box["height"], "m_MoveThreshold": 0.1, "m_Carve": True})])
+    for obj in source.objects:
+        if obj["id"] == transform:
+            obj["fields"]["m_LocalScale"] = vec(box["scale"])
+
+
 CARVING_FRAMES = 40
 CARVING_BOX = {"wait": [3.0, 0.0, 22.0], "door": [17.0, 0.0, 17.0], "radius": 0.5, "height": 2.0,
                "scale": [1.0, 1.0, 0.4], "enter": 10, "leave": 25}
@@ -279,11 +297,7 @@ def carving(folder, mesh_source, plain):
                {"frame": box["leave"], "name": "Box", "kind": "move", "value": box["wait"]}]
     orders.sort(key=lambda o: o["frame"])
     source = Source("NavigationCarving")
-    transform, _ = source.game_object("Box", box["wait"], [(208, "NavMeshObstacle", {
-        "m_Radius": box["radius"], "m_Height": box["height"], "m_MoveThreshold": 0.1, "m_Carve": True})])
-    for obj in source.objects:
-        if obj["id"] == transform:
-            obj["fields"]["m_LocalScale"] = vec(box["scale"])
+    carving_box(source, "Box", box)
     source.write(folder, mesh_source)
     write_plan(folder, CARVING_FRAMES, [], orders, None)
     with open(plain, "w") as handle:

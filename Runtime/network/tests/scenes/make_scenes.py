@@ -16,6 +16,11 @@ objects: a scene view whose script instantiates the three-view prefab Trio
 callbacks: a script that logs every connection message and one that runs
 the steps of a plan (serve, connect, leave, ...) given by VELTO_NET_PLAN;
 strikers that destroy what each message's walk may still reach.
+services: a server and a dedicated server that list themselves with a
+master server (game type, name, comment, password), and a client that
+lists them and joins each; the role picks the object that acts.
+ping: pingers of loopback, an unroutable address, two in a row, and one
+given up while it is measured.
 
 Each scene's Session object reads its role from VELTO_NET_ROLE ("server" or
 "client") and the port from VELTO_NET_PORT; a server on port 0 prints
@@ -217,7 +222,38 @@ def callbacks():
     return scene
 
 
-SCENES = {"session": session, "calls": calls, "objects": objects, "callbacks": callbacks}
+# The services scene's game type, hosts and client (the oracle reads them from the scene's JSON).
+GAME_TYPE = "velto-race"
+LISTED_HOSTS = (
+    {"role": "server", "gameType": GAME_TYPE, "gameName": "Hill Cup", "comment": "night run",
+     "password": "pässword", "connections": 7, "dedicated": False},
+    {"role": "dedicated", "gameType": GAME_TYPE, "gameName": "Valley Cup", "comment": "",
+     "password": "", "connections": 5, "dedicated": True},
+)
+LISTER = {"role": "client", "gameType": GAME_TYPE, "password": "pässword", "hosts": len(LISTED_HOSTS)}
+# The ping scene's pingers: addresses, and when to give them up (-1: never).
+PINGERS = (("Loopback", "127.0.0.1", -1), ("Two In A Row", "127.0.0.1 127.0.0.1", -1),
+           ("Unroutable", "192.0.2.77", -1), ("Given Up", "198.51.100.7", 0.2))
+
+
+def services():
+    scene = Scene("Services")
+    for host in LISTED_HOSTS:
+        scene.game_object("Host " + host["role"], scripts=["ListedHost"], fields={"ListedHost": host})
+    scene.game_object("Lister", scripts=["HostLister"], fields={"HostLister": LISTER})
+    return scene
+
+
+def ping():
+    scene = Scene("Ping")
+    for name, addresses, give_up in PINGERS:
+        scene.game_object(name, scripts=["Pinger"],
+                          fields={"Pinger": {"addresses": addresses, "giveUpAfter": give_up}})
+    return scene
+
+
+SCENES = {"session": session, "calls": calls, "objects": objects, "callbacks": callbacks, "services": services,
+          "ping": ping}
 
 
 def text_of(document):

@@ -1,7 +1,7 @@
 // A master server on 127.0.0.1 for the tests, over the kit's database
 // protocol, one table per game type:
 //   master_standin --log FILE [--motd TEXT] [--malformed-row] [--ban]
-//                  [--redirect M,F --redirect-after K]
+//                  [--redirect M,F --redirect-after K] [--close-after-reply MS]
 // A row update without an identifier makes a row and answers 200 and its
 // identifier; with one it replaces that row's cells; a removal drops it. A
 // query answers the table: cells 0-3 the stand-in's own (row identifier,
@@ -9,7 +9,12 @@
 // GUID as text. --malformed-row adds a row of 12 cells to every answer;
 // --motd sends 202 and the text to each new connection; --ban refuses
 // every connection (22); --redirect answers the K-th query and every row
-// update after it with 201 and the two addresses instead.
+// update after it with 201 and the two addresses instead;
+// --close-after-reply closes a querying connection, with its notice, MS
+// milliseconds after the answer (later than the client's next frame, so
+// that the answer and the notice are messages apart). Every log line
+// carries "t", the monotonic clock's seconds (the players log the same
+// clock); an update the row it was stored under, a reply its rows' cells.
 
 #include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
@@ -39,18 +44,35 @@ struct Row
 };
 
 
+nlohmann::json CellValue(const DatabaseCell& cell)
+{
+    if (cell.isEmpty)
+        return nullptr;
+    if (cell.type == kCellNumeric)
+        return cell.number;
+    if (cell.type == kCellText)
+        return cell.text;
+    return BytesToHex(cell.bytes.data(), cell.bytes.size());
+}
+
 nlohmann::json CellJson(const DatabaseUpdateCell& cell)
 {
-    nlohmann::json value;
-    if (cell.cell.isEmpty)
-        value = nullptr;
-    else if (cell.cell.type == kCellNumeric)
-        value = cell.cell.number;
-    else if (cell.cell.type == kCellText)
-        value = cell.cell.text;
-    else
-        value = BytesToHex(cell.cell.bytes.data(), cell.cell.bytes.size());
-    return {{"column", cell.column}, {"type", int(cell.cell.type)}, {"value", value}};
+    return {{"column", cell.column}, {"type", int(cell.cell.type)}, {"value", CellValue(cell.cell)}};
+}
+
+/// A reply's rows as their cells' values, for the oracle to read the
+/// client's hosts from.
+nlohmann::json RowsJson(const DatabaseTable& table)
+{
+    nlohmann::json rows = nlohmann::json::array();
+    for (const DatabaseRow& row : table.rows)
+    {
+        nlohmann::json cells = nlohmann::json::array();
+        for (const DatabaseCell& cell : row.cells)
+            cells.push_back(CellValue(cell));
+        rows.push_back(cells);
+    }
+    return rows;
 }
 
 DatabaseCell Number(double value)
@@ -70,8 +92,9 @@ DatabaseCell Text(const std::string& text)
     return cell;
 }
 
-void Log(std::FILE* log, const nlohmann::json& line)
+void Log(std::FILE* log, nlohmann::json line)
 {
+    line["t"] = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     std::fprintf(log, "%s\n", line.dump().c_str());
     std::fflush(log);
 }
@@ -104,6 +127,8 @@ int main(int argc, char** argv)
     uint32_t nextID = 1;
     int queries = 0;
     const auto start = std::chrono::steady_clock::now();
+    const int closeAfter = std::atoi(standin::Option(argc, argv, "--close-after-reply", "-1").c_str());
+    std::vector<std::pair<SystemAddress, std::chrono::steady_clock::time_point>> closing;
     auto sendBytes = [&](const std::vector<uint8_t>& bytes, const SystemAddress& to) {
         peer->Send(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()), HIGH_PRIORITY,
                    RELIABLE_ORDERED, 0, to, false);
@@ -138,15 +163,17 @@ int main(int argc, char** argv)
             nlohmann::json cells = nlohmann::json::array();
             for (const DatabaseUpdateCell& cell : update.cells)
                 cells.push_back(CellJson(cell));
-            Log(log, {{"event", "update"}, {"from", from.ToString()}, {"read", read}, {"table", update.table},
-                      {"version", {update.version[0], update.version[1], update.version[2]}},
-                      {"mode", update.mode}, {"rowID", update.hasRowID ? nlohmann::json(update.rowID) : nullptr},
-                      {"cells", cells}});
-            if (!read)
-                return;
-            if (!redirect.empty() && queries >= redirectAfter)
+            nlohmann::json line = {{"event", "update"}, {"from", from.ToString()}, {"read", read},
+                                   {"table", update.table},
+                                   {"version", {update.version[0], update.version[1], update.version[2]}},
+                                   {"mode", update.mode},
+                                   {"rowID", update.hasRowID ? nlohmann::json(update.rowID) : nullptr},
+                                   {"cells", cells}, {"row", nullptr}};
+            if (!read || (!redirect.empty() && queries >= redirectAfter))
             {
-                sendRedirect(from);
+                Log(log, line);
+                if (read)
+                    sendRedirect(from);
                 return;
             }
             std::vector<Row>& rows = tables[update.table];
@@ -154,13 +181,18 @@ int main(int argc, char** argv)
             if (row == rows.end())
             {
                 rows.push_back({nextID++, from, packet->guid, update.cells});
+                line["row"] = rows.back().id;
                 BitStream answer;
                 answer.Write(uint8_t(200));
                 answer.Write(rows.back().id);
                 peer->Send(&answer, HIGH_PRIORITY, RELIABLE_ORDERED, 0, from, false);
             }
             else
+            {
                 row->cells = update.cells;
+                line["row"] = row->id;
+            }
+            Log(log, line);
         }
         else if (id == ID_DATABASE_REMOVE_ROW && packet->length >= 9)
         {
@@ -212,7 +244,9 @@ int main(int argc, char** argv)
             const std::vector<uint8_t> body = WriteDatabaseTable(reply);
             bytes.insert(bytes.end(), body.begin(), body.end());
             sendBytes(bytes, from);
-            Log(log, {{"event", "reply"}, {"rows", reply.rows.size()}});
+            if (closeAfter >= 0)
+                closing.push_back({from, std::chrono::steady_clock::now() + std::chrono::milliseconds(closeAfter)});
+            Log(log, {{"event", "reply"}, {"to", from.ToString()}, {"rows", RowsJson(reply)}});
         }
         else
             Log(log, {{"event", "other"}, {"id", id}, {"from", from.ToString()}});
@@ -223,6 +257,18 @@ int main(int argc, char** argv)
         {
             handle(packet);
             peer->DeallocatePacket(packet);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        for (auto due = closing.begin(); due != closing.end();)
+        {
+            if (due->second > now)
+            {
+                ++due;
+                continue;
+            }
+            peer->CloseConnection(due->first, true);
+            Log(log, {{"event", "closed"}, {"to", due->first.ToString()}});
+            due = closing.erase(due);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -1,5 +1,7 @@
 #include "Runtime/network/tests/standins/StandinLog.h"
 
+#include "Runtime/core/utilities/WordUtility.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -14,18 +16,30 @@ void AnnouncePort(uint16_t port)
     std::fflush(stdout);
 }
 
-void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet)
+namespace
 {
-    std::string hex;
-    static const char kDigits[] = "0123456789abcdef";
-    for (uint32_t i = 0; i < packet.length; ++i)
-    {
-        hex += kDigits[packet.data[i] >> 4];
-        hex += kDigits[packet.data[i] & 15];
-    }
-    std::fprintf(log, "{\"event\": \"%s\", \"from\": \"%s\", \"bytes\": \"%s\"}\n", event,
-                 packet.systemAddress.ToString().c_str(), hex.c_str());
+// guid: written when given; milliseconds: the kit's clock, written when not negative.
+void LogLine(std::FILE* log, const char* event, const char* direction, const TransportKit::SystemAddress& peer,
+             const TransportKit::KitGUID* guid, const unsigned char* data, uint32_t length, int64_t milliseconds)
+{
+    const std::string hex = BytesToHex(data, length);
+    const std::string who = guid != nullptr ? ", \"guid\": \"" + guid->ToString() + "\"" : "";
+    const std::string time = milliseconds >= 0 ? ", \"ms\": " + std::to_string(milliseconds) : "";
+    std::fprintf(log, "{\"event\": \"%s\", \"%s\": \"%s\"%s, \"bytes\": \"%s\"%s}\n", event, direction,
+                 peer.ToString().c_str(), who.c_str(), hex.c_str(), time.c_str());
     std::fflush(log);
+}
+} // namespace
+
+void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet, int64_t milliseconds)
+{
+    LogLine(log, event, "from", packet.systemAddress, &packet.guid, packet.data, packet.length, milliseconds);
+}
+
+void LogSent(std::FILE* log, const char* event, const TransportKit::SystemAddress& to, const unsigned char* data,
+             uint32_t length, const TransportKit::KitGUID* guid)
+{
+    LogLine(log, event, "to", to, guid, data, length, -1);
 }
 
 bool KeepRunning()

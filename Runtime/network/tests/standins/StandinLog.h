@@ -12,8 +12,13 @@ namespace standin
 {
 /// Announces the bound port on standard output.
 void AnnouncePort(uint16_t port);
-/// One line: {"event": ..., "from": "a.b.c.d:p", "bytes": hex}.
-void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet);
+/// One line: {"event": ..., "from": "a.b.c.d:p", "guid": decimal, "bytes": hex},
+/// with "ms" (the kit's clock) when milliseconds is not negative.
+void LogMessage(std::FILE* log, const char* event, const TransportKit::Packet& packet, int64_t milliseconds = -1);
+/// One line for a message the stand-in sent: {"event": ..., "to": ..., "bytes": hex},
+/// with "guid" (the receiver's) when given.
+void LogSent(std::FILE* log, const char* event, const TransportKit::SystemAddress& to, const unsigned char* data,
+             uint32_t length, const TransportKit::KitGUID* guid = nullptr);
 /// True until standard input reaches its end (checked without blocking).
 bool KeepRunning();
 /// The value after `name` among the arguments, or fallback.

@@ -10,7 +10,11 @@ namespace NetworkScenes
     /// client stays VELTO_NET_STAY seconds (2 by default) after it connected,
     /// then leaves; the server quits when VELTO_NET_LEAVERS players (1 by
     /// default) have left, and takes VELTO_NET_MINIMUM as its minimum of
-    /// allocatable view IDs. Every line is
+    /// allocatable view IDs; with VELTO_NET_SECURE set it seals its
+    /// connections. With VELTO_NET_PROXY=1 both go through the
+    /// proxy the services file names (with VELTO_NET_PROXY_PASSWORD): the
+    /// server prints the relay port the proxy gave as its port, and quits
+    /// when it gave none. Every line is
     /// led by "net:" and the monotonic clock's ticks, one clock for both
     /// processes.
     public class Session : MonoBehaviour
@@ -41,7 +45,7 @@ namespace NetworkScenes
             return Bits(value.x) + "," + Bits(value.y) + "," + Bits(value.z) + "," + Bits(value.w);
         }
 
-        static double Seconds()
+        public static double Seconds()
         {
             return System.Diagnostics.Stopwatch.GetTimestamp() / (double)System.Diagnostics.Stopwatch.Frequency;
         }
@@ -60,17 +64,32 @@ namespace NetworkScenes
             if (int.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_LEAVERS"), out leavers))
                 m_Leavers = leavers;
             Log("clock " + System.Diagnostics.Stopwatch.Frequency + " " + role);
+            if (Environment.GetEnvironmentVariable("VELTO_NET_PROXY") == "1")
+            {
+                Network.useProxy = true;
+                Network.proxyPassword = Environment.GetEnvironmentVariable("VELTO_NET_PROXY_PASSWORD") ?? "";
+            }
             if (role == "server")
             {
                 int minimum;
                 if (int.TryParse(Environment.GetEnvironmentVariable("VELTO_NET_MINIMUM"), out minimum))
                     Network.minimumAllocatableViewIDs = minimum;
-                Log("server " + Network.InitializeServer(4, port, false));
-                Debug.Log("PORT " + Network.player.port);
+                if (!string.IsNullOrEmpty(Environment.GetEnvironmentVariable("VELTO_NET_SECURE")))
+                    Network.InitializeSecurity();
+                // VELTO_NET_NAT=1: a server clients reach by its GUID through the facilitator.
+                bool nat = Environment.GetEnvironmentVariable("VELTO_NET_NAT") == "1";
+                Log("server " + Network.InitializeServer(4, port, nat));
+                Log("guid " + Network.player.guid);
+                if (!Network.useProxy)
+                    Debug.Log("PORT " + Network.player.port);
             }
             else if (role == "client")
             {
-                Log("connect " + Network.Connect("127.0.0.1", port));
+                // VELTO_NET_GUID: the server by its GUID, through the facilitator.
+                string guid = Environment.GetEnvironmentVariable("VELTO_NET_GUID");
+                NetworkConnectionError connected = string.IsNullOrEmpty(guid) ? Network.Connect("127.0.0.1", port)
+                                                                               : Network.Connect(guid);
+                Log("connect " + connected);
             }
             else
             {
@@ -94,6 +113,16 @@ namespace NetworkScenes
         {
             m_ConnectedAt = Seconds();
             Log("connected as " + Network.player);
+        }
+
+        void OnServerInitialized(NetworkPlayer player)
+        {
+            Log("initialized " + player + " " + player.ipAddress + " " + player.port + " " + player.guid);
+            if (!Network.useProxy)
+                return;
+            Debug.Log("PORT " + player.port);
+            if (player.port == 0)
+                Application.Quit();
         }
 
         void OnPlayerConnected(NetworkPlayer player)

@@ -103,5 +103,11 @@ namespace NetworkScenes
         void OnPlayerDisconnected(NetworkPlayer player) { Received("OnPlayerDisconnected"); }
         void OnDisconnectedFromServer(NetworkDisconnection how) { Received("OnDisconnectedFromServer"); }
         void OnFailedToConnect(NetworkConnectionError error) { Received("OnFailedToConnect"); }
+        void OnMasterServerEvent(MasterServerEvent happened) { Received("OnMasterServerEvent"); }
+        void OnFailedToConnectToMasterServer(NetworkConnectionError error)
+        {
+            Received("OnFailedToConnectToMasterServer");
+        }
+        void OnDisconnectedFromMasterServer(NetworkDisconnection how) { Received("OnDisconnectedFromMasterServer"); }
     }
 }

@@ -22,6 +22,60 @@ namespace TerrainScene
         Rigidbody dropped;
         /// Looks at that terrain for one frame: drawing is slow headless.
         GameObject eye;
+        /// That terrain, and the frames since the probe ran: the last few
+        /// look straight down on it for the player's screenshot.
+        Terrain droppedOn;
+        int frames;
+
+        /// Grey = 0.2 + 0.8 max(0, n . l) of the interpolated vertex normal, l a
+        /// fixed direction: what a reference can shade from the heights alone.
+        const string GreyLit = @"Shader ""Tests/TerrainGreyLit"" { SubShader { Pass { Cull Off
+Program ""vp"" {
+SubProgram ""gles "" { Bind ""vertex"" Vertex Bind ""normal"" Normal Matrix 0 [glstate_matrix_mvp] ""!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 v_normal;
+void main ()
+{
+  v_normal = _glesNormal;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 v_normal;
+void main ()
+{
+  highp float grey = 0.2 + 0.8 * max(0.0, dot(normalize(v_normal), normalize(vec3(0.3, 0.8, 0.5))));
+  gl_FragData[0] = vec4(grey, grey, grey, 1.0);
+}
+#endif
+"" }
+SubProgram ""gles3 "" { Bind ""vertex"" Vertex Bind ""normal"" Normal Matrix 0 [glstate_matrix_mvp] ""!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec3 v_normal;
+void main ()
+{
+  v_normal = _glesNormal;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+in highp vec3 v_normal;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  highp float grey = 0.2 + 0.8 * max(0.0, dot(normalize(v_normal), normalize(vec3(0.3, 0.8, 0.5))));
+  _glesFragColor = vec4(grey, grey, grey, 1.0);
+}
+#endif
+"" } }
+Program ""fp"" { SubProgram ""gles "" { ""!!GLES"" } SubProgram ""gles3 "" { ""!!GLES3"" } } } } Fallback Off }";
 
         static string R(float value)
         {
@@ -373,6 +427,7 @@ namespace TerrainScene
             ground.size = new Vector3(64f, 10f, 64f);
             GameObject made = Terrain.CreateTerrainObject(ground);
             made.name = "Dropped On";
+            droppedOn = (Terrain)made.GetComponent(typeof(Terrain));
             made.transform.position = new Vector3(300f, 0f, 0f);
             float[,] block = new float[9, 9];
             for (int row = 0; row < 9; ++row)
@@ -401,9 +456,27 @@ namespace TerrainScene
             eye.transform.rotation = Quaternion.Euler(40f, 0f, 0f);
             eye.AddComponent(typeof(Camera));
             GameObject ball = GameObject.CreatePrimitive(PrimitiveType.Sphere);
+            ball.layer = 8;
             ball.transform.position = new Vector3(332f, 6.75f, 32f);
             dropped = (Rigidbody)ball.AddComponent(typeof(Rigidbody));
             Debug.Log("drop start " + R(ball.transform.position.y));
+        }
+
+        /// An orthographic camera 50 above the raised block, up along +z,
+        /// seeing the terrain alone (not the ball's layer) in the grey-lit
+        /// material at full detail ("top view <width> <height> <half height>").
+        void LookStraightDown()
+        {
+            droppedOn.materialTemplate = new Material(GreyLit);
+            droppedOn.heightmapPixelError = 0.001f;
+            GameObject top = new GameObject("Top");
+            top.transform.position = new Vector3(332f, 50f, 32f);
+            top.transform.rotation = Quaternion.Euler(90f, 0f, 0f);
+            Camera view = (Camera)top.AddComponent(typeof(Camera));
+            view.orthographic = true;
+            view.orthographicSize = 12f;
+            view.cullingMask = 1;
+            Debug.Log("top view " + Screen.width + " " + Screen.height + " " + R(view.orthographicSize));
         }
 
         void Update()
@@ -413,7 +486,12 @@ namespace TerrainScene
             if (probed)
             {
                 if (eye != null)
+                {
                     Destroy(eye);
+                    droppedOn.drawTreesAndFoliage = false;
+                }
+                if (++frames == 55)
+                    LookStraightDown();
                 return;
             }
             probed = true;

@@ -4,7 +4,8 @@ namespace NetworkScenes
 {
     /// Logs every connection message this player's scripts receive, in
     /// order: "event NAME" or "event NAME CODE", the code as a number (a
-    /// player index, a connection error or a disconnection).
+    /// player index, a connection error, a disconnection or a master server
+    /// event).
     public class Events : MonoBehaviour
     {
         public static int Count;
@@ -21,6 +22,7 @@ namespace NetworkScenes
         void OnPlayerDisconnected(NetworkPlayer player) { Seen("OnPlayerDisconnected " + player); }
         void OnDisconnectedFromServer(NetworkDisconnection how) { Seen("OnDisconnectedFromServer " + (int)how); }
         void OnFailedToConnect(NetworkConnectionError error) { Seen("OnFailedToConnect " + (int)error); }
+        void OnMasterServerEvent(MasterServerEvent happened) { Seen("OnMasterServerEvent " + (int)happened); }
         void OnFailedToConnectToMasterServer(NetworkConnectionError error)
         {
             Seen("OnFailedToConnectToMasterServer " + (int)error);

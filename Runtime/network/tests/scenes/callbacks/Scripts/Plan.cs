@@ -16,6 +16,12 @@ namespace NetworkScenes
     ///   hold              ends once the file VELTO_NET_GO exists
     ///   leave             disconnects; ends at the event
     ///   stay              ends at the next event
+    ///   register          registers this server with the master server
+    ///                     of the services file; ends at the next event
+    ///   list              asks that master server for the hosts; ends at
+    ///                     the next event
+    ///   unlisted          asks a master server on the closed port; ends
+    ///                     at the event
     /// Lines: "step NAME" as a step starts (its name alone: a password is
     /// never logged), "result NAME CODE" for what a start or connect
     /// returned, "done" before quitting.
@@ -79,6 +85,16 @@ namespace NetworkScenes
                 Session.Log("result dead " + (int)Network.Connect(new[] {"127.0.0.1", "127.0.0.2"}, m_Closed));
             else if (words[0] == "leave")
                 Network.Disconnect();
+            else if (words[0] == "register")
+                MasterServer.RegisterHost("velto-race", "Callbacks", "");
+            else if (words[0] == "list")
+                MasterServer.RequestHostList("velto-race");
+            else if (words[0] == "unlisted")
+            {
+                MasterServer.ipAddress = "127.0.0.1";
+                MasterServer.port = m_Closed;
+                MasterServer.RequestHostList("velto-race");
+            }
             else if (words[0] != "stay")
                 m_WaitFor = -1;
         }

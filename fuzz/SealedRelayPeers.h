@@ -1,0 +1,184 @@
+#pragma once
+// A secure kit server and a kit client in one process, the client reaching
+// the server through a relay on loopback that the harness serves itself
+// and that may flip one byte of the next reliable ENet send on channel 0
+// from the client, after the handshake. The peers' threads run as in a
+// game; the harness polls the relay and both peers until an outcome shows.
+
+#include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace sealed_relay
+{
+
+/// ENet's command numbers and sizes (Debian's enet/protocol.h): the
+/// reliable send's data length lies at byte 4 of its 6.
+constexpr uint8_t kSendReliable = 6;
+constexpr size_t kCommandSizes[13] = {0, 8, 48, 44, 8, 4, 6, 8, 24, 8, 12, 16, 24};
+constexpr size_t kDataLengthAt[13] = {0, 0, 0, 0, 0, 0, 4, 6, 6, 6, 0, 0, 6};
+
+/// Flips data byte (at % length) of the datagram's first reliable send on
+/// channel 0; false when it carries none.
+inline bool FlipReliableSend(std::vector<uint8_t>& datagram, size_t at, uint8_t mask)
+{
+    if (datagram.size() < 2)
+        return false;
+    size_t offset = (datagram[0] & 0x80) ? 4 : 2;
+    while (offset + 4 <= datagram.size())
+    {
+        const uint8_t number = datagram[offset] & 0x0F;
+        if (number == 0 || number > 12 || offset + kCommandSizes[number] > datagram.size())
+            return false;
+        size_t length = 0;
+        if (kDataLengthAt[number] != 0)
+            length = size_t(datagram[offset + kDataLengthAt[number]]) << 8 | datagram[offset + kDataLengthAt[number] + 1];
+        const size_t data = offset + kCommandSizes[number];
+        if (data + length > datagram.size())
+            return false;
+        if (number == kSendReliable && datagram[offset + 1] == 0 && length > 0)
+        {
+            datagram[data + at % length] ^= mask;
+            return true;
+        }
+        offset = data + length;
+    }
+    return false;
+}
+
+inline int BoundSocket(uint16_t& port)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        std::abort();
+    fcntl(fd, F_SETFL, O_NONBLOCK);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+struct Peers
+{
+    TransportKit::RakPeerInterface* server = TransportKit::RakPeerInterface::GetInstance();
+    TransportKit::RakPeerInterface* client = TransportKit::RakPeerInterface::GetInstance();
+    int front = -1; // the client's side
+    int back = -1;  // the server's side
+    uint16_t frontPort = 0;
+    sockaddr_in serverAddress{};
+    std::optional<sockaddr_in> clientAddress;
+    bool connected = false;
+    // The next reliable send from the client gets this flip, once.
+    bool tamper = false;
+    size_t tamperAt = 0;
+    uint8_t tamperMask = 0;
+    bool tampered = false;
+
+    Peers()
+    {
+        using namespace TransportKit;
+        server->InitializeSecurity();
+        SocketDescriptor any(0, nullptr);
+        if (!server->Startup(2, 1, &any, 1) || !client->Startup(1, 1, &any, 1))
+            std::abort();
+        server->SetMaximumIncomingConnections(1);
+        uint16_t unused = 0;
+        front = BoundSocket(frontPort);
+        back = BoundSocket(unused);
+        serverAddress.sin_family = AF_INET;
+        serverAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        serverAddress.sin_port = htons(server->GetInternalID().port);
+    }
+
+    /// Forwards what waits on either side.
+    void Relay()
+    {
+        uint8_t buffer[2048];
+        for (;;)
+        {
+            sockaddr_in from{};
+            socklen_t size = sizeof(from);
+            const ssize_t got = recvfrom(front, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &size);
+            if (got <= 0)
+                break;
+            clientAddress = from;
+            std::vector<uint8_t> datagram(buffer, buffer + got);
+            if (tamper && FlipReliableSend(datagram, tamperAt, tamperMask))
+                tamper = false, tampered = true;
+            sendto(back, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&serverAddress),
+                   sizeof(serverAddress));
+        }
+        for (;;)
+        {
+            const ssize_t got = recv(back, buffer, sizeof(buffer), 0);
+            if (got <= 0 || !clientAddress)
+                break;
+            sendto(front, buffer, size_t(got), 0, reinterpret_cast<const sockaddr*>(&*clientAddress),
+                   sizeof(*clientAddress));
+        }
+    }
+
+    /// Relays and collects each peer's packets until done() or 3 s pass.
+    template <class Done>
+    bool Pump(std::vector<std::vector<uint8_t>>& atServer, std::vector<std::vector<uint8_t>>& atClient, Done done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Relay();
+            for (auto [peer, into] : {std::pair{server, &atServer}, std::pair{client, &atClient}})
+            {
+                while (TransportKit::Packet* packet = peer->Receive())
+                {
+                    into->emplace_back(packet->data, packet->data + packet->length);
+                    peer->DeallocatePacket(packet);
+                }
+            }
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+
+    static bool Has(const std::vector<std::vector<uint8_t>>& packets, uint8_t identifier)
+    {
+        for (const auto& packet : packets)
+            if (!packet.empty() && packet[0] == identifier)
+                return true;
+        return false;
+    }
+
+    /// Connected through the relay, or aborts.
+    void Connect()
+    {
+        if (connected)
+            return;
+        if (!client->Connect("127.0.0.1", frontPort, nullptr, 0))
+            std::abort();
+        std::vector<std::vector<uint8_t>> atServer, atClient;
+        if (!Pump(atServer, atClient, [&] {
+                return Has(atClient, TransportKit::ID_CONNECTION_REQUEST_ACCEPTED) &&
+                       Has(atServer, TransportKit::ID_NEW_INCOMING_CONNECTION);
+            }))
+            std::abort();
+        connected = true;
+    }
+};
+
+} // namespace sealed_relay
