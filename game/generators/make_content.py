@@ -667,10 +667,9 @@ class Content:
     # `border` texels of each piece's edge repeated around it (a shader that
     # reads a sprite at its corners reads its own colour there);
     # `texel_format` a format for the atlases in place of the one
-    # texel_formats chooses by what they hold; `filtering` the textures'
-    # filter mode (nearest by default, 1 bilinear). Answers the variants' ids.
+    # texel_formats chooses by what they hold. Answers the variants' ids.
     def collection_variants(self, name, pieces, pixels_per_unit=PIXELS_PER_UNIT, density=1, rows=None, shader=None,
-                            border=0, texel_format=None, filtering=0):
+                            border=0, texel_format=None):
         folded = [piece[0].lower() for piece in pieces]
         if len(set(folded)) != len(folded):
             raise ValueError("collection %s: two sprite names differ only in case" % name)
@@ -707,7 +706,7 @@ class Content:
             art = "Art/%s.png" % variant
             png.write(os.path.join(self.out_dir, art), pixels)
             res = self.resources
-            texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": filtering,
+            texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": 0,
                                                                                      "m_WrapMode": 1}},
                               image={"png": art, "format": chosen, "mipmaps": False})
             material = res.add("Material", {"m_Name": variant, "m_Shader": ref(shader), "m_SavedProperties": {

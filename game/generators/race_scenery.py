@@ -20,8 +20,6 @@ import json
 import math
 import os
 
-import numpy
-
 import courses
 from rider import figure as rider_figure
 from sources import colour, ref
@@ -55,7 +53,6 @@ COLLECTIONS = (BACKDROP, BACKDROP_FLAT, SCENERY)
 # texels a metre on the standard device (a flat silhouette loses little),
 # the clouds and trees at 8, as the race camera shows the course at speed.
 BACKDROP_PPU, SCENERY_PPU, DENSITY = 8.0, 16.0, 0.5
-BILINEAR = 1                 # a texture's filter mode
 FLAT = (16, 16)              # the sky's and the hills' foot sprite: flat, stretched over its place
 # The layers, far to near: name, share of the camera's travel, the top of
 # the hills over the view's centre (metres; the race camera zoomed out
@@ -92,20 +89,6 @@ TREES = [("TreeA", 1.1, 3.0), ("TreeB", 1.6, 3.5), ("TreeC", 2.3, 4.0)]
 # The spectators on the flat lead-in, left of the rider's start, in front of
 # the ground: a single figure and a pair.
 SPECTATORS = [("Spectator", (-5.0, 0.0, -0.2)), ("SpectatorA", (-8.0, 0.0, -0.2)), ("SpectatorB", (-10.0, 0.0, -0.2))]
-
-
-def crest_bled(paint):
-    """paint(scale) with each column's clear texels above the picture in
-    the colour of its topmost drawn texel (a hill has only sky above it)."""
-    def bled(scale):
-        texels = paint(scale).copy()
-        drawn = texels[:, :, 3] > 0
-        top = numpy.where(drawn.any(axis=0), drawn.argmax(axis=0), 0)
-        columns = numpy.arange(texels.shape[1])
-        clear = ~drawn & (numpy.arange(texels.shape[0])[:, None] < top[None, :])
-        texels[:, :, :3] = numpy.where(clear[:, :, None], texels[top, columns, :3][None, :, :], texels[:, :, :3])
-        return texels
-    return bled
 
 
 def longest_reach(mountains, lead_in=20.0, run_out=40.0):
@@ -156,14 +139,14 @@ class Scenery:
             worlds = json.load(source)
         self.worlds, self.mountains = worlds["worlds"], worlds["mountains"]
 
-    def stub(self, level, name, pieces, ppu, shader=None, border=0, filtering=0):
+    def stub(self, level, name, pieces, ppu, shader=None, border=0):
         content = self.content
         # Sides in multiples of the screens' rows, not powers of two: the
         # atlases are small. Full colour: the scenery checks tell the layers,
         # the sky and the figures apart by their exact colours.
         ids = content.collection_variants(name, pieces, pixels_per_unit=ppu, density=DENSITY,
                                           rows=content.screen_atlas_rows, shader=shader, border=border,
-                                          texel_format="RGBA32", filtering=filtering)
+                                          texel_format="RGBA32")
         holder, _ = level.game_object(name + "-sprites")
         return level.script(holder, content.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,
@@ -209,12 +192,7 @@ class Scenery:
         names.update({piece[0]: number for number, piece in enumerate(scenery)})
         flat, hill = (self.content.resources.add("Shader", {"m_Name": name}, tintora=path)
                       for name, path in (FLAT_SHADER, HILL_SHADER))
-        # The hills filtered: a texel spans four or more pixels, which nearest
-        # filtering shows as steps along every crest; their edges repeated
-        # around each picture and their colour under the sky above it, so
-        # the filter blends a crest with the sky, neither a neighbour nor black.
-        backdrop = [(name, size, crest_bled(paint)) for name, size, paint in backdrop]
-        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill, border=1, filtering=BILINEAR), \
+        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill), \
             self.stub(level, BACKDROP_FLAT, flats, BACKDROP_PPU, flat, border=1), \
             self.stub(level, SCENERY, scenery, SCENERY_PPU), names
 
