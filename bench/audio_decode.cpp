@@ -10,6 +10,7 @@
 #include "Host/AudioKit/core/KitInternal.h"
 #include "Host/AudioKit/dsp/EffectProcessor.h"
 
+#include "bench/BenchOggMemory.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -83,40 +84,13 @@ void ToSixteen(const float* in, size_t count, std::vector<int16_t>& out)
     }
 }
 
-struct Memory
-{
-    const std::vector<uint8_t>* bytes;
-    size_t at;
-};
-
-size_t OggRead(void* to, size_t size, size_t count, void* data)
-{
-    Memory& m = *static_cast<Memory*>(data);
-    const size_t n = std::min(size * count, m.bytes->size() - m.at);
-    std::memcpy(to, m.bytes->data() + m.at, n);
-    m.at += n;
-    return size ? n / size : 0;
-}
-int OggSeek(void* data, ogg_int64_t offset, int whence)
-{
-    Memory& m = *static_cast<Memory*>(data);
-    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(m.at) : m.bytes->size();
-    if (base + offset < 0 || base + offset > static_cast<int64_t>(m.bytes->size()))
-        return -1;
-    m.at = static_cast<size_t>(base + offset);
-    return 0;
-}
-long OggTell(void* data)
-{
-    return static_cast<long>(static_cast<Memory*>(data)->at);
-}
 
 /// ov_read_float over the bytes in memory; `sixteen` converts as the kit stores a sample.
 size_t BareOgg(const std::vector<uint8_t>& bytes, bool sixteen)
 {
     Memory memory{&bytes, 0};
     OggVorbis_File file;
-    ov_callbacks callbacks{&OggRead, &OggSeek, nullptr, &OggTell};
+    const ov_callbacks callbacks = MemoryCallbacks();
     if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0)
         return 0;
     const int channels = ov_info(&file, -1)->channels;

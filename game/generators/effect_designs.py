@@ -59,6 +59,14 @@ def countdown(rng):
                     (2.0, go))
 
 
+def knock(rng):
+    """The board's wood against snow: a dull, short knock under a snap of grit."""
+    seconds = 0.08
+    body = sd.note(180.0, seconds, ((1, 1.0), (2.3, 0.45), (3.9, 0.2)), attack=0.001, decay=0.018, release=0.01)
+    snap = sd.band(sd.noise(rng, seconds), 300, 2500) * sd.envelope(sd.frames(seconds), 0.0005, 0.008)
+    return body + 0.5 * snap / np.abs(snap).max()
+
+
 def explosion(rng):
     seconds = 0.9
     n = sd.frames(seconds)
@@ -199,50 +207,50 @@ def trill(rng, first, second, seconds=0.22, step=0.035):
 
 # name: (maker, peak dBFS[, drive: a soft saturation that holds a noisy clip's body under its peak])
 EFFECTS = {
-    "Effect00": (lambda r: click(r, 2200), -7),                          # a menu button
-    "Effect01": (lambda r: thump(r, 0.09, 900, 520, 0.3), -7),           # a mountain chosen
-    "Effect02": (lambda r: sd.place(0.09, (0.0, click(r, 1650)), (0.025, click(r, 3000))), -7),   # a switch
-    "Effect03": (countdown, -7),                                          # the start's count and its go
-    "Effect04": (lambda r: chime(r, 1396.9, C6 * 2), -10),                    # a checkpoint reached
-    "Effect05": (lambda r: tick(r, 900), -4),                     # the prize wheel's pegs, tick by tick
-    "Effect06": (lambda r: tick(r, 1010), -4),
-    "Effect07": (lambda r: tick(r, 1130), -4),
-    "Effect08": (lambda r: tick(r, 1270), -4),
-    "Effect09": (lambda r: tick(r, 1420), -4),
-    "Effect10": (lambda r: prize((D5, FS5, A5, D6), 0.08, 0.45, 0.3), -8),    # the shield won
-    "Effect11": (lambda r: prize((G6, E6, G6, C6 * 2), 0.06, 0.25), -8),     # ten coins won
-    "Effect12": (slow_time, -8),                                         # slow time won
-    "Effect13": (clock, -6),                                             # checkpoint time won
-    "Effect14": (magnet, -8),                                            # the magnet won
-    "Effect15": (explosion, -8, 2.5),                                          # the mine's blast
-    "TouchDown": (lambda r: crunch(r, 0.1, 1000, 4000), -12),             # the wheels leave the ground
-    "TakeOff": (lambda r: whoosh(r, 0.35, 400, 2500), -10, 1.5),               # the jump
-    "Effect18": (lambda r: sd.note(622.25, 0.15, ((1, 1.0), (3, 0.3)), decay=0.05), -9),
-    "SpinLeft": (lambda r: spin(r, -1), -1),
-    "SpinRight": (lambda r: spin(r, 1), -1),
-    "Step1": (lambda r: crunch(r, 0.07, 500, 2500), -12),                 # the board's pushes
-    "Step2": (lambda r: crunch(r, 0.07, 700, 3000), -12),
-    "Step3": (lambda r: crunch(r, 0.07, 400, 2000), -12),
-    "Step4": (lambda r: crunch(r, 0.07, 900, 3500), -12),
-    "Boost": (boost, -9, 2.0),
-    "Land": (lambda r: thump(r, 0.18, 110, 45, 3.0), -10, 2.0),                     # a landing; a crash's fall
-    "Effect27": (lambda r: sd.note(830.6, 0.15, ((1, 1.0), (2, 0.5)), decay=0.1), -8),
-    "Effect28": (lambda r: prize((C5, E5, G5, C6, E6), 0.11, 0.7), -7),      # results: a new best stored
-    "Effect29": (lambda r: prize((A5, 698.46, D5), 0.16, 0.6), -8),             # results: no new best
-    "Effect30": (finish, -8),                                            # the finish
-    "Effect31": (cheer, -11),                                             # the finish line's celebration
-    "Effect32": (lambda r: whoosh(r, 0.3, 1200, 500, 0.5, 0.3), -11),     # through a checkpoint's gate
+    "Effect00": (lambda r: click(r, 2200), -16),                          # a menu button
+    "Effect01": (lambda r: thump(r, 0.09, 900, 520, 0.3), -16),           # a mountain chosen
+    "Effect02": (lambda r: sd.place(0.09, (0.0, click(r, 1650)), (0.025, click(r, 3000))), -16),   # a switch
+    "Effect03": (countdown, -12),                                          # the start's count and its go
+    "Effect04": (lambda r: chime(r, 1396.9, C6 * 2), -24, 2.0),                    # a checkpoint reached
+    "Effect05": (lambda r: tick(r, 900), -10),                     # the prize wheel's pegs, tick by tick
+    "Effect06": (lambda r: tick(r, 1010), -10),
+    "Effect07": (lambda r: tick(r, 1130), -10),
+    "Effect08": (lambda r: tick(r, 1270), -10),
+    "Effect09": (lambda r: tick(r, 1420), -10),
+    "Effect10": (lambda r: prize((D5, FS5, A5, D6), 0.08, 0.45, 0.3), -12),    # the shield won
+    "Effect11": (lambda r: prize((G6, E6, G6, C6 * 2), 0.06, 0.25), -12),     # ten coins won
+    "Effect12": (slow_time, -12),                                         # slow time won
+    "Effect13": (clock, -12),                                             # checkpoint time won
+    "Effect14": (magnet, -12),                                            # the magnet won
+    "Effect15": (explosion, -19.5, 2.5),                                          # the mine's blast
+    "TakeOff": (lambda r: whoosh(r, 0.35, 400, 2500), -22, 1.5),          # the board leaves the ground
+    "BoardKnock": (knock, -26, 2.0),                # the board meets or leaves the ground; a boost refused
+    "Effect18": (lambda r: sd.note(622.25, 0.15, ((1, 1.0), (3, 0.3)), decay=0.05), -14),
+    "SpinLeft": (lambda r: spin(r, -1), -12, 2.0),
+    "SpinRight": (lambda r: spin(r, 1), -12, 2.0),
+    "Step1": (lambda r: crunch(r, 0.07, 500, 2500), -30),                 # the board's pushes
+    "Step2": (lambda r: crunch(r, 0.07, 700, 3000), -30),
+    "Step3": (lambda r: crunch(r, 0.07, 400, 2000), -30),
+    "Step4": (lambda r: crunch(r, 0.07, 900, 3500), -30),
+    "Boost": (boost, -22, 2.0),
+    "Land": (lambda r: thump(r, 0.18, 110, 45, 3.0), -24, 2.0),                     # a landing; a crash's fall
+    "Effect27": (lambda r: sd.note(830.6, 0.15, ((1, 1.0), (2, 0.5)), decay=0.1), -14),
+    "Effect28": (lambda r: prize((C5, E5, G5, C6, E6), 0.11, 0.7), -10),      # results: a new best stored
+    "Effect29": (lambda r: prize((A5, 698.46, D5), 0.16, 0.6), -10),             # results: no new best
+    "Effect30": (finish, -12),                                            # the finish
+    "Effect31": (cheer, -15),                                             # the finish line's celebration
+    "Effect32": (lambda r: whoosh(r, 0.3, 2600, 1100, 0.5, 0.3), -20, 2.0),     # through a checkpoint's gate
     "Flip": (lambda r: sd.place(0.42, (0.0, whoosh(r, 0.2, 600, 2800, 0.6, 0.5, 0.6)),
-                                (0.18, whoosh(r, 0.24, 700, 3200, 0.6, 0.5, 0.6))), -2),
-    "Pickup": (lambda r: chime(r, B5 * 2, E6 * 2), -7),                  # a coin: two notes up
-    "PickupBonus": (lambda r: trill(r, E6 * 2, A6 * 2), -0.5),
-    "Effect36": (register, -7),                                           # a purchase
-    "Effect37": (lambda r: sd.place(0.2, (0.0, crunch(r, 0.06, 2000, 7000)), (0.05, click(r, 600, 0.05))), -8),
+                                (0.18, whoosh(r, 0.24, 700, 3200, 0.6, 0.5, 0.6))), -14, 2.0),
+    "Pickup": (lambda r: chime(r, B5 * 2, E6 * 2), -23, 2.0),                  # a coin: two notes up
+    "PickupBonus": (lambda r: trill(r, E6 * 2, A6 * 2), -10.5, 2.0),
+    "Effect36": (register, -10),                                           # a purchase
+    "Effect37": (lambda r: sd.place(0.2, (0.0, crunch(r, 0.06, 2000, 7000)), (0.05, click(r, 600, 0.05))), -10),
     "Effect38": (lambda r: sd.place(0.5, (0.0, 0.5 * sd.bell(1864.7, 0.45, 0.5)),
-                                    (0.02, crunch(r, 0.3, 1500, 8000))), -10),   # the title's letters land
-    "Effect39": (crash, -8, 2.5),                                             # a crash: the board
-    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -7, 2.0),    # a crash: the body, tumbling after the board
-    "FinishFanfare": (fanfare, -8),
+                                    (0.02, crunch(r, 0.3, 1500, 8000))), -12),   # the title's letters land
+    "Effect39": (crash, -20, 2.5),                                             # a crash: the board
+    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -18.5, 2.0),    # a crash: the body, tumbling after the board
+    "FinishFanfare": (fanfare, -12),
 }
 
 # The rider's own clips, by names.json's RiderSounds field. The rider's
@@ -250,34 +258,35 @@ EFFECTS = {
 # would otherwise cover.
 ITEM_DELAY = 0.2
 RIDER = {
-    "positiveFlagClip": (lambda r: sd.bell(2793.8, 0.15, 0.4), -16),
-    "otherItemClip": (lambda r: sd.place(0.42, (ITEM_DELAY, sparkle(r, (D6, FS6, A6)))), -5),
-    "singleClip": (lambda r: syllable(r, 260, 300, (EH, EE), 0.25), -14),       # "hey" at a checkpoint
-    "flagTrueClip": (lambda r: crunch(r, 0.12, 300, 1800), -19),              # the wheels land
-    "flagFalseClip": (lambda r: whoosh(r, 0.1, 2000, 4000, 0.4), -22),        # the wheels unload
-    "singlePairSecondClip": (lambda r: syllable(r, 300, 240, (OH, OO), 0.2), -14),
-    "pairFirstClip": (lambda r: syllable(r, 230, 250, (AH, AH), 0.15), -14),
-    "pairSecondClip": (lambda r: syllable(r, 280, 220, (EH, AH), 0.18), -14),
-    "extraClip": (lambda r: syllable(r, 220, 330, (EH, AH), 0.3), -13),       # the boost used: "yeah"
-    "onceClip": (lambda r: syllable(r, 320, 200, (OO, AH), 0.3), -13),
-    "turnDownClip": (lambda r: whoosh(r, 0.15, 2200, 900, 0.4), -7),
-    "turnUpClip": (lambda r: whoosh(r, 0.15, 900, 2200, 0.4), -7),
-    "softClip": (lambda r: syllable(r, 200, 150, (OH, OO), 0.2), -12),        # a mine hit, a boost refused: "oof"
-    "item3Clip": (lambda r: sd.place(0.42, (ITEM_DELAY, trill(r, B6, FS6 * 2))), -1),
-    "randomClip1": (lambda r: crunch(r, 0.15, 600, 3000), -20),
-    "randomClip2": (lambda r: crunch(r, 0.15, 400, 2200), -20),
-    "randomClip3": (lambda r: crunch(r, 0.15, 800, 3800), -20),
+    "positiveFlagClip": (lambda r: sd.bell(2793.8, 0.15, 0.4), -26),
+    "otherItemClip": (lambda r: sd.place(0.42, (ITEM_DELAY, sparkle(r, (D6, FS6, A6)))), -22, 2.0),
+    "singleClip": (lambda r: syllable(r, 260, 300, (EH, EE), 0.25), -30, 2.0),       # "hey" at a checkpoint
+    "flagTrueClip": (lambda r: crunch(r, 0.12, 300, 1800), -32, 2.0),              # the wheels land
+    "flagFalseClip": (lambda r: whoosh(r, 0.1, 2000, 4000, 0.4), -32, 2.0),        # the wheels unload
+    "singlePairSecondClip": (lambda r: syllable(r, 300, 240, (OH, OO), 0.2), -26),
+    "pairFirstClip": (lambda r: syllable(r, 230, 250, (AH, AH), 0.15), -26),
+    "pairSecondClip": (lambda r: syllable(r, 280, 220, (EH, AH), 0.18), -26),
+    "extraClip": (lambda r: syllable(r, 220, 330, (EH, AH), 0.3), -26, 2.0),       # the boost used: "yeah"
+    "onceClip": (lambda r: syllable(r, 320, 200, (OO, AH), 0.3), -24),
+    "turnDownClip": (lambda r: whoosh(r, 0.15, 2200, 900, 0.4), -17, 2.0),
+    "turnUpClip": (lambda r: whoosh(r, 0.15, 900, 2200, 0.4), -17, 2.0),
+    "softClip": (lambda r: syllable(r, 200, 150, (OH, OO), 0.2), -25.5, 2.0),        # a mine hit, a boost refused: "oof"
+    "item3Clip": (lambda r: sd.place(0.42, (ITEM_DELAY, trill(r, B6, FS6 * 2))), -16, 2.0),
+    "randomClip1": (lambda r: crunch(r, 0.15, 600, 3000), -30),
+    "randomClip2": (lambda r: crunch(r, 0.15, 400, 2200), -30),
+    "randomClip3": (lambda r: crunch(r, 0.15, 800, 3800), -30),
 }
 
 LOOP_SECONDS = 1.0
-# The rider's loops (a second each, seamless): RMS in dBFS, well under the music.
+# The rider's loops (a second each, seamless): RMS in dBFS, well under the
+# music, and a drive that rounds their noise's crests (the four play at once).
 RIDER_LOOPS = {
     "loopA": (lambda r: sd.periodic_noise(r, LOOP_SECONDS, 60, 700, 4.0) *
-              sd.periodic_swell(LOOP_SECONDS, 6, 0.25), -30),            # the wheels rolling
+              sd.periodic_swell(LOOP_SECONDS, 6, 0.25), -43, 2.5),       # the wheels rolling
     "loopB": (lambda r: sd.periodic_noise(r, LOOP_SECONDS, 300, 1600, 3.0) *
-              sd.periodic_swell(LOOP_SECONDS, 1, 0.4), -34),             # the wind
+              sd.periodic_swell(LOOP_SECONDS, 1, 0.4), -47, 2.5),        # the wind
     "loopC": (lambda r: sd.periodic_noise(r, LOOP_SECONDS, 1500, 5000, 2.0) *
-              sd.periodic_swell(LOOP_SECONDS, 12, 0.5), -38),            # the bearings
+              sd.periodic_swell(LOOP_SECONDS, 12, 0.5), -51, 2.5),       # the bearings
     "ambientSource": (lambda r: sd.periodic_noise(r, LOOP_SECONDS, 2000, 7000, 1.0) *
-                      sd.periodic_swell(LOOP_SECONDS, 2, 0.3), -40),     # the mountain air
+                      sd.periodic_swell(LOOP_SECONDS, 2, 0.3), -53, 2.5),  # the mountain air
 }

@@ -51,11 +51,12 @@ TAIL_SECONDS = 2.5                # the render past the score's end: reverb and 
 # Every note sounds this late: a loop's cut then falls just before its bar
 # line's attacks, in the last bar's release, so its seam is smooth.
 LEAD_IN_SECONDS = 0.01
-LEVEL_DBFS = -18.0                # the music's RMS level
-# Its peaks: a drum hit is held under -6 dBFS, so the effects over the music
-# have room under full scale. The limiter's gain is set a block at a time
-# and comes back over the release.
-PEAK_DBFS, LIMIT_BLOCK, LIMIT_RELEASE = -6.0, 256, 0.08
+LEVEL_DBFS = -22.0                # the music's RMS level
+# Its peaks: a drum hit is held under -16 dBFS, so the effects that can ring
+# together over the music (a landing, a boost, a blast, a checkpoint and a
+# coin at once) have room under full scale. The limiter's gain is set a
+# block at a time and comes back over the release.
+PEAK_DBFS, LIMIT_BLOCK, LIMIT_RELEASE = -16.0, 256, 0.08
 OGG_SERIAL, OGG_QUALITY = "1", "1"
 FADE_SECONDS = 1.0                # the once-only piece fades out over its tail's end
 DRUMS = {"k": 36, "s": 38, "h": 42, "o": 46, "c": 49, "t": 45}

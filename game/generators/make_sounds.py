@@ -60,7 +60,7 @@ def effect_frames(name, design):
 
 def loop_frames(name, design):
     samples, rms = synthesize(name, design)
-    return sound_design.leveled_loop(samples, rms)[:, None]
+    return sound_design.leveled_loop(samples, rms, *design[2:])[:, None]
 
 
 def write_clip(out_dir, stem, frames):

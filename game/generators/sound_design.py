@@ -177,6 +177,11 @@ def periodic_swell(seconds, cycles, depth):
     return 1.0 - depth * (0.5 + 0.5 * np.cos(2 * np.pi * cycles * t))
 
 
-def leveled_loop(signal, rms_dbfs):
-    """A loop scaled to its RMS: it has no ends to fade, its seam is whole."""
+def leveled_loop(signal, rms_dbfs, drive=0.0):
+    """A loop scaled to its RMS: it has no ends to fade, its seam is whole;
+    with drive, rounded into a soft saturation first (tanh, sample by
+    sample, so the seam stays whole), which lowers its noise's crests."""
+    signal = np.array(signal, dtype=float)
+    if drive:
+        signal = np.tanh(drive * signal / np.abs(signal).max())
     return signal * (10 ** (rms_dbfs / 20.0) / np.sqrt(np.mean(signal ** 2)))

@@ -80,7 +80,7 @@ MIN_RIDER_PIXELS, STANDARD_HEIGHT = 40, 320   # make play's phone, 480 x 320
 LINE = re.compile(r"^CoursePiece: (\S+) (\w+) at x=(-?\d+\.\d\d)$", re.M)
 VERBS = {"coin": ("taken",), "item": ("taken",), "pickupA": ("taken",), "pickupB": ("taken",),
          "powerUp": ("taken",), "fence": ("broken",), "breakable": ("exploded", "hit"),
-         "mine": ("exploded", "hit")}
+         "mine": ("exploded", "hit"), "checkpoint": ("passed",)}
 OPTIONAL = ("fence",)              # a fence breaks only for the rider's own layer
 BLAST, PLAYED = "MineBlast", "played"
 DEBRIS_POINT, DEBRIS_REACH = "DebrisPoint", 2.0   # the rider's own spawner; metres past the fence it spawns
@@ -238,7 +238,7 @@ def check_ride(mountain, output, wav, source):
     pieces = course_pieces(source, mountain)
     failures, acted, blasts = check_log(output, pieces)
     if mountain == 11:
-        missed = [p[0] for p in pieces if p[1] not in ("coin",) + OPTIONAL and (p, "taken") not in acted]
+        missed = [p[0] for p in pieces if p[1] not in ("coin",) + OPTIONAL and (p, VERBS[p[1]][0]) not in acted]
         failures += ["the ride missed %s" % missed] if missed else []
     else:
         mines = [p[0] for p in pieces if p[1] == "mine"]

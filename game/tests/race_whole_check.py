@@ -19,11 +19,14 @@ and screenshots are the same byte for byte. Held from outside:
 - the mix (each clip found by clip_finder's matched filter against the
   clip as written):
   each tapped or ridden event's clip (the boosts, the first spin, the
-  items and the rider's item clip, the blasts, the crashes, the flip, the
-  finish) starting within a window of the refresh the plan saw it at; no
-  sample while paused; the rider's loop from the first coin to the finish
-  but while paused or dead (after a restart at its own pitch again); the
-  take-off clip never started again within the sound manager's 0.1 s;
+  items and the rider's item clip, the checkpoints passed, the blasts,
+  the crashes, the flip, the finish and its fanfare) starting within a
+  window of the refresh the plan saw it at; no sample while paused; the
+  rider's loop from the first coin to the finish but while paused or dead
+  (after a restart at its own pitch again), and stopped once the rider
+  rests after the finish; the take-off clip never started again within
+  the sound manager's 0.1 s; the mix's peak at most 0.95 with no sample
+  at full scale (mix_level);
 - the screenshots (their shown logs: what each frame drew): each phase's
   pieces, the boost meter's fill back to full after pickup A; in every
   shot from the start
@@ -60,6 +63,7 @@ import clip_finder  # noqa: E402
 import course_pieces_check  # noqa: E402
 import game_run  # noqa: E402
 import lzf_reference  # noqa: E402
+import mix_level  # noqa: E402
 import saved_players  # noqa: E402
 import shown_log  # noqa: E402
 from course_pieces_check import PLAYER, ground_drawn, rider_box  # noqa: E402
@@ -378,9 +382,11 @@ EARLY, LATE = 4, 40            # refreshes a clip may start before and after its
 # (the spin and the flip, played at a third and a half, among them); the
 # crash's tumble under the blast 0.29, the bonus coin (at a fifth) 0.28.
 # Where a clip does not play it matches 0.24 at the most over the whole
-# ride, and the windows are short.
+# ride, and the windows are short. The checkpoint's whoosh, under a blast,
+# a boost and a landing at the first, matches 0.18 there and 0.11 at the
+# most where it does not play.
 MATCHES = {"Effect40": 0.25, "SpinLeft": 0.25, "Flip": 0.25, "RiderItem": 0.25, "RiderBonusItem": 0.25,
-           "PickupBonus": 0.2}
+           "PickupBonus": 0.2, "Effect32": 0.16}
 EFFECT_MATCH = 0.3
 LOOP_EVERY = 30                # the rider's loop is looked for every half second
 LOOP_GAIN = 0.25               # its volume, 0.5 to 0.7 as it plays; near 0 at another pitch or none
@@ -402,6 +408,8 @@ def heard_events(noted, taps, placed, clips):
             bonus = kinds[taken.group(1)] == BONUS_KIND
             events.append((taken.group(1), "PickupBonus" if bonus else "Pickup", frame))
             events.append((taken.group(1), rider["item3Clip" if bonus else "otherItemClip"], frame))
+        if re.match(r"CoursePiece: Checkpoint\d+ passed", line):
+            events += [(line, clip, frame) for clip in CHECKPOINT_CLIPS]
         if re.match(r"CoursePiece: Mine\d+ exploded", line):
             events.append((line, "Effect15", frame))
         if line.startswith("VornController: died "):
@@ -415,7 +423,8 @@ def heard_events(noted, taps, placed, clips):
 
 BONUS_KIND = 3
 CRASH_CLIPS = ("Effect39", "Effect40")
-FINISH_CLIPS = ("Effect30", "Effect31")
+FINISH_CLIPS = ("Effect30", "Effect31", "FinishFanfare")
+CHECKPOINT_CLIPS = ("Effect32", "Effect04")
 LOOP_CLIP = "RiderLoopA"
 
 
@@ -454,8 +463,32 @@ def check_mix(work, source, noted, taps, placed):
              clip_finder.loop_gain(LOOP_CLIP, mix, frame) < LOOP_GAIN]
     if quiet:
         failures.append("the mix: the rider's loop is not heard at refreshes %s" % quiet)
+    failures += check_loop_stops(mix, finish)
     failures += check_take_offs(mix, (start, finish))
+    failures += mix_level.level_failures(mix)
     return failures, len(events)
+
+
+LOOP_STOPPED = 0.05            # the loop's gain once stopped: its projection on what else sounds
+REST_FRAMES = 300              # the rider rests within 5 s of the finish
+
+
+def check_loop_stops(mix, finish):
+    """The rider's loop, heard up to the finish (check_mix), is stopped once
+    the rider rests: from REST_FRAMES after the finish to the mix's end it
+    is heard no more."""
+    end = int(len(mix.samples) / mix.per_frame() - 2 * len(mix.template(LOOP_CLIP)) / mix.per_frame())
+    at_finish = clip_finder.loop_gain(LOOP_CLIP, mix, finish)
+    after = [(frame, clip_finder.loop_gain(LOOP_CLIP, mix, frame))
+             for frame in range(finish + REST_FRAMES, end, LOOP_EVERY)]
+    print("the mix: the rider's loop at %.2f at the finish, at %s from %d refreshes after it" % (
+        at_finish, "none" if not after else "%.2f at most" % max(g for _, g in after), REST_FRAMES))
+    failures = []
+    if not after:
+        failures.append("the mix ends %d refreshes after the finish: no time to hear the loop stop" % (end - finish))
+    failures += ["the mix: the rider's loop still plays at refresh %d (gain %.2f), %d after the finish" % (
+        frame, gain, frame - finish) for frame, gain in after if gain >= LOOP_STOPPED][:3]
+    return failures
 
 
 # The take-off's whoosh over the ride's music and rolling matches 0.25 and

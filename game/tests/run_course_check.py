@@ -117,7 +117,7 @@ def check_sounds(output, wav, clips_dir, listing):
     a fitted origin, and each onset is within one frame of its event (from
     frame 30, once the mix runs steadily). An event whose
     clip still sounds from the same event before it starts no new onset."""
-    events = {"TouchDown": r"Course grounded False", "Land": r"Course landed", "Boost": r"Course boost True",
+    events = {"TakeOff": r"Course grounded False", "Land": r"Course landed", "Boost": r"Course boost True",
               "Pickup": r"Course item 0 ", "Effect30": r"Course finished"}
     heard_mix = clip_finder.Mix(wav, clips_dir)
     lengths = {c["name"]: c["length"] for c in listing["clips"]}
@@ -133,11 +133,11 @@ def check_sounds(output, wav, clips_dir, listing):
     failures = []
     if not all(frames.values()):
         return ["events without a logged frame: %s" % [c for c, f in frames.items() if not f]]
-    if not onsets["TouchDown"]:
+    if not onsets["TakeOff"]:
         return ["no jump in the mix"]
     # A first origin from the first jump pairs each event with its nearest
     # onset; the origin is then the median of those pairs' offsets.
-    first = onsets["TouchDown"][0] - frames["TouchDown"][0] * REFRESH_SAMPLES
+    first = onsets["TakeOff"][0] - frames["TakeOff"][0] * REFRESH_SAMPLES
     offsets = []
     for clip in events:
         for f in frames[clip]:

@@ -117,6 +117,44 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
         if (v.position < 0)
             v.position += end64;
     }
+    // At the sound's own rate from a whole frame every read falls on a
+    // frame: the interpolation's fraction is 0, its result the frame itself.
+    // Runs up to the sound's end keep the inner loops free of branches.
+    if (step == static_cast<int64_t>(kFixedOne) && static_cast<uint32_t>(v.position) == 0 && channels <= 2)
+    {
+        int64_t index = v.position >> 32;
+        for (unsigned i = begin; i < end;)
+        {
+            const unsigned run = static_cast<unsigned>(std::min<int64_t>(end - i, length - index));
+            const size_t first = static_cast<size_t>(index) * channels;
+            if (channels == 2)
+                for (unsigned k = 0; k < run; ++k)
+                {
+                    out[(i + k) * 2] = Fetch<F>(data, first + k * 2) * g.left;
+                    out[(i + k) * 2 + 1] = Fetch<F>(data, first + k * 2 + 1) * g.right;
+                }
+            else
+                for (unsigned k = 0; k < run; ++k)
+                {
+                    const float sample = Fetch<F>(data, first + k);
+                    out[(i + k) * 2] = sample * g.left;
+                    out[(i + k) * 2 + 1] = sample * g.right;
+                }
+            i += run;
+            index += run;
+            if (index >= length)
+            {
+                if (!loop)
+                {
+                    v.position = index << 32;
+                    return false;
+                }
+                index -= length;
+            }
+        }
+        v.position = index << 32;
+        return true;
+    }
     // Mono forward, the common case, without the per-channel fold.
     if (channels == 1 && step >= 0)
     {
@@ -189,6 +227,21 @@ bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
     const StreamWindow& w = sound.window;
     const float* frames = w.frames.Data();
     const uint64_t held = w.start + w.count;
+    // At the stream's own rate from a whole frame: each frame as it is (see MixSample).
+    if (step == static_cast<int64_t>(kFixedOne) && static_cast<uint32_t>(v.position) == 0 && channels <= 2)
+    {
+        const uint64_t index = static_cast<uint64_t>(v.position >> 32);
+        const uint64_t available = index >= w.start && index < held ? held - index : 0;
+        const unsigned run = static_cast<unsigned>(std::min<uint64_t>(end - begin, available));
+        const float* from = frames + static_cast<size_t>(index - w.start) * channels;
+        for (unsigned k = 0; k < run; ++k)
+        {
+            out[(begin + k) * 2] = from[k * channels] * g.left;
+            out[(begin + k) * 2 + 1] = from[k * channels + channels - 1] * g.right;
+        }
+        v.position = static_cast<int64_t>((index + run) << 32);
+        return !(w.ended && index + run >= held);
+    }
     float frame[16];
     for (unsigned i = begin; i < end; ++i)
     {

@@ -27,6 +27,7 @@ namespace Course
             touchedSignal.Send(transform.position);
             if (reached)
                 return;
+            PieceLog.Acted(gameObject, PieceLog.Passed);
             reachedSignal.Send();
             SoundManager.PlayOneShot(SoundId.Effect32, 1f, false);
             SoundManager.PlayOneShot(SoundId.Effect04, 1f, false);

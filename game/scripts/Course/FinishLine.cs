@@ -1,4 +1,5 @@
 using Enums;
+using Game;
 using Signals;
 using Sound;
 using VeltoEngine;
@@ -7,7 +8,8 @@ namespace Course
 {
     /// Ends the run when the rider crosses it and celebrates. The first
     /// contact of any part of the rider celebrates; the run ends at the
-    /// first contact of its main collider.
+    /// first contact of its main collider, and the run's end plays the
+    /// line's own effects (its fanfare and the confetti).
     public class FinishLine : MonoBehaviour
     {
         public static readonly Signal finishedSignal = new Signal();
@@ -25,6 +27,11 @@ namespace Course
             current = this;
             audioSource = GetComponent<AudioSource>();
             animators = GetComponentsInChildren<Pix2dSpriteAnimator>();
+        }
+
+        void Start()
+        {
+            GameController.RunFinished.AddListener(gameObject, nameof(PlayEffects));
         }
 
         public static Vector3 GetPosition()

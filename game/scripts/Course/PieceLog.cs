@@ -17,6 +17,7 @@ namespace Course
         public const string Crushed = "crushed";
         public const string Played = "played";
         public const string Spawned = "spawned";
+        public const string Passed = "passed";
 
         public static void Acted(GameObject piece, string what)
         {

@@ -77,7 +77,7 @@ namespace Hud
             meter.StopAllCoroutines();
             meter.StartCoroutine(nameof(Blink));
             refusedSignal.Send();
-            SoundManager.PlayOneShot(SoundId.TakeOff, 1f, false);
+            SoundManager.PlayOneShot(SoundId.BoardKnock, 1f, false);
         }
 
         /// Tops out at full instead of passing it.

@@ -58,6 +58,7 @@ namespace Rider
                 Pair(Mine.hitSignal, nameof(PlaySoft)),
                 Pair(BoostMeter.refusedSignal, nameof(PlaySoftQuiet)),
                 Pair(BoostMeter.usedSignal, nameof(PlayExtra)),
+                Pair(GameController.PlayerAtRest, nameof(StopAllLoops)),
             };
         }
 

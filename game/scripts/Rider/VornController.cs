@@ -109,7 +109,7 @@ namespace Rider
             float size = 0.02f + y / -100f * (0.06f - 0.02f);
             if (puffEffect != null)
                 puffEffect.Puff(Body.transform, size);
-            SoundManager.PlayOneShot(SoundId.TakeOff, 1f, false);
+            SoundManager.PlayOneShot(SoundId.BoardKnock, 1f, false);
             SoundManager.PlayOneShot(SoundId.Land, 1f, false);
         }
 
@@ -123,8 +123,8 @@ namespace Rider
         {
             if (grounded)
                 return;
-            SoundManager.PlayOneShot(SoundId.TouchDown, 1f, false);
             SoundManager.PlayOneShot(SoundId.TakeOff, 1f, false);
+            SoundManager.PlayOneShot(SoundId.BoardKnock, 1f, false);
         }
 
         public void OnSpinStarted(int direction)
