@@ -109,7 +109,8 @@ NUMBER_SIZE = (NUMBER_TEXELS[0] / NUMBER_DENSITY, NUMBER_TEXELS[1] / NUMBER_DENS
 KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
 BOOT_LEVEL = "Boot"
 COUNTDOWN = "countdown"              # the start sign's collection
-# The start sign: a sprite a count, FRAMES_PER_COUNT frames each, then
+# The start sign (game/art/race/countdown.svg): a sprite a count, each
+# ringed in its colour, FRAMES_PER_COUNT frames each, then
 # "go" from the frame the run starts at (48) for GO_FRAMES more.
 COUNTS = [("Count3", (200, 72, 56)), ("Count2", (216, 144, 40)), ("Count1", (200, 200, 48)),
           ("CountGo", (64, 184, 88))]
@@ -125,10 +126,17 @@ COIN_FILL, FLAG_CLOTH = (248, 200, 40), (232, 56, 120)   # the coin's and the fl
 COIN_SPIN = (100, 76, 40, 76)        # the coin's width in design pixels, frame by frame
 COIN_SIZE, CHECKPOINT_SIZE = 100, (100, 300)
 FLAG_STEPS = 8                       # the checkpoint's flag rises in this many frames
-EFFECTS, HUD_SPRITES = "effects", "hud"     # the puff's collection (a texel a unit) and the HUD's
+# The finish gate, behind the rider (after the coins and flags in their
+# collection): its banner over the finish, 2 m up, and a post under either
+# end (their feet under the ground), a little behind the banner.
+FINISH_BANNER, FINISH_POST = "FinishBanner", "FinishPost"
+FINISH_GATE_PLACE = (0.0, 2.3, 0.5)
+FINISH_POSTS = (("FinishPostA", (-1.66, -1.0, 0.01)), ("FinishPostB", (1.66, -1.0, 0.01)))
+EFFECTS = "effects"                          # the puff's collection (a texel a unit)
 PUFF_SIZE, PUFF_FRAMES, PUFF_COLOUR = 100, 6, (236, 236, 228)
 BOOST_ICON = 64                              # design pixels
 BOOST_READY, BOOST_FLASH, BOOST_EMPTY = (56, 152, 232), (248, 248, 160), (120, 120, 128)
+BOOST_ICONS = [("BoostReady", BOOST_READY), ("BoostFlash", BOOST_FLASH), ("BoostEmpty", BOOST_EMPTY)]
 BOOST_PLACE = (4.2, 2.6, 5.0)                # under the HUD camera: the view's top right, in front
 STREAKS_PLACE = (16.0, 0.0, 4.0)     # under the camera: the streaks start right of the view
 GHOSTS_PLACE = (0.0, 0.0, 0.5)       # the ghosts' holder: its depth puts them behind the rider
@@ -136,7 +144,7 @@ GHOSTS_PLACE = (0.0, 0.0, 0.5)       # the ghosts' holder: its depth puts them b
 # in front): the bar's sprite centred at PROGRESS_PLACE; its markers start
 # from the origin, half a unit in from the bar's left end (the bar's length
 # for them is its width less a unit), nearer the camera than the bar.
-PROGRESS = "progress"                # the bar's and its markers' collection
+PROGRESS = "progress"                # the bar's markers' screen (lists/markers.json), "race-progress"
 PROGRESS_PLACE = (0.0, -2.7, 5.0)
 PROGRESS_BAR = (600, 24)             # design pixels
 PROGRESS_ORIGIN_DEPTH = 4.0
@@ -152,7 +160,13 @@ PROGRESS_LOOKS = [("ProgressBar", PROGRESS_BAR, (52, 68, 92)), ("ProgressHead", 
     ("badge-%s-%d" % (part, medal), (PROGRESS_BADGE, PROGRESS_BADGE), rgb)
     for medal, pair in ((1, ((182, 108, 58), (122, 68, 38))), (2, ((204, 206, 218), (148, 152, 172))),
                         (3, ((242, 202, 38), (198, 158, 22))))
-    for part, rgb in zip("ab", pair)]
+    for part, rgb in zip("ab", pair)] + [
+    ("TimerPanel", (180, 56), (40, 74, 116)), ("PlaceBadge", (100, 52), (40, 74, 116))]
+# The race's time and place each over a night-blue panel of the bar's
+# collection: the time's (its text starts at the HUD's place, at its upper
+# left) from there right and down, behind it; the place's under its text.
+TIMER_PANEL_PLACE = (HUD_PLACE[0] + 0.78, HUD_PLACE[1] - 0.29, HUD_PLACE[2] + 0.5)
+PLACE_BADGE_PLACE = (PROGRESS_TEXT_PLACE[0], PROGRESS_TEXT_PLACE[1], PROGRESS_TEXT_PLACE[2] + 0.5)
 PLACE_COLOUR = (247, 120, 48)        # the place text before its first pulse (the bar's orange)
 
 # The scripts the content names: (class, namespace, assembly).
@@ -265,6 +279,7 @@ class Content:
         self.confetti = None
         self.course_stub = None
         self.effects_stub = None
+        self.hud_collection = None
         self.follower = None
         self.dummies = None
         self.clip_ids = {}            # every clip's resource by name
@@ -358,6 +373,7 @@ class Content:
                         (self.names["Clips"]["CheckpointReached"], ONCE, 12.0,
                          list(range(first, first + FLAG_STEPS + 1)))], False)
                 if kind == "finish":
+                    self.finish_gate(res, go_transform)
                     burst, _ = res.game_object("Celebration", position=CELEBRATION_PLACE, parent=go_transform)
                     fields["particles"] = [ref(self.particle_system(res, burst, particles.celebration(),
                                                                     ref(self.confetti_material())))]
@@ -480,6 +496,8 @@ class Content:
                   for i, width in enumerate(COIN_SPIN)]
         pieces += [("Flag%d" % i, CHECKPOINT_SIZE, self.art.painter("Flag%d" % i, ART_DENSITY))
                    for i in range(FLAG_STEPS + 1)]
+        pieces += [(name, self.art.size(name), self.art.painter(name, ART_DENSITY))
+                   for name in (FINISH_BANNER, FINISH_POST)]
         variants = self.collection_variants(COURSE_SPRITES, pieces, density=ART_DENSITY, rows=self.screen_atlas_rows)
         for name, rgb in (("Coin", COIN_FILL), ("CheckpointFlag", FLAG_CLOTH)):
             self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
@@ -489,6 +507,15 @@ class Content:
             "displayName": COURSE_SPRITES, "usesPlatformAssets": True,
             "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variants})
         return self.course_stub
+
+    def finish_gate(self, res, finish_transform):
+        banner = len(COIN_SPIN) + FLAG_STEPS + 1
+        gate, gate_transform = res.game_object("FinishGate", position=FINISH_GATE_PLACE, parent=finish_transform)
+        for go, sprite in [(gate, banner)] + [(res.game_object(name, position=place, parent=gate_transform)[0],
+                                               banner + 1) for name, place in FINISH_POSTS]:
+            res.drawn(go)
+            res.script(go, self.script("Pix2dSprite"), {"collection": ref(self.course_sprites()),
+                                                        "_spriteId": sprite})
 
     # A sprite on `go` animated by its own clips, (name, play mode, fps,
     # sprite ids) each, of the collection `stub` (the course collection's
@@ -963,7 +990,7 @@ class Content:
         level.script(holder, self.script("LevelBuilder"))
         # After the level builder: the bar's start reads the course's finish line.
         self.progress_bar(level, hud_transform, font)
-        race_hud.build(self, level, hud_transform, hud_view, font, ART_DENSITY)
+        race_hud.build(self, level, hud_transform, hud_view, font)
         level.write(self.out_dir)
 
     # The ghosts' figure, a prefab in sharedassets0 that no scene holds (the
@@ -979,39 +1006,53 @@ class Content:
         return self.follower
 
     # The race's effect sprites: the puff of a jump or a boost (a sprite a
-    # texel, the puff effect scales it down) and the boost meter's icon.
+    # texel, the puff effect scales it down).
     def effect_stub(self, level):
         if self.effects_stub is None:
             pieces = [("Puff%d" % i, (PUFF_SIZE, PUFF_SIZE), puff_painter(i, ART_DENSITY)) for i in range(PUFF_FRAMES)]
-            variants = self.collection_variants(EFFECTS, pieces, pixels_per_unit=1.0, density=ART_DENSITY)
-            icons = [("BoostReady", BOOST_READY), ("BoostFlash", BOOST_FLASH), ("BoostEmpty", BOOST_EMPTY)]
-            hud_variants = self.collection_variants(HUD_SPRITES, [
-                (name, (BOOST_ICON, BOOST_ICON), self.art.painter(name, ART_DENSITY)) for name, _ in icons],
-                density=ART_DENSITY)
-            for name, rgb in icons + [("Puff", PUFF_COLOUR)]:
+            variants = self.collection_variants(EFFECTS, pieces, pixels_per_unit=1.0, density=ART_DENSITY,
+                                                rows=self.screen_atlas_rows)
+            for name, rgb in BOOST_ICONS + [("Puff", PUFF_COLOUR)]:
                 self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
                                      "colour": list(rgb), "position": None})
-            stubs = []
-            for collection, ids in ((EFFECTS, variants), (HUD_SPRITES, hud_variants)):
-                holder, _ = level.game_object(collection + "-sprites")
-                stubs.append(level.script(holder, self.script("Pix2dSpriteCollectionData"), {
-                    "displayName": collection, "usesPlatformAssets": True,
-                    "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": ids}))
-            self.effects_stub = stubs
+            holder, _ = level.game_object(EFFECTS + "-sprites")
+            self.effects_stub = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
+                "displayName": EFFECTS, "usesPlatformAssets": True,
+                "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variants})
         return self.effects_stub
+
+    # The race HUD's sprites in one collection, so the HUD draws its sprites
+    # between two texts at once whichever piece they are of: race_hud's
+    # pieces, the progress bar's and the boost icon's, in that order.
+    # Answers (its stub in the race level, each sprite's id by name).
+    def race_hud_sprites(self, level):
+        if self.hud_collection is None:
+            looks = [(name, size) for name, size, _ in race_hud.LOOKS + PROGRESS_LOOKS] + [
+                (name, (BOOST_ICON, BOOST_ICON)) for name, _ in BOOST_ICONS]
+            variants = self.collection_variants(race_hud.ART, [(name, size, self.art.painter(name, ART_DENSITY))
+                                                               for name, size in looks], density=ART_DENSITY,
+                                                rows=self.screen_atlas_rows)
+            holder, _ = level.game_object(race_hud.ART + "-sprites")
+            stub = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
+                "displayName": race_hud.ART, "usesPlatformAssets": True,
+                "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variants})
+            self.hud_collection = stub, {name: number for number, (name, _) in enumerate(looks)}
+        return self.hud_collection
 
     def puff(self, level):
         go, _ = level.game_object("Puff", position=(0, 0, -0.5))
         self.animated_sprite(level, go, [(self.names["Clips"]["Puff"], ONCE, 24.0, list(range(PUFF_FRAMES)))],
-                             False, stub=self.effect_stub(level)[0], shown=False)
+                             False, stub=self.effect_stub(level), shown=False)
         return level.script(go, self.script("PuffEffect"))
 
     def boost_icon(self, level, hud, hud_transform):
         icon, _ = level.game_object("BoostIcon", position=BOOST_PLACE, parent=hud_transform, layer=HUD_LAYER)
         clips = self.names["Clips"]
+        stub, ids = self.race_hud_sprites(level)
+        ready, flash, empty = (ids[name] for name, _ in BOOST_ICONS)
         animator = self.animated_sprite(level, icon, [
-            ("ready", ONCE, 1.0, [0]), (clips["BoostUse"], ONCE, 12.0, [1, 0, 1, 0, 1, 0]),
-            (clips["BoostEmpty"], ONCE, 12.0, [2, 0, 2, 0, 2, 0])], False, stub=self.effect_stub(level)[1])
+            ("ready", ONCE, 1.0, [ready]), (clips["BoostUse"], ONCE, 12.0, [flash, ready] * 3),
+            (clips["BoostEmpty"], ONCE, 12.0, [empty, ready] * 3)], False, stub=stub)
         level.script(hud, self.script("BoostMeter"), {"animator": ref(animator)})
 
     # A HUD sprite of the collection `stub` under `parent`, on the HUD layer.
@@ -1026,21 +1067,17 @@ class Content:
     # player's tinted) with a small rider above it and a medal badge of two
     # squares (shown for a medal ghost in place of the rider).
     def progress_bar(self, level, hud_transform, font):
-        variants = self.collection_variants(PROGRESS, [(name, size, self.art.painter(name, ART_DENSITY))
-                                                       for name, size, _ in PROGRESS_LOOKS], density=ART_DENSITY)
-        ids = {name: number for number, (name, _, _) in enumerate(PROGRESS_LOOKS)}
+        stub, ids = self.race_hud_sprites(level)
         x, y = PROGRESS_PLACE[0] * PIXELS_PER_UNIT + DESIGN[0] / 2.0, DESIGN[1] / 2.0 - PROGRESS_PLACE[1] * PIXELS_PER_UNIT
         for name, size, rgb in PROGRESS_LOOKS:
             # The bar's marker point: FILL_INSET in from its left, halfway down (no head covers it).
             at = [x - size[0] / 2.0 + FILL_INSET, y] if name == "ProgressBar" else None
             self.markers.append({"screen": "race-" + PROGRESS, "level": self.names["Levels"]["Play"], "sprite": name,
                                  "colour": list(rgb), "position": at})
-        holder, _ = level.game_object(PROGRESS + "-sprites")
-        stub = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
-            "displayName": PROGRESS, "usesPlatformAssets": True,
-            "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variants})
         _, _, bar_sprite = self.hud_sprite(level, "ProgressBar", PROGRESS_PLACE, hud_transform, stub,
                                            ids["ProgressBar"])
+        self.hud_sprite(level, "TimerPanel", TIMER_PANEL_PLACE, hud_transform, stub, ids["TimerPanel"])
+        self.hud_sprite(level, "PlaceBadge", PLACE_BADGE_PLACE, hud_transform, stub, ids["PlaceBadge"])
         origin, _ = level.game_object("ProgressOrigin", position=(
             PROGRESS_PLACE[0] - PROGRESS_BAR[0] / PIXELS_PER_UNIT / 2.0 + 0.5, PROGRESS_PLACE[1],
             PROGRESS_ORIGIN_DEPTH), parent=hud_transform, layer=HUD_LAYER)
@@ -1095,9 +1132,9 @@ class Content:
     # clip (played once when a run is reset; the run starts at frame 48)
     # and the sign's sprite, hidden until the countdown shows it.
     def countdown_sign(self, level, hud_transform):
-        variants = self.collection_variants(COUNTDOWN, [(name, SIGN_SIZE, count_painter(rgb, digit, ART_DENSITY))
-                                                        for digit, (name, rgb) in zip((3, 2, 1, None), COUNTS)],
-                                            density=ART_DENSITY)
+        variants = self.collection_variants(COUNTDOWN, [(name, SIGN_SIZE, self.art.painter(name, ART_DENSITY))
+                                                        for name, _ in COUNTS], density=ART_DENSITY,
+                                            rows=self.screen_atlas_rows)
         for name, rgb in COUNTS:
             self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
                                  "colour": list(rgb), "position": None})
@@ -1232,22 +1269,6 @@ DIGIT_SEGMENTS = {0: (0, 1, 2, 4, 5, 6), 1: (2, 5), 2: (0, 2, 3, 4, 6), 3: (0, 2
                   5: (0, 1, 3, 5, 6), 6: (0, 1, 3, 4, 5, 6), 7: (0, 2, 5), 8: (0, 1, 2, 3, 4, 5, 6),
                   9: (0, 1, 2, 3, 5, 6)}
 SIGN_INK = (32, 32, 40)
-
-
-def count_painter(fill, digit, density):
-    """A start sign: a flat panel with its count as a seven-segment digit
-    in dark ink (none for "go")."""
-    def paint(scale):
-        t = scale * density
-        image = panel(texels(SIGN_SIZE[0] * t), texels(SIGN_SIZE[1] * t), fill, SIGN_INK, t)
-        if digit is None:
-            return image
-        boxes = segment_boxes(*(texels(edge * t) for edge in (50, 30, 110, 130, 12)))
-        for segment in DIGIT_SEGMENTS[digit]:
-            x0, y0, x1, y1 = boxes[segment]
-            image[y0:y1, x0:x1] = list(SIGN_INK) + [255]
-        return image
-    return paint
 
 
 def segment_boxes(left, top, right, bottom, bar):

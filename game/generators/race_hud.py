@@ -36,7 +36,7 @@ SCRIPTS = [
     ("ServicesStatusPanel", "Screens", GAME_ASSEMBLY),
 ]
 
-ART = "race-hud"                     # the pieces' collection
+ART = "race-hud"                     # the race HUD's collection (the progress bar's and boost icon's too)
 MARKER_SCREEN = "race-hud"           # their markers' screen in lists/markers.json
 HUD_LAYER = 5
 UNIT = 100.0                         # design pixels a HUD unit
@@ -106,8 +106,8 @@ HINT_HEIGHT = 200.0                  # a hint zone reaches far above the ground,
 class Hud:
     """The pieces of one race level, made by `build`."""
 
-    def __init__(self, content, level, hud_transform, hud_view, font, density):
-        self.content, self.level, self.density = content, level, density
+    def __init__(self, content, level, hud_transform, hud_view, font):
+        self.content, self.level = content, level
         self.hud_transform, self.hud_view, self.font = hud_transform, hud_view, font
         self.overlay_layer = content.layer_numbers[content.names["Layers"]["Overlay"]]
         self.ids = {name: number for number, (name, _, _) in enumerate(LOOKS)}
@@ -136,20 +136,14 @@ class Hud:
         return next(c["second"]["id"] for c in self.level.find(go)["fields"]["m_Component"] if c["first"] == 4)
 
     def collection(self):
+        """The race HUD's one collection (the content's), which these pieces start."""
         content = self.content
-        density = self.density
-        variants = content.collection_variants(ART, [(name, size, content.art.painter(name, density))
-                                                     for name, size, _ in LOOKS], density=density,
-                                               rows=content.screen_atlas_rows)
+        self.stub, self.ids = content.race_hud_sprites(self.level)
         for name, _, fill in LOOKS:
             content.markers.append({"screen": MARKER_SCREEN, "level": content.names["Levels"]["Play"],
                                     "sprite": name, "colour": list(fill), "position": None})
         content.markers.append({"screen": MARKER_SCREEN, "level": content.names["Levels"]["Play"],
                                 "sprite": "pause-plate", "colour": list(PLATE_FILL), "position": None})
-        holder, _ = self.level.game_object(ART + "-sprites")
-        self.stub = self.script(holder, "Pix2dSpriteCollectionData", {
-            "displayName": ART, "usesPlatformAssets": True,
-            "platformNames": [platform for platform, _ in content.platforms()], "platformAssetIds": variants})
 
     def sprite(self, name, look, position, parent, layer=HUD_LAYER, shown=True, scale=None, active=True):
         """A piece drawing `look` of the collection; answers (object, transform, sprite)."""
@@ -199,7 +193,7 @@ class Hud:
         self.word_burst()
         tick, _, _ = self.sprite("UploadTick", "upload-tick", TICK_PLACE, root_transform, active=False)
         self.script(tick, "HudElement", {"shown": True})
-        self.script(root, "FinishLift", {"groupA": [ref(self.named("Hud")), ref(coins)],
+        self.script(root, "FinishLift", {"groupA": [ref(self.named("Hud")), ref(self.named("TimerPanel")), ref(coins)],
                                          "groupB": [ref(self.named("BoostIcon")), ref(pause_corner)]})
         fields = self.level.find
         fields(self.script_of("GameController"))["fields"]["activateOnStart"] = ref(root)
@@ -311,10 +305,10 @@ class Hud:
                                           "dismissButton": ref(buttons[1]), "infoLabel": ref(info)})
 
 
-def build(content, level, hud_transform, hud_view, font, density):
-    """The race HUD's pieces in `level` at `density` texels a design pixel,
-    wired to the race's own (found by name and class)."""
-    Hud(content, level, hud_transform, hud_view, font, density).build()
+def build(content, level, hud_transform, hud_view, font):
+    """The race HUD's pieces in `level`, of the content's race HUD
+    collection, wired to the race's own (found by name and class)."""
+    Hud(content, level, hud_transform, hud_view, font).build()
 
 
 def hints(course):

@@ -57,7 +57,9 @@ FLAT = (16, 16)              # the sky's and the hills' foot sprite: flat, stret
 # The layers, far to near: name, share of the camera's travel, the top of
 # the hills over the view's centre (metres; the race camera zoomed out
 # shows the ground about 4 m below it), the distance from the camera.
-LAYERS = [("far", 0.6, 4.0, 38.0), ("mid", 0.45, 2.0, 34.0), ("near", 0.3, 0.0, 30.0)]
+FAR_DEPTH = 38.0
+LAYERS = [("far", 0.6, 4.0, FAR_DEPTH), ("mid", 0.45, 2.0, 34.0), ("near", 0.3, 0.0, 30.0)]
+SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
 SHADES = {"far": 0.3, "mid": 0.5, "near": 0.7}   # a layer's colour: the world's sky towards its ground fill
 # A hill tile in metres, and the hill picture it stretches across (its
 # top line meets itself at both ends, so tiles join without a seam).
@@ -68,12 +70,17 @@ TILE, HILL_PICTURE = (80.0, 6.0), (40.0, 6.0)
 # foot: the nearer hills and the ground cover the rest, and on a software
 # renderer every covered pixel costs as a shown one.
 FOOT, FOOTED = 60.0, "far"
+# The foot lies this far behind its tile: past the clouds, just before the
+# sky, so the sky and the feet (one flat collection) are one draw, and the
+# tiles of all three layers (the hills' collection) another.
+FOOT_DEPTH = SKY_DEPTH - FAR_DEPTH - 4.0
 MARGIN = 60.0                # metres of layer beyond the camera's furthest reach either way
-SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
 CLOUDS = [(-22.5, 6.0), (-7.5, 8.0), (7.5, 5.0), (22.5, 7.5)]   # metres from the camera: x, height
 CLOUD_SIZE, CLOUD_SPEED = (8.0, 3.0), 0.05    # metres; tile widths a second
-CLOUD_COLOUR = (244, 247, 252)   # its lit puffs' colour in the art
-TREE_CROWN = (38, 96, 62)    # its lit tiers' colour in the art
+SCENERY_KINDS = ("cloud", "tree")   # each world's own, "valley-cloud" and so on: a world sprite set switches them
+FIRST_CLOUD, FIRST_TREE = "valley-cloud", "valley-tree"
+CLOUD_COLOUR = (244, 247, 252)   # the valley cloud's lit puffs' colour in the art
+TREE_CROWN = (38, 96, 62)    # the valley fir's lit tiers' colour in the art
 TREE_SPAWN = (27.0, 0.0, 0.0)   # under the race camera: beyond the right edge of its widest view
 # Each tree its own recycler (the pieces of one move with its root, so a
 # root's move would take every other tree along): its wait (seconds) and
@@ -178,9 +185,10 @@ class Scenery:
                 self.marker("%s-%s" % (prefix, layer), layer_colour(world, layer))
         names = {piece[0]: number for number, piece in enumerate(backdrop)}
         names.update({piece[0]: number for number, piece in enumerate(flats)})
-        scenery = [piece("cloud"), piece("tree")]
-        self.marker("cloud", CLOUD_COLOUR)
-        self.marker("tree", TREE_CROWN)
+        # Each world's cloud and tree; the valley's first, the pictures the scene starts with.
+        scenery = [piece("%s-%s" % (world["name"].lower(), kind)) for world in self.worlds for kind in SCENERY_KINDS]
+        self.marker(FIRST_CLOUD, CLOUD_COLOUR)
+        self.marker(FIRST_TREE, TREE_CROWN)
         names.update({piece[0]: number for number, piece in enumerate(scenery)})
         flat, hill = (self.content.resources.add("Shader", {"m_Name": name}, tintora=path)
                       for name, path in (FLAT_SHADER, HILL_SHADER))
@@ -223,10 +231,11 @@ class Scenery:
     def clouds(self, level, scenery, names, view_transform, background_layer, view):
         strip, strip_transform = level.game_object("Clouds", position=(0.0, 0.0, CLOUD_DEPTH), parent=view_transform,
                                                    layer=background_layer)
-        tiles = [self.sprite(level, "Cloud%d" % number, scenery, names["cloud"], (x, y, 0.0), strip_transform,
+        tiles = [self.sprite(level, "Cloud%d" % number, scenery, names[FIRST_CLOUD], (x, y, 0.0), strip_transform,
                              background_layer)[2] for number, (x, y) in enumerate(CLOUDS, start=1)]
         level.script(strip, self.content.script("ScrollingStrip"), {
             "speed": CLOUD_SPEED, "viewCamera": ref(view), "tiles": [ref(tile) for tile in tiles]})
+        level.script(strip, self.content.script("WorldSpriteSet"))
 
     def layers(self, level, camera, backdrop, flats, names, background_layer):
         """Three layers of hill tiles, each tile over a foot of its colour
@@ -253,8 +262,8 @@ class Scenery:
                 if name == FOOTED:
                     # A foot under each tile, turned and stretched with it.
                     self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), flats,
-                                names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, 0.0), tile_transform,
-                                background_layer,
+                                names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, FOOT_DEPTH),
+                                tile_transform, background_layer,
                                 scale=(HILL_PICTURE[0] * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0))
             rows = [(mountain["number"], row_heights(mountain, factor, horizon, first, count))
                     for mountain in self.mountains]
@@ -267,10 +276,12 @@ class Scenery:
         level.script(camera, self.content.script("ParallaxScroller"), {"layers": entries, "halfVertical": True})
 
     def trees(self, level, scenery, names, camera_transform, race_view):
-        """Trees behind the ground, which hides their feet, recycled to the race camera's right edge."""
+        """Trees behind the ground, which hides their feet, recycled to the race camera's right edge, each
+        the current world's."""
         _, spawn_transform = level.game_object("TreeSpawn", position=TREE_SPAWN, parent=camera_transform)
         for name, interval, depth in TREES:
-            tree, tree_transform, _ = self.sprite(level, name, scenery, names["tree"], (0.0, 0.0, depth), None, 0)
+            tree, tree_transform, _ = self.sprite(level, name, scenery, names[FIRST_TREE], (0.0, 0.0, depth), None, 0)
+            level.script(tree, self.content.script("WorldSpriteSet"))
             level.script(tree, self.content.script("SceneryRecycler"), {
                 "root": ref(tree_transform), "pieces": [ref(tree_transform)], "viewCamera": ref(race_view),
                 "spawnPoint": ref(spawn_transform), "interval": interval})

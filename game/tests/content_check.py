@@ -681,6 +681,7 @@ VIEW_LINE = re.compile(r"^ContentView frame=(\d+) x0=(-?[\d.]+) y0=(-?[\d.]+) x1
 # there (terrain.py over worlds.json's colours).
 GROUND_BANDS = (("snow", 0.0), ("ground", -0.9), ("fill", -2.5))
 HUD_HALF_HEIGHT, BOOST_ICON_AT, BOOST_READY = 3.2, (4.2, 2.6), (56, 152, 232)
+HUD_CAMERA = "HudCamera"     # the HUD camera's object, as the shown log names the camera a sprite drew through
 VIEW_COLUMNS = (0.1, 0.25, 0.75, 0.9)   # fractions of the view's width, clear of the rider in the middle
 
 
@@ -696,6 +697,9 @@ def check_race_view(shot, output, course, world):
     x0, y0, x1, y1 = (float(v) for v in views[-1][1:])
     width, height, channels, rows = read_png(shot)
     colours = {band: numpy.array(terrain.colours_at(world, depth), dtype=int) for band, depth in GROUND_BANDS}
+    # The HUD's panels lie over the ground: a point one of them covers shows the panel.
+    panels = [entry for entry in shown_log.of_shot(shot) or []
+              if entry.get("camera") == HUD_CAMERA and "sprite" in entry and shown_log.visible(entry)]
     failures, seen = [], 0
     for fraction in VIEW_COLUMNS:
         px = int(width * fraction)
@@ -706,6 +710,8 @@ def check_race_view(shot, output, course, world):
             if not 0 <= py < height:
                 continue
             seen += 1
+            if any(shown_log.contains(entry, (px + 0.5, py + 0.5)) for entry in panels):
+                continue
             got = tuple(rows[py][px * channels:px * channels + 3])
             if numpy.abs(colours[band] - numpy.array(got)).max(axis=1).min() > TOLERANCE:
                 failures.append("race: the %s at x = %.2f, %.2f from the surface (pixel %d, %d) is %s, none of its "

@@ -21,8 +21,12 @@ generators' course list, the log, the mix and the preferences:
   the panel and the play icon show, the log says so, and no jump follows;
   the music is silent for the pause (every sample 0) and sounds before it.
 - a second tap resumes: the panel goes, the pause icon is back.
+- the start sign under the pause (scenarios/hud-countdown.txt, a race
+  paused while its sign counts): the sign shows before the pause, not
+  under the pause panel, and again once resumed.
 - the finish: the final time shows, the results' clock panel and status
-  row show, and the one time format holds: the final time's text is the
+  row show, the live time's panel is gone with the live time, and the one
+  time format holds: the final time's text is the
   text of the best the preferences now keep for the tutorial (read as the
   profile reads it back, rounded to hundredths), by Python's format.
 
@@ -48,6 +52,8 @@ from lzma_check import time_text  # noqa: E402  (the one time format)
 from play_check import run_shipped, shipped_arguments, stored_best_times  # noqa: E402
 
 SCENARIO = os.path.join(HERE, "scenarios", "hud.txt")
+COUNTDOWN_SCENARIO = os.path.join(HERE, "scenarios", "hud-countdown.txt")
+COUNTS = ("Count3", "Count2", "Count1", "CountGo")   # the start sign's sprites
 TOLERANCE = 6                  # per channel: the rasteriser's rounding of flat colours
 TUTORIAL = 10
 PLAYER = -5
@@ -72,7 +78,7 @@ SHOTS = {
     "paused.png": ({"pause-panel": 4000, "play": 200, "PausePlate": 60}, ("pause",)),
     "resumed.png": ({"pause": 200, "boost-fill": 60}, ("pause-panel", "play")),
     "results.png": ({"final-time": 40, "results-clock": 1000, "results-status": 1000, "results-share": 600},
-                    ("hint-resume",)),
+                    ("hint-resume", "TimerPanel")),
 }
 HINT_LINE = re.compile(r"^HintPanel: (?:hint (\w+) at frame (\d+)|(resumed)|(hints dismissed)|info (.*))$", re.M)
 RESULTS_LINE = re.compile(r"^RunResults: shows (CRASHES \d+, BOOSTS \d+, FLIPS \d+)$", re.M)
@@ -99,10 +105,10 @@ def count(path, colour, box=None):
     return int(numpy.count_nonzero((near <= TOLERANCE).all(axis=2)))
 
 
-def shot_failures(folder):
-    """Each screenshot's pieces shown and absent, by its shown log."""
+def shot_failures(folder, shots=None):
+    """Each screenshot's pieces shown and absent (SHOTS unless given), by its shown log."""
     failures = []
-    for shot, (shown, absent) in sorted(SHOTS.items()):
+    for shot, (shown, absent) in sorted((SHOTS if shots is None else shots).items()):
         path = os.path.join(folder, shot)
         if not os.path.exists(path):
             failures.append("no screenshot %s" % shot)
@@ -194,6 +200,38 @@ def mix_failures(path):
     return failures
 
 
+# The start sign's screenshots: the pieces shown and absent, as SHOTS, and
+# whether a count of the sign shows.
+COUNTDOWN_SHOTS = {
+    "countdown.png": ({"pause": 200}, ("pause-panel",)),
+    "countdown-paused.png": ({"pause-panel": 4000, "play": 200}, COUNTS),
+    "countdown-resumed.png": ({"pause": 200}, ("pause-panel",)),
+}
+COUNTING = ("countdown.png", "countdown-resumed.png")
+
+
+def countdown_failures(args):
+    """The race paused while its start sign counts: the sign hides under the pause panel, and shows again after."""
+    folder = os.path.join(args.work, "countdown")
+    os.makedirs(folder, exist_ok=True)
+    sandbox = os.path.join(folder, "sandbox")
+    saved_players.write(sandbox, [{"id": PLAYER, "name": "Kestrel", "subtitle": "Peak", "progress": 0}], PLAYER)
+    with open(COUNTDOWN_SCENARIO, encoding="utf-8") as f:
+        frames = max(int(line.split()[0]) for line in f if line.strip() and not line.startswith("#")) + 2
+    code, output = run_shipped(args, COUNTDOWN_SCENARIO, frames, sandbox, folder=folder)
+    failures = ["the start sign's run: the player exited %d" % code] if code else []
+    if PAUSE_LINES.findall(output) != ["paused", "resumed"]:
+        failures.append("the start sign's run: the pause taps logged %s, not a pause and a resume" %
+                        PAUSE_LINES.findall(output))
+    failures += shot_failures(folder, COUNTDOWN_SHOTS)
+    for shot in COUNTING:
+        path = os.path.join(folder, shot)
+        if os.path.exists(path) and not any(shown_log.of_sprite(shown_log.of_shot(path) or [], count)
+                                            for count in COUNTS):
+            failures.append("%s: the start sign shows no count" % shot)
+    return failures
+
+
 def main():
     args = shipped_arguments(__doc__, [("--source", {"required": True})])
     sandbox = os.path.join(args.work, "sandbox")
@@ -215,6 +253,7 @@ def main():
     failures += hint_failures(output, args.source, player)
     failures += shot_failures(args.work)
     failures += mix_failures(mix)
+    failures += countdown_failures(args)
     shown = FINAL_TIME.findall(output)
     times, _ = stored_best_times(sandbox)
     best = times.get(PLAYER, {}).get(TUTORIAL)

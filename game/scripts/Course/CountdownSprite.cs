@@ -1,5 +1,6 @@
 using Enums;
 using Game;
+using Hud;
 using Signals;
 using Sound;
 using VeltoEngine;
@@ -7,7 +8,9 @@ using VeltoEngine;
 namespace Course
 {
     /// The start sign: shown when a run is reset; tells when its animation
-    /// reaches the frame at which the run starts.
+    /// reaches the frame at which the run starts. Hidden while the race is
+    /// paused, so the pause panel stands alone; shown again on resuming if
+    /// it still counts.
     public class CountdownSprite : MonoBehaviour
     {
         public static readonly Signal shownSignal = new Signal();
@@ -23,6 +26,14 @@ namespace Course
             animator = GetComponent<Pix2dSpriteAnimator>();
             animator.ClipCompleted = HideSign;
             GameController.RunReset.AddListener(gameObject, nameof(Show));
+            PauseButton.PauseChanged.AddListener(gameObject, nameof(SetPaused));
+        }
+
+        public void SetPaused(bool paused)
+        {
+            Renderer shown = GetComponent<Renderer>();
+            if (shown != null)
+                shown.enabled = !paused && animator.Playing;
         }
 
         public void Show()
