@@ -16,6 +16,7 @@ their contrast and their centring: the rest wait for their art
 (tools/screens prints every screen's figures at 1x and 2x)."""
 
 import os
+import re
 import sys
 
 import numpy
@@ -184,6 +185,16 @@ def letters_middle(rgb, box, colour):
     return y0 + (filled[0] + filled[-1] + 1) / 2.0
 
 
+def line_band(label, y, h):
+    """(top, bottom) in design pixels of where a label's letters can lie in
+    its panel (y, h): its font's size (the number its name ends in) about the
+    panel's middle, give or take OFF_CENTRE, inside the panel."""
+    size = int(re.search(r"(\d+)$", label["font"]).group(1))
+    reach = 0.7 * size + OFF_CENTRE
+    middle = y + h / 2.0
+    return max(y, middle - reach), min(y + h, middle + reach)
+
+
 def figures(path, layout):
     """A screenshot's figures: (its most common colour, that colour's share,
     {widget: the contrast of its label, None where none shows}, {widget:
@@ -204,7 +215,10 @@ def figures(path, layout):
         if label["widget"] not in places:
             continue
         x, y, w, h = places[label["widget"]]
-        box = (max(0, int(x * sx)), max(0, int(y * sy)), min(width, int((x + w) * sx)), min(height, int((y + h) * sy)))
+        # The letters lie in their line about the panel's middle: a panel's
+        # rect may reach past its drawn art onto whatever lies below it.
+        top, bottom = line_band(label, y, h)
+        box = (max(0, int(x * sx)), max(0, int(top * sy)), min(width, int((x + w) * sx)), min(height, int(bottom * sy)))
         labels[label["widget"]] = label_contrast(rgb, box, label["colour"], scale)
         middle = letters_middle(rgb, box, label["colour"])
         drops[label["widget"]] = None if middle is None else middle / sy - (y + h / 2.0)

@@ -64,18 +64,23 @@ def main():
     shot[:] = (20, 20, 60)
     shot[100:110, 100:130] = (255, 255, 255)
     layout = {"widgets": [{"name": "shown", "rect": [180, 180, 120, 60]}, {"name": "gone", "rect": [0, 0, 100, 40]}],
-              "labels": [{"widget": "shown", "colour": [255, 255, 255]}, {"widget": "gone", "colour": [9, 9, 9]}],
+              "labels": [{"widget": "shown", "colour": [255, 255, 255], "font": "dejavu-30"},
+                         {"widget": "gone", "colour": [9, 9, 9], "font": "dejavu-30"}],
               "hidden": ["gone"]}
     # The label's middle: its letters' rows (a one-pixel descender left
-    # out) against its widget's middle, in design pixels, up or down.
+    # out) against its widget's middle, in design pixels, up or down; a
+    # strip of the label's colour inside the widget's rect but past its
+    # font's line (art lying under the panel's edge) is no letter.
     middles = {}
     for name, top, tail in (("centred", 100, False), ("descender", 100, True), ("low", 104, False),
-                            ("high", 96, False)):
+                            ("high", 96, False), ("stray", 100, False)):
         shot = numpy.empty((320, 480, 3), dtype=numpy.uint8)
         shot[:] = (20, 20, 60)
         shot[top:top + 10, 100:130] = (255, 255, 255)
         if tail:
             shot[top + 10:top + 13, 128:129] = (255, 255, 255)
+        if name == "stray":
+            shot[118:120, 90:140] = (255, 255, 255)
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "shot.png")
             png.write(path, shot)
@@ -83,8 +88,8 @@ def main():
         middles[name] = found[3].get("shown")
         if name == "centred" and (set(found[2]) != {"shown"} or not found[2]["shown"] > 15):
             failures.append("figures found the labels %s, not the shown one alone at over 15:1" % found[2])
-    if middles != {"centred": 0.0, "descender": 0.0, "low": 8.0, "high": -8.0}:
-        failures.append("the labels' middles measure %s, not 0, 0, 8 and -8 design pixels" % middles)
+    if middles != {"centred": 0.0, "descender": 0.0, "low": 8.0, "high": -8.0, "stray": 0.0}:
+        failures.append("the labels' middles measure %s, not 0, 0, 8, -8 and 0 design pixels" % middles)
     # Every screen and the held labels fail past the bounds.
     if not screen_looks.check(("a", "race"), ((20, 20, 60), 0.9, {}, {})):
         failures.append("a screen 90 % one colour passes")

@@ -31,7 +31,6 @@ server got its identifier (event 3) once; the client connected twice;
 the ban gave "OnFailedToConnectToMasterServer" 22.
 """
 
-import argparse
 import json
 import os
 import subprocess
@@ -283,11 +282,7 @@ def check_events(logs):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--player", required=True)
-    parser.add_argument("--databuild", required=True)
-    parser.add_argument("--managed", required=True)
-    parser.add_argument("--work", required=True)
+    parser = two_players.player_parser()
     parser.add_argument("--standin", required=True)
     args = parser.parse_args()
     if sorted(host["dedicated"] for host in LISTED_HOSTS) != [False, True]:

@@ -13,7 +13,6 @@ other's address and port as the stand-in saw them, the client as the side
 that asked, both with one start; no open went astray.
 """
 
-import argparse
 import json
 import os
 import re
@@ -77,9 +76,8 @@ def check_log(log, guid):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--player", "--databuild", "--managed", "--work", "--standin"):
-        parser.add_argument(name, required=True)
+    parser = two_players.player_parser()
+    parser.add_argument("--standin", required=True)
     args = parser.parse_args()
     args.relay = False
     args.work = os.path.join(args.work, "nat")

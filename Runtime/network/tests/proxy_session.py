@@ -29,7 +29,6 @@ GUID) from a proxy that has a port; with -1 from one that has none; a client
 with the wrong proxy password gets 23, a server with it too.
 """
 
-import argparse
 import json
 import os
 import struct
@@ -270,11 +269,7 @@ def answers(args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--player", required=True)
-    parser.add_argument("--databuild", required=True)
-    parser.add_argument("--managed", required=True)
-    parser.add_argument("--work", required=True)
+    parser = two_players.player_parser()
     parser.add_argument("--standin", required=True)
     parser.add_argument("--scene", required=True, choices=("session", "calls", "objects", "answers"))
     args = parser.parse_args()

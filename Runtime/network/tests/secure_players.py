@@ -23,7 +23,6 @@ keyless: net_reference, whose hand-made request carries no key, is refused
 (15) by a sealed server with a report that says so.
 """
 
-import argparse
 import json
 import os
 import socket
@@ -182,11 +181,7 @@ def keyless(args, work, data):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--player", required=True)
-    parser.add_argument("--databuild", required=True)
-    parser.add_argument("--managed", required=True)
-    parser.add_argument("--work", required=True)
+    parser = two_players.player_parser()
     parser.add_argument("--reference", required=True)
     args = parser.parse_args()
     args.work = os.path.join(args.work, "sealed")

@@ -881,12 +881,19 @@ def callbacks(args):
     return failures
 
 
-def main():
+def player_parser():
+    """The arguments every two-player driver takes: the player, the builder,
+    the managed assemblies and the work folder."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--player", required=True)
     parser.add_argument("--databuild", required=True)
     parser.add_argument("--managed", required=True)
     parser.add_argument("--work", required=True)
+    return parser
+
+
+def main():
+    parser = player_parser()
     parser.add_argument("--scene", required=True, choices=("session", "calls", "objects", "callbacks"))
     parser.add_argument("--reference")
     parser.add_argument("--relay", action="store_true")
