@@ -3,6 +3,7 @@
 // onto the kit's identifiers.
 
 #include "KitPeer.h"
+#include "KitStaleDatagrams.h"
 
 #include "KitCapture.h"
 #include "KitWire.h"
@@ -901,6 +902,9 @@ bool KitPeer::Ping(const char* host, uint16_t remotePort, bool onlyReplyOnAccept
 
 int KitPeer::InterceptDatagram(ENetHost* host)
 {
+    // Dropped: it would end the attempt under way.
+    if (IsForAConnectingPeerFromAnEarlierSession(*host))
+        return 1;
     Wire::OfflineKind kind;
     uint64_t time = 0;
     if (!Wire::DecodeOffline(host->receivedData, host->receivedDataLength, kind, time))

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -103,6 +107,95 @@ Pair Connected(const char* serverPassword = nullptr, const char* clientPassword 
     pair.clientSeenByServer = incoming.from;
     return pair;
 }
+
+/// A relay on loopback between a client and a server that can keep copies
+/// of what the server sends and deliver them to the client again later: a
+/// network that brings a datagram twice, the second time late.
+struct LateCopiesRelay
+{
+    int front = -1; // the client's side
+    int back = -1;  // the server's side
+    uint16_t frontPort = 0;
+    sockaddr_in server{};
+    sockaddr_in client{};
+    bool heard = false;
+    bool keep = false;
+    std::vector<std::vector<unsigned char>> kept;
+
+    explicit LateCopiesRelay(uint16_t serverPort)
+    {
+        uint16_t unused = 0;
+        front = Bound(frontPort);
+        back = Bound(unused);
+        server.sin_family = AF_INET;
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        server.sin_port = htons(serverPort);
+    }
+    ~LateCopiesRelay()
+    {
+        close(front);
+        close(back);
+    }
+
+    static int Bound(uint16_t& port)
+    {
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        fcntl(fd, F_SETFL, O_NONBLOCK);
+        port = ntohs(address.sin_port);
+        return fd;
+    }
+
+    void Forward()
+    {
+        unsigned char buffer[2048];
+        for (;;)
+        {
+            socklen_t size = sizeof(client);
+            const ssize_t got = recvfrom(front, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&client), &size);
+            if (got <= 0)
+                break;
+            heard = true;
+            sendto(back, buffer, size_t(got), 0, reinterpret_cast<const sockaddr*>(&server), sizeof(server));
+        }
+        for (;;)
+        {
+            const ssize_t got = recv(back, buffer, sizeof(buffer), 0);
+            if (got <= 0 || !heard)
+                break;
+            if (keep)
+                kept.emplace_back(buffer, buffer + got);
+            sendto(front, buffer, size_t(got), 0, reinterpret_cast<const sockaddr*>(&client), sizeof(client));
+        }
+    }
+
+    void DeliverTheCopies()
+    {
+        for (const auto& datagram : kept)
+            sendto(front, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&client),
+                   sizeof(client));
+        kept.clear();
+    }
+
+    /// WaitFor with the relay forwarding meanwhile.
+    bool WaitFor(RakPeerInterface& peer, uint8_t identifier, Received* out = nullptr,
+                 std::vector<Received>* skipped = nullptr)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Forward();
+            if (::WaitFor(peer, identifier, out, 1, skipped))
+                return true;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -487,4 +580,32 @@ TEST(KitPeer, ARelayedCallCarriesItsTargetAndARelayMovesItsTime)
     const std::vector<unsigned char> before = cut;
     ShiftMessageTime(cut.data(), cut.size(), 5);
     EXPECT_EQ(cut, before);
+}
+
+// The server closes a client's connection and the client connects again at
+// once; the server's close then comes a second time, late, while the new
+// attempt is under way (ENet checks no session on a connecting peer): the
+// late close is dropped, and the attempt connects instead of failing.
+TEST(KitPeer, AClientConnectingAgainAtOnceAfterTheServerClosedItConnectsThoughTheCloseComesTwice)
+{
+    PeerPtr server = StartPeer(2), client = StartPeer(1);
+    ASSERT_TRUE(server && client);
+    LateCopiesRelay relay(PortOf(*server));
+    ASSERT_TRUE(client->Connect("127.0.0.1", relay.frontPort, nullptr, 0));
+    ASSERT_TRUE(relay.WaitFor(*client, ID_CONNECTION_REQUEST_ACCEPTED));
+    Received incoming;
+    ASSERT_TRUE(relay.WaitFor(*server, ID_NEW_INCOMING_CONNECTION, &incoming));
+
+    relay.keep = true;
+    server->CloseConnection(incoming.from, true);
+    ASSERT_TRUE(relay.WaitFor(*client, ID_DISCONNECTION_NOTIFICATION));
+    relay.keep = false;
+    ASSERT_FALSE(relay.kept.empty());
+    ASSERT_TRUE(client->Connect("127.0.0.1", relay.frontPort, nullptr, 0));
+    relay.DeliverTheCopies();
+    std::vector<Received> skipped;
+    EXPECT_TRUE(relay.WaitFor(*client, ID_CONNECTION_REQUEST_ACCEPTED, nullptr, &skipped));
+    for (const Received& other : skipped)
+        EXPECT_NE(other.bytes.at(0), ID_CONNECTION_ATTEMPT_FAILED) << "the late close ended the new attempt";
+    EXPECT_TRUE(relay.WaitFor(*server, ID_NEW_INCOMING_CONNECTION));
 }
