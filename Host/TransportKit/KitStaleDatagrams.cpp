@@ -1,5 +1,7 @@
 #include "KitStaleDatagrams.h"
 
+#include <enet/enet.h>
+
 #include <cstring>
 
 namespace TransportKit

@@ -4,7 +4,8 @@
 // same server, or the answer to an attempt given up, can arrive late at the
 // peer the new attempt took and end that attempt.
 
-#include <enet/enet.h>
+// ENet's own header stays in the .cpp files: its host is only named here.
+typedef struct _ENetHost ENetHost;
 
 namespace TransportKit
 {
