@@ -331,9 +331,7 @@ TEST_F(NetworkLoopback, StartingAServerWhileAClientDisconnectsFirst)
 {
     NetworkManager& server = MakeManager();
     NetworkManager& client = MakeManager();
-    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
-    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
-    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    ASSERT_TRUE(ServeAndJoin(server, client));
     m_Recorder->m_Lines.clear();
     ASSERT_EQ(client.InitializeServer(4, 0, false), 0);
     EXPECT_EQ(m_Recorder->m_Lines, (std::vector<std::string>{"OnDisconnectedFromServer 19", "OnServerInitialized 0"}));
@@ -399,9 +397,7 @@ TEST_F(NetworkLoopback, AClientAsksForBatchesBeforeItRunsOut)
 {
     NetworkManager& server = MakeManager();
     NetworkManager& client = MakeManager();
-    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
-    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
-    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    ASSERT_TRUE(ServeAndJoin(server, client));
 
     // 100 IDs held, minimum 100: the first allocation asks for nothing, the
     // second for one batch, which counts as held until it comes.
@@ -690,9 +686,7 @@ TEST_F(NetworkLoopback, ALateClientGetsTheBufferedCallsLeftInOrderBeforeLiveOnes
     g_PeerNames = {{&server, "server"}, {&first, "first"}, {&late, "late"}};
     for (NetworkManager* manager : {&server, &first, &late})
         manager->GetPeer().RegisterAsRemoteProcedureCall("Hit", &ReceiveHit);
-    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
-    ASSERT_EQ(first.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
-    ASSERT_TRUE(PumpUntil([&] { return first.IsClient() && server.GetPlayerCount() == 1; }));
+    ASSERT_TRUE(ServeAndJoin(server, first));
 
     const auto received = [&](const std::string& line) { return PumpUntil([&] { return Has(m_Recorder->m_Lines, line); }); };
     // Others and buffered (5), all and buffered (6), others (1).
@@ -737,9 +731,7 @@ TEST_F(NetworkLoopback, ConnectionMessagesOutOfTheirPlaceAreRefused)
 {
     NetworkManager& server = MakeManager();
     NetworkManager& client = MakeManager();
-    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
-    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
-    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    ASSERT_TRUE(ServeAndJoin(server, client));
     const TransportKit::SystemAddress serverAddress = client.GetServerAddress();
     const TransportKit::SystemAddress clientAddress = server.GetPlayerAddress(1);
 

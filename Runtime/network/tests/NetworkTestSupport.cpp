@@ -94,3 +94,9 @@ int NetworkLoopback::PortOf(NetworkManager& manager)
 {
     return manager.GetPeer().GetInternalID().port;
 }
+
+bool NetworkLoopback::ServeAndJoin(NetworkManager& server, NetworkManager& client)
+{
+    return server.InitializeServer(4, 0, false) == 0 && client.Connect("127.0.0.1", PortOf(server), 0, "") == 0 &&
+           PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; });
+}

@@ -40,6 +40,8 @@ protected:
     bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
     /// The port a started server listens on.
     static int PortOf(NetworkManager& manager);
+    /// server serving 4 on a free port, and client joined to it as its one player.
+    bool ServeAndJoin(NetworkManager& server, NetworkManager& client);
 
     NetworkMessageRecorder* m_Recorder = nullptr;
     std::vector<NetworkManager*> m_Managers;

@@ -27,9 +27,7 @@ TEST_F(NetworkLoopback, ProxyMessagesFromAnyoneButTheProxyAreRefused)
 {
     NetworkManager& server = MakeManager();
     NetworkManager& client = MakeManager();
-    ASSERT_EQ(server.InitializeServer(4, 0, false), 0);
-    ASSERT_EQ(client.Connect("127.0.0.1", PortOf(server), 0, ""), 0);
-    ASSERT_TRUE(PumpUntil([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
+    ASSERT_TRUE(ServeAndJoin(server, client));
 
     // A request relayed for 10.0.0.1:25000, and a relay port of 30000.
     TransportKit::BitStream inner;

@@ -276,10 +276,7 @@ def main():
     args.relay = False
     args.work = os.path.join(args.work, args.scene)
     failures = answers(args) if args.scene == "answers" else scene(args)
-    for failure in failures:
-        print(failure)
-    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
-    return 1 if failures else 0
+    return two_players.report(failures)
 
 
 if __name__ == "__main__":

@@ -186,10 +186,7 @@ def main():
     args = parser.parse_args()
     args.work = os.path.join(args.work, "sealed")
     failures = check(args)
-    for failure in failures:
-        print(failure)
-    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
-    return 1 if failures else 0
+    return two_players.report(failures)
 
 
 if __name__ == "__main__":

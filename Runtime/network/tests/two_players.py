@@ -892,6 +892,14 @@ def player_parser():
     return parser
 
 
+def report(failures):
+    """Prints a driver's failures and its one-line verdict; its exit status."""
+    for failure in failures:
+        print(failure)
+    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
+    return 1 if failures else 0
+
+
 def main():
     parser = player_parser()
     parser.add_argument("--scene", required=True, choices=("session", "calls", "objects", "callbacks"))
@@ -909,10 +917,7 @@ def main():
         failures = every_argument(args)
     else:
         failures = {"session": session, "calls": calls, "objects": objects, "callbacks": callbacks}[args.scene](args)
-    for failure in failures:
-        print(failure)
-    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":
