@@ -11,7 +11,13 @@ game/art/manifest.json names every sprite:
       panel's nine-slice borders in design pixels (absent: not sliced);
       `atlas` the collection it is packed into.
   "procedural": {NAME: {"generator": "terrain.py", "atlas": COLLECTION}}
-      texels a numpy generator paints (noise, fills): named, not drawn here.
+      texels a numpy generator paints (noise, fills, pixel digits): named,
+      not drawn here.
+
+A collection's sprite is a manifest sprite, or is made from some: a
+painter says which (`made_from`), and the content generator lists each
+shipped sprite's makings in lists/art-sources.json, which the art check
+holds to the manifest.
 
 A sprite is drawn by composing one document: the shared definitions of
 game/art/defs.svg (the palette's classes, gradients, outlines, shadows),
@@ -52,6 +58,13 @@ def inner(path):
         raise ValueError("art: %s: the root is %s, not an SVG <svg>" % (path, root.tag))
     opening = ROOT_OPEN.search(text)
     return text[opening.end():text.rindex(ROOT_CLOSE)], {e.get("id") for e in root.iter() if e.get("id")}
+
+
+def made_from(paint, *names):
+    """`paint`, marked as making its texels from the manifest's sprites or
+    procedural entries `names` (a panel and its icon, a flat fill)."""
+    paint.made_from = names
+    return paint
 
 
 def texel_size(length):
@@ -155,7 +168,7 @@ class Art:
 
         def paint(scale):
             return self.draw(name, texel_size(w * scale * density), texel_size(h * scale * density), colour)
-        return paint
+        return made_from(paint, name)
 
     def sliced_painter(self, name, size, density=1, colour=None):
         """paint(scale) -> texels of panel `name` over `size` design pixels:
@@ -171,7 +184,7 @@ class Art:
             t = scale * density
             return stretch_sliced(drawn(scale), [texel_size(b * t) for b in borders],
                                   texel_size(size[0] * t), texel_size(size[1] * t))
-        return paint
+        return made_from(paint, name)
 
 
 def slice_axis(source, low, high, target):

@@ -94,11 +94,9 @@ FIRST_USER_TAG = 20000               # the engine's number of the TagManager's f
 MAIN_CAMERA_TAG = 5                  # the engine's own tag "MainCamera" (every level's camera)
 CENTRED = 4                          # the text mesh's middle-centre anchor
 FLAG_SIZE = screen_scripts.FLAG_SIZE  # a flag in design pixels (the country picker sizes its cells by it)
-FLAG_OUTLINE = (24, 24, 24)
-FLAG_SEED, FLAG_PALETTE = 252, 24
 FLAGS = "flags"                      # the flags' collection
 NUMBERS = screen_scripts.NUMBERS     # the numbers' collection: a sprite a number, named by its decimal text
-NUMBER_COUNT = FLAG_SEED             # a roster number is a flag's number: 0 to 251
+NUMBER_COUNT = 252                   # a roster number is a flag's number: 0 to 251
 NUMBER_INK = (255, 255, 255)
 # A number's digits in texels at the standard scale (the sprites are
 # drawn at NUMBER_DENSITY texels a design pixel, so NUMBER_SIZE design
@@ -106,6 +104,7 @@ NUMBER_INK = (255, 255, 255)
 # apart, centred in NUMBER_TEXELS. Small: the Data folder's room is short.
 NUMBER_TEXELS, DIGIT_CELL, DIGIT_BAR, DIGIT_GAP, NUMBER_DENSITY = (14, 8), (4, 7), 1, 1, ART_DENSITY
 NUMBER_SIZE = (NUMBER_TEXELS[0] / NUMBER_DENSITY, NUMBER_TEXELS[1] / NUMBER_DENSITY)
+COVER_SOURCE = "menu-cover"          # the manifest's procedural entry for a cover's flat fill
 KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
 BOOT_LEVEL = "Boot"
 COUNTDOWN = "countdown"              # the start sign's collection
@@ -261,6 +260,7 @@ class Content:
         self.glyph_program = glyph_program
         self.game_dir = game_dir
         self.out_dir = out_dir
+        self.art_sources = {}   # {collection: {sprite: the manifest entries it is made from}}
         with open(os.path.join(game_dir, "names.json"), encoding="utf-8") as source:
             self.names = json.load(source)
         self.art = art.Art(os.path.join(out_dir, "..", ART_RENDERS))
@@ -303,6 +303,8 @@ class Content:
 
     def script(self, class_name):
         return ref(self.script_ids[class_name], SHARED)
+
+    cover_source = COVER_SOURCE
 
     @staticmethod
     def flat_panel_painter(size, fill, outline):
@@ -596,8 +598,7 @@ class Content:
         self.shared.script(go, self.script("LeaderboardService"))
         self.shared.script(go, self.script("ProductService"))
         self.shared.script(go, self.script("PushService"))
-        persistent.build(self, go, transform, lambda widget: panel_painter(widget, SCREEN_DENSITY),
-                         lambda widget, step: quarter_painter(widget, step, SCREEN_DENSITY))
+        persistent.build(self, go, transform)
         return go
 
     def main_data(self, prefab):
@@ -675,6 +676,7 @@ class Content:
         if len(set(folded)) != len(folded):
             raise ValueError("collection %s: two sprite names differ only in case" % name)
         shader = self.shader() if shader is None else shader
+        self.art_sources[name] = {sprite: list(getattr(paint, "made_from", ())) for sprite, _, paint in pieces}
         ids = []
         os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
         for platform, scale in self.platforms():
@@ -1009,7 +1011,8 @@ class Content:
     # texel, the puff effect scales it down).
     def effect_stub(self, level):
         if self.effects_stub is None:
-            pieces = [("Puff%d" % i, (PUFF_SIZE, PUFF_SIZE), puff_painter(i, ART_DENSITY)) for i in range(PUFF_FRAMES)]
+            pieces = [("Puff%d" % i, (PUFF_SIZE, PUFF_SIZE), self.art.painter("Puff%d" % i, ART_DENSITY))
+                      for i in range(PUFF_FRAMES)]
             variants = self.collection_variants(EFFECTS, pieces, pixels_per_unit=1.0, density=ART_DENSITY,
                                                 rows=self.screen_atlas_rows)
             for name, rgb in BOOST_ICONS + [("Puff", PUFF_COLOUR)]:
@@ -1187,9 +1190,8 @@ class Content:
             self.screen(screen, number + 1 if number else 0)
         self.race_level(1, worlds["worlds"][0])
         members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
-        self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours, ART_DENSITY))
-                                         for (member, _), colours in zip(members, flag_colours(len(members)))],
-                                 density=ART_DENSITY)
+        self.collection_variants(FLAGS, [(member, FLAG_SIZE, self.art.painter(member, ART_DENSITY))
+                                         for member, _ in members], density=ART_DENSITY)
         # Shelves of SCREEN_ATLAS_ROWS: the smallest power-of-two atlas of
         # the numbers is one column, taller than the loader takes.
         self.collection_variants(NUMBERS, [(str(value), NUMBER_SIZE, number_painter(value))
@@ -1204,6 +1206,7 @@ class Content:
         self.resources.write(self.out_dir)
         write_json(os.path.join(self.out_dir, "lists", "markers.json"),
                    {"design": list(DESIGN), "markers": self.markers})
+        write_json(os.path.join(self.out_dir, "lists", "art-sources.json"), {"collections": self.art_sources})
 
 
 def texels(length):
@@ -1239,28 +1242,7 @@ def cover_painter(widget, density=1):
     def paint(scale):
         return panel(texels(COVER_SIZE[0] * scale * density), texels(COVER_SIZE[1] * scale * density),
                      widget["fill"], widget["fill"], scale * density)
-    return paint
-
-
-def quarter_painter(widget, step, density=1):
-    """A spinner's frame: the widget's panel with one quarter in its
-    outline's ink, the quarter turned clockwise a step a frame."""
-    def paint(scale):
-        image = panel_painter(widget, density)(scale)
-        height, width = image.shape[:2]
-        x, y = ((0, 0), (1, 0), (1, 1), (0, 1))[step % 4]
-        image[y * height // 2:(y + 1) * height // 2, x * width // 2:(x + 1) * width // 2] = (
-            list(widget["outline"]) + [255])
-        return image
-    return paint
-
-
-def panel_painter(widget, density=1):
-    """A panel at `density` texels a design pixel at the platform's scale."""
-    def paint(scale):
-        return panel(texels(widget["rect"][2] * scale * density), texels(widget["rect"][3] * scale * density),
-                     widget["fill"], widget["outline"], scale * density)
-    return paint
+    return art.made_from(paint, COVER_SOURCE)
 
 
 # A digit's seven segments (top, upper left, upper right, middle, lower
@@ -1301,49 +1283,7 @@ def number_painter(value):
                 x0, y0, x1, y1 = (edge * scale for edge in boxes[segment])
                 image[y0:y1, x0:x1] = list(NUMBER_INK) + [255]
         return image
-    return paint
-
-
-def puff_painter(step, density):
-    """A puff of snow at step `step` of PUFF_FRAMES: a disc growing and
-    thinning out."""
-    def paint(scale):
-        size = texels(PUFF_SIZE * scale * density)
-        y, x = numpy.mgrid[0:size, 0:size]
-        r = numpy.hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0)
-        image = numpy.zeros((size, size, 4), dtype=numpy.uint8)
-        reach = 0.4 + 0.6 * step / (PUFF_FRAMES - 1.0)
-        image[r <= reach] = list(PUFF_COLOUR) + [int(255 * (1.0 - 0.7 * step / (PUFF_FRAMES - 1.0)))]
-        return image
-    return paint
-
-
-def flag_painter(colours, density):
-    """A flag: three horizontal stripes inside a dark outline a texel wide."""
-    def paint(scale):
-        width, height = texels(FLAG_SIZE[0] * scale * density), texels(FLAG_SIZE[1] * scale * density)
-        image = numpy.empty((height, width, 4), dtype=numpy.uint8)
-        image[:, :] = list(FLAG_OUTLINE) + [255]
-        edge = 1
-        for stripe, colour in enumerate(colours):
-            top = edge + (height - 2 * edge) * stripe // 3
-            bottom = edge + (height - 2 * edge) * (stripe + 1) // 3
-            image[top:bottom, edge:width - edge] = list(colour) + [255]
-        return image
-    return paint
-
-
-def flag_colours(count):
-    """Three stripe colours a flag from a seeded palette; no two flags alike."""
-    state = numpy.random.RandomState(FLAG_SEED)
-    palette = [tuple(int(c) for c in state.randint(24, 232, size=3)) for _ in range(FLAG_PALETTE)]
-    seen, flags = set(), []
-    while len(flags) < count:
-        picked = tuple(palette[int(i)] for i in state.choice(FLAG_PALETTE, 3, replace=False))
-        if picked not in seen:
-            seen.add(picked)
-            flags.append(picked)
-    return flags
+    return art.made_from(paint, NUMBERS)
 
 
 def pack(sizes, padding=2, rows=None):

@@ -32,16 +32,14 @@ COLLECTION = "persistent"
 # The busy overlay in design pixels (960 x 640, y down): a band at the
 # bottom's centre, clear of every screen's buttons but the corner ones, the
 # spinner at its left, the message beside it.
-BUSY_BACKGROUND = {"name": "busy-background", "rect": [280, 566, 400, 64], "fill": [30, 34, 52],
-                   "outline": [12, 14, 22]}
-BUSY_SPINNER = {"name": "busy-spinner", "rect": [300, 574, 48, 48], "fill": [244, 206, 60],
-                "outline": [96, 80, 20]}
+BUSY_BACKGROUND = {"name": "busy-background", "rect": [280, 566, 400, 64], "fill": [30, 34, 52]}
+BUSY_SPINNER = {"name": "busy-spinner", "rect": [300, 574, 48, 48], "fill": [244, 206, 60]}
 SPINNER_FRAMES = 4
 SPINNER_FPS = 8.0
 BUSY_MESSAGE = {"rect": [356, 566, 316, 64], "font": {"name": "dejavu-24", "size": 24},
                 "colour": [255, 255, 255], "characters": 24}
 # The touch marker: a square centred on the touched point.
-TOUCH_MARKER = {"name": "touch-marker", "rect": [0, 0, 40, 40], "fill": [255, 60, 170], "outline": [110, 20, 70]}
+TOUCH_MARKER = {"name": "touch-marker", "rect": [0, 0, 40, 40], "fill": [255, 60, 170]}
 BUSY_DEPTH, BUSY_CAMERA_Z = 0.0, -10.0
 BUSY_CAMERA_DEPTH = 4                 # over the level's main and HUD cameras
 DEPTH_ONLY, LOOP, CENTRED = 3, 0, 4
@@ -66,17 +64,18 @@ def design_place(content, rect, depth):
             (height / 2.0 - y - h / 2.0) / content.pixels_per_unit, depth)
 
 
-def build(content, persistent, persistent_transform, painter, quarter_painter):
+def build(content, persistent, persistent_transform):
     """Adds the services, the busy overlay and the touch marker to the
-    persistent object, and the analytics settings to the resources.
-    `painter(widget)` paints a panel, `quarter_painter(widget, step)` a
-    spinner frame."""
+    persistent object, and the analytics settings to the resources."""
     shared = content.shared
     for name in ("KTGameCenter", "AchievementService", "AnalyticsService", "EntriesConfigLoader"):
         shared.script(persistent, content.script(name))
-    pieces = [(w["name"], (w["rect"][2], w["rect"][3]), painter(w)) for w in (BUSY_BACKGROUND, TOUCH_MARKER)]
+    # The manifest's art at each widget's size (menus/busy.svg).
+    pieces = [(w["name"], (w["rect"][2], w["rect"][3]), content.art.painter(w["name"], content.screen_density))
+              for w in (BUSY_BACKGROUND, TOUCH_MARKER)]
     pieces += [("%s-%d" % (BUSY_SPINNER["name"], step), (BUSY_SPINNER["rect"][2], BUSY_SPINNER["rect"][3]),
-                quarter_painter(BUSY_SPINNER, step)) for step in range(SPINNER_FRAMES)]
+                content.art.painter("%s-%d" % (BUSY_SPINNER["name"], step), content.screen_density))
+               for step in range(SPINNER_FRAMES)]
     holder, _ = shared.game_object(COLLECTION + "-sprites", parent=persistent_transform)
     platforms = [platform for platform, _ in content.platforms()]
     stub = shared.script(holder, content.script("Pix2dSpriteCollectionData"), {

@@ -18,9 +18,12 @@ import re
 
 import numpy
 
+import art
+
 BACKDROP = "menu-backdrop"          # the scene behind every screen, its own collection
 VEIL_SIZE = (16, 16)                # design pixels of the picker's veil before its stretch
 VEIL = (16, 34, 58, 224)            # the deep panel colour, nearly opaque
+VEIL_SOURCE = "menu-veil"          # the manifest's procedural entry for the veil's flat fill
 BACKDROP_DEPTH = 2.0                # behind the panels (0) and every piece in front of them
 ICON_MARGIN = 8                     # design pixels between a widget's edge and its icon
 SMALL = 60                          # design pixels: a widget shorter than this uses the small family
@@ -164,7 +167,8 @@ class ScreenArt:
     def widget_painter(self, widget):
         """A widget's own sprite: the one its layout's `art` names, else its
         kind's; under its `icon` where it has one."""
-        paint = self.painter(widget.get("art") or sprite_for(widget_kind(widget), widget["rect"][2:]), widget)
+        sprite = widget.get("art") or sprite_for(widget_kind(widget), widget["rect"][2:])
+        paint = self.painter(sprite, widget)
         if "icon" not in widget:
             return paint
         side = min(widget["rect"][2:]) - 2 * ICON_MARGIN
@@ -175,7 +179,7 @@ class ScreenArt:
             base, top = paint(scale), icon(scale)
             margin = (base.shape[0] - top.shape[0]) // 2
             return over(base, top, margin if left else (base.shape[1] - top.shape[1]) // 2, margin)
-        return paint_with_icon
+        return art.made_from(paint_with_icon, sprite, widget["icon"])
 
     def look_painter(self, name, widget):
         return self.painter(look_sprite(name, widget), widget)
@@ -189,7 +193,7 @@ class ScreenArt:
         def paint(scale):
             side = int(round(VEIL_SIZE[0] * scale * density))
             return numpy.full((side, side, 4), VEIL, dtype=numpy.uint8)
-        return paint
+        return art.made_from(paint, VEIL_SOURCE)
 
     def backdrop_painter(self):
         return self.art.painter(BACKDROP, self.density)

@@ -7,7 +7,7 @@ trigger at the pivot, which the flap's swing never moves, notes the
 segment under the pointer, and the flap's solid tip is what the pegs
 knock aside), its blinking lamp, the HUD's prize icon and the prize
 overlay. Their art is one collection of the level's own (`wheel-pieces`),
-each piece a flat panel with a marker colour of its own.
+drawn from game/art/menus/wheel.svg, each piece in its layout colour.
 
 Design pixels throughout, as the screens' layouts (x right, y down from
 the top left); the disc's centre should be the screen's, where the
@@ -18,6 +18,7 @@ fields and the `on-wheel` placement."""
 import math
 import os
 
+import art
 import make_sounds
 import rider
 from sources import ref
@@ -27,7 +28,7 @@ OVERLAY_DEPTH = -3.0      # the prize overlay: in front of the labels (-1)
 BADGE_DEPTH = -0.2        # the badge and the clips in front of the overlay's backdrop
 POINTER_DEPTH = -0.6      # the pointer over the disc, behind the labels
 ICON_DEPTH = -0.5
-BACKDROP_SIZE = 32        # design pixels: the backdrop's sprite, scaled over the screen
+BACKDROP, BACKDROP_SIZE = "wheel-backdrop", 32   # the backdrop's sprite, design pixels, scaled over the screen
 GRAVITY_SCALE = 1.0       # the flap falls back under gravity after each peg
 ARC_POINTS = 6            # a wedge's arc in this many points (Box2D takes 8 a polygon)
 PIECE_SHRINK = 2          # the icon's looks, the badges and the overlay's frames: drawn at half size
@@ -66,7 +67,7 @@ def build(content, level, wiring, wheel, camera_go, camera_transform):
         piece(names["Sprites"]["KindIconPrefix"] + member.lower(), tuple(icon["rect"][2:]), fill, icon["outline"],
               shrink=True)
     overlay = wheel["overlay"]
-    piece("wheel-backdrop", (BACKDROP_SIZE, BACKDROP_SIZE), [255, 255, 255], [255, 255, 255])
+    piece(BACKDROP, (BACKDROP_SIZE, BACKDROP_SIZE), [255, 255, 255], [255, 255, 255])
     for number, fill in overlay["badges"]:
         if number not in kind_names:
             raise ValueError("wheel: the badge %d is no prize kind" % number)
@@ -76,9 +77,15 @@ def build(content, level, wiring, wheel, camera_go, camera_transform):
     for clip in ("intro", "outro"):
         clip_frames[clip] = [piece("wheel-%s-%d" % (clip, i + 1), (size, size), fill, overlay["outline"], shrink=True)
                              for i, (size, fill) in enumerate(overlay[clip])]
-    variants = content.collection_variants(PIECES, [
-        (name, size, content.flat_panel_painter(size, fill, outline)) for name, size, fill, outline in pieces],
-        density=content.screen_density, rows=content.screen_atlas_rows)
+    def painter(name, size, fill, outline):
+        # The backdrop is a flat veil stretched over the screen; the rest
+        # are the manifest's art (menus/wheel.svg), in their layout colour.
+        if name == BACKDROP:
+            return art.made_from(content.flat_panel_painter(size, fill, outline), content.cover_source)
+        return content.art.painter(name, content.screen_density, size=size, colour=fill)
+    variants = content.collection_variants(PIECES, [(name, size, painter(name, size, fill, outline))
+                                                    for name, size, fill, outline in pieces],
+                                           density=content.screen_density, rows=content.screen_atlas_rows)
     stub_go, _ = level.game_object(PIECES + "-sprites")
     stub = level.script(stub_go, content.script("Pix2dSpriteCollectionData"), {
         "displayName": PIECES, "usesPlatformAssets": True,
@@ -177,7 +184,7 @@ def build(content, level, wiring, wheel, camera_go, camera_transform):
     root, root_transform = level.game_object("wheel-overlay", position=(0.0, 0.0, OVERLAY_DEPTH))
     backdrop_go, _ = level.game_object("wheel-overlay-backdrop", parent=root_transform, scale=(
         content.design[0] / float(BACKDROP_SIZE), content.design[1] / float(BACKDROP_SIZE), 1.0))
-    backdrop, _ = sprite(backdrop_go, looks["wheel-backdrop"], shown=False)
+    backdrop, _ = sprite(backdrop_go, looks[BACKDROP], shown=False)
     animators = {}
     for clip, clip_name in (("intro", names["Clips"]["PrizeIntro"]), ("outro", names["Clips"]["PrizeOutro"])):
         go, _ = level.game_object("wheel-overlay-" + clip, position=(0.0, 0.0, BADGE_DEPTH), parent=root_transform)

@@ -11,8 +11,10 @@
   fixtures/art (gradients, a blur filter, a clip), drawn twice by art.py
   into two empty caches gives the same bytes.
 - Listed: every sprite of every shipped sprite collection is in the
-  manifest, drawn or painted; the ones that are not are counted (the check
-  holds once EVERY_SPRITE_LISTED is set).
+  manifest, drawn or painted, or is made from manifest entries only (a
+  screen's panel from the widget kit's sprite and its icon), as the
+  content generator's lists/art-sources.json gives; the ones that are not
+  are counted (the check holds once EVERY_SPRITE_LISTED is set).
 - Anti-aliased: a manifest-drawn sprite that has transparent texels shows
   partial alpha along its outline in its shipped atlases; the other sprites'
   figures are printed.
@@ -47,7 +49,7 @@ SCREENS = os.path.join(ROOT, "game", "content", "screens")
 HIGH_RESOLUTION = "2x"
 SAMPLED = 5
 SKIPPED = 77
-EVERY_SPRITE_LISTED = False
+EVERY_SPRITE_LISTED = True
 EVERY_BUTTON_PRESSED = True
 PRESSED = "-pressed"
 # The largest difference of a premultiplied channel a format's storage makes:
@@ -187,10 +189,28 @@ def check_deterministic(args):
     return failures
 
 
-def check_listed(drawing, atlases):
-    listed = set(drawing.sprites) | set(drawing.procedural)
+def made_sources(source):
+    """{collection: {sprite: [the manifest entries the content generator made it from]}}."""
+    with open(os.path.join(source, "lists", "art-sources.json"), encoding="utf-8") as f:
+        return json.load(f)["collections"]
+
+
+def unlisted(name, collection, entries, made):
+    """Why a shipped sprite is not in the manifest, or None: it is a
+    manifest entry itself, or every entry it was made from is one."""
+    if name in entries:
+        return None
+    making = made.get(collection, {}).get(name)
+    if not making:
+        return "made from nothing the manifest names"
+    strangers = [entry for entry in making if entry not in entries]
+    return "made from %s, not in the manifest" % ", ".join(strangers) if strangers else None
+
+
+def check_listed(drawing, atlases, made):
+    entries = set(drawing.sprites) | set(drawing.procedural)
     missing = sorted({(name, atlas.rsplit("-", 1)[0]) for atlas, sprites in atlases.items() for name in sprites
-                      if name not in listed})
+                      if unlisted(name, atlas.rsplit("-", 1)[0], entries, made)})
     by_collection = {}
     for name, collection in missing:
         by_collection.setdefault(collection, []).append(name)
@@ -273,7 +293,7 @@ def main():
     atlases = collections(args.source)
     failures, skipped = check_shipped(args, drawing, atlases)
     failures += check_deterministic(args)
-    failures += check_listed(drawing, atlases)
+    failures += check_listed(drawing, atlases, made_sources(args.source))
     failures += check_outlines(args, drawing, atlases)
     failures += check_buttons(args, atlases)
     for failure in failures:
