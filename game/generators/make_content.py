@@ -97,12 +97,12 @@ FLAG_SIZE = screen_scripts.FLAG_SIZE  # a flag in design pixels (the country pic
 FLAGS = "flags"                      # the flags' collection
 NUMBERS = screen_scripts.NUMBERS     # the numbers' collection: a sprite a number, named by its decimal text
 NUMBER_COUNT = 252                   # a roster number is a flag's number: 0 to 251
-NUMBER_INK = (255, 255, 255)
 # A number's digits in texels at the standard scale (the sprites are
 # drawn at NUMBER_DENSITY texels a design pixel, so NUMBER_SIZE design
-# pixels a sprite): DIGIT_CELL each with bars DIGIT_BAR thick, DIGIT_GAP
-# apart, centred in NUMBER_TEXELS. Small: the Data folder's room is short.
-NUMBER_TEXELS, DIGIT_CELL, DIGIT_BAR, DIGIT_GAP, NUMBER_DENSITY = (14, 8), (4, 7), 1, 1, ART_DENSITY
+# pixels a sprite): DIGIT_CELL each (the manifest's digit sprites),
+# DIGIT_GAP apart, centred in NUMBER_TEXELS. Small: the Data folder's room
+# is short.
+NUMBER_TEXELS, DIGIT_CELL, DIGIT_GAP, NUMBER_DENSITY = (14, 8), (4, 7), 1, ART_DENSITY
 NUMBER_SIZE = (NUMBER_TEXELS[0] / NUMBER_DENSITY, NUMBER_TEXELS[1] / NUMBER_DENSITY)
 COVER_SOURCE = "menu-cover"          # the manifest's procedural entry for a cover's flat fill
 KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
@@ -1194,7 +1194,7 @@ class Content:
                                          for member, _ in members], density=ART_DENSITY)
         # Shelves of SCREEN_ATLAS_ROWS: the smallest power-of-two atlas of
         # the numbers is one column, taller than the loader takes.
-        self.collection_variants(NUMBERS, [(str(value), NUMBER_SIZE, number_painter(value))
+        self.collection_variants(NUMBERS, [(str(value), NUMBER_SIZE, number_painter(self.art, value))
                                            for value in range(NUMBER_COUNT)], density=NUMBER_DENSITY,
                                  rows=SCREEN_ATLAS_ROWS)
         self.catalogue()
@@ -1245,45 +1245,24 @@ def cover_painter(widget, density=1):
     return art.made_from(paint, COVER_SOURCE)
 
 
-# A digit's seven segments (top, upper left, upper right, middle, lower
-# left, lower right, bottom) lit for each digit.
-DIGIT_SEGMENTS = {0: (0, 1, 2, 4, 5, 6), 1: (2, 5), 2: (0, 2, 3, 4, 6), 3: (0, 2, 3, 5, 6), 4: (1, 2, 3, 5),
-                  5: (0, 1, 3, 5, 6), 6: (0, 1, 3, 4, 5, 6), 7: (0, 2, 5), 8: (0, 1, 2, 3, 4, 5, 6),
-                  9: (0, 1, 2, 3, 5, 6)}
 SIGN_INK = (32, 32, 40)
 
 
-def segment_boxes(left, top, right, bottom, bar):
-    """A seven-segment digit's segments in DIGIT_SEGMENTS' order, as
-    (x0, y0, x1, y1) boxes in the digit's box, `bar` thick."""
-    middle = (top + bottom) // 2
-    return [(left, top, right, top + bar), (left, top, left + bar, middle), (right - bar, top, right, middle),
-            (left, middle - bar // 2, right, middle - bar // 2 + bar), (left, middle, left + bar, bottom),
-            (right - bar, middle, right, bottom), (left, bottom - bar, right, bottom)]
+def number_painter(drawing, value):
+    """A number's sprite: its decimal digits, the manifest's digit sprites
+    (menus/digits.svg) side by side, DIGIT_GAP texels apart, centred in
+    NUMBER_TEXELS on a clear ground."""
+    digits = [drawing.painter("digit-" + digit, NUMBER_DENSITY) for digit in str(value)]
 
-
-def number_digit_boxes(text):
-    """Each digit of a number's text with its segments' boxes in texels at
-    the standard scale in the number's sprite (NUMBER_TEXELS, its top left
-    the origin)."""
-    width = len(text) * DIGIT_CELL[0] + (len(text) - 1) * DIGIT_GAP
-    left, top = (NUMBER_TEXELS[0] - width) // 2, (NUMBER_TEXELS[1] - DIGIT_CELL[1]) // 2
-    return [(int(digit), segment_boxes(left + i * (DIGIT_CELL[0] + DIGIT_GAP), top,
-                                       left + i * (DIGIT_CELL[0] + DIGIT_GAP) + DIGIT_CELL[0], top + DIGIT_CELL[1],
-                                       DIGIT_BAR)) for i, digit in enumerate(text)]
-
-
-def number_painter(value):
-    """A number's sprite: its decimal digits as seven-segment digits in
-    NUMBER_INK on a clear ground."""
     def paint(scale):
         image = numpy.zeros((NUMBER_TEXELS[1] * scale, NUMBER_TEXELS[0] * scale, 4), dtype=numpy.uint8)
-        for digit, boxes in number_digit_boxes(str(value)):
-            for segment in DIGIT_SEGMENTS[digit]:
-                x0, y0, x1, y1 = (edge * scale for edge in boxes[segment])
-                image[y0:y1, x0:x1] = list(NUMBER_INK) + [255]
+        width = len(digits) * DIGIT_CELL[0] + (len(digits) - 1) * DIGIT_GAP
+        left, top = (NUMBER_TEXELS[0] - width) // 2, (NUMBER_TEXELS[1] - DIGIT_CELL[1]) // 2
+        for i, digit in enumerate(digits):
+            image = screen_art.over(image, digit(scale), (left + i * (DIGIT_CELL[0] + DIGIT_GAP)) * scale,
+                                    top * scale)
         return image
-    return art.made_from(paint, NUMBERS)
+    return art.made_from(paint, *("digit-" + digit for digit in str(value)))
 
 
 def pack(sizes, padding=2, rows=None):

@@ -15,9 +15,8 @@
   screen's panel from the widget kit's sprite and its icon), as the
   content generator's lists/art-sources.json gives; the ones that are not
   are counted (the check holds once EVERY_SPRITE_LISTED is set).
-- Anti-aliased: a manifest-drawn sprite that has transparent texels shows
-  partial alpha along its outline in its shipped atlases; the other sprites'
-  figures are printed.
+- Anti-aliased: every shipped sprite that has transparent texels shows
+  partial alpha along its outline in its shipped atlases.
 - Buttons: every button of the screens' layouts has a pressed look
   NAME-pressed beside it in each collection that packs it, of other
   texels than its normal look (the buttons without one are named: the
@@ -234,20 +233,19 @@ def outline_figures(alpha):
     return int((edge & (alpha == 255)).sum()), int((edge & (alpha < 255)).sum())
 
 
-def check_outlines(args, drawing, atlases):
-    failures, hard = [], []
+def check_outlines(args, atlases):
+    failures, outlined = [], 0
     for atlas, sprites in sorted(atlases.items()):
         texels = png.read(os.path.join(args.source, "Art", atlas + ".png"))
         for name, (x, y, w, h) in sorted(sprites.items()):
             opaque, partial = outline_figures(texels[y:y + h, x:x + w, 3])
             if opaque + partial == 0:
                 continue            # no transparent texel: no outline against the ground
+            outlined += 1
             if partial == 0:
-                if name in drawing.sprites:
-                    failures.append("%s in %s: its outline's %d texels are all opaque" % (name, atlas, opaque))
-                else:
-                    hard.append("%s/%s" % (atlas, name))
-    print("sprites with a hard outline (no partial alpha), waiting for their art: %d" % len(hard))
+                failures.append("%s in %s: its outline's %d texels are all opaque" % (name, atlas, opaque))
+    print("sprites with an outline against the ground: %d, %d of them hard (no partial alpha)" % (
+        outlined, len(failures)))
     return failures
 
 
@@ -294,7 +292,7 @@ def main():
     failures, skipped = check_shipped(args, drawing, atlases)
     failures += check_deterministic(args)
     failures += check_listed(drawing, atlases, made_sources(args.source))
-    failures += check_outlines(args, drawing, atlases)
+    failures += check_outlines(args, atlases)
     failures += check_buttons(args, atlases)
     for failure in failures:
         print(failure)
