@@ -481,8 +481,9 @@ def clash_failures(shots, first, second, rate=CLIP_RATE):
 
 
 def check_sounds(source):
-    """Every effect and rider clip (sounds.json) held to clip_failures, and
-    no one-shot taken for another: clip_finder's match of each where only
+    """Every effect and rider clip (sounds.json) held to clip_failures, the
+    finish line's chord and fanfare in tune (clash_failures), and no
+    one-shot taken for another: clip_finder's match of each where only
     another plays stays under DISTINCT. The music is Ogg Vorbis
     (music_check measures it)."""
     with open(os.path.join(source, "lists", "sounds.json"), encoding="utf-8") as f:

@@ -37,7 +37,14 @@ sys.path.insert(0, HERE)
 import clip_finder  # noqa: E402
 from mix_level import PEAK_LIMIT  # noqa: E402
 
-BLOCK = 1024         # the game's mixer block (its audio manager's buffer size), where voices start
+
+def dsp_block():
+    """The game's mixer block, where voices start: its audio manager's buffer size as the content writes it."""
+    with open(os.path.join(HERE, "..", "generators", "make_content.py"), encoding="utf-8") as f:
+        return int(re.search(r'"m_DSPBufferSize": (\d+)', f.read()).group(1))
+
+
+BLOCK = dsp_block()
 RESTART = 0.1 - 1 / 120.0   # the sound manager's: an effect does not start again sooner (less its slack)
 # The mixer's pan law: a mono voice at the centre reaches each side at cos(pi/4).
 CENTRED_MONO_GAIN = float(np.cos(np.pi / 4))
