@@ -11,7 +11,7 @@ import sound_design as sd
 
 C5, E5, G5, A5, B5 = 523.25, 659.26, 783.99, 880.0, 987.77
 C6, D6, E6, FS6, G6, A6, B6 = 1046.5, 1174.7, 1318.5, 1480.0, 1568.0, 1760.0, 1975.5
-D5, FS5, B4 = 587.33, 739.99, 493.88
+D5, FS5 = 587.33, 739.99
 
 
 def tick(rng, body, seconds=0.045):
@@ -113,9 +113,10 @@ def brass(frequency, seconds):
 
 
 def finish(rng):
-    """The line crossed: a short chord and a held one a fourth up, over a drum."""
-    first = sum(brass(f, 0.14) for f in (D5, FS5, A5))
-    held = sum(brass(f, 0.7) for f in (G5 / 2, B4, D5, G5)) * sd.envelope(sd.frames(0.7), 0.01, 0.35, release=0.1)
+    """The line crossed: a short chord and a held one a fourth up, over a
+    drum; G to C, so the held chord is the fanfare's own that starts with it."""
+    first = sum(brass(f, 0.14) for f in (G5, B5, D6))
+    held = sum(brass(f, 0.7) for f in (C5 / 2, E5, G5, C6)) * sd.envelope(sd.frames(0.7), 0.01, 0.35, release=0.1)
     return sd.place(0.9, (0.0, 0.5 * thump(rng, 0.25, 90, 45)), (0.0, first), (0.16, held))
 
 
@@ -207,50 +208,50 @@ def trill(rng, first, second, seconds=0.22, step=0.035):
 
 # name: (maker, peak dBFS[, drive: a soft saturation that holds a noisy clip's body under its peak])
 EFFECTS = {
-    "Effect00": (lambda r: click(r, 2200), -16),                          # a menu button
-    "Effect01": (lambda r: thump(r, 0.09, 900, 520, 0.3), -16),           # a mountain chosen
-    "Effect02": (lambda r: sd.place(0.09, (0.0, click(r, 1650)), (0.025, click(r, 3000))), -16),   # a switch
-    "Effect03": (countdown, -12),                                          # the start's count and its go
-    "Effect04": (lambda r: chime(r, 1396.9, C6 * 2), -24, 2.0),                    # a checkpoint reached
-    "Effect05": (lambda r: tick(r, 900), -10),                     # the prize wheel's pegs, tick by tick
-    "Effect06": (lambda r: tick(r, 1010), -10),
-    "Effect07": (lambda r: tick(r, 1130), -10),
-    "Effect08": (lambda r: tick(r, 1270), -10),
-    "Effect09": (lambda r: tick(r, 1420), -10),
-    "Effect10": (lambda r: prize((D5, FS5, A5, D6), 0.08, 0.45, 0.3), -12),    # the shield won
-    "Effect11": (lambda r: prize((G6, E6, G6, C6 * 2), 0.06, 0.25), -12),     # ten coins won
-    "Effect12": (slow_time, -12),                                         # slow time won
-    "Effect13": (clock, -12),                                             # checkpoint time won
-    "Effect14": (magnet, -12),                                            # the magnet won
-    "Effect15": (explosion, -19.5, 2.5),                                          # the mine's blast
-    "TakeOff": (lambda r: whoosh(r, 0.35, 400, 2500), -22, 1.5),          # the board leaves the ground
-    "BoardKnock": (knock, -26, 2.0),                # the board meets or leaves the ground; a boost refused
-    "Effect18": (lambda r: sd.note(622.25, 0.15, ((1, 1.0), (3, 0.3)), decay=0.05), -14),
-    "SpinLeft": (lambda r: spin(r, -1), -12, 2.0),
-    "SpinRight": (lambda r: spin(r, 1), -12, 2.0),
-    "Step1": (lambda r: crunch(r, 0.07, 500, 2500), -30),                 # the board's pushes
-    "Step2": (lambda r: crunch(r, 0.07, 700, 3000), -30),
-    "Step3": (lambda r: crunch(r, 0.07, 400, 2000), -30),
-    "Step4": (lambda r: crunch(r, 0.07, 900, 3500), -30),
-    "Boost": (boost, -22, 2.0),
-    "Land": (lambda r: thump(r, 0.18, 110, 45, 3.0), -24, 2.0),                     # a landing; a crash's fall
-    "Effect27": (lambda r: sd.note(830.6, 0.15, ((1, 1.0), (2, 0.5)), decay=0.1), -14),
-    "Effect28": (lambda r: prize((C5, E5, G5, C6, E6), 0.11, 0.7), -10),      # results: a new best stored
-    "Effect29": (lambda r: prize((A5, 698.46, D5), 0.16, 0.6), -10),             # results: no new best
-    "Effect30": (finish, -12),                                            # the finish
-    "Effect31": (cheer, -15),                                             # the finish line's celebration
-    "Effect32": (lambda r: whoosh(r, 0.3, 2600, 1100, 0.5, 0.3), -20, 2.0),     # through a checkpoint's gate
+    "Effect00": (lambda r: click(r, 2200), -12),                          # a menu button
+    "Effect01": (lambda r: thump(r, 0.09, 900, 520, 0.3), -12),           # a mountain chosen
+    "Effect02": (lambda r: sd.place(0.09, (0.0, click(r, 1650)), (0.025, click(r, 3000))), -12),   # a switch
+    "Effect03": (countdown, -8),                                          # the start's count and its go
+    "Effect04": (lambda r: chime(r, 1396.9, C6 * 2), -20, 2.0),                    # a checkpoint reached
+    "Effect05": (lambda r: tick(r, 900), -7),                     # the prize wheel's pegs, tick by tick
+    "Effect06": (lambda r: tick(r, 1010), -7),
+    "Effect07": (lambda r: tick(r, 1130), -7),
+    "Effect08": (lambda r: tick(r, 1270), -7),
+    "Effect09": (lambda r: tick(r, 1420), -7),
+    "Effect10": (lambda r: prize((D5, FS5, A5, D6), 0.08, 0.45, 0.3), -9),    # the shield won
+    "Effect11": (lambda r: prize((G6, E6, G6, C6 * 2), 0.06, 0.25), -9),     # ten coins won
+    "Effect12": (slow_time, -9),                                         # slow time won
+    "Effect13": (clock, -9),                                             # checkpoint time won
+    "Effect14": (magnet, -9),                                            # the magnet won
+    "Effect15": (explosion, -15.5, 2.5),                                          # the mine's blast
+    "TakeOff": (lambda r: whoosh(r, 0.35, 400, 2500), -18, 1.5),          # the board leaves the ground
+    "BoardKnock": (knock, -22, 2.0),                # the board meets or leaves the ground; a boost refused
+    "Effect18": (lambda r: sd.note(622.25, 0.15, ((1, 1.0), (3, 0.3)), decay=0.05), -10),
+    "SpinLeft": (lambda r: spin(r, -1), -8, 2.0),
+    "SpinRight": (lambda r: spin(r, 1), -8, 2.0),
+    "Step1": (lambda r: crunch(r, 0.07, 500, 2500), -26),                 # the board's pushes
+    "Step2": (lambda r: crunch(r, 0.07, 700, 3000), -26),
+    "Step3": (lambda r: crunch(r, 0.07, 400, 2000), -26),
+    "Step4": (lambda r: crunch(r, 0.07, 900, 3500), -26),
+    "Boost": (boost, -18, 2.0),
+    "Land": (lambda r: thump(r, 0.18, 110, 45, 3.0), -20, 2.0),                     # a landing; a crash's fall
+    "Effect27": (lambda r: sd.note(830.6, 0.15, ((1, 1.0), (2, 0.5)), decay=0.1), -10),
+    "Effect28": (lambda r: prize((C5, E5, G5, C6, E6), 0.11, 0.7), -6),      # results: a new best stored
+    "Effect29": (lambda r: prize((A5, 698.46, D5), 0.16, 0.6), -6),             # results: no new best
+    "Effect30": (finish, -8),                                            # the finish
+    "Effect31": (cheer, -11),                                             # the finish line's celebration
+    "Effect32": (lambda r: whoosh(r, 0.3, 2600, 1100, 0.5, 0.3), -16, 2.0),     # through a checkpoint's gate
     "Flip": (lambda r: sd.place(0.42, (0.0, whoosh(r, 0.2, 600, 2800, 0.6, 0.5, 0.6)),
-                                (0.18, whoosh(r, 0.24, 700, 3200, 0.6, 0.5, 0.6))), -14, 2.0),
-    "Pickup": (lambda r: chime(r, B5 * 2, E6 * 2), -23, 2.0),                  # a coin: two notes up
-    "PickupBonus": (lambda r: trill(r, E6 * 2, A6 * 2), -10.5, 2.0),
-    "Effect36": (register, -10),                                           # a purchase
-    "Effect37": (lambda r: sd.place(0.2, (0.0, crunch(r, 0.06, 2000, 7000)), (0.05, click(r, 600, 0.05))), -10),
+                                (0.18, whoosh(r, 0.24, 700, 3200, 0.6, 0.5, 0.6))), -10, 2.0),
+    "Pickup": (lambda r: chime(r, B5 * 2, E6 * 2), -19, 2.0),                  # a coin: two notes up
+    "PickupBonus": (lambda r: trill(r, E6 * 2, A6 * 2), -7.5, 2.0),
+    "Effect36": (register, -6),                                           # a purchase
+    "Effect37": (lambda r: sd.place(0.2, (0.0, crunch(r, 0.06, 2000, 7000)), (0.05, click(r, 600, 0.05))), -6),
     "Effect38": (lambda r: sd.place(0.5, (0.0, 0.5 * sd.bell(1864.7, 0.45, 0.5)),
-                                    (0.02, crunch(r, 0.3, 1500, 8000))), -12),   # the title's letters land
-    "Effect39": (crash, -20, 2.5),                                             # a crash: the board
-    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -18.5, 2.0),    # a crash: the body, tumbling after the board
-    "FinishFanfare": (fanfare, -12),
+                                    (0.02, crunch(r, 0.3, 1500, 8000))), -8),   # the title's letters land
+    "Effect39": (crash, -16, 2.5),                                             # a crash: the board
+    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -14.5, 2.0),    # a crash: the body, tumbling after the board
+    "FinishFanfare": (fanfare, -8),
 }
 
 # The rider's own clips, by names.json's RiderSounds field. The rider's
@@ -258,23 +259,23 @@ EFFECTS = {
 # would otherwise cover.
 ITEM_DELAY = 0.2
 RIDER = {
-    "positiveFlagClip": (lambda r: sd.bell(2793.8, 0.15, 0.4), -26),
-    "otherItemClip": (lambda r: sd.place(0.42, (ITEM_DELAY, sparkle(r, (D6, FS6, A6)))), -22, 2.0),
-    "singleClip": (lambda r: syllable(r, 260, 300, (EH, EE), 0.25), -30, 2.0),       # "hey" at a checkpoint
-    "flagTrueClip": (lambda r: crunch(r, 0.12, 300, 1800), -32, 2.0),              # the wheels land
-    "flagFalseClip": (lambda r: whoosh(r, 0.1, 2000, 4000, 0.4), -32, 2.0),        # the wheels unload
-    "singlePairSecondClip": (lambda r: syllable(r, 300, 240, (OH, OO), 0.2), -26),
-    "pairFirstClip": (lambda r: syllable(r, 230, 250, (AH, AH), 0.15), -26),
-    "pairSecondClip": (lambda r: syllable(r, 280, 220, (EH, AH), 0.18), -26),
-    "extraClip": (lambda r: syllable(r, 220, 330, (EH, AH), 0.3), -26, 2.0),       # the boost used: "yeah"
-    "onceClip": (lambda r: syllable(r, 320, 200, (OO, AH), 0.3), -24),
-    "turnDownClip": (lambda r: whoosh(r, 0.15, 2200, 900, 0.4), -17, 2.0),
-    "turnUpClip": (lambda r: whoosh(r, 0.15, 900, 2200, 0.4), -17, 2.0),
-    "softClip": (lambda r: syllable(r, 200, 150, (OH, OO), 0.2), -25.5, 2.0),        # a mine hit, a boost refused: "oof"
-    "item3Clip": (lambda r: sd.place(0.42, (ITEM_DELAY, trill(r, B6, FS6 * 2))), -16, 2.0),
-    "randomClip1": (lambda r: crunch(r, 0.15, 600, 3000), -30),
-    "randomClip2": (lambda r: crunch(r, 0.15, 400, 2200), -30),
-    "randomClip3": (lambda r: crunch(r, 0.15, 800, 3800), -30),
+    "positiveFlagClip": (lambda r: sd.bell(2793.8, 0.15, 0.4), -22),
+    "otherItemClip": (lambda r: sd.place(0.42, (ITEM_DELAY, sparkle(r, (D6, FS6, A6)))), -18, 2.0),
+    "singleClip": (lambda r: syllable(r, 260, 300, (EH, EE), 0.25), -26, 2.0),       # "hey" at a checkpoint
+    "flagTrueClip": (lambda r: crunch(r, 0.12, 300, 1800), -28, 2.0),              # the wheels land
+    "flagFalseClip": (lambda r: whoosh(r, 0.1, 2000, 4000, 0.4), -28, 2.0),        # the wheels unload
+    "singlePairSecondClip": (lambda r: syllable(r, 300, 240, (OH, OO), 0.2), -22),
+    "pairFirstClip": (lambda r: syllable(r, 230, 250, (AH, AH), 0.15), -22),
+    "pairSecondClip": (lambda r: syllable(r, 280, 220, (EH, AH), 0.18), -22),
+    "extraClip": (lambda r: syllable(r, 220, 330, (EH, AH), 0.3), -22, 2.0),       # the boost used: "yeah"
+    "onceClip": (lambda r: syllable(r, 320, 200, (OO, AH), 0.3), -20),
+    "turnDownClip": (lambda r: whoosh(r, 0.15, 2200, 900, 0.4), -13, 2.0),
+    "turnUpClip": (lambda r: whoosh(r, 0.15, 900, 2200, 0.4), -13, 2.0),
+    "softClip": (lambda r: syllable(r, 200, 150, (OH, OO), 0.2), -21.5, 2.0),        # a mine hit, a boost refused: "oof"
+    "item3Clip": (lambda r: sd.place(0.42, (ITEM_DELAY, trill(r, B6, FS6 * 2))), -12, 2.0),
+    "randomClip1": (lambda r: crunch(r, 0.15, 600, 3000), -26),
+    "randomClip2": (lambda r: crunch(r, 0.15, 400, 2200), -26),
+    "randomClip3": (lambda r: crunch(r, 0.15, 800, 3800), -26),
 }
 
 LOOP_SECONDS = 1.0
@@ -282,11 +283,11 @@ LOOP_SECONDS = 1.0
 # music, and a drive that rounds their noise's crests (the four play at once).
 RIDER_LOOPS = {
     "loopA": (lambda r: sd.periodic_noise(r, LOOP_SECONDS, 60, 700, 4.0) *
-              sd.periodic_swell(LOOP_SECONDS, 6, 0.25), -43, 2.5),       # the wheels rolling
+              sd.periodic_swell(LOOP_SECONDS, 6, 0.25), -39, 2.5),       # the wheels rolling
     "loopB": (lambda r: sd.periodic_noise(r, LOOP_SECONDS, 300, 1600, 3.0) *
-              sd.periodic_swell(LOOP_SECONDS, 1, 0.4), -47, 2.5),        # the wind
+              sd.periodic_swell(LOOP_SECONDS, 1, 0.4), -43, 2.5),        # the wind
     "loopC": (lambda r: sd.periodic_noise(r, LOOP_SECONDS, 1500, 5000, 2.0) *
-              sd.periodic_swell(LOOP_SECONDS, 12, 0.5), -51, 2.5),       # the bearings
+              sd.periodic_swell(LOOP_SECONDS, 12, 0.5), -47, 2.5),       # the bearings
     "ambientSource": (lambda r: sd.periodic_noise(r, LOOP_SECONDS, 2000, 7000, 1.0) *
-                      sd.periodic_swell(LOOP_SECONDS, 2, 0.3), -53, 2.5),  # the mountain air
+                      sd.periodic_swell(LOOP_SECONDS, 2, 0.3), -49, 2.5),  # the mountain air
 }

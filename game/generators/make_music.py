@@ -51,12 +51,15 @@ TAIL_SECONDS = 2.5                # the render past the score's end: reverb and 
 # Every note sounds this late: a loop's cut then falls just before its bar
 # line's attacks, in the last bar's release, so its seam is smooth.
 LEAD_IN_SECONDS = 0.01
-LEVEL_DBFS = -22.0                # the music's RMS level
-# Its peaks: a drum hit is held under -16 dBFS, so the effects that can ring
-# together over the music (a landing, a boost, a blast, a checkpoint and a
-# coin at once) have room under full scale. The limiter's gain is set a
-# block at a time and comes back over the release.
-PEAK_DBFS, LIMIT_BLOCK, LIMIT_RELEASE = -16.0, 256, 0.08
+LEVEL_DBFS = -22.0                # the RMS level the music is raised to before each limiting
+# Its peaks: a drum hit is held under -14.5 dBFS, so the effects that can
+# ring together over the music (a landing, a boost, a blast, a checkpoint
+# and a coin at once) have room under full scale. The limiter's gain is set
+# a block at a time and comes back over the release, short enough that the
+# dips around the hits leave the music its level (the renders' peaks stand
+# 15-16 dB over their RMS; limited, 10-11).
+PEAK_DBFS, LIMIT_BLOCK, LIMIT_RELEASE = -14.5, 128, 0.03
+LEVEL_TOLERANCE_DB, LEVEL_PASSES = 0.1, 8
 OGG_SERIAL, OGG_QUALITY = "1", "1"
 FADE_SECONDS = 1.0                # the once-only piece fades out over its tail's end
 DRUMS = {"k": 36, "s": 38, "h": 42, "o": 46, "c": 49, "t": 45}
@@ -300,9 +303,13 @@ def shape(score, frames):
         fade = min(len(frames), int(FADE_SECONDS * RATE))
         frames = frames.copy()
         frames[len(frames) - fade:] *= np.cos(np.linspace(0, np.pi / 2, fade))[:, None] ** 2
-    for _ in range(2):          # the limiter takes a little of the level: leveled again, limited again
+    # The limiter takes some of the level: leveled again and limited again
+    # until it holds or the passes end (a piece with dense drums settles under it).
+    for _ in range(LEVEL_PASSES):
         frames = frames * (10 ** (LEVEL_DBFS / 20.0) / np.sqrt(np.mean(frames ** 2)))
         frames = limited(frames, 10 ** (PEAK_DBFS / 20.0), score.loop)
+        if LEVEL_DBFS - 20 * np.log10(np.sqrt(np.mean(frames ** 2))) < LEVEL_TOLERANCE_DB:
+            break
     return frames
 
 

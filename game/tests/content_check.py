@@ -420,6 +420,10 @@ CLIP_PEAK = 10 ** (-0.1 / 20.0)     # no clip reaches full scale (the quietly pl
 EDGE_SAMPLES, EDGE_LEVEL = 8, 0.05  # a one-shot's first and last samples, of its peak: no click
 LENGTH_TOLERANCE = 0.001            # seconds
 DISTINCT = 0.7                      # the match a clip may reach where only another plays
+# The finish line's chord and fanfare: the pitch classes counted over this
+# band (the brass's fundamentals and first partials), a class strong at
+# this share of the strongest.
+CLASH_BAND, STRONG_CLASS = (100.0, 2000.0), 0.35
 
 
 def decoded(path):
@@ -456,9 +460,30 @@ def clip_failures(clip, rate, frames):
     return failures
 
 
+def clash_failures(shots, first, second, rate=CLIP_RATE):
+    """The two one-shots started together (the finish line's chord and its
+    fanfare) in tune: over the time both sound, no two of the strong pitch
+    classes (each class's spectrum at STRONG_CLASS of the strongest or more)
+    lie a semitone apart."""
+    a, b = shots[first], shots[second]
+    both = min(len(a), len(b))
+    window = a[:both] + b[:both]
+    spectrum = numpy.abs(numpy.fft.rfft(window * numpy.hanning(both)))
+    frequency = numpy.fft.rfftfreq(both, 1.0 / rate)
+    inside = (frequency >= CLASH_BAND[0]) & (frequency <= CLASH_BAND[1])
+    classes = numpy.round(12 * numpy.log2(frequency[inside] / 261.63)).astype(int) % 12
+    strength = numpy.bincount(classes, weights=spectrum[inside], minlength=12)
+    strong = [c for c in range(12) if strength[c] >= STRONG_CLASS * strength.max()]
+    names = "C C# D D# E F F# G G# A A# B".split()
+    rubs = [(names[c], names[(c + 1) % 12]) for c in strong if (c + 1) % 12 in strong]
+    return ["sounds: %s and %s rub together (%s)" % (first, second, ", ".join("%s against %s" % r for r in rubs))
+            ] if rubs else []
+
+
 def check_sounds(source):
-    """Every effect and rider clip (sounds.json) held to clip_failures, and
-    no one-shot taken for another: clip_finder's match of each where only
+    """Every effect and rider clip (sounds.json) held to clip_failures, the
+    finish line's chord and fanfare in tune (clash_failures), and no
+    one-shot taken for another: clip_finder's match of each where only
     another plays stays under DISTINCT. The music is Ogg Vorbis
     (music_check measures it)."""
     with open(os.path.join(source, "lists", "sounds.json"), encoding="utf-8") as f:
@@ -474,6 +499,7 @@ def check_sounds(source):
         failures += clip_failures(clip, rate, frames)
         if not clip.get("loop"):
             shots[clip["name"]] = frames.mean(axis=1)
+    failures += clash_failures(shots, "Effect30", "FinishFanfare")
     alike = clip_finder.most_alike(shots)
     failures += ["sounds: %s matches %.2f where only %s plays" % (found, match, played)
                  for match, found, played in alike if match >= DISTINCT]

@@ -4,19 +4,23 @@ generator wrote them (read by clip_finder: the WAVs by the wave module,
 the Oggs decoded by oggdec) and the events that can sound at once, not
 from a run: every moment stays under PEAK_LIMIT.
 
-A moment is a screen's music at its loudest, the rider's loops (in a
-race) and the groups of clips that can ring together there. A group is
-what one event starts in one refresh (a landing: the board's knock, the
-thump and the rider's own clip), so its clips start on the same sample
-and its peak is the peak of their sum. Two events fall on any two
-refreshes, and a clip's crests lie a few milliseconds apart all through
-its body, so the refresh grid lines the groups' crests up: a moment's
-peak is the sum of its groups' peaks, the music's peak and the loops'.
-A group an event can start again while it still rings (a bump's take-off
-every 0.1 s, the prize wheel's repeated glitter) stacks its envelope at
-that interval. Each clip plays at the largest volume a caller of the
-sound manager or the rider's sound player gives it (read from the
-scripts).
+A moment is a screen's music, the rider's loops (in a race) and the
+groups of clips that can ring together there. A group is what one event
+starts in one refresh (a landing: the board's knock, the thump and the
+rider's own clip). The mixer starts every voice on the first sample of a
+block (the game's blocks are BLOCK frames), so any two clips start a
+whole number of blocks apart: at a sample of the mix each clip reads a
+frame at the same phase within a block. A moment's loudest sample is
+then at most, over the phases and each side, the sum of each part's
+loudest frame at that phase (any block of it may be the one playing),
+which holds for every timing of its events and is the sum of the parts'
+peaks only where their crests share a phase. The music and the rider's
+loops change pitch, so they count at their peaks. A group an event can start
+again while it still rings (a bump's take-off every 0.1 s) adds its
+frames from starts at least that far apart. A mono clip reaches each side
+at the mixer's centred pan gain; each clip plays at the largest volume a
+caller of the sound manager or the rider's sound player gives it (read
+from the scripts).
 
     mix_headroom.py --clips AUDIO_DIR --scripts SCRIPTS_DIR"""
 
@@ -33,8 +37,17 @@ sys.path.insert(0, HERE)
 import clip_finder  # noqa: E402
 from mix_level import PEAK_LIMIT  # noqa: E402
 
-REFRESH = clip_finder.MIX_RATE // clip_finder.FRAME_RATE
-RESTART = 0.1        # the sound manager's: an effect does not start again sooner
+
+def dsp_block():
+    """The game's mixer block, where voices start: its audio manager's buffer size as the content writes it."""
+    with open(os.path.join(HERE, "..", "generators", "make_content.py"), encoding="utf-8") as f:
+        return int(re.search(r'"m_DSPBufferSize": (\d+)', f.read()).group(1))
+
+
+BLOCK = dsp_block()
+RESTART = 0.1 - 1 / 120.0   # the sound manager's: an effect does not start again sooner (less its slack)
+# The mixer's pan law: a mono voice at the centre reaches each side at cos(pi/4).
+CENTRED_MONO_GAIN = float(np.cos(np.pi / 4))
 
 # The groups: each a list of alternatives (the louder one counts), each a
 # list of clips started together; a name from names.json's RiderSounds is
@@ -126,10 +139,11 @@ class Clips:
         self.read = {}
 
     def stereo(self, name):
-        """The clip's frames as both channels hear them, at its volume."""
+        """The clip's frames as the two sides hear them, at its volume."""
         if name not in self.read:
             _, frames = clip_finder.read_clip(os.path.join(self.clips_dir, self.listing[name]["file"]))
-            frames = frames if frames.shape[1] == 2 else np.repeat(frames, 2, axis=1)
+            if frames.shape[1] == 1:
+                frames = np.repeat(frames, 2, axis=1) * CENTRED_MONO_GAIN
             self.read[name] = frames * self.volume.get(name, 1.0)
         return self.read[name]
 
@@ -146,44 +160,63 @@ def together(clips, names):
     return out
 
 
-def stacked_peak(samples, interval):
-    """The peak of the group started again every interval seconds while it
-    rings: its envelope, widened by a refresh (a start may fall on any),
-    added at each interval."""
-    envelope = np.abs(samples).max(axis=1)
-    if interval is None:
-        return float(envelope.max())
-    widened = np.array([envelope[max(0, i - REFRESH):i + REFRESH].max() for i in range(0, len(envelope), 64)])
-    step = max(1, int(round(interval * clip_finder.MIX_RATE / 64)))
-    total = widened.copy()
-    for k in range(1, len(widened) // step + 1):
-        total[k * step:] += widened[:len(widened) - k * step]
-    return float(total.max())
+def phases(samples):
+    """Each side's loudest frame at each phase of a block: (2, BLOCK)."""
+    blocks = -(-len(samples) // BLOCK)
+    padded = np.zeros((blocks * BLOCK, 2))
+    padded[:len(samples)] = np.abs(samples)
+    return padded.reshape(blocks, BLOCK, 2).max(axis=0).T
 
 
-def group_peak(clips, group, interval):
-    """(the louder alternative's peak, its clips)."""
-    return max((stacked_peak(together(clips, names), interval), names) for names in GROUPS[group])
+def restarted_phases(samples, interval):
+    """As phases, for a group started again and again, each start at least
+    interval seconds after the last: at each phase the most its ringing
+    starts can add, over starts whole blocks back with the gap between them."""
+    blocks = -(-len(samples) // BLOCK)
+    padded = np.zeros((blocks * BLOCK, 2))
+    padded[:len(samples)] = np.abs(samples)
+    at = padded.reshape(blocks, BLOCK, 2)          # a start k blocks back: its frames at each phase
+    # Two starts interval apart fall at least this many whole blocks apart.
+    gap = max(1, int(interval * clip_finder.MIX_RATE) // BLOCK)
+    best = np.zeros((blocks + 1, BLOCK, 2))          # best[k]: from the starts k blocks back or less
+    for k in range(blocks):
+        best[k + 1] = np.maximum(best[k], at[k] + best[max(0, k + 1 - gap)])
+    return best[blocks].T
+
+
+def group_phases(clips, group, interval):
+    """(the group's phases, its louder alternative's clips): the louder
+    alternative at each phase."""
+    found = [((phases if interval is None else lambda s: restarted_phases(s, interval))(together(clips, names)),
+              names) for names in GROUPS[group]]
+    return np.max([f for f, _ in found], axis=0), max(found, key=lambda f: f[0].max())[1]
 
 
 def moments(clips):
-    """{moment: (its peak, [(part, peak)])}, loudest first in each."""
-    music = max(clips.peak(n) for n, c in clips.listing.items() if c["kind"] == "music")
+    """{moment: (its bound, [(part, its peak)])}: the bound the phase sum
+    of its parts."""
+    music = max((n for n, c in clips.listing.items() if c["kind"] == "music"), key=clips.peak)
+    # The music slows down and speeds up (the pause, slow time) and the
+    # loops follow the rider's speed, and a loop's length is no whole
+    # number of blocks: their every frame comes round to every phase.
     loops = sum(clips.peak(n) for n in LOOPS)
     out = {}
     for moment, (with_music, with_loops, groups) in MOMENTS.items():
-        parts = [("music", music)] if with_music else []
-        parts += [("loops", loops)] if with_loops else []
-        parts += [("%s (%s)" % (group, "+".join(group_peak(clips, group, interval)[1])),
-                   group_peak(clips, group, interval)[0]) for group, interval in groups]
-        out[moment] = (sum(p for _, p in parts), parts)
+        parts = [("music (%s)" % music, np.full((2, BLOCK), clips.peak(music)))] if with_music else []
+        parts += [("loops", np.full((2, BLOCK), loops))] if with_loops else []
+        for group, interval in groups:
+            found, names = group_phases(clips, group, interval)
+            parts.append(("%s (%s)" % (group, "+".join(names)), found))
+        bound = float(np.sum([p for _, p in parts], axis=0).max())
+        out[moment] = (bound, [(name, float(p.max())) for name, p in parts])
     return out
 
 
 def failures(clips):
     found = []
     for moment, (peak, parts) in moments(clips).items():
-        print("%s: %.3f = %s" % (moment, peak, " + ".join("%s %.3f" % part for part in parts)))
+        print("%s: at most %.3f (its parts' peaks: %s, %.3f added)" % (
+            moment, peak, " + ".join("%s %.3f" % part for part in parts), sum(p for _, p in parts)))
         if peak > PEAK_LIMIT:
             found.append("%s can peak at %.3f, over %.2f" % (moment, peak, PEAK_LIMIT))
     return found

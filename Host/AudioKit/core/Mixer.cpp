@@ -96,8 +96,10 @@ inline void Fold(const float* frame, int channels, float& left, float& right)
 }
 
 /// Resamples a sample voice into `out` from frame `begin` to `end`; false when the sound ended.
+/// `written` ends the frames it wrote (from `begin`).
 template <SoundFormat F>
-bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsigned begin, unsigned end, PanGains g)
+bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsigned begin, unsigned end, PanGains g,
+               unsigned& written)
 {
     const int channels = sound.channels;
     const uint8_t* data = sound.data.Data();
@@ -147,20 +149,54 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
                 if (!loop)
                 {
                     v.position = index << 32;
+                    written = i;
                     return false;
                 }
                 index -= length;
             }
         }
         v.position = index << 32;
+        written = end;
         return true;
     }
     // Mono forward, the common case, without the per-channel fold.
     if (channels == 1 && step >= 0)
     {
         int64_t position = v.position;
+        // Reads below the last frame have their next frame inside the sound
+        // and cannot pass its end: runs of them skip both tests.
+        const int64_t lastFrame = (length - 1) << 32;
         for (unsigned i = begin; i < end; ++i)
         {
+            if (step > 0 && position < lastFrame)
+            {
+                const int64_t inside = (lastFrame - 1 - position) / step + 1;
+                const unsigned stop = static_cast<unsigned>(std::min<int64_t>(end, i + inside));
+                for (; i < stop; ++i)
+                {
+                    const size_t index = static_cast<size_t>(position >> 32);
+                    const float fraction = static_cast<float>(static_cast<uint32_t>(position) * (1.0 / kFixedOne));
+                    const float a = Fetch<F>(data, index);
+                    const float b = Fetch<F>(data, index + 1);
+                    const float sample = a + (b - a) * fraction;
+                    out[i * 2] = sample * g.left;
+                    out[i * 2 + 1] = sample * g.right;
+                    position += step;
+                }
+                // The run's last step may pass the end, as a step from any read can.
+                if (position >= end64)
+                {
+                    if (!loop)
+                    {
+                        v.position = position;
+                        written = i;
+                        return false;
+                    }
+                    position -= end64;
+                }
+                if (i == end)
+                    break;
+            }
             const int64_t index = position >> 32;
             const float fraction = static_cast<float>(static_cast<uint32_t>(position) * (1.0 / kFixedOne));
             const bool nextInside = index + 1 < length;
@@ -176,12 +212,14 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
                 if (!loop)
                 {
                     v.position = position;
+                    written = i + 1;
                     return false;
                 }
                 position -= end64;
             }
         }
         v.position = position;
+        written = end;
         return true;
     }
     float frame[16];
@@ -207,21 +245,29 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
         if (step >= 0 && v.position >= end64)
         {
             if (!loop)
+            {
+                written = i + 1;
                 return false;
+            }
             v.position -= end64;
         }
         else if (step < 0 && v.position < 0)
         {
             if (!loop)
+            {
+                written = i + 1;
                 return false;
+            }
             v.position += end64;
         }
     }
+    written = end;
     return true;
 }
 
-/// Resamples a stream voice; the window already holds the frames this block reads.
-bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsigned begin, unsigned end, PanGains g)
+/// Resamples a stream voice; the window already holds the frames this block reads. `written` as MixSample's.
+bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsigned begin, unsigned end, PanGains g,
+               unsigned& written)
 {
     const int channels = sound.channels;
     const StreamWindow& w = sound.window;
@@ -240,6 +286,7 @@ bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
             out[(begin + k) * 2 + 1] = from[k * channels + channels - 1] * g.right;
         }
         v.position = static_cast<int64_t>((index + run) << 32);
+        written = begin + run;
         return !(w.ended && index + run >= held);
     }
     float frame[16];
@@ -247,7 +294,10 @@ bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
     {
         const uint64_t index = static_cast<uint64_t>(v.position >> 32);
         if (index >= held || index < w.start)
+        {
+            written = i;
             return !(w.ended && index >= held);
+        }
         const float fraction = static_cast<float>(static_cast<uint32_t>(v.position) * (1.0 / kFixedOne));
         const size_t a = static_cast<size_t>(index - w.start) * channels;
         const bool nextHeld = index + 1 < held;
@@ -263,6 +313,7 @@ bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
         out[i * 2 + 1] = right * g.right;
         v.position += step;
     }
+    written = end;
     return !(w.ended && static_cast<uint64_t>(v.position >> 32) >= held);
 }
 
@@ -395,8 +446,10 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
     const bool threeD = (v.mode & kMode3D) != 0;
     const float gain = v.volume * (v.mute ? 0.0f : 1.0f) * (threeD ? v.rolloffGain : 1.0f);
     const float pan = threeD ? v.pan3D : v.pan;
-    float* out = voiceScratch.Data();
-    std::memset(out, 0, sizeof(float) * frames * kBusChannels);
+    // The voice mixes into the block its channel's output data reads, then
+    // into the bus; the frames it writes no silence first, the rest after.
+    float* out = voiceLast[index].Data();
+    unsigned written = begin;
     bool alive = true;
     if (v.effect != nullptr)
     {
@@ -405,6 +458,9 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
         const unsigned count = end - begin;
         std::memset(in, 0, sizeof(float) * count * kBusChannels);
         float* target = out + begin * kBusChannels;
+        // A unit that writes nothing (a callback that returns at once, one bypassed) leaves silence.
+        std::memset(target, 0, sizeof(float) * count * kBusChannels);
+        written = end;
         if (effect.active && !effect.bypass)
         {
             if (effect.read != nullptr)
@@ -440,21 +496,23 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
             const int64_t last = (v.position + step * static_cast<int64_t>(end - begin)) >> 32;
             if (step >= 0)
                 streams->Fill(sound, static_cast<uint64_t>(first), static_cast<uint64_t>(last) + 1, loop);
-            alive = step >= 0 && MixStream(v, sound, step, out, begin, end, g);
+            alive = step >= 0 && MixStream(v, sound, step, out, begin, end, g, written);
         }
         else
         {
             switch (sound.format)
             {
-            case kFormatPCM8: alive = MixSample<kFormatPCM8>(v, sound, step, out, begin, end, g); break;
-            case kFormatPCM16: alive = MixSample<kFormatPCM16>(v, sound, step, out, begin, end, g); break;
-            case kFormatPCM24: alive = MixSample<kFormatPCM24>(v, sound, step, out, begin, end, g); break;
-            case kFormatPCM32: alive = MixSample<kFormatPCM32>(v, sound, step, out, begin, end, g); break;
-            case kFormatPCMFloat: alive = MixSample<kFormatPCMFloat>(v, sound, step, out, begin, end, g); break;
+            case kFormatPCM8: alive = MixSample<kFormatPCM8>(v, sound, step, out, begin, end, g, written); break;
+            case kFormatPCM16: alive = MixSample<kFormatPCM16>(v, sound, step, out, begin, end, g, written); break;
+            case kFormatPCM24: alive = MixSample<kFormatPCM24>(v, sound, step, out, begin, end, g, written); break;
+            case kFormatPCM32: alive = MixSample<kFormatPCM32>(v, sound, step, out, begin, end, g, written); break;
+            case kFormatPCMFloat: alive = MixSample<kFormatPCMFloat>(v, sound, step, out, begin, end, g, written); break;
             default: alive = false; break;
             }
         }
     }
+    std::memset(out, 0, sizeof(float) * begin * kBusChannels);
+    std::memset(out + written * kBusChannels, 0, sizeof(float) * (frames - written) * kBusChannels);
     const size_t samples = static_cast<size_t>(frames) * kBusChannels;
     for (size_t i = 0; i < samples; ++i)
         bus[i] += out[i];
@@ -471,7 +529,6 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
                 target[i] += out[i] * amount;
         }
     }
-    std::memcpy(voiceLast[index].Data(), out, sizeof(float) * samples);
     v.lastFrames = frames;
     if (!alive || endsHere)
         FreeVoice(v);

@@ -1,6 +1,7 @@
 // The mixer against bad pitches and bad samples: a looping voice whose step is
-// longer than its sound stays inside it, and samples that are not finite
-// numbers never reach the bus or a reverb's memory.
+// longer than its sound stays inside it, a voice that ends leaves silence,
+// and samples that are not finite numbers never reach the bus or a reverb's
+// memory.
 
 #include "Host/AudioKit/tests/AudioKitTestSupport.h"
 
@@ -49,6 +50,30 @@ float LoopedValue(const std::vector<float>& samples, int channels, int channel, 
     const double b = samples[((index + 1) % frames) * channels + channel];
     return static_cast<float>(a + (b - a) * fraction);
 }
+
+/// What a voice that plays once reads at output frame i: the sound
+/// interpolated at i x step, toward silence after its last frame, and
+/// silence from its end on.
+float OnceValue(const std::vector<float>& samples, int channels, int channel, int64_t step, int64_t i)
+{
+    const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
+    const __int128 position = static_cast<__int128>(step) * i;
+    if (position >= static_cast<__int128>(frames) << 32)
+        return 0.0f;
+    const int64_t index = static_cast<int64_t>(position >> 32);
+    const double fraction = static_cast<double>(static_cast<uint32_t>(position)) / 4294967296.0;
+    const double a = samples[index * channels + channel];
+    const double b = index + 1 < frames ? samples[(index + 1) * channels + channel] : 0.0;
+    return static_cast<float>(a + (b - a) * fraction);
+}
+
+std::vector<float> Ramp(int frames, int channels)
+{
+    std::vector<float> samples(static_cast<size_t>(frames) * channels);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.1f + 0.8f * static_cast<float>(i % 97) / 97.0f * ((i & 1) ? -1.0f : 1.0f);
+    return samples;
+}
 } // namespace
 
 TEST(AudioKitMixer, ALoopingVoiceStepsAnyDistanceInsideItsSound)
@@ -65,13 +90,13 @@ TEST(AudioKitMixer, ALoopingVoiceStepsAnyDistanceInsideItsSound)
         {3, 1, 2.75},        // a fraction on top of the turns
         {kRate, 1, 5e4},     // a one-second loop passed 50,000 times a second
         {kRate, 2, -5e4},
+        {1000, 1, 1.37},     // long runs between the loop's ends, the ends inside and between blocks
+        {301, 1, 0.5},
     };
     for (const auto& c : cases)
     {
         TestSystem system(kRate, 256);
-        std::vector<float> samples(static_cast<size_t>(c.frames) * c.channels);
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = 0.1f + 0.8f * static_cast<float>(i % 97) / 97.0f * ((i & 1) ? -1.0f : 1.0f);
+        const std::vector<float> samples = Ramp(c.frames, c.channels);
         Sound* sound = MakeFloatSound(system.Get(), samples, c.channels, kModeLoopNormal);
         Channel channel;
         ASSERT_EQ(system->PlaySound(sound, false, &channel), kResultOK);
@@ -94,6 +119,48 @@ TEST(AudioKitMixer, ALoopingVoiceStepsAnyDistanceInsideItsSound)
         unsigned position = 0;
         EXPECT_EQ(channel.GetPosition(&position, kTimeUnitPCM), kResultOK);
         EXPECT_LT(position, static_cast<unsigned>(c.frames));
+        sound->Release();
+    }
+}
+
+// A voice that ends inside a block: what it read up to its end, then
+// silence, though the block before left its frames where the silence goes.
+TEST(AudioKitMixer, AVoiceThatEndsInsideABlockIsSilentAfterItsEnd)
+{
+    const struct
+    {
+        int frames;
+        int channels;
+        double pitch;
+    } cases[] = {
+        {1000, 1, 1.37},     // mono at a pitch: ends at output frame 730, in the third block
+        {700, 1, 1.0},       // at its own rate, frame for frame
+        {600, 2, 1.37},      // stereo at a pitch
+    };
+    for (const auto& c : cases)
+    {
+        TestSystem system(kRate, 256);
+        const std::vector<float> samples = Ramp(c.frames, c.channels);
+        Sound* sound = MakeFloatSound(system.Get(), samples, c.channels, kModeLoopOff);
+        Channel channel;
+        ASSERT_EQ(system->PlaySound(sound, false, &channel), kResultOK);
+        const float frequency = static_cast<float>(kRate * c.pitch);
+        ASSERT_EQ(channel.SetFrequency(frequency), kResultOK);
+        const std::vector<float> mix = system.Mix(4);
+        const int64_t step = std::llround(static_cast<double>(frequency) / kRate * 4294967296.0);
+        const float monoGain = static_cast<float>(std::cos(M_PI / 4));
+        int wrong = 0, after = 0;
+        for (int64_t i = 0; i < static_cast<int64_t>(mix.size() / 2); ++i)
+            for (int side = 0; side < 2; ++side)
+            {
+                const float expected = c.channels == 1 ? OnceValue(samples, 1, 0, step, i) * monoGain
+                                                       : OnceValue(samples, 2, side, step, i);
+                if (!(std::fabs(mix[i * 2 + side] - expected) <= 1e-5f))
+                    ++wrong;
+                after += expected == 0.0f && static_cast<__int128>(step) * i >= static_cast<__int128>(c.frames) << 32;
+            }
+        EXPECT_EQ(wrong, 0) << c.frames << " frames, " << c.channels << " channels, pitch " << c.pitch;
+        EXPECT_GT(after, 0) << "the voice must end inside the mixed blocks";
         sound->Release();
     }
 }
