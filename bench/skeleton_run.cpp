@@ -7,6 +7,10 @@
 //     beside it. The median of three runs. Beside it the floor's: the same
 //     scripting runtime, the EGL display and the GL work of a recorded run
 //     up to its first frame's present, replayed without the engine.
+//   - The game's title frame: the same first loop step of the player on
+//     the game's Data folder (-batchmode, as a phone starts it), its
+//     processor time from start against the goal of 0.3 s, the median of
+//     three runs.
 //   - Memory: the peak resident memory of the skeleton run (the demo until
 //     its script quits) against the floor program drawing the same
 //     triangles over the same frames on the same scripting runtime and EGL
@@ -231,6 +235,35 @@ bool MeasureStartUp(Scratch& scratch, const std::string& recording)
     return true;
 }
 
+bool MeasureGameTitle(Scratch& scratch)
+{
+    std::vector<double> walls;
+    std::vector<double> processors;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        const RunResult run = RunProgram(
+            {VELTO_PLAYER, "-batchmode", "-headless", "-datafolder", VELTO_GAME_DATA_DIR, "-frames", "1"},
+            {scratch.Sandbox()});
+        if (!Report(run, "game title run"))
+            return false;
+        double wall = 0.0;
+        double processor = 0.0;
+        if (!FirstLoopStepSeconds(run.output, wall, processor))
+        {
+            std::printf("game title run: no first-loop-step line\n%s\n", run.output.c_str());
+            return false;
+        }
+        walls.push_back(wall);
+        processors.push_back(processor);
+    }
+    const double processor = MedianOf(processors);
+    std::printf("the game's title frame (its first loop step), headless, median of %d: processor time %.3f s (goal "
+                "at most 0.3 s)%s, wall %.3f s\n",
+                kRuns, processor, processor <= 0.3 ? "" : "  ** OVER THE GOAL **", MedianOf(walls));
+    std::printf("ratio game_title_processor_over_goal: %.3f\n", processor / 0.3);
+    return true;
+}
+
 /// Three runs of a program: the median peak resident memory in MB (negative when a run failed) and the last output.
 double MedianPeakMiB(const std::vector<std::string>& arguments, Scratch& scratch, const char* what,
                      std::string* lastOutput = nullptr)
@@ -354,6 +387,7 @@ int main()
         return 1;
     const std::string recording = RecordSkeletonRun(scratch);
     bool ok = !recording.empty() && MeasureStartUp(scratch, recording);
+    ok = MeasureGameTitle(scratch) && ok;
     ok = !recording.empty() && MeasurePeakMemory(scratch, recording) && ok;
     ok = CheckNoGrowthPerFrame(scratch) && ok;
     return ok ? 0 : 1;
