@@ -105,6 +105,25 @@ bool FirstLoopStepSeconds(const std::string& output, double& wall, double& proce
                        &processor) == 2;
 }
 
+/// Appends a player run's first-loop-step figures; false (said) when the run
+/// failed or printed none.
+bool AddFirstLoopStep(const RunResult& run, const char* what, std::vector<double>& walls,
+                      std::vector<double>& processors)
+{
+    if (!Report(run, what))
+        return false;
+    double wall = 0.0;
+    double processor = 0.0;
+    if (!FirstLoopStepSeconds(run.output, wall, processor))
+    {
+        std::printf("%s: no first-loop-step line\n%s\n", what, run.output.c_str());
+        return false;
+    }
+    walls.push_back(wall);
+    processors.push_back(processor);
+    return true;
+}
+
 /// What the memory overview says of one allocator, in bytes.
 struct AllocatorFigures
 {
@@ -202,18 +221,8 @@ bool MeasureStartUp(Scratch& scratch, const std::string& recording)
     std::vector<double> floorProcessors;
     for (int i = 0; i < kRuns; ++i)
     {
-        const RunResult run = RunPlayer(scratch, {"-frames", "1"});
-        if (!Report(run, "start-up run"))
+        if (!AddFirstLoopStep(RunPlayer(scratch, {"-frames", "1"}), "start-up run", walls, processors))
             return false;
-        double wall = 0.0;
-        double processor = 0.0;
-        if (!FirstLoopStepSeconds(run.output, wall, processor))
-        {
-            std::printf("start-up run: no first-loop-step line\n%s\n", run.output.c_str());
-            return false;
-        }
-        walls.push_back(wall);
-        processors.push_back(processor);
         const RunResult floorRun =
             RunProgram({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--replay", recording, "--first-frame"}, {scratch.Sandbox()});
         FloorReplay replay;
@@ -244,17 +253,8 @@ bool MeasureGameTitle(Scratch& scratch)
         const RunResult run = RunProgram(
             {VELTO_PLAYER, "-batchmode", "-headless", "-datafolder", VELTO_GAME_DATA_DIR, "-frames", "1"},
             {scratch.Sandbox()});
-        if (!Report(run, "game title run"))
+        if (!AddFirstLoopStep(run, "game title run", walls, processors))
             return false;
-        double wall = 0.0;
-        double processor = 0.0;
-        if (!FirstLoopStepSeconds(run.output, wall, processor))
-        {
-            std::printf("game title run: no first-loop-step line\n%s\n", run.output.c_str());
-            return false;
-        }
-        walls.push_back(wall);
-        processors.push_back(processor);
     }
     const double processor = MedianOf(processors);
     std::printf("the game's title frame (its first loop step), headless, median of %d: processor time %.3f s (goal "

@@ -138,7 +138,7 @@ void* GetScriptingMethodThunk(const ScriptingMethod& record)
 {
     if (!record.thunkShape)
         return nullptr;
-    // The runtime keeps one thunk per method: two threads making it at once get the same one.
+    // The runtime caches a method's thunk: two threads asking at once each get a working one.
     std::atomic_ref<void*> made(record.directThunk);
     if (void* thunk = made.load(std::memory_order_acquire))
         return thunk;
