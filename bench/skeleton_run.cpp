@@ -7,6 +7,10 @@
 //     beside it. The median of three runs. Beside it the floor's: the same
 //     scripting runtime, the EGL display and the GL work of a recorded run
 //     up to its first frame's present, replayed without the engine.
+//   - The game's title frame: the same first loop step of the player on
+//     the game's Data folder (-batchmode, as a phone starts it), its
+//     processor time from start against the goal of 0.3 s, the median of
+//     three runs.
 //   - Memory: the peak resident memory of the skeleton run (the demo until
 //     its script quits) against the floor program drawing the same
 //     triangles over the same frames on the same scripting runtime and EGL
@@ -99,6 +103,25 @@ bool FirstLoopStepSeconds(const std::string& output, double& wall, double& proce
     return at != std::string::npos &&
            std::sscanf(output.c_str() + at, "player: first loop step after %lf s (processor time %lf s)", &wall,
                        &processor) == 2;
+}
+
+/// Appends a player run's first-loop-step figures; false (said) when the run
+/// failed or printed none.
+bool AddFirstLoopStep(const RunResult& run, const char* what, std::vector<double>& walls,
+                      std::vector<double>& processors)
+{
+    if (!Report(run, what))
+        return false;
+    double wall = 0.0;
+    double processor = 0.0;
+    if (!FirstLoopStepSeconds(run.output, wall, processor))
+    {
+        std::printf("%s: no first-loop-step line\n%s\n", what, run.output.c_str());
+        return false;
+    }
+    walls.push_back(wall);
+    processors.push_back(processor);
+    return true;
 }
 
 /// What the memory overview says of one allocator, in bytes.
@@ -198,18 +221,8 @@ bool MeasureStartUp(Scratch& scratch, const std::string& recording)
     std::vector<double> floorProcessors;
     for (int i = 0; i < kRuns; ++i)
     {
-        const RunResult run = RunPlayer(scratch, {"-frames", "1"});
-        if (!Report(run, "start-up run"))
+        if (!AddFirstLoopStep(RunPlayer(scratch, {"-frames", "1"}), "start-up run", walls, processors))
             return false;
-        double wall = 0.0;
-        double processor = 0.0;
-        if (!FirstLoopStepSeconds(run.output, wall, processor))
-        {
-            std::printf("start-up run: no first-loop-step line\n%s\n", run.output.c_str());
-            return false;
-        }
-        walls.push_back(wall);
-        processors.push_back(processor);
         const RunResult floorRun =
             RunProgram({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--replay", recording, "--first-frame"}, {scratch.Sandbox()});
         FloorReplay replay;
@@ -228,6 +241,26 @@ bool MeasureStartUp(Scratch& scratch, const std::string& recording)
                 floor, MedianOf(floorWalls), processor - floor);
     std::printf("ratio skeleton_startup_processor_over_goal: %.3f\n", processor / 0.3);
     std::printf("ratio skeleton_startup_processor_over_floor: %.3f\n", Ratio(processor, floor));
+    return true;
+}
+
+bool MeasureGameTitle(Scratch& scratch)
+{
+    std::vector<double> walls;
+    std::vector<double> processors;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        const RunResult run = RunProgram(
+            {VELTO_PLAYER, "-batchmode", "-headless", "-datafolder", VELTO_GAME_DATA_DIR, "-frames", "1"},
+            {scratch.Sandbox()});
+        if (!AddFirstLoopStep(run, "game title run", walls, processors))
+            return false;
+    }
+    const double processor = MedianOf(processors);
+    std::printf("the game's title frame (its first loop step), headless, median of %d: processor time %.3f s (goal "
+                "at most 0.3 s)%s, wall %.3f s\n",
+                kRuns, processor, processor <= 0.3 ? "" : "  ** OVER THE GOAL **", MedianOf(walls));
+    std::printf("ratio game_title_processor_over_goal: %.3f\n", processor / 0.3);
     return true;
 }
 
@@ -354,6 +387,7 @@ int main()
         return 1;
     const std::string recording = RecordSkeletonRun(scratch);
     bool ok = !recording.empty() && MeasureStartUp(scratch, recording);
+    ok = MeasureGameTitle(scratch) && ok;
     ok = !recording.empty() && MeasurePeakMemory(scratch, recording) && ok;
     ok = CheckNoGrowthPerFrame(scratch) && ok;
     return ok ? 0 : 1;

@@ -72,6 +72,11 @@ enum Mode : unsigned
     kModeMpegSearch = 0x4000,
     kModeIgnoreTags = 0x8000,
     kModeAccurateTime = 0x20000,
+    /// With kModeCreateSample: an encoded sample (Ogg Vorbis, MPEG) keeps its
+    /// bytes and is decoded whole on its first play, lock or length query,
+    /// into the same frames as at creation; its format, channels and
+    /// frequency are known from the start.
+    kModeDecodeOnFirstPlay = 0x40000,
     kMode3DCustomRolloff = 0x4000000,
 };
 

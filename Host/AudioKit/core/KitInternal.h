@@ -64,6 +64,9 @@ public:
     /// Channels playing this stream (a stream plays on one channel at a time).
     uint32_t streamChannel = 0;
 
+    // A sample made with kModeDecodeOnFirstPlay, not decoded yet.
+    std::unique_ptr<Decoder> undecoded;
+
     bool IsStream() const { return decoder != nullptr; }
     int BytesPerSample() const { return bits / 8; }
 };
@@ -356,4 +359,7 @@ inline ReverbImpl* ImplOf(Reverb* reverb)
 /// Makes the sound's data or decoder (main thread, no lock needed: the sound is new).
 Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, unsigned mode,
                  const CreateSoundInfo* info);
+/// Decodes a sample made with kModeDecodeOnFirstPlay that is not decoded yet
+/// (main thread, before the sound has a voice); OK for every other sound.
+Result DecodePendingSample(SoundImpl& sound);
 } // namespace AudioKit

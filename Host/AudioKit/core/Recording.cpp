@@ -181,6 +181,8 @@ Result System::RecordStart(int id, Sound* sound, bool loop)
     if (sound == nullptr || !ValidDriver(id))
         return kResultInvalidParameter;
     SoundImpl& target = *ImplOf(sound);
+    if (const Result decoded = DecodePendingSample(target); decoded != kResultOK)
+        return decoded;
     if (target.IsStream() || target.channels != 1 || target.data.Data() == nullptr || target.BytesPerSample() <= 0)
         return kResultUnsupported;
     std::shared_ptr<SDLCapture> capture;

@@ -32,6 +32,8 @@ Result Sound::Lock(unsigned offset, unsigned length, void** part1, void** part2,
     *length1 = *length2 = 0;
     if (sound.IsStream())
         return 71;
+    if (const Result decoded = DecodePendingSample(sound); decoded != kResultOK)
+        return decoded;
     if (offset >= sound.dataBytes || length == 0)
         return kResultInvalidParameter;
     const size_t first = std::min<size_t>(length, sound.dataBytes - offset);
@@ -56,6 +58,9 @@ Result Sound::GetLength(unsigned* length, TimeUnit unit)
     SoundImpl& sound = *ImplOf(this);
     if (length == nullptr)
         return kResultInvalidParameter;
+    // The length is the decoded frames', not the header's estimate.
+    if (const Result decoded = DecodePendingSample(sound); decoded != kResultOK)
+        return decoded;
     switch (unit)
     {
     case kTimeUnitMS:

@@ -384,6 +384,9 @@ Result System::PlaySound(Sound* sound, bool paused, Channel* channel)
     if (!s.initialized)
         return kResultNotInitialized;
     SoundImpl* impl = ImplOf(sound);
+    // Outside the mix lock: the mixer never reads a sound without a voice.
+    if (const Result decoded = DecodePendingSample(*impl); decoded != kResultOK)
+        return decoded;
     Lock lock(s.mixLock);
     if (impl->IsStream())
     {

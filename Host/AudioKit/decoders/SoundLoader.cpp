@@ -155,7 +155,9 @@ Result MakeStream(SoundImpl& sound, std::unique_ptr<Decoder> decoder, const Crea
     size_t capacity = kMinStreamWindowFrames;
     if (info != nullptr && info->decodeBufferSize > capacity)
         capacity = info->decodeBufferSize;
-    if (!sound.window.frames.Allocate(capacity * sound.channels, kMemoryStreamDecode))
+    // Only the frames the window holds are read, each written first: zeroing
+    // it would touch every page of a window most streams never fill.
+    if (!sound.window.frames.AllocateUninitialized(capacity * sound.channels, kMemoryStreamDecode))
         return kResultMemory;
     sound.window.capacity = capacity;
     sound.decoder = std::move(decoder);
@@ -335,6 +337,24 @@ Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, u
     if (stream && !IsTracker(type))
         return MakeStream(sound, std::move(decoder), info);
     sound.mode = (mode & ~kModeCreateStream) | kModeCreateSample;
+    if ((mode & kModeDecodeOnFirstPlay) != 0 && (type == kTypeOggVorbis || type == kTypeMPEG))
+    {
+        // What DecodeWhole would give, but the frames.
+        sound.format = kFormatPCM16;
+        sound.bits = 16;
+        sound.channels = decoder->Channels();
+        sound.frequency = decoder->Frequency();
+        sound.undecoded = std::move(decoder);
+        return kResultOK;
+    }
+    return DecodeWhole(sound, *decoder);
+}
+
+Result DecodePendingSample(SoundImpl& sound)
+{
+    if (!sound.undecoded)
+        return kResultOK;
+    std::unique_ptr<Decoder> decoder = std::move(sound.undecoded);
     return DecodeWhole(sound, *decoder);
 }
 } // namespace AudioKit

@@ -141,6 +141,10 @@ class Oracles:
         ours = self.kit_floats("sample", "chirp.ogg")
         self.check("Ogg sample equals oggdec -b 16", ours.shape == oggdec.shape and np.array_equal(ours, oggdec),
                    f"{ours.shape} against {oggdec.shape}")
+        # Decoded on its first play (kit_render fails when it held frames before): the same frames.
+        ours = self.kit_floats("firstplay", "chirp.ogg")
+        self.check("Ogg sample decoded on its first play equals oggdec -b 16",
+                   ours.shape == oggdec.shape and np.array_equal(ours, oggdec), f"{ours.shape} against {oggdec.shape}")
         dump = os.path.join(self.work, "chirp-ovfloat.f32")
         run(self.ogg_dump, os.path.join(self.sounds, "chirp.ogg"), dump)
         library = np.fromfile(dump, dtype="<f4").reshape(-1, 2)
@@ -162,6 +166,10 @@ class Oracles:
         ours = self.kit_floats("sample", "chirp.mp3")
         differing = int(np.sum(ours != library)) if ours.shape == library.shape else -1
         self.check("MP3 sample equals mpg123 -w", differing == 0, f"{differing} samples differ")
+        ours = self.kit_floats("firstplay", "chirp.mp3")
+        differing = int(np.sum(ours != library)) if ours.shape == library.shape else -1
+        self.check("MP3 sample decoded on its first play equals mpg123 -w", differing == 0,
+                   f"{differing} samples differ")
 
         # MOD: openmpt123's float render, stored as 16-bit.
         mod = os.path.join(self.work, "song.mod")

@@ -5,6 +5,8 @@
 //       IN (stereo) played at unit gain through one effect unit on a group.
 //   kit_render sample FILE OUT.f32         a decompressed sample's data as floats
 //   kit_render stream FILE OUT.f32         a stream's frames as the mixer reads them
+//   kit_render firstplay FILE OUT.f32      a sample decoded on its first play: its data
+//       after that play; fails when it held frames before it
 //   kit_render reverb OUT.wav ROOM ROOMHF DECAY HFRATIO REFL REFLDELAY REVERB REVDELAY DIFF DENS [DIST]
 //       an impulse heard by a listener DIST from a zone (min 10, max 20): dry plus the zone's reverb.
 
@@ -140,12 +142,25 @@ int RenderEffect(int argc, char** argv)
     return 0;
 }
 
-int Sample(char** argv, bool stream)
+int Sample(char** argv, bool stream, bool onFirstPlay = false)
 {
     System* system = MakeSystem();
-    Sound* sound = LoadMemory(system, ReadFile(argv[2]), stream ? kModeCreateStream : kModeCreateSample);
+    Sound* sound = LoadMemory(system, ReadFile(argv[2]),
+                              stream ? kModeCreateStream
+                                     : kModeCreateSample | (onFirstPlay ? kModeDecodeOnFirstPlay : 0u));
     SoundImpl& impl = *ImplOf(sound);
     std::vector<float> values;
+    if (onFirstPlay)
+    {
+        if (impl.dataBytes != 0 || impl.data.Data() != nullptr)
+        {
+            std::fprintf(stderr, "the sample was decoded before its first play\n");
+            return 1;
+        }
+        Channel channel;
+        if (system->PlaySound(sound, true, &channel) != kResultOK)
+            return 1;
+    }
     if (!stream)
     {
         const size_t samples = impl.dataBytes / impl.BytesPerSample();
@@ -223,8 +238,10 @@ int main(int argc, char** argv)
         return Sample(argv, false);
     if (argc == 4 && std::strcmp(argv[1], "stream") == 0)
         return Sample(argv, true);
+    if (argc == 4 && std::strcmp(argv[1], "firstplay") == 0)
+        return Sample(argv, false, true);
     if (argc >= 13 && std::strcmp(argv[1], "reverb") == 0)
         return ReverbImpulse(argc, argv);
-    std::fprintf(stderr, "usage: kit_render effect|sample|stream|reverb ...\n");
+    std::fprintf(stderr, "usage: kit_render effect|sample|stream|firstplay|reverb ...\n");
     return 2;
 }

@@ -17,8 +17,8 @@ MonoObject* ScriptingMethodInvoke(const ScriptingMethod& method, MonoObject* obj
     MonoObject** slot = exceptionOut != nullptr ? exceptionOut : &exception;
     RunningScriptMethodScope running(method.method);
     // The thunk takes a `this`: a call without one keeps the invoke and its checks.
-    MonoObject* result = method.directThunk != nullptr && object != nullptr &&
-                                 (method.parameterCount == 0 || arguments != nullptr)
+    MonoObject* result = object != nullptr && (method.parameterCount == 0 || arguments != nullptr) &&
+                                 GetScriptingMethodThunk(method) != nullptr
                              ? CallScriptingMethodThunk(method, object, arguments, slot)
                              : mono_runtime_invoke(method.method, object, arguments, slot);
     if (exception != nullptr)

@@ -20,10 +20,11 @@ enum ScriptingMethodFilter
 struct ScriptingMethod
 {
     MonoMethod* method = nullptr;
-    /// The method's unmanaged thunk, called instead of the runtime's invoke
-    /// when the signature has one of the shapes of ScriptingMethodThunk.h;
-    /// null otherwise.
-    void* directThunk = nullptr;
+    /// The unmanaged thunk of a method of a thunk shape (thunkShape), made on
+    /// its first call: making one compiles a wrapper, and most methods a class
+    /// has are never called. Null before, and always for other shapes. Read
+    /// and written through GetScriptingMethodThunk.
+    mutable void* directThunk = nullptr;
     /// The signature has a `this`.
     bool isInstance = false;
     /// From the signature, read once when the record is made.
@@ -31,6 +32,9 @@ struct ScriptingMethod
     /// The thunk's parameter and result kinds (ScriptingThunkValue).
     unsigned char thunkParameter = 0;
     unsigned char thunkResult = 0;
+    /// The signature has one of the shapes of ScriptingMethodThunk.h: the
+    /// method is called through its thunk instead of the runtime's invoke.
+    bool thunkShape = false;
 };
 
 /// The method's parameter count; 0 for a null record.

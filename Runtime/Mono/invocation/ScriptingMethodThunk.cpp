@@ -3,6 +3,7 @@
 #include <mono/metadata/blob.h>
 #include <mono/metadata/row-indexes.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace
@@ -87,18 +88,20 @@ template <class... Parameters>
 MonoObject* CallWithResult(const ScriptingMethod& record, MonoObject* object, MonoObject** exceptionOut,
                            Parameters... parameters)
 {
+    void* thunk = GetScriptingMethodThunk(record);
     if (record.thunkResult == kThunkValueReference)
     {
-        MonoObject* result = Call<MonoObject*>(record.directThunk, object, exceptionOut, parameters...);
+        MonoObject* result = Call<MonoObject*>(thunk, object, exceptionOut, parameters...);
         return *exceptionOut != nullptr ? nullptr : result;
     }
-    Call<void>(record.directThunk, object, exceptionOut, parameters...);
+    Call<void>(thunk, object, exceptionOut, parameters...);
     return nullptr;
 }
 } // namespace
 
 void ResolveScriptingMethodThunk(ScriptingMethod& record, MonoMethodSignature* signature)
 {
+    record.thunkShape = false;
     record.directThunk = nullptr;
     record.thunkParameter = kThunkValueNone;
     record.thunkResult = kThunkValueNone;
@@ -126,11 +129,22 @@ void ResolveScriptingMethodThunk(ScriptingMethod& record, MonoMethodSignature* s
     }
     if (IsGenericMethodOrClass(record.method, klass))
         return;
-    record.directThunk = mono_method_get_unmanaged_thunk(record.method);
-    if (record.directThunk == nullptr)
-        return;
+    record.thunkShape = true;
     record.thunkParameter = parameter;
     record.thunkResult = ThunkValueOf(result);
+}
+
+void* GetScriptingMethodThunk(const ScriptingMethod& record)
+{
+    if (!record.thunkShape)
+        return nullptr;
+    // The runtime caches a method's thunk: two threads asking at once each get a working one.
+    std::atomic_ref<void*> made(record.directThunk);
+    if (void* thunk = made.load(std::memory_order_acquire))
+        return thunk;
+    void* thunk = mono_method_get_unmanaged_thunk(record.method);
+    made.store(thunk, std::memory_order_release);
+    return thunk;
 }
 
 MonoObject* CallScriptingMethodThunk(const ScriptingMethod& record, MonoObject* object, void** arguments,

@@ -21,11 +21,16 @@ enum ScriptingThunkValue : unsigned char
     kThunkValueReference,
 };
 
-/// Fills the record's thunk fields from its method's signature; leaves the
-/// thunk null for a shape without one.
+/// Fills the record's thunk shape from its method's signature; the thunk
+/// itself is made by the first GetScriptingMethodThunk.
 void ResolveScriptingMethodThunk(ScriptingMethod& record, MonoMethodSignature* signature);
 
-/// Calls the record's thunk (the caller checked directThunk): arguments[0] is
+/// The record's thunk, made now on the first call for a thunk shape; null
+/// for other shapes (and when the runtime gives none, which then leaves the
+/// record to the invoke). Any thread.
+void* GetScriptingMethodThunk(const ScriptingMethod& record);
+
+/// Calls the record's thunk (the caller got it non-null): arguments[0] is
 /// the argument as the invoke takes it (a pointer to the value, or the
 /// reference). The result, or null when the script threw, with the
 /// exception in *exceptionOut.

@@ -15,6 +15,7 @@
 #include "Runtime/player/resources/UnloadUnusedAssets.h"
 
 #include <gtest/gtest.h>
+#include <mono/metadata/profiler.h>
 
 #include <algorithm>
 #include <map>
@@ -114,6 +115,27 @@ namespace VeltoTests
     }
 }
 )";
+
+// Types that nothing but the statics walk could load: the assembly is opened
+// by the test alone.
+const char* kUntouchedSource = R"(
+namespace VeltoTests
+{
+    public class DeclaresNoStaticData { public int value; public const int kLimit = 3; }
+    public class DeclaresStaticData { public static object s_Held; }
+}
+)";
+
+std::vector<std::string>& LoadedClassNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+void RecordLoadedClass(MonoProfiler*, MonoClass* klass)
+{
+    LoadedClassNames().push_back(mono_class_get_name(klass));
+}
 
 /// What one walk reported, in order.
 struct Reports
@@ -246,6 +268,27 @@ TEST_F(ObjectLivenessTest, AnObjectReachedFromTwoRootsIsReportedByTheFirstWalkOn
     EXPECT_EQ(CountOf(rootOnly.words, Word(wrapper.Get())), 1);
     liveness_state_free(state);
     DestroyObjectAndFree(asset);
+}
+
+// Asking a class for its fields loads it; the walk reads the metadata first,
+// so a class that declares no static field (constants are none) stays unloaded.
+TEST_F(ObjectLivenessTest, TheStaticsWalkLoadsOnlyClassesThatDeclareStaticData)
+{
+    ASSERT_TRUE(CompileTestAssembly("LivenessUntouched.dll", {{"Untouched.cs", kUntouchedSource}}));
+    ASSERT_NE(mono_domain_assembly_open(mono_domain_get(),
+                                        (GetScriptingTestManagedFolder() + "/LivenessUntouched.dll").c_str()),
+              nullptr);
+    static MonoProfilerHandle profiler = mono_profiler_create(nullptr);
+    LoadedClassNames().clear();
+    mono_profiler_set_class_loaded_callback(profiler, &RecordLoadedClass);
+    Reports reports;
+    LivenessState* state = liveness_state_new(EngineObjectClass(), 0, &Record, &reports);
+    liveness_walk_statics(state);
+    liveness_state_free(state);
+    mono_profiler_set_class_loaded_callback(profiler, nullptr);
+    const std::vector<std::string>& loaded = LoadedClassNames();
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "DeclaresStaticData"), 1) << "the walk did not read its statics";
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "DeclaresNoStaticData"), 0);
 }
 
 TEST_F(ObjectLivenessTest, TheFilterLeavesOutPlainObjectsAndTaggedClassesAreReportedWithTheBit)

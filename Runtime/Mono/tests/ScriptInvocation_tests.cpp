@@ -5,6 +5,7 @@
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/invocation/ScriptingExceptionLog.h"
 #include "Runtime/Mono/invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/invocation/ScriptingMethodThunk.h"
 #include "Runtime/Mono/invocation/ScriptingStaticCalls.h"
 #include "Runtime/Mono/runtime/ScriptingThreadAttach.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
@@ -320,8 +321,9 @@ TEST_F(ScriptInvocation, AnExceptionThroughTheDirectCallIsLoggedAsThroughTheInvo
         SCOPED_TRACE(testCase.method);
         ScriptingMethod* direct = Method("Target", testCase.method);
         ASSERT_NE(direct, nullptr);
-        ASSERT_NE(direct->directThunk, nullptr) << "the method is not called directly";
+        ASSERT_TRUE(direct->thunkShape) << "the method is not called directly";
         ScriptingMethod invoked = *direct;
+        invoked.thunkShape = false;
         invoked.directThunk = nullptr;
 
         std::vector<LogRecorder::Entry> logged[2];
@@ -378,8 +380,28 @@ TEST_F(ScriptInvocation, OnlyInstanceMethodsOfTheThunkShapesAreCalledDirectly)
     {
         ScriptingMethod* record = Method(testCase.className, testCase.method);
         ASSERT_NE(record, nullptr) << testCase.method;
-        EXPECT_EQ(record->directThunk != nullptr, testCase.direct) << testCase.method;
+        EXPECT_EQ(record->thunkShape, testCase.direct) << testCase.method;
+        EXPECT_EQ(GetScriptingMethodThunk(*record) != nullptr, testCase.direct) << testCase.method;
     }
+}
+
+// Making a thunk compiles a wrapper; a class's methods are found by the
+// hundred at load and most are never called, so a record gets its thunk on
+// its first call, and every later call uses that one.
+TEST_F(ScriptInvocation, AThunkIsMadeOnTheMethodsFirstCallNotWithItsRecord)
+{
+    // No other case here calls this method.
+    ScriptingObjectHandle target = NewObject("DerivedTarget");
+    ScriptingMethod* record = Method("DerivedTarget", "Kind");
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->thunkShape);
+    EXPECT_EQ(record->directThunk, nullptr) << "the thunk was made before any call";
+    ScriptingInvocation invocation(record);
+    invocation.SetObject(target.Get());
+    EXPECT_NE(invocation.Invoke(), nullptr);
+    void* made = record->directThunk;
+    EXPECT_NE(made, nullptr) << "the call did not go through the thunk";
+    EXPECT_EQ(GetScriptingMethodThunk(*record), made);
 }
 
 TEST_F(ScriptInvocation, WithLoggingOffTheExceptionIsOnlyKept)

@@ -92,7 +92,11 @@ unsigned AudioClip::GetMode() const
     else if (m_Stream == 1)
         mode |= kModeCreateStream | kModeOpenMemory;
     else
-        mode |= kModeCreateSample | kModeOpenMemory;
+    {
+        // Decoded on the first play (into the same frames): a level that
+        // loads every clip it may play pays only for those it plays.
+        mode |= kModeCreateSample | kModeOpenMemory | kModeDecodeOnFirstPlay;
+    }
     if (m_Type == 10 || m_Type == 12 || m_Type == 13 || m_Type == 17 || m_Type == 21)
         mode |= kModeAccurateTime;
     return mode;
