@@ -34,6 +34,9 @@ class SourceFile:
         self.name = name
         self.file = file
         self.objects = []
+        # The objects by id, for find(): a level of thousands of objects
+        # looks up its game objects' records at every component added.
+        self.by_id = {}
         self.next_id = first_id
 
     def add(self, class_name, fields=None, number=None, **extra):
@@ -47,10 +50,11 @@ class SourceFile:
             record["fields"] = fields
         record.update(extra)
         self.objects.append(record)
+        self.by_id.setdefault(number, record)
         return number
 
     def find(self, number):
-        return next(o for o in self.objects if o["id"] == number)
+        return self.by_id[number]
 
     def game_object(self, name, position=(0.0, 0.0, 0.0), parent=None, layer=0, active=True, tag=None,
                     scale=None, rotation=None):
