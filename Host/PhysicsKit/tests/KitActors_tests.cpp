@@ -4,6 +4,8 @@
 #include "KitTestWorld.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -150,6 +152,69 @@ TEST_F(KitActors, FrozenAxesAndKinematicTargetsHold)
     EXPECT_NEAR(frozen->getGlobalOrientation().m[0][0], 1.0f, 1e-6f);
     EXPECT_NEAR(mover->getGlobalPosition().y, 1.0f, 1e-6f);
     EXPECT_FALSE(mover->isSleeping());
+}
+
+// A body whose one shape sits at its centre of mass collides through that
+// shape alone; any other layout (an offset shape, a moved centre of mass, a
+// second shape) through the actor's compound. Each case rests on the floor
+// at the height its shapes say, whichever way it was made or changed.
+TEST_F(KitActors, ShapesRestWhereTheirPosesPutThemHoweverTheBodyIsLaidOut)
+{
+    StaticBox(NxVec3(0, -1, 0), NxVec3(40, 1, 20));
+    const NxVec3 half(0.5f, 0.5f, 0.5f);
+    NxBoxShapeDesc below;
+    below.dimensions = half;
+    below.localPose.t = NxVec3(0, -1, 0);
+    struct Case
+    {
+        const char* layout;
+        /// The shape made with the actor, 1 below its origin when lowered.
+        bool lowered;
+        void (*change)(NxActor& actor, const NxBoxShapeDesc& below);
+        /// The actor's height at rest; below the floor for one that falls through.
+        NxReal restingY;
+    };
+    const Case cases[] = {
+        {"one shape at the centre", false, [](NxActor&, const NxBoxShapeDesc&) {}, 0.5f},
+        {"one shape made lowered", true, [](NxActor&, const NxBoxShapeDesc&) {}, 1.5f},
+        {"one shape lowered later", false,
+         [](NxActor& actor, const NxBoxShapeDesc& shape) { actor.getShapes()[0]->setLocalPose(shape.localPose); }, 1.5f},
+        {"a second shape below", false, [](NxActor& actor, const NxBoxShapeDesc& shape) { actor.createShape(shape); },
+         1.5f},
+        {"a second shape added and released", false,
+         [](NxActor& actor, const NxBoxShapeDesc& shape) { actor.releaseShape(*actor.createShape(shape)); }, 0.5f},
+        {"the first of two shapes released", false,
+         [](NxActor& actor, const NxBoxShapeDesc& shape) {
+             actor.createShape(shape);
+             actor.releaseShape(*actor.getShapes()[0]);
+         },
+         1.5f},
+        {"the centre of mass raised", false,
+         [](NxActor& actor, const NxBoxShapeDesc&) { actor.setCMassOffsetLocalPosition(NxVec3(0, 0.3f, 0)); }, 0.5f},
+        {"its only shape released", false,
+         [](NxActor& actor, const NxBoxShapeDesc&) { actor.releaseShape(*actor.getShapes()[0]); }, -1.0f},
+    };
+    std::vector<NxActor*> actors;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        NxBoxShapeDesc box;
+        box.dimensions = half;
+        if (cases[i].lowered)
+            box.localPose = below.localPose;
+        NxActor* actor = Make(box, At(NxVec3(-35.0f + 5.0f * i, 2.5f, 0)), true);
+        ASSERT_NE(actor, nullptr) << cases[i].layout;
+        cases[i].change(*actor, below);
+        actors.push_back(actor);
+    }
+    Step(100, kStep);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const NxReal y = actors[i]->getGlobalPosition().y;
+        if (cases[i].restingY < 0.0f)
+            EXPECT_LT(y, cases[i].restingY) << cases[i].layout;
+        else
+            EXPECT_NEAR(y, cases[i].restingY, 0.05f) << cases[i].layout;
+    }
 }
 
 TEST_F(KitActors, GroupsThatDoNotCollidePassThrough)
