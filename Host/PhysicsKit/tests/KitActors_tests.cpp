@@ -217,6 +217,66 @@ TEST_F(KitActors, ShapesRestWhereTheirPosesPutThemHoweverTheBodyIsLaidOut)
     }
 }
 
+// A static actor's body sits at its lone shape's pose, however the actor
+// and shape were posed: a box dropped on each rests on the shape's top,
+// and the actor and shape read their poses back exactly as given.
+TEST_F(KitActors, StaticShapesStandWhereTheyArePosedAndReadBackTheirPoses)
+{
+    struct Case
+    {
+        const char* layout;
+        NxVec3 actorAt;
+        NxVec3 shapeAt;
+        /// A new local position given after the first step, when it moves.
+        bool lowerLater;
+        NxReal restingY;
+    };
+    const Case cases[] = {
+        {"the actor at the shape", NxVec3(-10, -1, 0), NxVec3(0, 0, 0), false, 0.5f},
+        {"the shape away from the actor", NxVec3(0, 0, 0), NxVec3(0, -1, 0), false, 0.5f},
+        {"the shape lowered later", NxVec3(10, 0, 0), NxVec3(0, -1, 0), true, -0.5f},
+    };
+    std::vector<NxActor*> boxes;
+    std::vector<NxActor*> grounds;
+    for (const Case& c : cases)
+    {
+        NxBoxShapeDesc slab;
+        slab.dimensions = NxVec3(2, 1, 2);
+        slab.localPose.t = c.shapeAt;
+        grounds.push_back(Make(slab, At(c.actorAt), false));
+        boxes.push_back(DynamicBox(c.actorAt + c.shapeAt + NxVec3(0, 2, 0), NxVec3(0.5f, 0.5f, 0.5f)));
+    }
+    Step(1, kStep);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].lowerLater)
+        {
+            NxShape& shape = *grounds[i]->getShapes()[0];
+            NxMat34 lowered = shape.getLocalPose();
+            lowered.t.y -= 1.0f;
+            shape.setLocalPose(lowered);
+        }
+    Step(150, kStep);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(boxes[i]->getGlobalPosition().y, cases[i].restingY, 0.05f) << cases[i].layout;
+
+    // Turned and offset, M^-1 of the body's frame would bring rounding back.
+    const float half = 0.2588190f; // sin 15 degrees: a turn of 30 about z
+    const NxMat34 pose{NxMat33::fromQuat(NxQuat(0, 0, half, std::sqrt(1.0f - half * half))), NxVec3(3.3f, 7.1f, -2.9f)};
+    NxBoxShapeDesc offset;
+    offset.dimensions = NxVec3(1, 1, 1);
+    offset.localPose = NxMat34{NxMat33::fromQuat(NxQuat(half, 0, 0, std::sqrt(1.0f - half * half))), NxVec3(0.3f, 0.7f, 0.1f)};
+    NxActor* turned = Make(offset, pose, false);
+    const NxMat34 back = turned->getGlobalPose();
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(back.M.m[r][c], pose.M.m[r][c]) << r << c;
+    }
+    EXPECT_EQ(back.t.x, pose.t.x);
+    EXPECT_EQ(back.t.y, pose.t.y);
+    EXPECT_EQ(back.t.z, pose.t.z);
+}
+
 TEST_F(KitActors, GroupsThatDoNotCollidePassThrough)
 {
     StaticBox(NxVec3(0, -1, 0), NxVec3(20, 1, 20))->getShapes()[0]->setGroup(2);
