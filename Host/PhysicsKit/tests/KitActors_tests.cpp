@@ -219,7 +219,7 @@ TEST_F(KitActors, ShapesRestWhereTheirPosesPutThemHoweverTheBodyIsLaidOut)
 
 // A static actor's body sits at its lone shape's pose, however the actor
 // and shape were posed: a box dropped on each rests on the shape's top,
-// and the actor and shape read their poses back exactly as given.
+// and a turned static actor reads its pose back exactly as given.
 TEST_F(KitActors, StaticShapesStandWhereTheyArePosedAndReadBackTheirPoses)
 {
     struct Case
@@ -227,7 +227,7 @@ TEST_F(KitActors, StaticShapesStandWhereTheyArePosedAndReadBackTheirPoses)
         const char* layout;
         NxVec3 actorAt;
         NxVec3 shapeAt;
-        /// A new local position given after the first step, when it moves.
+        /// The shape lowered by 1 after the first step.
         bool lowerLater;
         NxReal restingY;
     };
