@@ -108,21 +108,21 @@ public:
             fixture.density = 1.0f;
             fixture.friction = 0.4f;
             body->CreateFixture(&fixture);
+            m_Boxes.push_back(body);
         }
     }
     b2World& World() { return m_World; }
+    /// In the order they were made, as the engine's scene destroys its boxes.
     void DestroyBoxes()
     {
-        std::vector<b2Body*> boxes;
-        for (b2Body* body = m_World.GetBodyList(); body != nullptr; body = body->GetNext())
-            if (body->GetType() == b2_dynamicBody)
-                boxes.push_back(body);
-        for (b2Body* body : boxes)
+        for (b2Body* body : m_Boxes)
             m_World.DestroyBody(body);
+        m_Boxes.clear();
     }
 
 private:
     b2World m_World;
+    std::vector<b2Body*> m_Boxes;
 };
 
 void BM_EngineFixedUpdate(benchmark::State& state)

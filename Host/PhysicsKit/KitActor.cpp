@@ -1,6 +1,7 @@
 // Actors: one btRigidBody over a compound of the actor's shapes, laid out
-// around the centre of mass, and the kit's own rules Bullet lacks (damping,
-// force modes, frozen axes, mass from shapes, refused non-finite input).
+// around the centre of mass (or over its one shape, when that shape sits at
+// the centre of mass), and the kit's own rules Bullet lacks (damping, force
+// modes, frozen axes, mass from shapes, refused non-finite input).
 
 #include "KitInternal.h"
 
@@ -42,6 +43,7 @@ KitActor::KitActor(KitScene& owner, const NxActorDesc& desc)
 {
     userData = desc.userData;
     m_ActorFlags = desc.flags;
+    m_StaticPose = desc.globalPose;
     m_Compound = new btCompoundShape(true);
     for (NxU32 i = 0; i < desc.shapeCount; ++i)
         AddShapeUnlocked(*desc.shapes[i]);
@@ -87,6 +89,7 @@ KitActor::KitActor(KitScene& owner, const NxActorDesc& desc)
     // The children sit around the centre of mass, the body at G M.
     for (KitShapeCore* core : m_Cores)
         UpdateChildUnlocked(*core);
+    SelectBodyShape();
     const btTransform transform = ToBt(desc.globalPose * m_MassLocalPose);
     m_Motion.target = transform;
     m_Body->setWorldTransform(transform);
@@ -176,7 +179,7 @@ void KitActor::AddShapeUnlocked(const NxShapeDesc& desc)
     else
     {
         core.childIndex = m_Compound->getNumChildShapes();
-        m_Compound->addChildShape(ToBt(m_MassLocalPose.inverseRT() * core.localPose), core.bulletShape);
+        m_Compound->addChildShape(ChildPose(core), core.bulletShape);
     }
 }
 
@@ -273,21 +276,72 @@ void KitActor::ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape)
     else
     {
         core.childIndex = m_Compound->getNumChildShapes();
-        m_Compound->addChildShape(ToBt(m_MassLocalPose.inverseRT() * core.localPose), shape);
+        m_Compound->addChildShape(ChildPose(core), shape);
     }
     RefreshBody();
     SyncTriggers();
 }
 
+btTransform KitActor::ChildPose(const KitShapeCore& core) const
+{
+    // Exactly the body's frame when the shape's pose is that frame: M^-1 M
+    // in floats is only nearly the identity.
+    const btTransform frame = ToBt(m_MassLocalPose);
+    const btTransform pose = ToBt(core.localPose);
+    if (pose == frame)
+        return btTransform::getIdentity();
+    return ToBt(m_MassLocalPose.inverseRT() * core.localPose);
+}
+
+bool KitActor::SelectBodyShape()
+{
+    // A static body has no centre of mass to sit at: its frame is its lone
+    // shape's pose, so that the shape needs no compound either.
+    if (!m_Dynamic && m_Compound->getNumChildShapes() == 1)
+        for (KitShapeCore* core : m_Cores)
+            if (core->childIndex == 0 && !(ToBt(core->localPose) == ToBt(m_MassLocalPose)))
+            {
+                m_MassLocalPose = core->localPose;
+                UpdateChildUnlocked(*core);
+                const btTransform transform = ToBt(m_StaticPose * m_MassLocalPose);
+                m_Body->setWorldTransform(transform);
+                m_Body->setInterpolationWorldTransform(transform);
+                m_Motion.target = transform;
+            }
+    // Bullet's compound algorithms cost well above a shape's own pair
+    // algorithm every step, so a lone shape placed exactly at the body's
+    // frame is the body's shape itself. A placed height field is a compound
+    // of its own, whose filter asks for the field's child: it stays a child.
+    btCollisionShape* shape = m_Compound;
+    if (m_Compound->getNumChildShapes() == 1)
+    {
+        btCollisionShape* child = m_Compound->getChildShape(0);
+        const btTransform& placed = m_Compound->getChildTransform(0);
+        if (!child->isCompound() && placed.getOrigin() == btVector3(0, 0, 0) &&
+            placed.getBasis() == btMatrix3x3::getIdentity())
+            shape = child;
+    }
+    if (m_Body->getCollisionShape() == shape)
+        return false;
+    m_Body->setCollisionShape(shape);
+    return true;
+}
+
+void KitActor::DropBodyPairs()
+{
+    // Pairs made for the body's old shapes go; the next step makes them anew.
+    m_Scene.World().getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(m_Body->getBroadphaseHandle(),
+                                                                                    m_Scene.World().getDispatcher());
+}
+
 void KitActor::RefreshBody()
 {
+    SelectBodyShape();
     if (m_LeftScene || m_Body->getBroadphaseHandle() == nullptr)
         return;
     m_Compound->recalculateLocalAabb();
     m_Scene.World().updateSingleAabb(m_Body);
-    // Pairs of the body's old shapes go; the next step makes them anew.
-    m_Scene.World().getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(m_Body->getBroadphaseHandle(),
-                                                                                    m_Scene.World().getDispatcher());
+    DropBodyPairs();
     if (m_Dynamic && !IsKinematic())
         m_Body->activate(true);
 }
@@ -295,15 +349,20 @@ void KitActor::RefreshBody()
 void KitActor::UpdateChild(KitShapeCore& core)
 {
     UpdateChildUnlocked(core);
+    const bool switched = SelectBodyShape();
     if (!m_LeftScene && m_Body->getBroadphaseHandle() != nullptr)
+    {
         m_Scene.World().updateSingleAabb(m_Body);
+        if (switched)
+            DropBodyPairs();
+    }
     SyncTriggers();
 }
 
 void KitActor::UpdateChildUnlocked(KitShapeCore& core)
 {
     if (core.childIndex >= 0)
-        m_Compound->updateChildTransform(core.childIndex, ToBt(m_MassLocalPose.inverseRT() * core.localPose), true);
+        m_Compound->updateChildTransform(core.childIndex, ChildPose(core), true);
 }
 
 void KitActor::SyncTriggers()
@@ -323,6 +382,9 @@ void KitActor::SyncTriggers()
 
 NxMat34 KitActor::getGlobalPose() const
 {
+    // Kept as given: the body's frame G M brought back by M^-1 would carry rounding.
+    if (!m_Dynamic)
+        return m_StaticPose;
     return ToNx(m_Body->getWorldTransform()) * m_MassLocalPose.inverseRT();
 }
 
@@ -358,6 +420,7 @@ void KitActor::setGlobalPose(const NxMat34& pose)
     KitWriteLock lock(m_Scene.Lock());
     if (RefusePose(pose, "NxActor::setGlobalPose"))
         return;
+    m_StaticPose = pose;
     SetBodyTransform(ToBt(pose * m_MassLocalPose));
 }
 
@@ -632,13 +695,18 @@ void KitActor::PlaceMassLocalPose(const NxMat34& actorPose)
 {
     for (KitShapeCore* core : m_Cores)
         UpdateChildUnlocked(*core);
+    const bool switched = SelectBodyShape();
     const btTransform transform = ToBt(actorPose * m_MassLocalPose);
     m_Body->setWorldTransform(transform);
     m_Body->setInterpolationWorldTransform(transform);
     m_Motion.target = transform;
     m_Body->updateInertiaTensor();
     if (!m_LeftScene && m_Body->getBroadphaseHandle() != nullptr)
+    {
         m_Scene.World().updateSingleAabb(m_Body);
+        if (switched)
+            DropBodyPairs();
+    }
 }
 
 void KitActor::setCMassOffsetLocalPosition(const NxVec3& position)

@@ -4,7 +4,10 @@
 // An actor is one btRigidBody (mass 0 for a static actor) over a
 // btCompoundShape whose children are its shapes, laid out around the centre
 // of mass: with G the actor's pose, M its mass-local pose and L a shape's
-// local pose, the body's transform is G M and the child's is M^-1 L. A
+// local pose, the body's transform is G M and the child's is M^-1 L. When
+// the compound has one child and M^-1 L is the identity the body takes that
+// child's shape itself (the compound is kept, for shapes added later); a
+// static actor, having no centre of mass, takes its lone shape's L for M. A
 // trigger shape is no child: it lives in a collision object of its own,
 // without contact response, moved with its actor.
 
@@ -444,6 +447,12 @@ private:
     void AddShapeUnlocked(const NxShapeDesc& desc);
     void RemoveChild(KitShapeCore& core);
     void UpdateChildUnlocked(KitShapeCore& core);
+    /// A shape's pose in the body's frame, M^-1 L.
+    btTransform ChildPose(const KitShapeCore& core) const;
+    /// Gives the body its lone shape or the compound; true when that changed.
+    bool SelectBodyShape();
+    /// The broadphase pairs of the body, made anew at the next step.
+    void DropBodyPairs();
     /// After the shapes changed: bounds, pairs made anew, a dynamic body woken.
     void RefreshBody();
     void SetBodyTransform(const btTransform& transform);
@@ -472,7 +481,11 @@ private:
     KitMotionState m_Motion;
     std::vector<NxShape*> m_Shapes;
     std::vector<KitShapeCore*> m_Cores;
+    /// A dynamic actor's centre of mass; a static actor's lone shape's pose
+    /// (or the last one it had): the body's frame in the actor.
     NxMat34 m_MassLocalPose;
+    /// The pose last given, read back by a static actor.
+    NxMat34 m_StaticPose;
     NxReal m_Mass = 0.0f;
     NxVec3 m_Inertia;
     NxReal m_LinearDamping = 0.0f;
@@ -665,7 +678,7 @@ private:
         btVector3 angular;
     };
     /// Continuous collision for the kit's bodies: Bullet clamps the motion of
-    /// convex bodies only, and every kit body is a compound. Each body whose
+    /// convex bodies only, and a kit body over a compound is none. Each such body whose
     /// step moved it past its motion threshold sweeps its swept sphere from
     /// where it was, and stops where the sphere first meets a surface it moves
     /// against (Bullet's own rule for convex bodies).

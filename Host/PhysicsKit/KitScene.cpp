@@ -59,7 +59,12 @@ bool KitDispatcher::needsCollision(const btCollisionObject* body0, const btColli
             return false;
         if (a->Scene().getActorGroupPairFlags(a->getGroup(), b->getGroup()) & NX_IGNORE_PAIR)
             return false;
-        // One shape each: the pair's filter is asked here (a compound asks per child pair).
+        // A body over its one shape carries that shape's core: two such are
+        // filtered here (a compound asks per child pair).
+        const auto* shapeA = static_cast<const KitShapeCore*>(body0->getCollisionShape()->getUserPointer());
+        const auto* shapeB = static_cast<const KitShapeCore*>(body1->getCollisionShape()->getUserPointer());
+        if (shapeA != nullptr && shapeB != nullptr && !a->Scene().ShapesCollide(*shapeA, *shapeB))
+            return false;
     }
     return btCollisionDispatcher::needsCollision(body0, body1);
 }

@@ -4,6 +4,8 @@
 #include "KitTestWorld.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -150,6 +152,129 @@ TEST_F(KitActors, FrozenAxesAndKinematicTargetsHold)
     EXPECT_NEAR(frozen->getGlobalOrientation().m[0][0], 1.0f, 1e-6f);
     EXPECT_NEAR(mover->getGlobalPosition().y, 1.0f, 1e-6f);
     EXPECT_FALSE(mover->isSleeping());
+}
+
+// A body whose one shape sits at its centre of mass collides through that
+// shape alone; any other layout (an offset shape, a moved centre of mass, a
+// second shape) through the actor's compound. Each case rests on the floor
+// at the height its shapes say, whichever way it was made or changed.
+TEST_F(KitActors, ShapesRestWhereTheirPosesPutThemHoweverTheBodyIsLaidOut)
+{
+    StaticBox(NxVec3(0, -1, 0), NxVec3(40, 1, 20));
+    const NxVec3 half(0.5f, 0.5f, 0.5f);
+    NxBoxShapeDesc below;
+    below.dimensions = half;
+    below.localPose.t = NxVec3(0, -1, 0);
+    struct Case
+    {
+        const char* layout;
+        /// The shape made with the actor, 1 below its origin when lowered.
+        bool lowered;
+        void (*change)(NxActor& actor, const NxBoxShapeDesc& below);
+        /// The actor's height at rest; below the floor for one that falls through.
+        NxReal restingY;
+    };
+    const Case cases[] = {
+        {"one shape at the centre", false, [](NxActor&, const NxBoxShapeDesc&) {}, 0.5f},
+        {"one shape made lowered", true, [](NxActor&, const NxBoxShapeDesc&) {}, 1.5f},
+        {"one shape lowered later", false,
+         [](NxActor& actor, const NxBoxShapeDesc& shape) { actor.getShapes()[0]->setLocalPose(shape.localPose); }, 1.5f},
+        {"a second shape below", false, [](NxActor& actor, const NxBoxShapeDesc& shape) { actor.createShape(shape); },
+         1.5f},
+        {"a second shape added and released", false,
+         [](NxActor& actor, const NxBoxShapeDesc& shape) { actor.releaseShape(*actor.createShape(shape)); }, 0.5f},
+        {"the first of two shapes released", false,
+         [](NxActor& actor, const NxBoxShapeDesc& shape) {
+             actor.createShape(shape);
+             actor.releaseShape(*actor.getShapes()[0]);
+         },
+         1.5f},
+        {"the centre of mass raised", false,
+         [](NxActor& actor, const NxBoxShapeDesc&) { actor.setCMassOffsetLocalPosition(NxVec3(0, 0.3f, 0)); }, 0.5f},
+        {"its only shape released", false,
+         [](NxActor& actor, const NxBoxShapeDesc&) { actor.releaseShape(*actor.getShapes()[0]); }, -1.0f},
+    };
+    std::vector<NxActor*> actors;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        NxBoxShapeDesc box;
+        box.dimensions = half;
+        if (cases[i].lowered)
+            box.localPose = below.localPose;
+        NxActor* actor = Make(box, At(NxVec3(-35.0f + 5.0f * i, 2.5f, 0)), true);
+        ASSERT_NE(actor, nullptr) << cases[i].layout;
+        cases[i].change(*actor, below);
+        actors.push_back(actor);
+    }
+    Step(100, kStep);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const NxReal y = actors[i]->getGlobalPosition().y;
+        if (cases[i].restingY < 0.0f)
+            EXPECT_LT(y, cases[i].restingY) << cases[i].layout;
+        else
+            EXPECT_NEAR(y, cases[i].restingY, 0.05f) << cases[i].layout;
+    }
+}
+
+// A static actor's body sits at its lone shape's pose, however the actor
+// and shape were posed: a box dropped on each rests on the shape's top,
+// and a turned static actor reads its pose back exactly as given.
+TEST_F(KitActors, StaticShapesStandWhereTheyArePosedAndReadBackTheirPoses)
+{
+    struct Case
+    {
+        const char* layout;
+        NxVec3 actorAt;
+        NxVec3 shapeAt;
+        /// The shape lowered by 1 after the first step.
+        bool lowerLater;
+        NxReal restingY;
+    };
+    const Case cases[] = {
+        {"the actor at the shape", NxVec3(-10, -1, 0), NxVec3(0, 0, 0), false, 0.5f},
+        {"the shape away from the actor", NxVec3(0, 0, 0), NxVec3(0, -1, 0), false, 0.5f},
+        {"the shape lowered later", NxVec3(10, 0, 0), NxVec3(0, -1, 0), true, -0.5f},
+    };
+    std::vector<NxActor*> boxes;
+    std::vector<NxActor*> grounds;
+    for (const Case& c : cases)
+    {
+        NxBoxShapeDesc slab;
+        slab.dimensions = NxVec3(2, 1, 2);
+        slab.localPose.t = c.shapeAt;
+        grounds.push_back(Make(slab, At(c.actorAt), false));
+        boxes.push_back(DynamicBox(c.actorAt + c.shapeAt + NxVec3(0, 2, 0), NxVec3(0.5f, 0.5f, 0.5f)));
+    }
+    Step(1, kStep);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].lowerLater)
+        {
+            NxShape& shape = *grounds[i]->getShapes()[0];
+            NxMat34 lowered = shape.getLocalPose();
+            lowered.t.y -= 1.0f;
+            shape.setLocalPose(lowered);
+        }
+    Step(150, kStep);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(boxes[i]->getGlobalPosition().y, cases[i].restingY, 0.05f) << cases[i].layout;
+
+    // Turned and offset, M^-1 of the body's frame would bring rounding back.
+    const float half = 0.2588190f; // sin 15 degrees: a turn of 30 about z
+    const NxMat34 pose{NxMat33::fromQuat(NxQuat(0, 0, half, std::sqrt(1.0f - half * half))), NxVec3(3.3f, 7.1f, -2.9f)};
+    NxBoxShapeDesc offset;
+    offset.dimensions = NxVec3(1, 1, 1);
+    offset.localPose = NxMat34{NxMat33::fromQuat(NxQuat(half, 0, 0, std::sqrt(1.0f - half * half))), NxVec3(0.3f, 0.7f, 0.1f)};
+    NxActor* turned = Make(offset, pose, false);
+    const NxMat34 back = turned->getGlobalPose();
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(back.M.m[r][c], pose.M.m[r][c]) << r << c;
+    }
+    EXPECT_EQ(back.t.x, pose.t.x);
+    EXPECT_EQ(back.t.y, pose.t.y);
+    EXPECT_EQ(back.t.z, pose.t.z);
 }
 
 TEST_F(KitActors, GroupsThatDoNotCollidePassThrough)

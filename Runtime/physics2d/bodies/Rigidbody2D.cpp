@@ -123,6 +123,8 @@ Rigidbody2D::~Rigidbody2D()
         DestroyBody();
     m_BucketNode.Unlink();
     m_Interpolation.links.Unlink();
+    // Records left behind keep a list of their own, not this one.
+    m_ContactRecords.Unlink();
 }
 
 void Rigidbody2D::InitializeClass()
@@ -279,7 +281,7 @@ void Rigidbody2D::DestroyBody()
         if (active)
             collider->Recreate(false, this);
         else
-            collider->Cleanup(false);
+            collider->DropFixturesWithBody();
     }
     // Contact records go before the fixtures they name.
     if (Physics2DManager* manager = GetPhysics2DManager())

@@ -22,6 +22,7 @@
 
 class b2Body;
 class Transform;
+struct ListedCollisionRecord2D;
 struct MessageData;
 
 enum RigidbodyInterpolation2D : std::uint8_t
@@ -72,6 +73,8 @@ class Rigidbody2D : public Component
     b2Body* GetBody() const { return m_Body; }
     Interpolation2D& GetInterpolationRecord() { return m_Interpolation; }
     Physics2DListNode<Rigidbody2D>& GetBucketNode() { return m_BucketNode; }
+    /// The collision listener's records of this body.
+    Physics2DListNode<ListedCollisionRecord2D>& GetContactRecordList() { return m_ContactRecords; }
     /// The mass rule, pushed to the body.
     void RecalculateMassData();
 
@@ -166,6 +169,7 @@ private:
     b2Body* m_Body = nullptr;
     Interpolation2D m_Interpolation;
     Physics2DListNode<Rigidbody2D> m_BucketNode;
+    Physics2DListNode<ListedCollisionRecord2D> m_ContactRecords;
     Vector2f m_CustomCenterOfMass = Vector2f(0.0f, 0.0f);
     float m_CustomInertia = 1.0f;
     bool m_HasCustomCenterOfMass = false;

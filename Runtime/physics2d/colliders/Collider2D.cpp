@@ -58,6 +58,8 @@ Collider2D::~Collider2D()
     // A collider freed without deactivation must not leave fixtures naming it.
     if (!m_Shapes.empty())
         Cleanup(false);
+    // Records left behind keep a list of their own, not this one.
+    m_ContactRecords.Unlink();
 }
 
 void Collider2D::InitializeClass()
@@ -211,6 +213,18 @@ void Collider2D::Cleanup(bool contactsSurvive)
         if (Rigidbody2D* rigidbody = RigidbodyOfBody(*body))
             rigidbody->RecalculateMassData();
     }
+    m_ErrorState = kCollider2DNoError;
+}
+
+void Collider2D::DropFixturesWithBody()
+{
+    if (m_Shapes.empty())
+        return;
+    // Destroying the fixtures one by one would walk the body's contacts and
+    // work out its mass once per fixture, only for the body to go next.
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->RemoveColliderContacts(*this);
+    m_Shapes.clear_dealloc();
     m_ErrorState = kCollider2DNoError;
 }
 

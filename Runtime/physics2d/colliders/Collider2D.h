@@ -16,12 +16,14 @@
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/physics2d/materials/PhysicsMaterial2D.h"
+#include "Runtime/physics2d/world/Physics2DListNode.h"
 
 class b2Body;
 class b2Fixture;
 class b2Shape;
 struct b2FixtureDef;
 class Rigidbody2D;
+struct ListedCollisionRecord2D;
 struct MessageData;
 
 /// The outcome of a collider's last build.
@@ -65,6 +67,9 @@ class Collider2D : public Behaviour
     /// Destroys the fixtures; their contacts are kept for the rebuild
     /// (contactsSurvive) or dropped.
     void Cleanup(bool contactsSurvive);
+    /// The body is about to be destroyed, fixtures and contacts with it: the
+    /// records go now and the fixtures are left to the body.
+    void DropFixturesWithBody();
     /// The fixtures are gone with their body or world: the pointers are dropped.
     void ForgetFixtures() { m_Shapes.clear(); }
 
@@ -85,6 +90,8 @@ class Collider2D : public Behaviour
     int GetErrorState() const { return m_ErrorState; }
     void SetErrorState(int state) { m_ErrorState = state; }
     const dynamic_array<b2Fixture*>& GetFixtures() const { return m_Shapes; }
+    /// The collision listener's records of this collider.
+    Physics2DListNode<ListedCollisionRecord2D>& GetContactRecordList() { return m_ContactRecords; }
 
     void OnTransformChanged(MessageData& data);
     void OnLayersChanged(MessageData& data);
@@ -100,6 +107,7 @@ private:
     bool m_IsTrigger;
     int m_ErrorState;
     dynamic_array<b2Fixture*> m_Shapes;
+    Physics2DListNode<ListedCollisionRecord2D> m_ContactRecords;
 };
 
 template <class TransferFunction>

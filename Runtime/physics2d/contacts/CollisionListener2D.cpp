@@ -76,6 +76,12 @@ private:
     std::vector<b2Fixture*>& m_Found;
 };
 
+bool HasRecords(Collider2D& collider)
+{
+    const Physics2DListNode<ListedCollisionRecord2D>& owned = collider.GetContactRecordList();
+    return owned.IsLinked() && !owned.IsEmptyList();
+}
+
 bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b)
 {
     const b2Shape* shapeA = a.GetShape();
@@ -100,15 +106,11 @@ bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b)
 
 size_t CollisionListener2D::ColliderPairHash::operator()(const ColliderPair& pair) const
 {
-    // The first four rounds of Bob Jenkins' integer hash over the two IDs.
-    const std::uint32_t id1 = pair.first != nullptr && pair.first != kDeletedCollider
-                                  ? static_cast<std::uint32_t>(pair.first->GetInstanceID())
-                                  : 0u;
-    const std::uint32_t id2 = pair.second != nullptr && pair.second != kDeletedCollider
-                                  ? static_cast<std::uint32_t>(pair.second->GetInstanceID())
-                                  : 0u;
-    std::uint32_t h = id1 * 4097u + 2127912214u;
-    h = (h ^ id2 ^ (h >> 19) ^ 0xc761c23cu) * 33u;
+    // The first four rounds of Bob Jenkins' integer hash over the two IDs
+    // (0 for the empty and deleted keys). The records are dispatched in the
+    // map's order, so the hash is over IDs, never addresses.
+    std::uint32_t h = pair.firstID * 4097u + 2127912214u;
+    h = (h ^ pair.secondID ^ (h >> 19) ^ 0xc761c23cu) * 33u;
     h = (h - 369570787u) ^ ((h + 374761393u) << 9);
     return h;
 }
@@ -122,112 +124,96 @@ size_t CollisionListener2D::FixturePairHash::operator()(const FixturePair& pair)
 
 CollisionListener2D::CollisionListener2D() : m_PendingMessages(kMemPhysics)
 {
-    m_PairRecords.set_empty_key(ColliderPair{nullptr, nullptr});
-    m_PairRecords.set_deleted_key(ColliderPair{kDeletedCollider, kDeletedCollider});
-    m_PairsByOwner.set_empty_key(nullptr);
-    m_PairsByOwner.set_deleted_key(kDeletedCollider);
+    m_PairRecords.set_empty_key(ColliderPair{nullptr, nullptr, 0u, 0u});
+    m_PairRecords.set_deleted_key(ColliderPair{kDeletedCollider, kDeletedCollider, 0u, 0u});
     m_EmulatedPairs.set_empty_key(FixturePair{nullptr, nullptr});
     m_EmulatedPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
     m_TouchingPairs.set_empty_key(FixturePair{nullptr, nullptr});
     m_TouchingPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
-    m_SparePairLists.reserve(kSparePairLists);
 }
 
-CollisionListener2D::~CollisionListener2D() = default;
+CollisionListener2D::~CollisionListener2D()
+{
+    // The colliders and bodies may outlive the listener: their lists are left empty.
+    for (auto& entry : m_PairRecords)
+        UnlistRecord(*entry.second);
+}
 
 CollisionListener2D::ColliderPair CollisionListener2D::MakePair(const Collider2D& a, const Collider2D& b)
 {
+    const std::uint32_t idA = static_cast<std::uint32_t>(a.GetInstanceID());
+    const std::uint32_t idB = static_cast<std::uint32_t>(b.GetInstanceID());
     if (a.GetInstanceID() <= b.GetInstanceID())
-        return ColliderPair{&a, &b};
-    return ColliderPair{&b, &a};
+        return ColliderPair{&a, &b, idA, idB};
+    return ColliderPair{&b, &a, idB, idA};
 }
 
-void CollisionListener2D::ListUnder(const void* owner, const ColliderPair& pair)
+void CollisionListener2D::ListRecord(ListedCollisionRecord2D& listed)
 {
-    if (owner == nullptr)
-        return;
-    OwnedPairs& pairs = m_PairsByOwner[owner];
-    // A new owner's list takes the room of one emptied before.
-    if (pairs.capacity() == 0 && !m_SparePairLists.empty())
-    {
-        pairs.swap(m_SparePairLists.back());
-        m_SparePairLists.pop_back();
-    }
-    pairs.push_back(pair);
-}
-
-void CollisionListener2D::UnlistUnder(const void* owner, const ColliderPair& pair)
-{
-    if (owner == nullptr)
-        return;
-    auto found = m_PairsByOwner.find(owner);
-    if (found == m_PairsByOwner.end())
-        return;
-    OwnedPairs& pairs = found->second;
-    for (size_t i = 0; i < pairs.size(); ++i)
-    {
-        if (pairs[i] == pair)
-        {
-            pairs[i] = pairs.back();
-            pairs.pop_back();
-            break;
-        }
-    }
-    if (pairs.empty())
-    {
-        // A pair that ends and begins again in one step (a moved sensor's)
-        // lists its owners again: their room waits for them.
-        if (m_SparePairLists.size() < kSparePairLists)
-        {
-            m_SparePairLists.emplace_back();
-            m_SparePairLists.back().swap(pairs);
-        }
-        m_PairsByOwner.erase(found);
-    }
-}
-
-void CollisionListener2D::ListRecord(const ColliderPair& pair, const CollisionRecord2D& record)
-{
-    ListUnder(pair.first, pair);
-    ListUnder(pair.second, pair);
-    ListUnder(record.rigidbodyA, pair);
+    const CollisionRecord2D& record = listed.record;
+    const auto listUnder = [&listed](RecordList& owned, int owner) {
+        if (!owned.IsLinked())
+            owned.MakeEmptyList();
+        owned.Append(listed.links[owner]);
+    };
+    listUnder(record.colliderA->GetContactRecordList(), ListedCollisionRecord2D::kFirstCollider);
+    listUnder(record.colliderB->GetContactRecordList(), ListedCollisionRecord2D::kSecondCollider);
+    if (record.rigidbodyA != nullptr)
+        listUnder(record.rigidbodyA->GetContactRecordList(), ListedCollisionRecord2D::kRigidbodyA);
     // Two colliders of one body never touch, but a record names each body once all the same.
-    if (record.rigidbodyB != record.rigidbodyA)
-        ListUnder(record.rigidbodyB, pair);
+    if (record.rigidbodyB != nullptr && record.rigidbodyB != record.rigidbodyA)
+        listUnder(record.rigidbodyB->GetContactRecordList(), ListedCollisionRecord2D::kRigidbodyB);
 }
 
-void CollisionListener2D::UnlistRecord(const ColliderPair& pair, const CollisionRecord2D& record)
+void CollisionListener2D::UnlistRecord(ListedCollisionRecord2D& listed)
 {
-    UnlistUnder(pair.first, pair);
-    UnlistUnder(pair.second, pair);
-    UnlistUnder(record.rigidbodyA, pair);
-    if (record.rigidbodyB != record.rigidbodyA)
-        UnlistUnder(record.rigidbodyB, pair);
+    for (RecordList& link : listed.links)
+        link.Unlink();
+}
+
+ListedCollisionRecord2D& CollisionListener2D::NewRecord()
+{
+    if (m_FreeRecords.empty())
+    {
+        m_RecordBlocks.emplace_back(new ListedCollisionRecord2D[kRecordBlockSize]);
+        ListedCollisionRecord2D* block = m_RecordBlocks.back().get();
+        // Handed out from the block's start.
+        for (size_t i = kRecordBlockSize; i-- > 0;)
+        {
+            for (RecordList& link : block[i].links)
+                link.owner = &block[i];
+            m_FreeRecords.push_back(&block[i]);
+        }
+    }
+    ListedCollisionRecord2D* listed = m_FreeRecords.back();
+    m_FreeRecords.pop_back();
+    return *listed;
 }
 
 void CollisionListener2D::EraseRecord(PairRecords::iterator record)
 {
-    UnlistRecord(record->first, record->second);
+    ListedCollisionRecord2D* listed = record->second;
+    UnlistRecord(*listed);
     m_PairRecords.erase(record);
+    m_FreeRecords.push_back(listed);
 }
 
-const CollisionListener2D::OwnedPairs& CollisionListener2D::TakePairsOf(const void* owner)
+void CollisionListener2D::EraseRecordsIn(RecordList& owned)
 {
-    // Taken off the map whole: the records' erasure then finds this owner's list gone.
-    m_WalkedPairs.clear();
-    auto found = m_PairsByOwner.find(owner);
-    if (found != m_PairsByOwner.end())
+    if (!owned.IsLinked())
+        return;
+    while (!owned.IsEmptyList())
     {
-        m_WalkedPairs.swap(found->second);
-        m_PairsByOwner.erase(found);
+        ++m_VisitedRecords;
+        // Every listed record is in the map: both come and go together.
+        EraseRecord(m_PairRecords.find(owned.next->owner->pair));
     }
-    return m_WalkedPairs;
 }
 
 const CollisionRecord2D* CollisionListener2D::FindRecord(const Collider2D& a, const Collider2D& b) const
 {
     auto found = m_PairRecords.find(MakePair(a, b));
-    return found != m_PairRecords.end() ? &found->second : nullptr;
+    return found != m_PairRecords.end() ? &found->second->record : nullptr;
 }
 
 void CollisionListener2D::BeginContact(b2Contact* contact)
@@ -247,22 +233,26 @@ void CollisionListener2D::BeginPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
     if (a == nullptr || b == nullptr)
         return;
     const ColliderPair pair = MakePair(*a, *b);
-    auto inserted = m_PairRecords.insert(std::make_pair(pair, CollisionRecord2D()));
-    CollisionRecord2D& record = inserted.first->second;
-    bool enteredReset = true;
+    auto inserted = m_PairRecords.insert(std::make_pair(pair, nullptr));
     if (inserted.second)
-        std::memset(&record, 0, sizeof(record));
-    else if (record.state == kContactEntered || record.state == kContactStaying)
+    {
+        ListedCollisionRecord2D& made = NewRecord();
+        std::memset(&made.record, 0, sizeof(made.record));
+        made.pair = pair;
+        inserted.first->second = &made;
+    }
+    ListedCollisionRecord2D& listed = *inserted.first->second;
+    CollisionRecord2D& record = listed.record;
+    if (!inserted.second && (record.state == kContactEntered || record.state == kContactStaying))
     {
         ++record.contactCount;
         return;
     }
-    else if (record.state == kContactRecreating)
-        enteredReset = false;
     const bool recreating = !inserted.second && record.state == kContactRecreating;
+    const bool enteredReset = !recreating;
     // The bodies may have changed since the record was listed.
     if (!inserted.second)
-        UnlistRecord(pair, record);
+        UnlistRecord(listed);
     record.rigidbodyA = a->GetAttachedRigidbody();
     record.rigidbodyB = b->GetAttachedRigidbody();
     record.colliderA = a;
@@ -275,7 +265,7 @@ void CollisionListener2D::BeginPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
     record.state = recreating ? kContactStaying : kContactEntered;
     if (enteredReset)
         record.entered = false;
-    ListRecord(pair, record);
+    ListRecord(listed);
 }
 
 void CollisionListener2D::EndPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
@@ -284,11 +274,15 @@ void CollisionListener2D::EndPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
     Collider2D* b = ColliderOfFixture(fixtureB);
     if (a == nullptr || b == nullptr)
         return;
+    // The records of a body's colliders may be gone before Box2D ends their
+    // contacts: a record is listed under both its colliders, so a collider
+    // listing none has none, and the other collider need not be read.
+    if (!HasRecords(*a) || !HasRecords(*b))
+        return;
     auto found = m_PairRecords.find(MakePair(*a, *b));
-    // The records of a body's colliders may be gone before Box2D ends their contacts.
     if (found == m_PairRecords.end())
         return;
-    CollisionRecord2D& record = found->second;
+    CollisionRecord2D& record = found->second->record;
     const int previousCount = record.contactCount;
     record.contactCount -= 1;
     if (previousCount != 1)
@@ -317,7 +311,7 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
     auto found = m_PairRecords.find(MakePair(*a, *b));
     if (found == m_PairRecords.end())
         return;
-    CollisionRecord2D& record = found->second;
+    CollisionRecord2D& record = found->second->record;
     if (record.state != kContactEntered && record.state != kContactStaying && record.state != kContactRecreating)
         return;
     const b2Manifold* manifold = contact->GetManifold();
@@ -414,15 +408,15 @@ void CollisionListener2D::InvalidateColliderContacts(Collider2D& collider, int s
 {
     // Its fixtures are about to go: an emulated pair begins afresh with the new ones.
     ForgetEmulatedPairsOf(collider);
-    auto listed = m_PairsByOwner.find(&collider);
-    if (listed != m_PairsByOwner.end())
+    RecordList& owned = collider.GetContactRecordList();
+    if (owned.IsLinked())
     {
-        for (const ColliderPair& pair : listed->second)
+        for (RecordList* link = owned.next; link != &owned; link = link->next)
         {
             ++m_VisitedRecords;
-            auto found = m_PairRecords.find(pair);
-            if (found != m_PairRecords.end() && found->second.state != kContactDead)
-                found->second.state = state;
+            CollisionRecord2D& record = link->owner->record;
+            if (record.state != kContactDead)
+                record.state = state;
         }
     }
     for (CollisionRecord2D& message : m_PendingMessages)
@@ -435,13 +429,7 @@ void CollisionListener2D::InvalidateColliderContacts(Collider2D& collider, int s
 void CollisionListener2D::RemoveColliderContacts(Collider2D& collider)
 {
     ForgetEmulatedPairsOf(collider);
-    for (const ColliderPair& pair : TakePairsOf(&collider))
-    {
-        ++m_VisitedRecords;
-        auto found = m_PairRecords.find(pair);
-        if (found != m_PairRecords.end())
-            EraseRecord(found);
-    }
+    EraseRecordsIn(collider.GetContactRecordList());
     for (CollisionRecord2D& message : m_PendingMessages)
     {
         if (message.colliderA == &collider || message.colliderB == &collider)
@@ -451,13 +439,7 @@ void CollisionListener2D::RemoveColliderContacts(Collider2D& collider)
 
 void CollisionListener2D::RemoveRigidbodyContacts(Rigidbody2D& body)
 {
-    for (const ColliderPair& pair : TakePairsOf(&body))
-    {
-        ++m_VisitedRecords;
-        auto found = m_PairRecords.find(pair);
-        if (found != m_PairRecords.end())
-            EraseRecord(found);
-    }
+    EraseRecordsIn(body.GetContactRecordList());
     for (CollisionRecord2D& message : m_PendingMessages)
     {
         if (message.rigidbodyA == &body || message.rigidbodyB == &body)
@@ -473,7 +455,7 @@ void CollisionListener2D::DispatchCollisionMessages()
     doomed.clear();
     for (auto& entry : m_PairRecords)
     {
-        CollisionRecord2D& record = entry.second;
+        CollisionRecord2D& record = entry.second->record;
         switch (record.state)
         {
             case kContactDead:

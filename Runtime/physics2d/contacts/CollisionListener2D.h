@@ -13,18 +13,22 @@
 // so after each step such sensor pairs are tested here and fed through the
 // same Begin and End path.
 //
-// Each record is also listed under its two colliders and its rigid bodies,
-// so that a collider or body going away visits its own records only: a
-// scene of thousands of resting bodies tears down in time linear in its
-// contacts, not in contacts times bodies.
+// Each record lives at a fixed address and is linked into lists held by
+// its two colliders and its rigid bodies, so that a collider or body going
+// away walks its own records and takes each off its other lists in
+// constant time, with no look-up of its owners: a scene of thousands of
+// resting bodies tears down in time linear in its contacts.
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/physics2d/contacts/CollisionRecord2D.h"
+#include "Runtime/physics2d/world/Physics2DListNode.h"
 
 #include <google/dense_hash_map>
 #include <google/dense_hash_set>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,6 +36,34 @@ class b2Contact;
 class b2Fixture;
 class b2World;
 struct b2Manifold;
+
+/// The two colliders of a record, in instance ID order; the IDs are kept
+/// so that hashing a pair reads no collider.
+struct ColliderPair2D
+{
+    const Collider2D* first;
+    const Collider2D* second;
+    std::uint32_t firstID;
+    std::uint32_t secondID;
+    bool operator==(const ColliderPair2D& other) const { return first == other.first && second == other.second; }
+};
+
+/// A record with its place in its owners' lists: its two colliders' and
+/// its one or two rigid bodies'.
+struct ListedCollisionRecord2D
+{
+    enum Owner
+    {
+        kFirstCollider,
+        kSecondCollider,
+        kRigidbodyA,
+        kRigidbodyB,
+        kOwnerCount
+    };
+    CollisionRecord2D record;
+    ColliderPair2D pair;
+    Physics2DListNode<ListedCollisionRecord2D> links[kOwnerCount];
+};
 
 class CollisionListener2D
 {
@@ -64,12 +96,7 @@ public:
     const CollisionRecord2D* FindRecord(const Collider2D& a, const Collider2D& b) const;
 
 private:
-    struct ColliderPair
-    {
-        const Collider2D* first;
-        const Collider2D* second;
-        bool operator==(const ColliderPair& other) const { return first == other.first && second == other.second; }
-    };
+    using ColliderPair = ColliderPair2D;
     struct ColliderPairHash
     {
         size_t operator()(const ColliderPair& pair) const;
@@ -79,30 +106,28 @@ private:
     {
         size_t operator()(const FixturePair& pair) const;
     };
-
-    /// The pairs listed under one collider or rigid body.
-    using OwnedPairs = std::vector<ColliderPair>;
-    using PairRecords = google::dense_hash_map<ColliderPair, CollisionRecord2D, ColliderPairHash>;
+    using RecordList = Physics2DListNode<ListedCollisionRecord2D>;
+    using PairRecords = google::dense_hash_map<ColliderPair, ListedCollisionRecord2D*, ColliderPairHash>;
 
     static ColliderPair MakePair(const Collider2D& a, const Collider2D& b);
-    /// Lists the record under its colliders and bodies, or takes it off their lists.
-    void ListRecord(const ColliderPair& pair, const CollisionRecord2D& record);
-    void UnlistRecord(const ColliderPair& pair, const CollisionRecord2D& record);
-    void ListUnder(const void* owner, const ColliderPair& pair);
-    void UnlistUnder(const void* owner, const ColliderPair& pair);
+    /// Links the record into its colliders' and bodies' lists, or takes it off them.
+    static void ListRecord(ListedCollisionRecord2D& listed);
+    static void UnlistRecord(ListedCollisionRecord2D& listed);
+    ListedCollisionRecord2D& NewRecord();
     /// Unlists and erases the record.
     void EraseRecord(PairRecords::iterator record);
-    /// The pairs listed under owner, taken off its list (the caller erases their records while walking them).
-    const OwnedPairs& TakePairsOf(const void* owner);
+    /// Erases every record in the owner's list.
+    void EraseRecordsIn(RecordList& owned);
     void BeginPair(b2Fixture& fixtureA, b2Fixture& fixtureB);
     void EndPair(b2Fixture& fixtureA, b2Fixture& fixtureB);
     void ForgetEmulatedPairsOf(const Collider2D& collider);
     void DeliverPending(CollisionRecord2D& message);
 
     PairRecords m_PairRecords;
-    /// Colliders and rigid bodies (distinct objects, so one map) to their records' keys.
-    google::dense_hash_map<const void*, OwnedPairs> m_PairsByOwner;
-    OwnedPairs m_WalkedPairs;
+    /// The records' storage, in blocks that never move, and its free records.
+    static constexpr size_t kRecordBlockSize = 256;
+    std::vector<std::unique_ptr<ListedCollisionRecord2D[]>> m_RecordBlocks;
+    std::vector<ListedCollisionRecord2D*> m_FreeRecords;
     size_t m_VisitedRecords = 0;
     dynamic_array<CollisionRecord2D> m_PendingMessages;
     /// The emulated sensor pairs touching after the last step, by fixture.
@@ -112,7 +137,4 @@ private:
     std::vector<b2Fixture*> m_SensorCandidates;
     std::vector<FixturePair> m_ForgottenPairs;
     std::vector<ColliderPair> m_DoomedPairs;
-    /// Emptied owners' lists, kept with their room for owners listed next.
-    static constexpr size_t kSparePairLists = 64;
-    std::vector<OwnedPairs> m_SparePairLists;
 };

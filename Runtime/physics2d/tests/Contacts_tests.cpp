@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,63 @@ TEST_F(ContactsTest, AHandlerThatDeactivatesTheOtherSideStopsItsDeliveries)
     s_Victim = &box.GetGameObject();
     Step();
     EXPECT_EQ(groundRecorder.m_Lines.size() + boxRecorder.m_Lines.size(), 1u);
+}
+
+TEST_F(ContactsTest, ABodyLeavingTakesItsCollidersRecordsAndContactsWithIt)
+{
+    // "a" has two box colliders side by side on a floor; "b" rests against
+    // the second one. a leaves one way or another while both touch.
+    enum Leaving
+    {
+        kDestroyed,
+        kDeactivated,
+        kDeactivatedAndBack
+    };
+    for (Leaving leaving : {kDestroyed, kDeactivated, kDeactivatedAndBack})
+    {
+        GameObject& floor = MakeObject("floor", Vector3f(0, -0.5f, 0));
+        Add<BoxCollider2D>(floor).SetSize(Vector2f(20, 1));
+        MessageRecorder2D& floorRecorder = Add<MessageRecorder2D>(floor);
+        Rigidbody2D& a = MakeBox("a", Vector3f(0, 0.5f, 0), Vector2f(1, 1));
+        a.SetSleepMode(kRigidbodyNeverSleep);
+        Add<BoxCollider2D>(a.GetGameObject()).SetCenter(Vector2f(1, 0));
+        Rigidbody2D& b = MakeBox("b", Vector3f(2, 0.5f, 0), Vector2f(1, 1));
+        b.SetSleepMode(kRigidbodyNeverSleep);
+        MessageRecorder2D& bRecorder = Add<MessageRecorder2D>(b.GetGameObject());
+        Step(5);
+        // The floor under a's two colliders and b, and a's second collider against b.
+        ASSERT_EQ(GetCollisionListener2D().GetRecordCount(), 4u) << leaving;
+        floorRecorder.m_Lines.clear();
+        bRecorder.m_Lines.clear();
+
+        GameObject& leaver = a.GetGameObject();
+        if (leaving == kDestroyed)
+            Destroy(leaver);
+        else
+            leaver.SetActive(false);
+        EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 1u) << leaving;
+        EXPECT_EQ(GetPhysics2DWorld()->GetContactCount(), 1) << leaving << ": only the floor and b";
+        Step(2);
+        for (const std::string& text : Texts(floorRecorder))
+            EXPECT_EQ(text, "OnCollisionStay2D b") << leaving;
+        for (const std::string& text : Texts(bRecorder))
+            EXPECT_EQ(text, "OnCollisionStay2D floor") << leaving;
+        if (leaving == kDeactivatedAndBack)
+        {
+            bRecorder.m_Lines.clear();
+            leaver.SetActive(true);
+            Step();
+            const std::vector<std::string> texts = Texts(bRecorder);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "OnCollisionEnter2D a"), texts.end())
+                << "back, a touches b afresh";
+            EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 4u);
+        }
+        if (leaving != kDestroyed)
+            Destroy(leaver);
+        Destroy(b.GetGameObject());
+        Destroy(floor);
+        EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 0u) << leaving;
+    }
 }
 
 TEST_F(ContactsTest, DestroyingABodyVisitsItsOwnContactsOnly)

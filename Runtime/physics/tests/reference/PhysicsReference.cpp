@@ -14,7 +14,10 @@
 //   static body of its own;
 // - a body is a btRigidBody over a btCompoundShape laid out around its centre
 //   of mass: body transform = pose x mass-local pose, child = inverse of the
-//   mass-local pose x the shape's pose in the body;
+//   mass-local pose x the shape's pose in the body (exactly the identity when
+//   the two poses are equal); a lone child at the identity is the body's
+//   shape itself; a static body's mass-local pose is its lone shape's pose,
+//   and its pose reads back as last given;
 // - boxes have margin 0, meshes the skin width, the contact materials come
 //   from the two shapes, the higher combine mode winning;
 // - damping is v / (1 + dt d) per step; the solver's iterations are the
@@ -393,6 +396,8 @@ struct Actor
     float mass = 1.0f;
     btVector3 inertia{1, 1, 1};
     Pose massLocalPose;
+    /// A static body's pose as last given.
+    Pose staticPose;
     float linearDamping = 0, angularDamping = 0.05f;
     int iterations = 6;
     btVector3 smoothForce{0, 0, 0}, smoothTorque{0, 0, 0};
@@ -407,7 +412,10 @@ struct Actor
         delete compound;
     }
 
-    Pose GlobalPose() const { return ToKit(body->getWorldTransform()) * massLocalPose.InverseRT(); }
+    Pose GlobalPose() const
+    {
+        return dynamic ? ToKit(body->getWorldTransform()) * massLocalPose.InverseRT() : staticPose;
+    }
     btVector3 WorldInertiaTimes(const btVector3& value) const
     {
         const btMatrix3x3& basis = body->getWorldTransform().getBasis();
@@ -568,6 +576,7 @@ void SetBodyTransform(Actor& actor, const btTransform& transform, World& world)
 
 void SetGlobalPose(Actor& actor, const Pose& pose, World& world)
 {
+    actor.staticPose = pose;
     SetBodyTransform(actor, ToBt(pose * actor.massLocalPose), world);
 }
 
@@ -653,17 +662,58 @@ btCollisionShape* MakeBulletShape(Shape& shape, World& world, int mesh)
     return bullet;
 }
 
+btTransform ChildPose(const Actor& actor, const Shape& shape)
+{
+    if (ToBt(shape.localPose) == ToBt(actor.massLocalPose))
+        return btTransform::getIdentity();
+    return ToBt(actor.massLocalPose.InverseRT() * shape.localPose);
+}
+
 void AddChild(Actor& actor, Shape& shape)
 {
     shape.childIndex = actor.compound->getNumChildShapes();
-    actor.compound->addChildShape(ToBt(actor.massLocalPose.InverseRT() * shape.localPose), shape.bullet);
+    actor.compound->addChildShape(ChildPose(actor, shape), shape.bullet);
 }
 
 void UpdateChildren(Actor& actor)
 {
     for (auto& shape : actor.shapes)
-        actor.compound->updateChildTransform(shape->childIndex,
-                                             ToBt(actor.massLocalPose.InverseRT() * shape->localPose), true);
+        actor.compound->updateChildTransform(shape->childIndex, ChildPose(actor, *shape), true);
+}
+
+/// The body over its lone shape or over the compound; true when that changed.
+bool SelectBodyShape(Actor& actor)
+{
+    if (!actor.dynamic && actor.compound->getNumChildShapes() == 1)
+        for (auto& shape : actor.shapes)
+            if (shape->childIndex == 0 && !(ToBt(shape->localPose) == ToBt(actor.massLocalPose)))
+            {
+                actor.massLocalPose = shape->localPose;
+                UpdateChildren(actor);
+                const btTransform transform = ToBt(actor.staticPose * actor.massLocalPose);
+                actor.body->setWorldTransform(transform);
+                actor.body->setInterpolationWorldTransform(transform);
+                actor.motion.target = transform;
+            }
+    btCollisionShape* shape = actor.compound;
+    if (actor.compound->getNumChildShapes() == 1)
+    {
+        btCollisionShape* child = actor.compound->getChildShape(0);
+        const btTransform& placed = actor.compound->getChildTransform(0);
+        if (!child->isCompound() && placed.getOrigin() == btVector3(0, 0, 0) &&
+            placed.getBasis() == btMatrix3x3::getIdentity())
+            shape = child;
+    }
+    if (actor.body->getCollisionShape() == shape)
+        return false;
+    actor.body->setCollisionShape(shape);
+    return true;
+}
+
+void DropBodyPairs(Actor& actor, World& world)
+{
+    world.world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(actor.body->getBroadphaseHandle(),
+                                                                                 world.world->getDispatcher());
 }
 
 void MassProperties(const Shape& shape, float& volume, btMatrix3x3& unit)
@@ -747,20 +797,23 @@ void UpdateMassFromShapes(Actor& actor, World& world)
     ComputeMassFromShapes(actor, actor.mass);
     ApplyMassProperties(actor);
     UpdateChildren(actor);
+    const bool switched = SelectBodyShape(actor);
     const btTransform transform = ToBt(pose * actor.massLocalPose);
     actor.body->setWorldTransform(transform);
     actor.body->setInterpolationWorldTransform(transform);
     actor.motion.target = transform;
     actor.body->updateInertiaTensor();
     world.world->updateSingleAabb(actor.body);
+    if (switched)
+        DropBodyPairs(actor, world);
 }
 
 void RefreshBody(Actor& actor, World& world)
 {
+    SelectBodyShape(actor);
     actor.compound->recalculateLocalAabb();
     world.world->updateSingleAabb(actor.body);
-    world.world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(actor.body->getBroadphaseHandle(),
-                                                                                 world.world->getDispatcher());
+    DropBodyPairs(actor, world);
     if (actor.dynamic && !actor.kinematic)
         actor.body->activate(true);
 }
@@ -956,6 +1009,7 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
         actor.shapes.push_back(std::move(shape));
     }
     actor.body = MakeBody(actor);
+    SelectBodyShape(actor);
     actor.motion.target = btTransform::getIdentity();
     actor.body->setWorldTransform(btTransform::getIdentity());
     actor.body->setInterpolationWorldTransform(btTransform::getIdentity());
@@ -970,7 +1024,10 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
     Shape& added = trigger ? *actor.triggers.back() : *actor.shapes.back();
     added.localPose = actor.GlobalPose().InverseRT() * PoseOf(position, rotation);
     UpdateChildren(actor);
+    const bool switched = SelectBodyShape(actor);
     world.world->updateSingleAabb(actor.body);
+    if (switched)
+        DropBodyPairs(actor, world);
     SyncTriggers(actor, world);
     world.actors.push_back(std::move(owned));
 }
