@@ -237,7 +237,6 @@ namespace Screens
             SetActive(tabs2, index == 1);
             SetActive(itemPageObject, items);
             SetActive(countryButton, !items);
-            SetActive(flag, !items);
             SetActive(randomButton, items);
             SetActive(createButton, !items);
             SetActive(profileObject, !items);
