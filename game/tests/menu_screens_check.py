@@ -450,7 +450,7 @@ def main():
             any(r0.get(c, 99) >= offered(c) for c in (0, 1, 2, 3)) or any(r0.get(c) != 0 for c in (12, 13, 19)):
         failures.append("random dress on page 0: %s" % r0)
     shown1, cls1, label1, cam1 = (answers.get("page1", "") + "|||").split("|")[:4]
-    if (shown1, cls1, label1, cam1) != ("1011011001100", "12", "Badge", target(1, 25, 100)):
+    if (shown1, cls1, label1, cam1) != ("1011011001100", "12", "Badge", target(1, -20, 100)):
         failures.append("page 1: %r" % answers.get("page1"))
     if answers.get("coat-tab") != "False,False,True":
         failures.append("the coat colour tab: %r" % answers.get("coat-tab"))
