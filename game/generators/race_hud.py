@@ -68,9 +68,11 @@ LOOKS = [
 # The pause button's plate: a sprite of its own (not of the collection)
 # that ScreenAnchoredSprite sizes at a texel a screen pixel; at 50 texels a
 # unit that is a scale of 1 on the standard device (480 pixels over 9.6
-# units), so the button drawn over it keeps its design size.
+# units), so the button drawn over it keeps its design size. Clear: it only
+# anchors the button, whose own face is the look (a flat plate read as a
+# dark square around it).
 PLATE = (36, 36)
-PLATE_FILL = (24, 60, 72)
+PLATE_TEXEL = (0, 0, 0, 0)
 PLATE_PIXELS_PER_UNIT = 50.0
 PLATE_MARGIN = 24.0                  # screen pixels from the view's top and left edges to the plate's centre
 DEFAULT_SPRITE_MATERIAL = {"file": "library/velto default resources", "id": 10754}
@@ -142,8 +144,6 @@ class Hud:
         for name, _, fill in LOOKS:
             content.markers.append({"screen": MARKER_SCREEN, "level": content.names["Levels"]["Play"],
                                     "sprite": name, "colour": list(fill), "position": None})
-        content.markers.append({"screen": MARKER_SCREEN, "level": content.names["Levels"]["Play"],
-                                "sprite": "pause-plate", "colour": list(PLATE_FILL), "position": None})
 
     def sprite(self, name, look, position, parent, layer=HUD_LAYER, shown=True, scale=None, active=True):
         """A piece drawing `look` of the collection; answers (object, transform, sprite)."""
@@ -211,7 +211,7 @@ class Hud:
         touch reader, and the panel."""
         content, level, layer = self.content, self.level, self.overlay_layer
         texture, _ = content.textured_material(content.shared, "PausePlate", numpy.tile(
-            numpy.array(list(PLATE_FILL) + [255], dtype=numpy.uint8), (PLATE[1], PLATE[0], 1)))
+            numpy.array(PLATE_TEXEL, dtype=numpy.uint8), (PLATE[1], PLATE[0], 1)))
         plate = content.shared.add("Sprite", {"m_Name": "PausePlate"}, sprite={
             "texture": ref(texture), "pixelsToUnits": PLATE_PIXELS_PER_UNIT, "mesh": "rect"})
         corner, corner_transform = level.game_object("PauseCorner", parent=self.root_transform, layer=layer)

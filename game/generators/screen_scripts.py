@@ -33,15 +33,18 @@ from the layout (or a plain value, a number or a flag, as it stands):
   {"row": {"class": C, "label": W, "size": [w, h], "text": F, "button": B}}
                   a list's row to copy, off the screen: a press area of that
                   size in design pixels with its menu button and script C,
-                  whose field F is a name text in W's label's font (F may
-                  be a list of fields, each a text of its own, side by side
-                  from the row's left, each cut to its share of the row
-                  less the label margin, or to "textWidth" design pixels
-                  where the row's pieces take room; field B, when given, the menu
-                  button; field T, as "toggle": T, a tick box at the
-                  row's right end, whose on and off markers are the looks
-                  of "tick": {"x": x, "size": [w, h], "on": fill, "off":
-                  fill, "outline": o} when given, x design pixels right of
+                  whose field F is a name text in W's label's font, or in
+                  the screen's font "font" names where W's is too wide for
+                  the row (F may be a list of fields, each a text of its
+                  own, side by side from the row's left, each cut to its
+                  share of the row less the label margin, or to
+                  "textWidth" design pixels where the row's pieces take
+                  room, each centred at its "textX" when given: design
+                  pixels from the row's centre); field B, when given, the menu button; field T,
+                  as "toggle": T, a tick box at the row's right end, whose
+                  on and off markers are the looks of "tick": {"x": x,
+                  "size": [w, h], "on": fill, "off": fill, "outline": o}
+                  when given, x design pixels right of
                   the box's centre; as "flag": {"field": G, "x": x}, field
                   G a flag sprite x design pixels from the row's centre, in
                   a group of its own; as "states": {"field": S, "looks":
@@ -862,19 +865,26 @@ class ScreenWiring:
         button = self.level.script(go, self.content.script("MenuButton"))
         names = what["text"] if isinstance(what["text"], list) else [what["text"]]
         fields = {}
-        # The row's texts in its label's font, their capitals on the row's face's middle.
-        font = next(label["font"] for label in self.screen["labels"] if label["widget"] == what["label"])
+        # The row's texts in its label's font (or its own), their capitals on the row's face's middle.
+        font = what.get("font") or next(label["font"] for label in self.screen["labels"]
+                                        if label["widget"] == what["label"])
         size_of = {f["name"]: f["size"] for f in self.screen["fonts"]}
         lift = (self.content.caps_lift(size_of[font]) + screen_art.FACE_LIFT[ROW_FACE]) / self.content.pixels_per_unit
         for i, field in enumerate(names):
-            # One text alone is centred on the row; several share its width from the left.
-            x = 0.0 if len(names) == 1 else (size[0] * (i + 0.5) / len(names) - size[0] / 2.0) / self.content.pixels_per_unit
+            # One text alone is centred on the row; several share its width from the left, or
+            # centre where "textX" puts them (design pixels from the row's centre) to clear its pieces.
+            if "textX" in what:
+                x = what["textX"][i] / self.content.pixels_per_unit
+            else:
+                x = 0.0 if len(names) == 1 else (size[0] * (i + 0.5) / len(names) - size[0] / 2.0) / self.content.pixels_per_unit
             suffix = "" if i == 0 else "-%d" % (i + 1)
             name, _ = self.level.game_object(self.screen["screen"] + "-row-name" + suffix, position=(x, lift, FLAG_DEPTH),
                                              parent=transform, layer=layer)
             self.level.drawn(name)
             data = copy.deepcopy(self.level.find(self.texts[what["label"]])["fields"]["data"])
             data.update({"text": "", "maxCharacters": ROW_CHARACTERS})
+            if "font" in what:
+                data["font"] = ref(self.font_stub(font))
             fields[field] = ref(self.level.script(name, self.content.script("Pix2dTextMesh"), {"data": data}))
             # Its share of the row, or the room the row's pieces leave it (`textWidth`).
             room = what.get("textWidth", size[0] / len(names) - 2 * self.content.text_margin)

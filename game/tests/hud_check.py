@@ -2,18 +2,19 @@
 """The HUD pieces and the run results panel against rules kept here: the
 prize icon's pictures, pop-in, fill and press, and its object switched off
 for good by a kind without a picture; a word burst's letters with the
-slots past a shorter word emptied; the coin counter's counts, slide and
-saved coins; three finished runs whose colours, medals, unlocks, progress
-and rank requests follow from the medal thresholds the probe reports,
-with the score requests in the order the server logged them; the
-leaderboard's rows read from the server's boards against a dense ranking
-done here, and the local medal lists against the medal thresholds; the
-race bar's heads (the player's and three medal ghosts') placed by progress
-and found at those places in a screenshot.
+slots past a shorter word emptied; the coin counter's counts, slide (its
+shown panel inside the view) and saved coins; three finished runs whose
+colours, medals, unlocks, progress and rank requests follow from the medal
+thresholds the probe reports, with the score requests in the order the
+server logged them; the leaderboard's rows read from the server's boards
+against a dense ranking done here, and the local medal lists against the
+medal thresholds; the race bar's heads (the player's and three medal
+ghosts') placed by progress and found at those places in a screenshot.
 """
 
 import json
 import os
+import re
 import struct
 import sys
 
@@ -33,6 +34,7 @@ BETTER, WORSE = "0.45;1;0.45", "1;0.72;0.68"   # light enough for the results' n
 PLACES = [5, 9, 6, 3, 8]
 WORDS = ["AWESOME", "WOW", "BIG AIR"]
 SLOTS = 9
+VIEW_HALF_HEIGHT = 320.0      # design pixels from the view's centre to its bottom edge
 
 
 def fb(text):
@@ -324,6 +326,25 @@ HEADS_BAR = (-100.0, 1040.0)
 HEADS_BAR_LENGTH, HEADS_FINISH, HEAD_SIZE = 200.0, 400.0, 10.0
 
 
+def coin_places():
+    """(shown, hidden) heights of the coin counter from the view's centre
+    in design pixels (CoinCounter's positions), and the failure when its
+    shown panel (race_hud's offset and size) is not all inside the view."""
+    with open(os.path.join(HERE, "..", "scripts", "Hud", "CoinCounter.cs"), encoding="utf-8") as f:
+        source = f.read()
+    shown, hidden = (float(re.search(r"%sPosition = new Vector3\(-?[\d.]+f, (-?[\d.]+)f" % which, source).group(1))
+                     for which in ("Shown", "Hidden"))
+    with open(os.path.join(HERE, "..", "generators", "race_hud.py"), encoding="utf-8") as f:
+        hud = f.read()
+    offset = float(re.search(r"COIN_PANEL_OFFSET = \(-?[\d.]+, (-?[\d.]+)\)", hud).group(1))
+    height = float(re.search(r'\("coin-panel", \(\d+, (\d+)\)', hud).group(1))
+    bottom, top = shown + offset - height / 2.0, shown + offset + height / 2.0
+    inside = -VIEW_HALF_HEIGHT <= bottom and top <= VIEW_HALF_HEIGHT
+    return shown, hidden, [] if inside else [
+        "the shown coin panel spans %g..%g design pixels from the view's centre, past the view's %g" % (
+            bottom, top, VIEW_HALF_HEIGHT)]
+
+
 def check_heads(answers, documents):
     """Each marker at the bar's x plus the runner's x times 200 / 400 (float32),
     and in the screenshot each head's square centred there within a pixel."""
@@ -393,6 +414,7 @@ def main():
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
     answers = game_run.read_answers(os.path.join(documents, "hud-results.txt"))
     words = ["%s:True:False" % (w + "_" * (SLOTS - len(w))) for w in WORDS]
+    shown, hidden, coin_failures = coin_places()
     expected = {
         "icon-start": "False",
         "icon-kinds": "prize_shield:True:0:1,prize_doublecoins:True:0:1,prize_magnet:True:0:1",
@@ -401,8 +423,9 @@ def main():
         "icon-gone": "False,False,prize_shield",
         "word": ",".join(words),
         "word-count": "45",
-        "coins": "104,1|-355:4|-430|stats:104,1|104",
+        "coins": "104,1|%g:4|%g|stats:104,1|104" % (shown, hidden),
     }
+    failures += coin_failures
     for name, value in expected.items():
         if answers.get(name) != value:
             failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))

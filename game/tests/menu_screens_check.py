@@ -429,8 +429,10 @@ def main():
         x, y = PREVIEWS[page]
         return "%s,%s,%s" % (bits(f32(x) + dx), bits(f32(y) + dy), bits(-10.0))
 
+    # The pages' visibility in the probe's order (previous, tabs 1 and 2, item page, country, flag, random,
+    # create, profile, next, items, colour panels B and A): the chosen flag shows on every page.
     shown0, cls0, label0, eq0, cam0 = (answers.get("page0", "") + "||||").split("|")[:5]
-    if (shown0, cls0, label0, cam0) != ("0101001001100", "0", "Helmet", target(0, -20, 100)):
+    if (shown0, cls0, label0, cam0) != ("0101011001100", "0", "Helmet", target(0, -20, 100)):
         failures.append("page 0: %r" % answers.get("page0"))
     if equipped(eq0) != [(c, 0) for c in classes]:
         failures.append("the defaults on the start touch: %s, expected every class's first in catalogue order" % eq0)
@@ -448,7 +450,7 @@ def main():
             any(r0.get(c, 99) >= offered(c) for c in (0, 1, 2, 3)) or any(r0.get(c) != 0 for c in (12, 13, 19)):
         failures.append("random dress on page 0: %s" % r0)
     shown1, cls1, label1, cam1 = (answers.get("page1", "") + "|||").split("|")[:4]
-    if (shown1, cls1, label1, cam1) != ("1011001001100", "12", "Badge", target(1, 25, 100)):
+    if (shown1, cls1, label1, cam1) != ("1011011001100", "12", "Badge", target(1, -20, 100)):
         failures.append("page 1: %r" % answers.get("page1"))
     if answers.get("coat-tab") != "False,False,True":
         failures.append("the coat colour tab: %r" % answers.get("coat-tab"))

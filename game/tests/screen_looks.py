@@ -43,31 +43,30 @@ OFF_CENTRE = 4.0
 # The rows a label's letters fill: those holding at least this share of
 # its fullest row's letter pixels (an accent or a descender fills few).
 FILLED_ROW = 0.2
-# Labels whose middle the pixels cannot tell: the white rider creation's
-# page turns to stands in front of the subtitle's field.
-UNMEASURED_MIDDLE = {("a", "creation-colours"): ("creation-subtitle",)}
 
 # Each tour screenshot's screen layout (the tour's shot names without ".png").
 SHOT_SCREENS = {"title": "title", "menu": "menu", "menu-player": "menu", "menu-again": "menu",
                 "menu-last": "menu", "menu-end": "menu", "menu-selected": "menu", "menu-bought": "menu",
-                "creation-colours": "creation", "shop": "shop", "mountains": "mountains", "race": None,
+                "creation": "creation", "creation-colours": "creation", "shop": "shop", "mountains": "mountains",
+                "race": None,
                 "results": "results", "results-again": "results", "leaderboard": "leaderboard",
                 "leaderboard-popup": "leaderboard", "ending": "ending", "credits": "credits",
                 "roster": "roster", "worlds": "carousel", "worlds-next": "carousel", "wheel": "wheel",
                 "wheel-stopped": "wheel", "wheel-overlay": "wheel"}
 
 # The labels (by widget) held to LEAST_CONTRAST and OFF_CENTRE, by (tour
-# phase, shot): every label that shows but the leaderboard's tabs (their
-# small letters, with no rim, on the standard screen; the rows share their
-# font), its popup's rank and one credits line (their letters'
-# surroundings reach past their panels' edges on the standard screen) and
-# the start area's hidden prompt. Add them as they pass.
+# phase, shot): every label that shows. Add a screen's labels as it joins
+# the tour.
 LEGIBLE = {
+    ("a", "creation"): ("creation-country", "creation-create", "creation-header", "creation-name", "creation-next",
+        "creation-previous", "creation-random", "creation-start", "creation-subtitle"),
     ("a", "creation-colours"): ("creation-header", "creation-name", "creation-next", "creation-random",
         "creation-subtitle"),
-    ("a", "leaderboard"): ("leaderboard-header", "leaderboard-menu", "leaderboard-race", "leaderboard-rivals"),
-    ("a", "leaderboard-popup"): ("leaderboard-header", "leaderboard-popup-close", "leaderboard-popup-flag",
-        "leaderboard-popup-name", "leaderboard-popup-other", "leaderboard-popup-second", "leaderboard-rivals"),
+    ("a", "leaderboard"): ("leaderboard-header", "leaderboard-medals", "leaderboard-menu", "leaderboard-online",
+        "leaderboard-race", "leaderboard-rivals"),
+    ("a", "leaderboard-popup"): ("leaderboard-header", "leaderboard-medals", "leaderboard-online",
+        "leaderboard-popup-close", "leaderboard-popup-flag", "leaderboard-popup-name", "leaderboard-popup-other",
+        "leaderboard-popup-rank", "leaderboard-popup-second", "leaderboard-rivals"),
     ("a", "menu"): ("menu-music", "menu-play", "menu-sound"),
     ("a", "menu-again"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
     ("a", "menu-last"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
@@ -84,8 +83,8 @@ LEGIBLE = {
     ("a", "shop"): ("shop-back", "shop-coins", "shop-done", "shop-header", "shop-info-name", "shop-info-price",
         "shop-next", "shop-previous", "shop-total"),
     ("b", "credits"): ("credits-art", "credits-back", "credits-engine", "credits-font", "credits-font-licence",
-        "credits-names", "credits-sound-font", "credits-sound-font-package", "credits-sounds", "credits-team",
-        "credits-textures"),
+        "credits-music", "credits-names", "credits-sound-font", "credits-sound-font-package", "credits-sounds",
+        "credits-team", "credits-textures"),
     ("b", "ending"): ("ending-banner", "ending-credits", "ending-menu"),
     ("b", "menu"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
     ("b", "menu-again"): ("menu-music", "menu-play", "menu-player", "menu-players", "menu-shop", "menu-sound"),
@@ -250,7 +249,7 @@ def check(key, found):
                                                      "has a contrast of %.2f:1 (at least %.1f:1)" % (
                                                          ratio, LEAST_CONTRAST)))
         drop = drops.get(widget)
-        if drop is not None and abs(drop) > OFF_CENTRE and widget not in UNMEASURED_MIDDLE.get(key, ()):
+        if drop is not None and abs(drop) > OFF_CENTRE:
             failures.append("the label of %s sits %.1f design pixels %s its panel's middle (at most %.0f)" % (
                 widget, abs(drop), "below" if drop > 0 else "above", OFF_CENTRE))
     return failures

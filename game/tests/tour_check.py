@@ -90,7 +90,7 @@ PHASES = {
           "loads": ["Menu", "Creation", "Menu", "Shop", "Menu", "Mountains", "Preparation", "Race", "Leaderboard",
                     "Preparation", "Race", "Menu"],
           "races": 2,
-          "shots": {"title.png": ("title",), "menu.png": None, "creation-colours.png": None,
+          "shots": {"title.png": ("title",), "menu.png": None, "creation.png": None, "creation-colours.png": None,
                     "menu-player.png": ("menu",), "shop.png": None, "menu-again.png": ("menu",),
                     "mountains.png": None, "race.png": None, "results.png": ("results",) + RESULTS_SHOWN,
                     "leaderboard.png": None, "leaderboard-popup.png": None,

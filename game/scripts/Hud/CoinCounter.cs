@@ -26,7 +26,8 @@ namespace Hud
             }
         }
 
-        public static readonly Vector3 ShownPosition = new Vector3(-459f, -355f, 1f);
+        // Shown, the panel's bottom edge sits 10 design pixels above the view's (320 below its centre).
+        public static readonly Vector3 ShownPosition = new Vector3(-459f, -310f, 1f);
         public static readonly Vector3 HiddenPosition = new Vector3(-459f, -430f, 1f);
         public static readonly Vector3 PulseScale = new Vector3(1.4f, 1.4f, 1f);
         public static readonly Vector3 NormalScale = new Vector3(1f, 1f, 1f);

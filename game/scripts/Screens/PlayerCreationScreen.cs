@@ -237,7 +237,6 @@ namespace Screens
             SetActive(tabs2, index == 1);
             SetActive(itemPageObject, items);
             SetActive(countryButton, !items);
-            SetActive(flag, !items);
             SetActive(randomButton, items);
             SetActive(createButton, !items);
             SetActive(profileObject, !items);
@@ -253,7 +252,8 @@ namespace Screens
             else if (index == 1)
                 SelectTab(page2Class);
             SkeletonAnimation preview = index == 0 ? preview1 : index == 1 ? preview2 : preview3;
-            float dx = index == 0 ? -20f : 25f;
+            // The item pages centre their rider between the name and subtitle fields.
+            float dx = index < 2 ? -20f : 25f;
             float dy = index == 2 ? 230f : 100f;
             if (preview != null && cameraFollower != null)
             {
