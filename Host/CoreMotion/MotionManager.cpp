@@ -11,9 +11,10 @@ namespace HostCoreMotion
 {
 namespace
 {
-// The sensor thread looks at the host clock at least this often, so that a
-// virtual clock, which moves without waking anybody, is followed closely.
-constexpr std::chrono::microseconds kLongestClockWait{2000};
+// The sensor thread wakes when the host clock's virtual source moves (its
+// owner says so) and otherwise at least this often: a replaced source that
+// never says it moved is still followed, if loosely.
+constexpr std::chrono::microseconds kLongestClockWait{50000};
 // Behind the schedule by more than this (a stopped process, a jump of the
 // clock), the thread starts a new schedule instead of catching up in a burst.
 constexpr double kLongestCatchUpSeconds = 1.0;
@@ -72,12 +73,19 @@ void MotionManager::StartAccelerometerUpdates(OperationQueue& queue, Acceleromet
     }
     m_AccelerometerThread =
         std::thread(&MotionManager::PumpAccelerometer, this, &queue, std::move(handler), firstDue);
+    // Taking the lock before the wake-up: the thread is then either waiting
+    // or about to read the clock, never between the two.
+    m_TicksMovedListener = HostFoundation::AddTicksMovedListener([this] {
+        { std::lock_guard<std::mutex> lock(m_Lock); }
+        m_Wake.notify_all();
+    });
 }
 
 void MotionManager::StopAccelerometerUpdates()
 {
     if (!m_AccelerometerThread.joinable())
         return;
+    HostFoundation::RemoveTicksMovedListener(m_TicksMovedListener);
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_StopAccelerometer = true;

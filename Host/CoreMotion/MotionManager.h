@@ -67,6 +67,7 @@ private:
     double m_AccelerometerUpdateInterval = kMinimumUpdateInterval;
     bool m_StopAccelerometer = false;
     std::thread m_AccelerometerThread;
+    int m_TicksMovedListener = -1;
 
     bool m_GyroActive = false;
     double m_GyroUpdateInterval = kMinimumUpdateInterval;

@@ -12,6 +12,8 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace HostFoundation
 {
@@ -22,6 +24,9 @@ std::string g_SandboxRoot;
 std::string g_BundlePath;
 std::function<uint64_t()> g_TickSource;
 std::mutex g_TickLock;
+std::mutex g_TicksMovedLock;
+std::vector<std::pair<int, std::function<void()>>> g_TicksMovedListeners;
+int g_NextTicksMovedListener = 0;
 std::atomic<int> g_ProcessorOverride{0};
 
 std::string DefaultSandboxRoot()
@@ -151,6 +156,26 @@ void SetTickSource(std::function<uint64_t()> source)
 {
     std::lock_guard<std::mutex> lock(g_TickLock);
     g_TickSource = std::move(source);
+}
+
+int AddTicksMovedListener(std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> lock(g_TicksMovedLock);
+    g_TicksMovedListeners.emplace_back(g_NextTicksMovedListener, std::move(listener));
+    return g_NextTicksMovedListener++;
+}
+
+void RemoveTicksMovedListener(int listener)
+{
+    std::lock_guard<std::mutex> lock(g_TicksMovedLock);
+    std::erase_if(g_TicksMovedListeners, [listener](const auto& entry) { return entry.first == listener; });
+}
+
+void TicksMoved()
+{
+    std::lock_guard<std::mutex> lock(g_TicksMovedLock);
+    for (const auto& entry : g_TicksMovedListeners)
+        entry.second();
 }
 
 int ProcessorCount()

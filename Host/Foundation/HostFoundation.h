@@ -42,6 +42,14 @@ TimebaseInfo GetTimebaseInfo();
 /// Replaces the tick source (tests drive a virtual clock); an empty function
 /// restores CLOCK_MONOTONIC. The timebase of a replaced source is 1/1 (ns).
 void SetTickSource(std::function<uint64_t()> source);
+/// A replaced source moves without waking anybody, so its owner calls
+/// TicksMoved after each move: every listener runs then, on the caller's
+/// thread (a waiter's wake-up: quick, and never calling back in here). A
+/// listener is removed by the number AddTicksMovedListener gave it; the
+/// removal waits for a call of it in progress.
+int AddTicksMovedListener(std::function<void()> listener);
+void RemoveTicksMovedListener(int listener);
+void TicksMoved();
 
 /// Online processors; a positive override (tests) replaces the kernel's answer.
 int ProcessorCount();

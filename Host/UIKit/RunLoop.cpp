@@ -189,6 +189,7 @@ void RunLoop::WaitForNextRefresh()
         // Whole nanoseconds, computed from the start so 60 refreshes make exactly one second.
         ++m_VirtualRefreshes;
         g_VirtualNow = m_VirtualStart + m_VirtualRefreshes * kNanosPerSecond / kRefreshesPerSecond;
+        HostFoundation::TicksMoved();
         // Nothing draws while every link is paused (a resigned or background
         // application): a short real pause keeps such a run from spinning.
         if (m_AllLinksPaused)

@@ -179,6 +179,26 @@ TEST_F(UIKitRunLoop, VirtualClockAdvancesExactlyOneSixtiethPerRefresh)
         EXPECT_NEAR(stamps[i] - stamps[i - 1], 1.0 / 60.0, 1e-8);
 }
 
+// A thread waiting on the host clock (the sensors') is woken by the virtual
+// clock's moves rather than polling for them.
+TEST_F(UIKitRunLoop, EachVirtualRefreshTellsTheTicksListenersOnceTheClockHasMoved)
+{
+    const uint64_t start = HostFoundation::AbsoluteTime();
+    std::vector<uint64_t> heard, alsoHeard;
+    const int listener = HostFoundation::AddTicksMovedListener([&] { heard.push_back(HostFoundation::AbsoluteTime()); });
+    const int other = HostFoundation::AddTicksMovedListener([&] { alsoHeard.push_back(HostFoundation::AbsoluteTime()); });
+    loop.RunOneRefresh();
+    loop.RunOneRefresh();
+    HostFoundation::RemoveTicksMovedListener(other);
+    HostFoundation::RemoveTicksMovedListener(other);     // a second removal is harmless
+    loop.RunOneRefresh();
+    HostFoundation::RemoveTicksMovedListener(listener);
+    loop.RunOneRefresh();
+    auto after = [start](uint64_t refreshes) { return start + refreshes * 1000000000ull / 60; };
+    EXPECT_EQ(heard, (std::vector<uint64_t>{after(1), after(2), after(3)}));
+    EXPECT_EQ(alsoHeard, (std::vector<uint64_t>{after(1), after(2)}));
+}
+
 TEST_F(UIKitRunLoop, RealClockPacesRefreshesAtSixtyPerSecond)
 {
     loop.SetClock(RunLoop::Clock::Real);
