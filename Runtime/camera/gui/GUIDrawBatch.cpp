@@ -4,7 +4,6 @@
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GfxDeviceTypes.h"
-#include "Runtime/gfxdevice/buffers/ColoredTexturedVertex.h"
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/shaders/material/Material.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
@@ -169,7 +168,7 @@ GUIBatchVertex BatchVertex(const ColoredTexturedVertex& source, const Vector3f& 
                            const Matrix4x4f& clip)
 {
     const Vector3f clipPosition = clip.MultiplyPoint3(inGUI);
-    return {drawn, source.color, source.u, source.v, clipPosition.x, clipPosition.y};
+    return {{drawn, source.color, source.u, source.v}, clipPosition.x, clipPosition.y};
 }
 } // namespace
 

@@ -12,29 +12,24 @@
 // Geometry of any other material, and everything while no batch is open,
 // is drawn at once, after what waits. Main thread.
 
-#include "Runtime/core/math/ColorRGBA32.h"
 #include "Runtime/core/math/Vector2f.h"
-#include "Runtime/core/math/Vector3f.h"
+#include "Runtime/gfxdevice/buffers/ColoredTexturedVertex.h"
 
 #include <cstdint>
 
 class Material;
 class Matrix4x4f;
 class Texture;
-struct ColoredTexturedVertex;
 
 /// The device's built-in matrix "_GUIClipTextureMatrix": GUI positions to
 /// clip texture coordinates.
 constexpr int kGUIClipTextureMatrixParam = 13;
 
-/// The vertex the GUI's shaders read: position, colour, texture coordinates
-/// and clip texture coordinates.
+/// The vertex the GUI's shaders read: a textured vertex, then its clip
+/// texture coordinates.
 struct GUIBatchVertex
 {
-    Vector3f position;
-    ColorRGBA32 color;
-    float u;
-    float v;
+    ColoredTexturedVertex textured;
     float clipU;
     float clipV;
 };
