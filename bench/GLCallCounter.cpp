@@ -1,5 +1,6 @@
 #include "bench/GLCallCounter.h"
 
+#include "Runtime/core/memory/tests/HeapCallCounting.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 
 #include <dlfcn.h>
@@ -49,12 +50,14 @@ const std::map<std::string, uint64_t>& GetTally()
 }
 } // namespace GLCallCounter
 
-// One definition per entry point: count, then call the driver's.
+// One definition per entry point: count, then call the driver's, whose
+// heap calls are its own.
 #define VELTO_COUNTED_GL(ret, name, params, args)                                                                      \
     extern "C" GL_APICALL ret GL_APIENTRY name params                                                                  \
     {                                                                                                                  \
         static auto real = Real<ret(GL_APIENTRY*) params>(#name);                                                      \
         Count(#name);                                                                                                  \
+        heapcalls::LibraryCall driver;                                                                                 \
         return real args;                                                                                              \
     }
 

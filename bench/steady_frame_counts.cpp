@@ -1,9 +1,11 @@
 // What a steady refresh of a scene on the headless shell costs in counts
 // that do not flake: the C heap calls the engine's own code makes on the
 // main thread (goal: none) and the GL calls the frame makes, over ten
-// refreshes, for the demo scene or the run course while the rider rides it
-// (one program each). The driver's and the script runtime's heaps are their
-// own and are left out; so are the driver's threads. With VELTO_HEAP_CALLERS
+// refreshes, for the demo scene or the run course while the rider rides it,
+// or mid-race in the game's Data folder, reached by the whole game's taps up
+// to the mountain selection's ride, no probes (one program each). The
+// driver's and the script runtime's heaps are their own and are left out;
+// so are the driver's threads. With VELTO_HEAP_CALLERS
 // set, the heap calls' distinct stacks are printed as offsets into the
 // program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
 // by name. --heap-at-most=N, --gl-at-most=N and --draws-at-most=N fail the
@@ -15,17 +17,30 @@
 #include "bench/BenchShellRun.h"
 #include "bench/GLCallCounter.h"
 
+#include "Classes/PlayerUnreadFrames.h"
+#include "Classes/Velto/WWWConnection.h"
+#include "Host/Scenario/Scenario.h"
+#include "Host/Scenario/ScenarioDriver.h"
+#include "Runtime/bindings/core/ScriptRandomGenerator.h"
+#include "Runtime/objects/streaming/PreloadManager.h"
+
 #include <execinfo.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace
 {
-constexpr int kSettleRefreshes = 150;
+// Refreshes before the counts: the scene's start; for the race, the taps to
+// the ride, the countdown and the first seconds of the ride, to refreshes
+// where the rider's scripts log nothing and play, spawn or start nothing
+// (a log line, a one-shot sound or a coroutine takes memory: events).
+constexpr int kSettleRefreshes = STEADY_FRAME_SETTLE;
 constexpr int kCountedRefreshes = 10;
 constexpr int kStackDepth = 14;
 constexpr int kStackRoom = 2048;
@@ -79,6 +94,38 @@ bool RunRefreshes(int count)
     return ok;
 }
 
+#ifdef STEADY_FRAME_SCENARIO
+/// The scenario's events up to the counted refreshes on the main run loop,
+/// but its activation: the shell activates the application itself.
+bool StartScenario(std::optional<HostScenario::ScenarioDriver>& driver)
+{
+    HostScenario::Scenario scenario;
+    std::string error;
+    if (!HostScenario::LoadScenario(STEADY_FRAME_SCENARIO, scenario, error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    std::erase_if(scenario.events, [](const HostScenario::ScenarioEvent& event) {
+        return event.kind == HostScenario::ScenarioEventKind::Activate ||
+               event.refresh > static_cast<uint64_t>(kSettleRefreshes + 3 * kCountedRefreshes);
+    });
+    driver.emplace(std::move(scenario));
+    driver->AddToRunLoop();
+    return true;
+}
+
+/// The refreshes counted (and a few either side), the only ones drawn: the
+/// ride there costs the driver no pixels.
+std::vector<uint64_t> CountedRefreshes()
+{
+    std::vector<uint64_t> counted;
+    for (int refresh = kSettleRefreshes; refresh <= kSettleRefreshes + 2 * kCountedRefreshes; ++refresh)
+        counted.push_back(static_cast<uint64_t>(refresh));
+    return counted;
+}
+#endif
+
 bool WithinLimit(const char* what, long counted, long limit)
 {
     if (limit < 0 || counted <= limit)
@@ -95,6 +142,21 @@ int main(int argc, char** argv)
     const long drawLimit = LimitArgument(argc, argv, "--draws-at-most");
     BenchTemporaryFolder sandbox(STEADY_FRAME_SANDBOX);
     setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
+#ifdef STEADY_FRAME_SCENARIO
+    std::optional<HostScenario::ScenarioDriver> scenario;
+    // The phone the scenario's taps are placed for, and the scripts' random numbers fixed.
+    setenv("VELTO_DEVICE_MODEL", "iPhone4,1", 1);
+    setenv("VELTO_SCREEN", "480x320@1", 1);
+    ScriptRandomGenerator::SetSeed(1);
+    // As the headless player: loads and requests paced by the virtual clock, not the threads' timing.
+    PreloadManager::SetPacedByData(true);
+    SetWWWRequestPacing(WebRequestPacingFromSetting(nullptr));
+    setenv("VELTO_CLOCK", "virtual", 1);
+    if (!StartScenario(scenario))
+        return 1;
+    PlayerUnreadFrames unread(CountedRefreshes());
+    HostUIKit::RunLoop::Main().AddEventSource(&unread);
+#endif
     bool ok = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath()) && RunRefreshes(kSettleRefreshes);
     if (ok)
     {
@@ -137,6 +199,10 @@ int main(int argc, char** argv)
         ok = ok && WithinLimit("GL calls", glCalls, glLimit);
         ok = ok && WithinLimit("draws", draws, drawLimit);
     }
+#ifdef STEADY_FRAME_SCENARIO
+    HostUIKit::RunLoop::Main().RemoveEventSource(&unread);
+    scenario->RemoveFromRunLoop();
+#endif
     StopBenchShell();
     return ok ? 0 : 1;
 }

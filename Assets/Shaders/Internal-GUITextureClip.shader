@@ -1,7 +1,7 @@
 // The GUI's textures inside the current clip rect: the texture times the
-// colour baked into each vertex, its alpha times the clip texture's, whose
-// coordinates the clip matrix makes from the GUI position. GLSL ES for both
-// devices.
+// colour baked into each vertex, its alpha times the clip texture's at the
+// vertex's second texture coordinates (the clip matrix applied to its GUI
+// position when it was batched). GLSL ES for both devices.
 Shader "Hidden/Internal-GUITextureClip" {
 Properties {
     _MainTex ("Texture", 2D) = "white" {}
@@ -16,9 +16,8 @@ SubProgram "gles " {
 Bind "vertex" Vertex
 Bind "color" Color
 Bind "texcoord" TexCoord0
+Bind "texcoord1" TexCoord1
 Matrix 0 [glstate_matrix_mvp]
-Matrix 4 [glstate_matrix_modelview0]
-Matrix 8 [_GUIClipTextureMatrix]
 SetTexture 0 [_MainTex] 2D 0
 SetTexture 1 [_GUIClipTexture] 2D 1
 "!!GLES
@@ -26,9 +25,8 @@ SetTexture 1 [_GUIClipTexture] 2D 1
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
+attribute vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
-uniform highp mat4 glstate_matrix_modelview0;
-uniform highp mat4 _GUIClipTextureMatrix;
 varying lowp vec4 v_color;
 varying mediump vec2 v_uv;
 varying highp vec2 v_clip;
@@ -36,7 +34,7 @@ void main ()
 {
   v_color = _glesColor;
   v_uv = _glesMultiTexCoord0.xy;
-  v_clip = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * _glesVertex)).xy;
+  v_clip = _glesMultiTexCoord1.xy;
   gl_Position = glstate_matrix_mvp * _glesVertex;
 }
 #endif
@@ -59,9 +57,8 @@ SubProgram "gles3 " {
 Bind "vertex" Vertex
 Bind "color" Color
 Bind "texcoord" TexCoord0
+Bind "texcoord1" TexCoord1
 Matrix 0 [glstate_matrix_mvp]
-Matrix 4 [glstate_matrix_modelview0]
-Matrix 8 [_GUIClipTextureMatrix]
 SetTexture 0 [_MainTex] 2D 0
 SetTexture 1 [_GUIClipTexture] 2D 1
 "!!GLES3
@@ -70,9 +67,8 @@ SetTexture 1 [_GUIClipTexture] 2D 1
 in vec4 _glesVertex;
 in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
+in vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
-uniform highp mat4 glstate_matrix_modelview0;
-uniform highp mat4 _GUIClipTextureMatrix;
 out lowp vec4 v_color;
 out mediump vec2 v_uv;
 out highp vec2 v_clip;
@@ -80,7 +76,7 @@ void main ()
 {
   v_color = _glesColor;
   v_uv = _glesMultiTexCoord0.xy;
-  v_clip = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * _glesVertex)).xy;
+  v_clip = _glesMultiTexCoord1.xy;
   gl_Position = glstate_matrix_mvp * _glesVertex;
 }
 #endif

@@ -64,6 +64,21 @@ std::string ScriptingStringToStdString(MonoString* string)
     return result;
 }
 
+const char* ScriptingStringToCString(MonoString* string, ScriptingCStringBuffer& buffer)
+{
+    const int length = string != nullptr ? mono_string_length(string) : 0;
+    if (length == 0)
+        return "";
+    const UInt16* chars = reinterpret_cast<const UInt16*>(mono_string_chars(string));
+    if (length <= kScriptingStringFastPathLength && NarrowAsciiUTF16(buffer.ascii, chars, static_cast<size_t>(length)))
+    {
+        buffer.ascii[length] = '\0';
+        return buffer.ascii;
+    }
+    buffer.other = ScriptingStringToStdString(string);
+    return buffer.other.c_str();
+}
+
 std::string ScriptingStringArgToStdString(MonoString* const& stringRef)
 {
     return ScriptingStringToStdString(stringRef);

@@ -27,6 +27,17 @@ MonoString* UTF16StringToScriptingString(const UInt16* text);
 std::string ScriptingStringToStdString(MonoString* string);
 /// The same for a string argument an internal call receives by reference.
 std::string ScriptingStringArgToStdString(MonoString* const& stringRef);
+
+/// Room for a string's UTF-8 text on the caller's stack: an internal call
+/// that only reads a name (a message's) takes no memory for it.
+struct ScriptingCStringBuffer
+{
+    char ascii[kScriptingStringFastPathLength + 1];
+    std::string other;
+};
+/// The string's zero-terminated UTF-8 text, in `buffer` (its ASCII room when
+/// it fits); "" for null. Valid while the buffer is.
+const char* ScriptingStringToCString(MonoString* string, ScriptingCStringBuffer& buffer);
 /// Length in UTF-16 units; 0 for null.
 int GetScriptingStringLength(MonoString* const& stringRef);
 

@@ -235,8 +235,8 @@ void GameObject_SendMessage(ScriptingRaise& raise, MonoObject* self, MonoString*
     GameObject* gameObject = SelfGameObject(self, raise);
     if (gameObject == nullptr)
         return;
-    const std::string name = ScriptingStringToStdString(methodName);
-    SendScriptMessageWithOptions(Walk, *gameObject, name.c_str(), value, options);
+    ScriptingCStringBuffer name;
+    SendScriptMessageWithOptions(Walk, *gameObject, ScriptingStringToCString(methodName, name), value, options);
 }
 
 MonoObject* GameObject_AddComponent(ScriptingRaise& raise, MonoObject* self, MonoString* className)

@@ -1,12 +1,13 @@
 #include "Runtime/camera/gui/GUITextureDrawing.h"
 
+#include "Runtime/camera/gui/GUIDrawBatch.h"
+
 #include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/core/math/PowerOfTwo.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDeviceTypes.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/buffers/ColoredTexturedVertex.h"
-#include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/objects/model/ClassIDs.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/shaders/asset/Shader.h"
@@ -22,8 +23,9 @@ namespace
 {
 PPtr<Material> g_GUITextureMaterial;
 
-// Fills the chunk; false when the buffer had no room.
-bool FillChunk(DynamicVBO& vbo, const GUITextureDraw& draw, const Texture& texture)
+// The quad or nine-slice grid of the draw.
+void WriteGeometry(const GUITextureDraw& draw, const Texture& texture, ColoredTexturedVertex* vertices,
+                   uint16_t* indices, uint32_t& vertexCount, uint32_t& indexCount)
 {
     const Rectf& r = draw.screenRect;
     const float xMin = RoundHalfUp(r.x), xMax = RoundHalfUp(r.x + r.width);
@@ -32,15 +34,8 @@ bool FillChunk(DynamicVBO& vbo, const GUITextureDraw& draw, const Texture& textu
     const float uMin = s.x, uMax = s.x + s.width;
     const float vMin = s.y, vMax = s.y + s.height;
     const bool sliced = draw.leftBorder != 0 || draw.rightBorder != 0 || draw.topBorder != 0 || draw.bottomBorder != 0;
-    const uint32_t vertexCount = sliced ? 16 : 4;
-    const uint32_t indexCount = sliced ? 54 : 6;
-    void* vertexMemory = nullptr;
-    void* indexMemory = nullptr;
-    if (!vbo.GetChunk(kColoredTexturedVertexChannels, vertexCount, indexCount, kDrawIndexedTriangles, &vertexMemory,
-                      &indexMemory))
-        return false;
-    auto* vertices = static_cast<ColoredTexturedVertex*>(vertexMemory);
-    auto* indices = static_cast<uint16_t*>(indexMemory);
+    vertexCount = sliced ? 16 : 4;
+    indexCount = sliced ? 54 : 6;
     if (!sliced)
     {
         vertices[0] = {Vector3f(xMin, yMax, 0), draw.color, uMin, vMin};
@@ -61,8 +56,6 @@ bool FillChunk(DynamicVBO& vbo, const GUITextureDraw& draw, const Texture& textu
         const float vs[4] = {vMin, vMin + draw.bottomBorder / height, vMax - draw.topBorder / height, vMax};
         WriteNineSliceGrid(vertices, indices, xs, ys, us, vs, draw.color);
     }
-    vbo.ReleaseChunk(vertexCount, indexCount);
-    return true;
 }
 } // namespace
 
@@ -144,24 +137,13 @@ void DrawGUITexture(const GUITextureDraw& draw, Texture* texture, Material* mate
         ErrorString("DrawGUITexture: the built-in shader Internal-GUITexture.shader is missing");
         return;
     }
-    DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
-    const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
-    Texture* previous = material->GetTexture(mainTex);
-    const Vector2f previousScale = material->GetTextureScale(mainTex);
-    material->SetTexture(mainTex, texture);
     Vector2f scale(texture->GetUVScaleX(), texture->GetUVScaleY());
     GetGUITexturePaddingScale(*texture, scale);
-    material->SetTextureScale(mainTex, scale);
-    // One chunk is drawn at most once, so each pass fills its own.
-    for (int pass = 0; pass < material->GetPassCount(); ++pass)
-    {
-        const ChannelAssigns* channels = material->SetPass(pass);
-        if (channels == nullptr)
-            continue;
-        if (!FillChunk(vbo, draw, *texture))
-            break;
-        vbo.DrawChunk(*channels);
-    }
-    material->SetTexture(mainTex, previous);
-    material->SetTextureScale(mainTex, previousScale);
+    ColoredTexturedVertex vertices[16];
+    uint16_t indices[54];
+    uint32_t vertexCount = 0, indexCount = 0;
+    WriteGeometry(draw, *texture, vertices, indices, vertexCount, indexCount);
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f modelView = device.GetViewMatrix() * device.GetWorldMatrix();
+    AddGUIDrawBatchGeometry(*material, texture, scale, modelView, vertices, vertexCount, indices, indexCount);
 }

@@ -1,5 +1,6 @@
 #include "Runtime/imgui/clip/GUIClipTexture.h"
 
+#include "Runtime/camera/gui/GUIDrawBatch.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/player/resources/BuiltinResourceManager.h"
@@ -15,8 +16,6 @@
 namespace
 {
 constexpr int kClipTextureSize = 16;
-// The device's built-in "_GUIClipTextureMatrix".
-constexpr int kGUIClipTextureMatrix = 13;
 
 struct ClipResources
 {
@@ -92,7 +91,7 @@ void SetGUIClipRect(const Rectf& r)
 {
     Resources().clipRect = r;
     if (IsGfxDeviceCreated())
-        GetGfxDevice().GetBuiltinParamValues().SetMatrixParam(kGUIClipTextureMatrix, CalculateGUIClipMatrix(r));
+        GetGfxDevice().GetBuiltinParamValues().SetMatrixParam(kGUIClipTextureMatrixParam, CalculateGUIClipMatrix(r));
 }
 
 const Rectf& GetGUIClipRect()
@@ -111,12 +110,16 @@ void IntersectRect(Rectf& a, const Rectf& b)
 
 Material* GetGUIBlendMaterial()
 {
-    return MaterialOf(Resources().blend, "Internal-GUITextureClip.shader");
+    Material* material = MaterialOf(Resources().blend, "Internal-GUITextureClip.shader");
+    AllowGUIDrawBatchMerging(material);
+    return material;
 }
 
 Material* GetGUITextMaterial()
 {
-    return MaterialOf(Resources().text, "Internal-GUITextureClipText.shader");
+    Material* material = MaterialOf(Resources().text, "Internal-GUITextureClipText.shader");
+    AllowGUIDrawBatchMerging(material);
+    return material;
 }
 
 Material* GetGUIBlitMaterial()
@@ -130,7 +133,10 @@ void CleanupGUIClipResources()
     for (PPtr<Material>* kept : {&resources.blend, &resources.text, &resources.blit})
     {
         if (Material* material = kept->Resolve())
+        {
+            DisallowGUIDrawBatchMerging(material);
             DestroyObjectAndFree(material);
+        }
         *kept = PPtr<Material>();
     }
     if (Texture2D* texture = resources.texture.Resolve())

@@ -1,5 +1,6 @@
 #include "Runtime/imgui/manager/GUIManager.h"
 
+#include "Runtime/camera/gui/GUIDrawBatch.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/StableSort.h"
 #include "Runtime/objects/model/Behaviour.h"
@@ -119,7 +120,10 @@ void GUIManager::Repaint()
         input->m_TextFieldInput = false;
     InputEvent repaint = m_LastEvent;
     repaint.type = kEventRepaint;
+    // The repaint's controls draw in as few draws as their order allows.
+    BeginGUIDrawBatch();
     DoGUIEvent(repaint, false);
+    EndGUIDrawBatch();
 }
 
 void GUIManager::LendKeyboardState(GUIState& state)

@@ -2,6 +2,7 @@
 
 #include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/Mono/serialization/GUIStyle.h"
+#include "Runtime/camera/gui/GUIDrawBatch.h"
 #include "Runtime/camera/gui/GUITextureDrawing.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/imgui/clip/GUIClipTexture.h"
@@ -72,22 +73,15 @@ void DrawStyleTextMesh(const Rectf& textRect, TextMeshGenerator& mesh)
                 texture = fontMaterial->GetTexture(mainTex);
         }
     }
-    material->SetTexture(mainTex, texture);
-    GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f view = device.GetViewMatrix();
-    const Matrix4x4f world = device.GetWorldMatrix();
     const Vector2f offset = mesh.GetTextOffset(textRect);
     Matrix4x4f translation;
     translation.SetTranslate(Vector3f(offset.x, offset.y, 0.0f));
-    device.SetViewMatrix(translation);
-    device.SetWorldMatrix(Matrix4x4f::identity);
-    for (int pass = 0; pass < material->GetPassCount(); ++pass)
-    {
-        if (const ChannelAssigns* channels = material->SetPass(pass))
-            mesh.Render(*channels);
-    }
-    device.SetViewMatrix(view);
-    device.SetWorldMatrix(world);
+    mesh.MarkUsed();
+    const dynamic_array<TextVertex>& vertices = mesh.GetVertices();
+    const dynamic_array<UInt16>& indices = mesh.GetIndices();
+    AddGUIDrawBatchGeometry(*material, texture, material->GetTextureScale(mainTex), translation, vertices.data(),
+                            static_cast<uint32_t>(vertices.size()), indices.data(),
+                            static_cast<uint32_t>(indices.size()));
 }
 } // namespace
 

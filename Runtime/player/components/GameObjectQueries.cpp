@@ -77,20 +77,12 @@ void SendMessageToEveryActiveGameObject(const MessageDescriptor& message, Messag
     }
 }
 
-void FindGameObjectsWithTag(int tag, std::vector<GameObject*>& out)
+namespace
 {
-    GameObjectLists* lists = GetGameObjectLists();
-    if (lists == nullptr)
-        return;
-    GameObjectListNode& head = tag != 0 ? lists->tagged : lists->untagged;
-    for (GameObjectListNode* node = head.next; node != &head; node = node->next)
-    {
-        if (node->owner != nullptr && node->owner->GetTag() == tag)
-            out.push_back(node->owner);
-    }
-}
-
-GameObject* FindGameObjectWithTag(int tag)
+/// The first game object of the tag that `accept` takes, walking the tag's
+/// list in place; null when it takes none.
+template <class Accept>
+GameObject* FirstTagged(int tag, const Accept& accept)
 {
     GameObjectLists* lists = GetGameObjectLists();
     if (lists == nullptr)
@@ -98,24 +90,39 @@ GameObject* FindGameObjectWithTag(int tag)
     GameObjectListNode& head = tag != 0 ? lists->tagged : lists->untagged;
     for (GameObjectListNode* node = head.next; node != &head; node = node->next)
     {
-        if (node->owner != nullptr && node->owner->GetTag() == tag)
+        if (node->owner != nullptr && node->owner->GetTag() == tag && accept(*node->owner))
             return node->owner;
     }
     return nullptr;
 }
+} // namespace
+
+void FindGameObjectsWithTag(int tag, std::vector<GameObject*>& out)
+{
+    FirstTagged(tag, [&out](GameObject& gameObject) {
+        out.push_back(&gameObject);
+        return false;
+    });
+}
+
+GameObject* FindGameObjectWithTag(int tag)
+{
+    return FirstTagged(tag, [](GameObject&) { return true; });
+}
 
 Behaviour* FindMainCamera()
 {
-    std::vector<GameObject*> tagged;
-    FindGameObjectsWithTag(kMainCameraTag, tagged);
-    for (GameObject* gameObject : tagged)
-    {
-        Component* camera = gameObject->FindComponentOfExactClass(ClassID(Camera));
-        if (camera != nullptr && camera->IsDerivedFromClassID(ClassID(Behaviour)) &&
-            static_cast<Behaviour*>(camera)->GetEnabled())
-            return static_cast<Behaviour*>(camera);
-    }
-    return nullptr;
+    // No list of the tagged: scripts ask every frame.
+    Behaviour* found = nullptr;
+    FirstTagged(kMainCameraTag, [&found](GameObject& gameObject) {
+        Component* camera = gameObject.FindComponentOfExactClass(ClassID(Camera));
+        if (camera == nullptr || !camera->IsDerivedFromClassID(ClassID(Behaviour)) ||
+            !static_cast<Behaviour*>(camera)->GetEnabled())
+            return false;
+        found = static_cast<Behaviour*>(camera);
+        return true;
+    });
+    return found;
 }
 
 Component* FindComponentInParents(GameObject& gameObject, int classID)

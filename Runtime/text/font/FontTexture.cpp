@@ -16,6 +16,7 @@
 // (the driver's fixed cost per call dominates small glyphs), so the direct
 // path keeps the pixels on the CPU side too and sends one rectangle.
 
+#include "Runtime/camera/gui/GUIDrawBatch.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
@@ -267,6 +268,8 @@ bool Font::ResetCachedTexture()
 {
     if (!IsDynamic())
         return true;
+    // The GUI's waiting text is placed in the texture as it is.
+    FlushGUIDrawBatch();
     m_CharacterRects.clear();
     CacheRects();
 

@@ -327,9 +327,14 @@ int TextMeshGenerator::GetCursorIndexAtPosition(const Rectf& r, const Vector2f& 
     return std::max(hi, 0);
 }
 
-void TextMeshGenerator::Render(const ChannelAssigns& channels)
+void TextMeshGenerator::MarkUsed()
 {
     m_LastUsedFrame = GetFontFrameCount();
+}
+
+void TextMeshGenerator::Render(const ChannelAssigns& channels)
+{
+    MarkUsed();
     if (m_AllIndices.empty() || m_Vertices.empty())
         return;
     DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();

@@ -51,6 +51,8 @@ public:
     Font* GetFont() const;
     /// Copies the geometry into the device's dynamic buffer and draws it.
     void Render(const ChannelAssigns& channels);
+    /// Keeps the entry for kTextMeshUnusedFrames more frames (its geometry drawn by the caller).
+    void MarkUsed();
 
     const Rectf& GetRect() const { return m_Rect; }
     Mesh* GetMesh() const;

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/runtime/InternalCall.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/gui/GUIDrawBatch.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/matrixstack/MatrixStack.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
@@ -87,6 +88,7 @@ void GL_Begin(ScriptingRaise& raise, int mode)
         RaiseVeltoException(raise, "Invalid mode for GL.Begin");
         return;
     }
+    FlushGUIDrawBatch();
     GetGfxDevice().ImmediateBegin(primitive);
 }
 
@@ -114,6 +116,7 @@ void GL_LoadPixelMatrixArgs(ScriptingRaise&, float left, float right, float bott
 
 void GL_INTERNAL_CALL_Viewport(ScriptingRaise&, const Rectf* rect)
 {
+    FlushGUIDrawBatch();
     SetGLViewport(*rect);
 }
 
@@ -193,11 +196,13 @@ void GL_INTERNAL_CALL_Internal_Clear(ScriptingRaise&, MonoBoolean clearDepth, Mo
     if (clearDepth != 0)
         flags |= kGfxClearDepth | kGfxClearStencil;
     const float rgba[4] = {color->r, color->g, color->b, color->a};
+    FlushGUIDrawBatch();
     Tintora::GraphicsHelper::Clear(flags, rgba, depth, 0);
 }
 
 void GL_ClearWithSkybox(ScriptingRaise&, MonoBoolean clearDepth, MonoObject* camera)
 {
+    FlushGUIDrawBatch();
     ClearWithSkybox(clearDepth != 0, ScriptingObjectToObject<Camera>(camera));
 }
 

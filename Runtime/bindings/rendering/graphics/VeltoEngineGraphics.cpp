@@ -13,6 +13,7 @@
 #include "Runtime/bindings/rendering/shaders/ScriptPassState.h"
 #include "Runtime/bindings/rendering/shaders/ScriptPropertyBlock.h"
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/gui/GUIDrawBatch.h"
 #include "Runtime/camera/gui/GUITextureDrawing.h"
 #include "Runtime/camera/imagefilters/Blit.h"
 #include "Runtime/camera/lights/Light.h"
@@ -169,6 +170,7 @@ void Graphics_DrawTexture(ScriptingRaise&, const DrawTextureArguments* arguments
 
 void Graphics_Blit(ScriptingRaise&, MonoObject* source, MonoObject* dest)
 {
+    FlushGUIDrawBatch();
     BlitTexture(ScriptingObjectToObject<Texture>(source), ScriptingObjectToObject<RenderTexture>(dest));
 }
 
@@ -183,6 +185,7 @@ void Graphics_Internal_BlitMaterial(ScriptingRaise&, MonoObject* source, MonoObj
     }
     // The pass is checked before the target changes: a refused blit leaves
     // the active target as it was.
+    FlushGUIDrawBatch();
     BlitWithMaterial(ScriptingObjectToObject<Texture>(source), ScriptingObjectToObject<RenderTexture>(dest), material,
                      pass, setRT != 0);
 }

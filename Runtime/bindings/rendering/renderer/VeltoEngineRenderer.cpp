@@ -127,6 +127,15 @@ std::vector<Material*> CopiesLeftBehind(const Renderer& renderer, const std::vec
     return copies;
 }
 
+/// A list of instance IDs kept from call to call, emptied: the material
+/// setters scripts call every frame take no memory (main thread).
+std::vector<int>& ReusedInstanceIDs()
+{
+    static std::vector<int> ids;
+    ids.clear();
+    return ids;
+}
+
 void DestroyCopies(const std::vector<Material*>& copies)
 {
     for (Material* copy : copies)
@@ -136,7 +145,7 @@ void DestroyCopies(const std::vector<Material*>& copies)
 /// Slot 0 becomes material; the other slots stay.
 void SetFirstSlot(Renderer& renderer, int materialInstanceID)
 {
-    std::vector<int> keep;
+    std::vector<int>& keep = ReusedInstanceIDs();
     for (int slot = 1; slot < renderer.GetMaterialCount(); ++slot)
         keep.push_back(renderer.GetMaterialPPtr(slot).GetInstanceID());
     keep.push_back(materialInstanceID);
@@ -213,7 +222,8 @@ void Renderer_set_sharedMaterials(ScriptingRaise& raise, MonoObject* self, MonoA
         RaiseNullException(raise, "material array is null");
         return;
     }
-    std::vector<int> instanceIDs(GetScriptingArraySize(materials));
+    std::vector<int>& instanceIDs = ReusedInstanceIDs();
+    instanceIDs.resize(GetScriptingArraySize(materials));
     for (size_t i = 0; i < instanceIDs.size(); ++i)
         instanceIDs[i] = GetInstanceIDFromScriptingWrapper(GetScriptingArrayObjectElement(materials, i));
     std::vector<Material*> copies = CopiesLeftBehind(*renderer, instanceIDs);

@@ -13,6 +13,7 @@
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
 #include "Runtime/bindings/rendering/shaders/ScriptPassState.h"
 #include "Runtime/bindings/shaders/ShaderPropertyNameBinding.h"
+#include "Runtime/camera/gui/GUIDrawBatch.h"
 #include "Runtime/camera/renderloop/RenderLoopServices.h"
 #include "Runtime/core/math/ColorRGBAf.h"
 #include "Runtime/core/math/Matrix4x4f.h"
@@ -211,6 +212,8 @@ MonoBoolean Material_SetPass(ScriptingRaise& raise, MonoObject* self, int pass)
     Material* material = SelfMaterial(self, raise);
     if (material == nullptr)
         return false;
+    // What a script draws with its pass comes after the GUI's waiting draws.
+    FlushGUIDrawBatch();
     const int passCount = material->GetPassCount();
     if (pass < 0 || pass >= passCount)
     {

@@ -6,7 +6,8 @@
 // one file of a program only. Under the address sanitizer, which owns the
 // heap functions itself, nothing is replaced and kHooked is false.
 
-#include <atomic>
+#include "Runtime/core/memory/tests/HeapCallCounting.h"
+
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,21 +20,6 @@ namespace heapcalls
 {
 /// Whether the heap functions are counted in this build.
 constexpr bool kHooked = VELTO_HEAP_CALL_HOOK != 0;
-
-/// Calls of the C heap while g_Counting is on.
-inline std::atomic<bool> g_Counting{false};
-inline std::atomic<long> g_HeapCalls{0};
-
-/// While on, only the calls the program's own code makes on the thread that
-/// turned counting on are counted: the engine is linked into the program,
-/// while the driver, the script runtime and the C++ runtime are shared
-/// libraries with heaps of their own, and the driver's threads allocate
-/// whenever they like. The engine's operator new is the program's, so what
-/// any library allocates with new counts as the engine's.
-inline std::atomic<bool> g_ProgramCallsOnly{false};
-inline thread_local bool t_CountingThread = false;
-/// Called with each counted call's caller, when set (a diagnosis's backtrace).
-inline void (*g_OnCountedCall)(void* caller) = nullptr;
 } // namespace heapcalls
 
 extern "C" char __executable_start;
