@@ -31,6 +31,12 @@ struct ScriptingMethod
     /// The thunk's parameter and result kinds (ScriptingThunkValue).
     unsigned char thunkParameter = 0;
     unsigned char thunkResult = 0;
+    /// The first parameter's class and MONO_TYPE_ code, read once when the
+    /// record is made: a message matches its argument against them for every
+    /// receiver. Null and 0 without parameters.
+    MonoClass* firstParameterClass = nullptr;
+    int firstParameterType = 0;
+    bool firstParameterIsValueType = false;
 };
 
 /// The method's parameter count; 0 for a null record.
