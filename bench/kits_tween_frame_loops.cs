@@ -36,6 +36,7 @@ namespace VeltoBench
         static Action<UpdateKind, float> s_Pass;
         static float[] s_Elapsed;
         static TypedMember<float> s_Typed;
+        static Action<float> s_TypedSet;
         static int s_Count;
         static int s_Calls;
 
@@ -55,6 +56,7 @@ namespace VeltoBench
                 s_Holders[i] = new Holder();
             }
             s_Typed = TypedMemberCache.Get(typeof(Holder), typeof(Holder).GetProperty("Value")) as TypedMember<float>;
+            s_TypedSet = (Action<float>)s_Typed.BindSetter(s_Holders[0]);
         }
 
         static TweenParms Endless()
@@ -161,11 +163,12 @@ namespace VeltoBench
             return (float)(-(double)u * ((double)u - 2));
         }
 
+        /// Through the setter bound to the holder, as a float plug-in sets its target.
         public static float TypedSets(int count)
         {
             Holder holder = s_Holders[0];
             for (int i = 0; i < count; ++i)
-                s_Typed.Set(holder, i);
+                s_TypedSet(i);
             return holder.Value;
         }
 

@@ -1,14 +1,18 @@
 // Script messages by name: SendScriptMessageToGameObject to a game object
 // with five scripts that all have the method, per receiver, against a bare
-// mono_runtime_invoke of the same method on the same five script instances.
+// mono_runtime_invoke of the same method on the same five script instances;
+// and what a script pays: GameObject.SendMessage in a managed loop, with and
+// without an argument, against the same loop calling the five methods.
 
 #include "bench/BenchRatios.h"
+#include "bench/BenchScriptLoop.h"
 
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/Mono/messages/MonoComponentScripting.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/messages/ScriptMessages.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
@@ -32,15 +36,74 @@ namespace VeltoBench
 
         [MethodImpl(MethodImplOptions.NoInlining)]
         void Ping() { ++m_Count; }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        void Add(int value) { m_Count += value; }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        public void CallPing() { Ping(); }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        public void CallAdd(int value) { Add(value); }
+    }
+
+    public static class SendLoops
+    {
+        static VeltoEngine.GameObject target;
+        static Receiver[] receivers;
+
+        public static void Setup(VeltoEngine.GameObject on)
+        {
+            target = on;
+            receivers = on.GetComponents<Receiver>();
+        }
+
+        public static int Send(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                target.SendMessage("Ping", VeltoEngine.SendMessageOptions.RequireReceiver);
+            return count;
+        }
+
+        /// The argument boxed once per message, as a script's call boxes it.
+        public static int SendValue(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                target.SendMessage("Add", i, VeltoEngine.SendMessageOptions.RequireReceiver);
+            return count;
+        }
+
+        /// The same receivers called by a script that knows them.
+        public static int Direct(int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                for (int r = 0; r < receivers.Length; ++r)
+                    receivers[r].CallPing();
+            }
+            return count;
+        }
+
+        public static int DirectValue(int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                for (int r = 0; r < receivers.Length; ++r)
+                    receivers[r].CallAdd(i);
+            }
+            return count;
+        }
     }
 }
 )";
 
 constexpr int kScriptsPerObject = 5;
+constexpr int kMessagesPerLoop = 1000;
 
 GameObject* g_Target = nullptr;
 std::vector<MonoBehaviour*> g_Receivers;
 MonoMethod* g_Ping = nullptr;
+MonoClass* g_Loops = nullptr;
 
 void BM_BareRuntimeInvokePerReceiver(benchmark::State& state)
 {
@@ -63,6 +126,28 @@ void BM_SendMessagePerReceiver(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kScriptsPerObject);
 }
 BENCHMARK(BM_SendMessagePerReceiver);
+
+void RunSendLoop(benchmark::State& state, const char* name)
+{
+    MonoMethod* loop = mono_class_get_method_from_name(g_Loops, name, 1);
+    if (loop == nullptr)
+    {
+        state.SkipWithError("no loop");
+        return;
+    }
+    int count = kMessagesPerLoop;
+    void* arguments[] = {&count};
+    RunManagedLoop(state, loop, arguments, static_cast<int64_t>(kMessagesPerLoop) * kScriptsPerObject);
+}
+
+void BM_ScriptSendMessage(benchmark::State& state) { RunSendLoop(state, "Send"); }
+BENCHMARK(BM_ScriptSendMessage);
+void BM_ScriptSendMessageValue(benchmark::State& state) { RunSendLoop(state, "SendValue"); }
+BENCHMARK(BM_ScriptSendMessageValue);
+void BM_ScriptDirectCalls(benchmark::State& state) { RunSendLoop(state, "Direct"); }
+BENCHMARK(BM_ScriptDirectCalls);
+void BM_ScriptDirectCallsValue(benchmark::State& state) { RunSendLoop(state, "DirectValue"); }
+BENCHMARK(BM_ScriptDirectCallsValue);
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,7 +159,8 @@ int main(int argc, char** argv)
     MonoManager* manager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"BenchReceiver.dll"}));
     MonoClass* klass = FindTestClass("VeltoBench", "Receiver");
     g_Ping = klass != nullptr ? mono_class_get_method_from_name(klass, "Ping", 0) : nullptr;
-    if (g_Ping == nullptr)
+    g_Loops = FindTestClass("VeltoBench", "SendLoops");
+    if (g_Ping == nullptr || g_Loops == nullptr)
         return 1;
     PlayerComponentServices services;
     SetComponentServices(&services);
@@ -92,6 +178,12 @@ int main(int argc, char** argv)
         g_Receivers.push_back(receiver);
     }
 
+    void* setup[] = {ObjectToScriptingObject(g_Target)};
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(mono_class_get_method_from_name(g_Loops, "Setup", 1), nullptr, setup, &exception);
+    if (exception != nullptr)
+        return 1;
+
     if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
@@ -101,6 +193,15 @@ int main(int argc, char** argv)
     if (bare > 0.0)
         std::printf("ratio send_message_vs_runtime_invoke: %.2f (%d scripts per object; %.1f ns per receiver)\n",
                     Ratio(send, bare), kScriptsPerObject, send / kScriptsPerObject);
+    const double perMessage = kMessagesPerLoop * kScriptsPerObject;
+    for (const char* form : {"", "Value"})
+    {
+        const double script = reporter.Time(std::string("BM_ScriptSendMessage") + form);
+        const double direct = reporter.Time(std::string("BM_ScriptDirectCalls") + form);
+        if (direct > 0.0)
+            std::printf("ratio script_send_message%s_vs_direct_calls: %.2f (%.1f ns against %.1f ns per receiver)\n",
+                        *form != 0 ? "_value" : "", Ratio(script, direct), script / perMessage, direct / perMessage);
+    }
     benchmark::Shutdown();
 
     g_Receivers.clear();

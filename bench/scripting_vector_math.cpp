@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     {
         std::printf("per step: Vector3 %.2f ns, plain floats %.2f ns\n", vectors / kStepsPerLoop,
                     floats / kStepsPerLoop);
-        std::printf("ratio vector3_vs_plain_floats: %.2f (goal 6: Vector3 operators / the same arithmetic on floats)\n",
+        std::printf("ratio vector3_vs_plain_floats: %.2f (goal 4: Vector3 operators / the same arithmetic on floats)\n",
                     Ratio(vectors, floats));
     }
 

@@ -37,6 +37,17 @@ namespace VeltoEngine
         /// Both null or dead, or both alive with the same instance ID.
         static bool CompareBaseObjects(Object lhs, Object rhs)
         {
+            // A set cached pointer means a live engine object (the engine
+            // clears it when the object goes), so scripts' null checks of
+            // live objects are answered here; the rest takes the engine's word.
+            bool lhsBound = (object)lhs != null && lhs.m_CachedPtr != IntPtr.Zero;
+            if ((object)rhs == null)
+            {
+                if (lhsBound)
+                    return false;
+            }
+            else if (lhsBound && rhs.m_CachedPtr != IntPtr.Zero)
+                return lhs.m_InstanceID == rhs.m_InstanceID;
             return CompareBaseObjectsInternal(lhs, rhs);
         }
 

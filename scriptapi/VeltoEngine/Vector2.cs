@@ -154,40 +154,55 @@ namespace VeltoEngine
             return new Vector2(Mathf.Max(lhs.x, rhs.x), Mathf.Max(lhs.y, rhs.y));
         }
 
+        // The arithmetic operators change their own copy of a and return it:
+        // the runtime's JIT then keeps one stack temporary fewer per operator
+        // than with a new vector (same operations, same results).
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator +(Vector2 a, Vector2 b)
         {
-            return new Vector2(a.x + b.x, a.y + b.y);
+            a.x += b.x;
+            a.y += b.y;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator -(Vector2 a, Vector2 b)
         {
-            return new Vector2(a.x - b.x, a.y - b.y);
+            a.x -= b.x;
+            a.y -= b.y;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator -(Vector2 a)
         {
-            return new Vector2(-a.x, -a.y);
+            a.x = -a.x;
+            a.y = -a.y;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator *(Vector2 a, float d)
         {
-            return new Vector2(a.x * d, a.y * d);
+            a.x *= d;
+            a.y *= d;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator *(float d, Vector2 a)
         {
-            return new Vector2(a.x * d, a.y * d);
+            a.x *= d;
+            a.y *= d;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator /(Vector2 a, float d)
         {
-            return new Vector2(a.x / d, a.y / d);
+            a.x /= d;
+            a.y /= d;
+            return a;
         }
 
         /// Tolerant, as for Vector3.

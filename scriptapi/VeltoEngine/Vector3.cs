@@ -295,40 +295,61 @@ namespace VeltoEngine
         static extern void INTERNAL_CALL_RotateTowards(ref Vector3 current, ref Vector3 target, float maxRadiansDelta,
                                                        float maxMagnitudeDelta, out Vector3 value);
 
+        // The arithmetic operators change their own copy of a and return it:
+        // the runtime's JIT then keeps one stack temporary fewer per operator
+        // than with a new vector (same operations, same results).
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator +(Vector3 a, Vector3 b)
         {
-            return new Vector3(a.x + b.x, a.y + b.y, a.z + b.z);
+            a.x += b.x;
+            a.y += b.y;
+            a.z += b.z;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator -(Vector3 a, Vector3 b)
         {
-            return new Vector3(a.x - b.x, a.y - b.y, a.z - b.z);
+            a.x -= b.x;
+            a.y -= b.y;
+            a.z -= b.z;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator -(Vector3 a)
         {
-            return new Vector3(-a.x, -a.y, -a.z);
+            a.x = -a.x;
+            a.y = -a.y;
+            a.z = -a.z;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator *(Vector3 a, float d)
         {
-            return new Vector3(a.x * d, a.y * d, a.z * d);
+            a.x *= d;
+            a.y *= d;
+            a.z *= d;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator *(float d, Vector3 a)
         {
-            return new Vector3(a.x * d, a.y * d, a.z * d);
+            a.x *= d;
+            a.y *= d;
+            a.z *= d;
+            return a;
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator /(Vector3 a, float d)
         {
-            return new Vector3(a.x / d, a.y / d, a.z / d);
+            a.x /= d;
+            a.y /= d;
+            a.z /= d;
+            return a;
         }
 
         /// Tolerant: the difference is shorter than 1e-5. A NaN makes both

@@ -46,6 +46,20 @@ constexpr int kDidReloadAfterAnimationApplied = 16;
 /// behaviour, when the instance was read before the call.
 bool IsScriptInstanceAlive(MonoObject* instance);
 
+/// What a call by name matches of its argument against the method's
+/// parameter. A message reads it once for all its receivers: an object's
+/// class stays when the collector moves the object.
+struct ScriptingArgumentClass
+{
+    MonoClass* klass = nullptr;
+    /// The MONO_TYPE_ code of the class.
+    int type = 0;
+    bool isValueType = false;
+};
+
+/// The class of argument; all empty for null.
+ScriptingArgumentClass DescribeScriptingArgument(MonoObject* argument);
+
 /// What behaviours are to the cameras: members of the render manager's list
 /// of render-object scripts and image filters of their camera. The bridge's
 /// registration fills it when the camera module is in the build; empty
@@ -186,8 +200,14 @@ class MonoBehaviour : public Behaviour
     /// The core of calls by name: passes argument to a one-parameter method,
     /// converted when needed; null result when the call cannot be made.
     MonoObject* CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument, MonoObject** exceptionOut);
+    /// The same with the argument's class read before (DescribeScriptingArgument),
+    /// as a message reads it once for all its receivers.
+    MonoObject* CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument,
+                                       const ScriptingArgumentClass& argumentClass, MonoObject** exceptionOut);
     /// CallMethodWithArgument, then starts a returned enumerator as a coroutine.
     Coroutine* InvokeMethodOrCoroutine(ScriptingMethod* method, MonoObject* argument);
+    Coroutine* InvokeMethodOrCoroutine(ScriptingMethod* method, MonoObject* argument,
+                                       const ScriptingArgumentClass& argumentClass);
     /// Starts returned as a coroutine when the method's declared return class
     /// is IEnumerator; null otherwise.
     Coroutine* StartCoroutineFromReturnValue(ScriptingMethod* method, MonoObject* returned);

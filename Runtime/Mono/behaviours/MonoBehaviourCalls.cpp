@@ -73,6 +73,21 @@ bool IsPrimitiveType(int type)
     return (type >= MONO_TYPE_BOOLEAN && type <= MONO_TYPE_R8) || type == MONO_TYPE_I || type == MONO_TYPE_U;
 }
 
+// The record's first parameter as the factory read it; a record made by hand
+// carries none, and its signature is read instead.
+ScriptingArgumentClass FirstParameterOf(const ScriptingMethod& method)
+{
+    if (method.firstParameterClass != nullptr)
+        return {method.firstParameterClass, method.firstParameterType, method.firstParameterIsValueType};
+    MonoMethodSignature* signature = mono_method_signature(method.method);
+    void* iterator = nullptr;
+    MonoType* parameterType = signature != nullptr ? mono_signature_get_params(signature, &iterator) : nullptr;
+    if (parameterType == nullptr)
+        return {};
+    MonoClass* klass = mono_class_from_mono_type(parameterType);
+    return {klass, mono_type_get_type(parameterType), klass != nullptr && mono_class_is_valuetype(klass) != 0};
+}
+
 void LogArgumentCountMismatch(const MonoBehaviour& behaviour, ScriptingMethod* method, bool withArgument,
                               int required)
 {
@@ -86,6 +101,14 @@ void LogArgumentCountMismatch(const MonoBehaviour& behaviour, ScriptingMethod* m
     ErrorStringObject(text, behaviour.GetInstanceID());
 }
 } // namespace
+
+ScriptingArgumentClass DescribeScriptingArgument(MonoObject* argument)
+{
+    if (argument == nullptr)
+        return {};
+    MonoClass* klass = mono_object_get_class(argument);
+    return {klass, mono_type_get_type(mono_class_get_type(klass)), mono_class_is_valuetype(klass) != 0};
+}
 
 ScriptingMethod* MonoBehaviour::GetMethod(int index) const
 {
@@ -135,6 +158,13 @@ bool MonoBehaviour::CallMethodByName(const char* name)
 MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument,
                                                   MonoObject** exceptionOut)
 {
+    return CallMethodWithArgument(method, argument, DescribeScriptingArgument(argument), exceptionOut);
+}
+
+MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoObject* argument,
+                                                  const ScriptingArgumentClass& argumentClass,
+                                                  MonoObject** exceptionOut)
+{
     *exceptionOut = nullptr;
     MonoObject* instance = GetInstance();
     if (method == nullptr || instance == nullptr)
@@ -154,16 +184,14 @@ MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoO
     if (parameterCount == 0)
         return ScriptingMethodInvoke(*method, target, nullptr, exceptionOut);
 
-    MonoMethodSignature* signature = mono_method_signature(method->method);
-    void* iterator = nullptr;
-    MonoType* parameterType = signature != nullptr ? mono_signature_get_params(signature, &iterator) : nullptr;
-    if (parameterType == nullptr)
+    const ScriptingArgumentClass parameterOf = FirstParameterOf(*method);
+    if (parameterOf.klass == nullptr)
         return nullptr;
-    const int parameter = mono_type_get_type(parameterType);
-    MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
-    MonoClass* argumentClass = mono_object_get_class(argument);
-    const int argumentType = mono_type_get_type(mono_class_get_type(argumentClass));
-    const bool argumentIsValue = mono_class_is_valuetype(argumentClass) != 0;
+    const int parameter = parameterOf.type;
+    MonoClass* parameterClass = parameterOf.klass;
+    MonoClass* argumentKlass = argumentClass.klass;
+    const int argumentType = argumentClass.type;
+    const bool argumentIsValue = argumentClass.isValueType;
 
     void* arguments[1] = {nullptr};
     if (IsPrimitiveType(parameter) && argumentIsValue && parameter == argumentType)
@@ -172,9 +200,9 @@ MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoO
         arguments[0] = argument;
     else if (parameter == MONO_TYPE_OBJECT)
         arguments[0] = argument;
-    else if (mono_class_is_valuetype(parameterClass) && parameterClass == argumentClass)
+    else if (parameterOf.isValueType && parameterClass == argumentKlass)
         arguments[0] = mono_object_unbox(argument);
-    else if (!mono_class_is_valuetype(parameterClass) && ScriptingClassIsSubclassOf(argumentClass, parameterClass))
+    else if (!parameterOf.isValueType && ScriptingClassIsSubclassOf(argumentKlass, parameterClass))
         arguments[0] = argument;
     else if (argumentIsValue && IsNumberType(parameter) && IsNumberType(argumentType) && parameter != argumentType)
     {
@@ -200,10 +228,16 @@ MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoO
 
 Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(ScriptingMethod* method, MonoObject* argument)
 {
+    return InvokeMethodOrCoroutine(method, argument, DescribeScriptingArgument(argument));
+}
+
+Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(ScriptingMethod* method, MonoObject* argument,
+                                                  const ScriptingArgumentClass& argumentClass)
+{
     MonoObject* instance = GetInstance();
     const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
-    MonoObject* result = CallMethodWithArgument(method, argument, &exception);
+    MonoObject* result = CallMethodWithArgument(method, argument, argumentClass, &exception);
     if (exception != nullptr)
     {
         LogScriptingException(exception, instanceID, "");

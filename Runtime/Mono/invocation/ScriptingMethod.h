@@ -35,6 +35,12 @@ struct ScriptingMethod
     /// The signature has one of the shapes of ScriptingMethodThunk.h: the
     /// method is called through its thunk instead of the runtime's invoke.
     bool thunkShape = false;
+    /// The first parameter's class and MONO_TYPE_ code, read once when the
+    /// record is made: a message matches its argument against them for every
+    /// receiver. Null and 0 without parameters.
+    MonoClass* firstParameterClass = nullptr;
+    int firstParameterType = 0;
+    bool firstParameterIsValueType = false;
 };
 
 /// The method's parameter count; 0 for a null record.

@@ -67,6 +67,14 @@ ScriptingMethod* ScriptingMethodFactory_Mono::CreateMethod(MonoMethod* method)
     record->method = method;
     record->isInstance = mono_signature_is_instance(signature) != 0;
     record->parameterCount = static_cast<int>(mono_signature_get_param_count(signature));
+    void* iterator = nullptr;
+    if (MonoType* first = record->parameterCount > 0 ? mono_signature_get_params(signature, &iterator) : nullptr)
+    {
+        record->firstParameterClass = mono_class_from_mono_type(first);
+        record->firstParameterType = mono_type_get_type(first);
+        record->firstParameterIsValueType =
+            record->firstParameterClass != nullptr && mono_class_is_valuetype(record->firstParameterClass) != 0;
+    }
     ResolveScriptingMethodThunk(*record, signature);
     return record;
 }

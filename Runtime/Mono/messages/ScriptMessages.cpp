@@ -7,6 +7,8 @@
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
 
+#include <cstdint>
+
 namespace
 {
 /// The game object under its instance ID, only while it is the same object.
@@ -57,9 +59,22 @@ private:
     ScriptingMethod* m_Method = nullptr;
 };
 
-/// The value is held in a handle across the calls: scripts allocate and the
-/// collector moves objects.
-bool SendHeld(GameObject& gameObject, MessageMethodMemo& methods, const ScriptingObjectHandle& value)
+/// One message on its walk. The value is held in a handle across the calls:
+/// scripts allocate and the collector moves objects. Its class, which does
+/// not move, is read once for every receiver.
+struct HeldMessage
+{
+    HeldMessage(const char* methodName, MonoObject* argument)
+        : methods(methodName), value(argument), valueClass(DescribeScriptingArgument(argument))
+    {
+    }
+
+    MessageMethodMemo methods;
+    ScriptingObjectHandle value;
+    ScriptingArgumentClass valueClass;
+};
+
+bool SendHeld(GameObject& gameObject, HeldMessage& message)
 {
     if (!gameObject.IsActive())
         return false;
@@ -72,14 +87,18 @@ bool SendHeld(GameObject& gameObject, MessageMethodMemo& methods, const Scriptin
         auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
         if (behaviour == nullptr || !behaviour->HasInstance())
             continue;
-        ScriptingMethod* method = methods.Find(*behaviour);
+        ScriptingMethod* method = message.methods.Find(*behaviour);
         if (method == nullptr)
             continue;
         const int behaviourID = behaviour->GetInstanceID();
-        behaviour->InvokeMethodOrCoroutine(method, value.Get());
+        const std::uint64_t removalsBefore = Object::GetInstanceIDTableRemovals();
+        behaviour->InvokeMethodOrCoroutine(method, message.value.Get(), message.valueClass);
+        found = true;
+        // Nothing destroyed during the call: the game object and its list stand.
+        if (Object::GetInstanceIDTableRemovals() == removalsBefore)
+            continue;
         if (LiveGameObject(gameObjectID, &gameObject) == nullptr)
             return true;
-        found = true;
         // A receiver that removed itself moved the next entry into its place.
         Component* now = i < gameObject.GetComponentCount() ? gameObject.GetComponentPtrAtIndex(i) : nullptr;
         if (now != nullptr && now->GetInstanceID() != behaviourID && Object::FindObjectByInstanceID(behaviourID) == nullptr)
@@ -88,10 +107,10 @@ bool SendHeld(GameObject& gameObject, MessageMethodMemo& methods, const Scriptin
     return found;
 }
 
-bool BroadcastHeld(GameObject& gameObject, MessageMethodMemo& methods, const ScriptingObjectHandle& value)
+bool BroadcastHeld(GameObject& gameObject, HeldMessage& message)
 {
     const int gameObjectID = gameObject.GetInstanceID();
-    bool found = SendHeld(gameObject, methods, value);
+    bool found = SendHeld(gameObject, message);
     GameObject* self = LiveGameObject(gameObjectID, &gameObject);
     Transform* transform = self != nullptr ? self->GetTransformPtr() : nullptr;
     if (transform == nullptr)
@@ -110,12 +129,12 @@ bool BroadcastHeld(GameObject& gameObject, MessageMethodMemo& methods, const Scr
     for (int childID : children)
     {
         if (GameObject* childObject = LiveGameObject(childID, nullptr))
-            found = BroadcastHeld(*childObject, methods, value) || found;
+            found = BroadcastHeld(*childObject, message) || found;
     }
     return found;
 }
 
-bool UpwardsHeld(GameObject& gameObject, MessageMethodMemo& methods, const ScriptingObjectHandle& value)
+bool UpwardsHeld(GameObject& gameObject, HeldMessage& message)
 {
     bool found = false;
     GameObject* current = &gameObject;
@@ -123,7 +142,7 @@ bool UpwardsHeld(GameObject& gameObject, MessageMethodMemo& methods, const Scrip
     {
         const int currentID = current->GetInstanceID();
         const int parentID = ParentGameObjectID(*current);
-        found = SendHeld(*current, methods, value) || found;
+        found = SendHeld(*current, message) || found;
         GameObject* stillThere = LiveGameObject(currentID, current);
         current = stillThere != nullptr ? LiveGameObject(ParentGameObjectID(*stillThere), nullptr)
                                         : LiveGameObject(parentID, nullptr);
@@ -148,23 +167,20 @@ const char* WalkName(ScriptMessageWalk walk)
 
 bool SendScriptMessageToGameObject(GameObject& gameObject, const char* methodName, MonoObject* value)
 {
-    ScriptingObjectHandle held(value);
-    MessageMethodMemo methods(methodName);
-    return SendHeld(gameObject, methods, held);
+    HeldMessage message(methodName, value);
+    return SendHeld(gameObject, message);
 }
 
 bool BroadcastScriptMessage(GameObject& gameObject, const char* methodName, MonoObject* value)
 {
-    ScriptingObjectHandle held(value);
-    MessageMethodMemo methods(methodName);
-    return BroadcastHeld(gameObject, methods, held);
+    HeldMessage message(methodName, value);
+    return BroadcastHeld(gameObject, message);
 }
 
 bool SendScriptMessageUpwards(GameObject& gameObject, const char* methodName, MonoObject* value)
 {
-    ScriptingObjectHandle held(value);
-    MessageMethodMemo methods(methodName);
-    return UpwardsHeld(gameObject, methods, held);
+    HeldMessage message(methodName, value);
+    return UpwardsHeld(gameObject, message);
 }
 
 void SendScriptMessageWithOptions(ScriptMessageWalk walk, GameObject& gameObject, const char* methodName,

@@ -157,3 +157,115 @@ TEST_F(ScriptMessages, AReceiverThatThrowsIsLoggedAndTheNextOneStillRuns)
               "Target.Thrower Target.Receiver");
     EXPECT_EQ(m_Log.Count("the receiver failed"), 1);
 }
+
+namespace
+{
+enum class Argument
+{
+    kNone,
+    kInt,
+    kFloat,
+};
+
+struct Message
+{
+    const char* method;
+    Argument argument;
+    int options;
+    const char* heard;
+    /// Entries the message logs: "has no receiver!" or a refused call.
+    size_t logEntries;
+};
+
+MonoObject* Box(Argument argument)
+{
+    static int seven = 7;
+    static float twoAndAHalf = 2.5F;
+    switch (argument)
+    {
+        case Argument::kInt:
+            return mono_value_box(mono_domain_get(), mono_get_int32_class(), &seven);
+        case Argument::kFloat:
+            return mono_value_box(mono_domain_get(), mono_get_single_class(), &twoAndAHalf);
+        case Argument::kNone:
+            break;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(ScriptMessages, TheReceiversOfAMessageFollowTheScriptsAsTheyAreAtEachMessage)
+{
+    // What one message found for a class or an object must not decide the
+    // next: the same message before and after a change, or another argument.
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<const char*> scripts;
+        Message before;
+        void (*change)(GameObject& target);
+        Message after;
+    };
+    const Case cases[] = {
+        {"a receiver added", {"Silent"}, {"Ping", Argument::kNone, kRequireReceiver, "", 1},
+         [](GameObject& target) { AddScript(target, "Receiver"); },
+         {"Ping", Argument::kNone, kRequireReceiver, "Target.Receiver", 0}},
+        {"a receiver removed", {"Receiver", "SecondReceiver"},
+         {"Ping", Argument::kNone, kRequireReceiver, "Target.Receiver Target.SecondReceiver", 0},
+         [](GameObject& target) { ::DestroyObjectImmediately(target.GetComponentPtrAtIndex(1), true); },
+         {"Ping", Argument::kNone, kRequireReceiver, "Target.SecondReceiver", 0}},
+        {"the only receiver removed", {"Receiver"}, {"Ping", Argument::kNone, kRequireReceiver, "Target.Receiver", 0},
+         [](GameObject& target) { ::DestroyObjectImmediately(target.GetComponentPtrAtIndex(1), true); },
+         {"Ping", Argument::kNone, kRequireReceiver, "", 1}},
+        {"the only receiver removed, none required", {"Receiver"},
+         {"Ping", Argument::kNone, kDontRequireReceiver, "Target.Receiver", 0},
+         [](GameObject& target) { ::DestroyObjectImmediately(target.GetComponentPtrAtIndex(1), true); },
+         {"Ping", Argument::kNone, kDontRequireReceiver, "", 0}},
+        {"a receiver disabled, then enabled", {"Receiver"},
+         {"Ping", Argument::kNone, kRequireReceiver, "Target.Receiver", 0},
+         [](GameObject& target) {
+             static_cast<Behaviour*>(target.GetComponentPtrAtIndex(1))->SetEnabled(false);
+             static_cast<Behaviour*>(target.GetComponentPtrAtIndex(1))->SetEnabled(true);
+             static_cast<Behaviour*>(target.GetComponentPtrAtIndex(1))->SetEnabled(false);
+         },
+         {"Ping", Argument::kNone, kRequireReceiver, "Target.Receiver", 0}},
+        {"the game object deactivated", {"Receiver"},
+         {"Ping", Argument::kNone, kRequireReceiver, "Target.Receiver", 0},
+         [](GameObject& target) { target.Deactivate(0); }, {"Ping", Argument::kNone, kRequireReceiver, "", 1}},
+        {"a base class's method, then a class of its own after it", {"SecondReceiver"},
+         {"Count", Argument::kInt, kRequireReceiver, "Target.SecondReceiver=7", 0},
+         [](GameObject& target) { AddScript(target, "OtherPinger"); },
+         {"Count", Argument::kInt, kRequireReceiver, "Target.SecondReceiver=7 Target:other=7", 0}},
+        {"one name, a parameter type per class, two argument types", {"Receiver", "OtherPinger", "SecondReceiver"},
+         {"Count", Argument::kFloat, kRequireReceiver, "Target.Receiver=2 Target:other=2.5 Target.SecondReceiver=2", 0},
+         nullptr,
+         {"Count", Argument::kInt, kRequireReceiver, "Target.Receiver=7 Target:other=7 Target.SecondReceiver=7", 0}},
+        {"with an argument, then without one", {"Receiver"},
+         {"Count", Argument::kInt, kRequireReceiver, "Target.Receiver=7", 0}, nullptr,
+         {"Count", Argument::kNone, kRequireReceiver, "", 1}},
+        {"without an argument, then with one", {"Receiver"},
+         {"Ping", Argument::kNone, kRequireReceiver, "Target.Receiver", 0}, nullptr,
+         {"Ping", Argument::kInt, kRequireReceiver, "Target.Receiver", 0}},
+        {"a receiver destroying the next one", {"NextRemover", "Receiver", "SecondReceiver"},
+         {"Ping", Argument::kNone, kRequireReceiver, "Target.NextRemover Target.SecondReceiver", 0}, nullptr,
+         {"Ping", Argument::kNone, kRequireReceiver, "Target.NextRemover", 0}},
+    };
+    for (const Case& testCase : cases)
+    {
+        GameObject* target = MakeObject("Target", nullptr, testCase.scripts);
+        for (const Message* message : {&testCase.before, &testCase.after})
+        {
+            if (message == &testCase.after && testCase.change != nullptr)
+                testCase.change(*target);
+            m_Log.Clear();
+            int options = message->options;
+            const char* when = message == &testCase.before ? " (before)" : " (after)";
+            EXPECT_EQ(CallText("MessageProbes", "SendWith",
+                               {Wrapper(target), Text(message->method), Box(message->argument), &options}),
+                      message->heard)
+                << testCase.what << when;
+            EXPECT_EQ(m_Log.Entries().size(), message->logEntries) << testCase.what << when;
+        }
+        ::DestroyObjectImmediately(target, true);
+    }
+}

@@ -31,6 +31,7 @@ Mutex& CreationLock()
 }
 
 InstanceIDMap* g_InstanceIDTable;
+std::atomic<std::uint64_t> g_InstanceIDTableRemovals{0};
 int g_LowestInstanceID = Object::kInitialRuntimeInstanceIDCounter;
 std::atomic<bool> g_DestroyImmediateForbidden{false};
 
@@ -257,6 +258,12 @@ void Object::RemoveFromInstanceIDTable(Object* object)
             g_InstanceIDTable->erase(it);
     }
     object->m_InstanceID = 0;
+    g_InstanceIDTableRemovals.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t Object::GetInstanceIDTableRemovals()
+{
+    return g_InstanceIDTableRemovals.load(std::memory_order_relaxed);
 }
 
 Object* Object::FindObjectByInstanceID(int instanceID)

@@ -205,6 +205,10 @@ public:
     static void InsertIntoInstanceIDTable(Object* object);
     /// Fires the destroy event, releases the event list, erases the ID and sets it to 0.
     static void RemoveFromInstanceIDTable(Object* object);
+    /// How many objects have left the table so far, any thread. A caller that
+    /// reads the same count before and after a call knows that every object
+    /// it held before the call still lives, without looking each one up.
+    static std::uint64_t GetInstanceIDTableRemovals();
     /// Main thread only; null for 0, an unknown ID or before the table exists.
     static Object* FindObjectByInstanceID(int instanceID);
     /// The same under the lock, for other threads.

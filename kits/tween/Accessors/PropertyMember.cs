@@ -8,6 +8,7 @@ sealed class PropertyMember<TTarget, TValue> : TypedMember<TValue> where TTarget
 {
     readonly Func<TTarget, TValue> m_Get;
     readonly Action<TTarget, TValue> m_Set;
+    readonly MethodInfo m_Setter;
     readonly string m_Name;
 
     public PropertyMember(PropertyInfo property)
@@ -19,6 +20,7 @@ sealed class PropertyMember<TTarget, TValue> : TypedMember<TValue> where TTarget
             m_Get = (Func<TTarget, TValue>)Delegate.CreateDelegate(typeof(Func<TTarget, TValue>), getter);
         if (setter != null)
             m_Set = (Action<TTarget, TValue>)Delegate.CreateDelegate(typeof(Action<TTarget, TValue>), setter);
+        m_Setter = setter;
     }
 
     public override TValue Get(object target)
@@ -33,5 +35,12 @@ sealed class PropertyMember<TTarget, TValue> : TypedMember<TValue> where TTarget
         if (m_Set == null)
             throw new ArgumentException("Set Method not found for '" + m_Name + "'");
         m_Set((TTarget)target, value);
+    }
+
+    public override Delegate BindSetter(object target)
+    {
+        if (m_Setter == null)
+            return null;
+        return Delegate.CreateDelegate(typeof(Action<TValue>), (TTarget)target, m_Setter);
     }
 }

@@ -57,6 +57,9 @@ public abstract class TweenPlugin
     // float plug-in's value floored.
     object m_TypedMember;
     bool m_MemberIsInt;
+    // The member's set method bound to the target (an Action of the member's
+    // type), made once at attach: each step then calls a closed delegate.
+    object m_BoundSetter;
 
     protected TweenPlugin(object endValue, bool isRelative)
     {
@@ -209,6 +212,8 @@ public abstract class TweenPlugin
             fieldInfo = field;
             if (!skipAccessor && targetType != null)
                 m_TypedMember = TypedMemberCache.Get(targetType, property);
+            ISetterBinder binder = m_TypedMember as ISetterBinder;
+            m_BoundSetter = binder != null && tweener.target != null ? binder.BindSetter(tweener.target) : null;
         }
         else if (!skipAccessor)
             accessor = AccessorCache.Get(targetType, propertyName, property, field);
@@ -445,20 +450,31 @@ public abstract class TweenPlugin
             WriteTyped(value);
             return;
         }
-        TypedMember<int> member = m_TypedMember as TypedMember<int>;
-        if (member != null)
-            member.Set(tweener.target, Convert.ToInt32(Math.Floor((double)value)));
-        else
+        if (!SetTyped(Convert.ToInt32(Math.Floor((double)value))))
             WriteValue(value);
     }
 
     protected void WriteTyped<T>(T value)
     {
-        TypedMember<T> member = m_TypedMember as TypedMember<T>;
-        if (member != null)
-            member.Set(tweener.target, value);
-        else
+        if (!SetTyped(value))
             WriteValue(value);
+    }
+
+    // Through the bound setter, else the typed member (which raises as
+    // reflection would when there is no set method); false off the typed road.
+    bool SetTyped<T>(T value)
+    {
+        Action<T> set = m_BoundSetter as Action<T>;
+        if (set != null)
+        {
+            set(value);
+            return true;
+        }
+        TypedMember<T> member = m_TypedMember as TypedMember<T>;
+        if (member == null)
+            return false;
+        member.Set(tweener.target, value);
+        return true;
     }
 
     protected T ReadTyped<T>()

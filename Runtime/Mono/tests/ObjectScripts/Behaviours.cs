@@ -61,6 +61,30 @@ namespace ObjectTests
         {
             Trace.Add(gameObject.name + ":other");
         }
+
+        /// Receiver's message name with another parameter type.
+        void Count(float value)
+        {
+            Trace.Add(gameObject.name + ":other=" + value.ToString(System.Globalization.CultureInfo.InvariantCulture));
+        }
+    }
+
+    /// Destroys the script after it on its game object before that one hears the message.
+    public class NextRemover : MonoBehaviour
+    {
+        void Ping()
+        {
+            Trace.Add(gameObject.name + ".NextRemover");
+            MonoBehaviour[] scripts = GetComponents<MonoBehaviour>();
+            for (int i = 0; i + 1 < scripts.Length; ++i)
+            {
+                if (scripts[i] == this)
+                {
+                    DestroyImmediate(scripts[i + 1]);
+                    return;
+                }
+            }
+        }
     }
 
     /// Added by type from a script: its script asset is made then.

@@ -167,6 +167,13 @@ namespace ObjectTests
             return Trace.Take();
         }
 
+        /// value null sends the message without an argument.
+        public static string SendWith(GameObject target, string method, object value, int options)
+        {
+            target.SendMessage(method, value, (SendMessageOptions)options);
+            return Trace.Take();
+        }
+
         public static string SendValue(Component target, string method, object value)
         {
             target.SendMessage(method, value);

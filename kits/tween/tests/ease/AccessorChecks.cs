@@ -176,12 +176,22 @@ public static class AccessorChecks
             Expect(speed.Get(holder) == 3.25f && holder.speed == 3.25f, "the typed member reads what it wrote");
         }
         Expect(ReferenceEquals(TypedMemberCache.Get(type, type.GetProperty("speed")), speed), "one typed member per property");
+        // The bound setter writes its own target only, whatever the cache shares.
+        Holder other = new Holder();
+        Action<float> setSpeed = speed != null ? speed.BindSetter(other) as Action<float> : null;
+        Expect(setSpeed != null, "a float property's setter binds to a target");
+        if (setSpeed != null)
+        {
+            setSpeed(7.5f);
+            Expect(other.speed == 7.5f && holder.speed == 3.25f, "the bound setter writes its target and no other");
+        }
         TypedMember<Pair> pair = TypedMemberCache.Get(type, type.GetProperty("pairProperty")) as TypedMember<Pair>;
         if (pair != null)
             pair.Set(holder, new Pair {first = 2, second = 1.5f});
         Expect(holder.pairProperty.first == 2, "a struct property binds as a typed member");
         Expect(TypedMemberCache.Get(type, type.GetProperty("counter")) == null, "a static property is left to reflection");
         TypedMember<int> readOnly = TypedMemberCache.Get(type, type.GetProperty("readOnly")) as TypedMember<int>;
+        Expect(readOnly.BindSetter(holder) == null, "a get-only property binds no setter");
         try
         {
             readOnly.Set(holder, 3);
