@@ -54,8 +54,9 @@ DataBufferGLES30* DynamicGLES3VBO::KeptBuffer(DataBufferGLES30*& buffer, uint32_
 {
     if (buffer != nullptr && buffer->GetSize() >= static_cast<int>(bytes))
         return buffer;
-    if (buffer != nullptr)
-        buffer->Release();
+    // Outgrown (while the first frames find the largest chunk): deleted at
+    // once, where the pool would keep it free until a later frame's trim.
+    delete buffer;
     buffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(bytes), usage);
     return buffer;
 }
