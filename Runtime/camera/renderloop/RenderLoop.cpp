@@ -166,9 +166,41 @@ void RenderLoop::RenderImageFilters(RenderTexture* target, bool opaqueOnly)
         m_Camera.SetCurrentTargetTexture(filters.GetCameraTargetTexture(intermediate, 0));
 }
 
+namespace
+{
+/// What a material slot queues with; the same for every renderer naming the material.
+struct SlotChoice
+{
+    int materialID = 0;
+    Material* material = nullptr;
+    Shader* shader = nullptr;
+    int subShader = -2;
+    int queue = 0;
+};
+
+SlotChoice ChooseForSlot(const CullingOutput& culling, const RendererSceneClient& renderer, int slot, int materialID,
+                         Material*& defaultMaterial)
+{
+    SlotChoice choice;
+    choice.materialID = materialID;
+    choice.material = ResolveSlotMaterial(renderer, slot, defaultMaterial);
+    if (choice.material == nullptr)
+        return choice;
+    choice.shader = choice.material->GetShader();
+    choice.subShader = ChooseReplacementSubShader(culling.replacementShader, culling.replacementTag,
+                                                  culling.hasReplacementTag, choice.shader);
+    if (choice.subShader != -2)
+        choice.queue = ChooseRenderQueue(culling, *choice.material, choice.shader, choice.subShader);
+    return choice;
+}
+} // namespace
+
 void RenderLoop::BuildRenderQueues(const CullingOutput& culling)
 {
     Material* defaultMaterial = nullptr;
+    // Renderers in a row mostly share a material: no object is destroyed while
+    // the queues are built, so the last slot's choice holds for the same ID.
+    SlotChoice last;
     for (const VisibleRenderer& visible : culling.visibleRenderers)
     {
         if (!IsFinite(visible.transformInfo.invScale) || visible.renderer == nullptr)
@@ -184,15 +216,15 @@ void RenderLoop::BuildRenderQueues(const CullingOutput& culling)
         const int count = renderer.GetMaterialCount();
         for (int slot = 0; slot < count; ++slot)
         {
-            Material* material = ResolveSlotMaterial(renderer, slot, defaultMaterial);
-            if (material == nullptr)
+            const int materialID = renderer.GetRenderMaterialID(slot);
+            if (materialID == 0 || materialID != last.materialID)
+                last = ChooseForSlot(culling, renderer, slot, materialID, defaultMaterial);
+            Material* material = last.material;
+            if (material == nullptr || last.subShader == -2)
                 continue;
-            Shader* shader = material->GetShader();
-            const int subShader = ChooseReplacementSubShader(culling.replacementShader, culling.replacementTag,
-                                                             culling.hasReplacementTag, shader);
-            if (subShader == -2)
-                continue;
-            const int queue = ChooseRenderQueue(culling, *material, shader, subShader);
+            Shader* shader = last.shader;
+            const int subShader = last.subShader;
+            const int queue = last.queue;
 
             RenderQueueEntry entry;
             entry.material = material;

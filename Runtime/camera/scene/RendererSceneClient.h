@@ -77,6 +77,9 @@ public:
     /// The slot's material, or null when it does not resolve (the queues
     /// then draw the default material).
     virtual Material* GetRenderMaterial(int) const { return nullptr; }
+    /// The instance ID the slot refers to (0: none, or not told), so that a
+    /// material many renderers share is resolved once for the queues.
+    virtual int GetRenderMaterialID(int) const { return 0; }
     /// The submesh a material slot draws.
     virtual int GetSubsetIndex(int index) const { return index; }
     /// Subtracted from the camera distance when the queues are sorted.

@@ -483,7 +483,12 @@ void CullLightsForOutput(const LightCullingView& view, bool perObjectLights, boo
 
     output.objectLightIndices.clear();
     output.objectLightOffsets.clear();
-    if (perObjectLights)
+    if (perObjectLights && output.visibleLights.lights.empty())
+    {
+        // No light to test: every renderer's list is empty, without asking each renderer.
+        output.objectLightOffsets.assign(output.visibleRenderers.size() + 1, 0);
+    }
+    else if (perObjectLights)
     {
         output.objectLightOffsets.reserve(output.visibleRenderers.size() + 1);
         for (VisibleRenderer& visible : output.visibleRenderers)

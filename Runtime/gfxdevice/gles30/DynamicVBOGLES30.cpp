@@ -23,23 +23,6 @@ void* MapChunk(DataBufferGLES30* buffer, uint32_t bytes)
     return buffer->Map(0, static_cast<int>(bytes),
                        GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_WRITE_BIT);
 }
-
-/// Flushes what was written of a mapped chunk buffer and unmaps it, or
-/// uploads a CPU array of 1 KB and more into a pooled buffer taken for it.
-void FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, uint32_t bytes, int usage, const void* cpu)
-{
-    if (mapped)
-    {
-        if (bytes > 0)
-            buffer->FlushMappedRange(0, static_cast<int>(bytes));
-        buffer->Unmap();
-        return;
-    }
-    if (bytes < DynamicGLES3VBO::kPooledChunkBytes)
-        return;
-    buffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(bytes), usage);
-    buffer->Upload(0, static_cast<int>(bytes), cpu);
-}
 } // namespace
 
 DynamicGLES3VBO::DynamicGLES3VBO(GfxDeviceGLES20& device) : m_Device(device)
@@ -49,8 +32,11 @@ DynamicGLES3VBO::DynamicGLES3VBO(GfxDeviceGLES20& device) : m_Device(device)
 DynamicGLES3VBO::~DynamicGLES3VBO()
 {
     ResetChunk();
-    if (m_QuadIndexBuffer != nullptr)
-        m_QuadIndexBuffer->Release();
+    for (DataBufferGLES30* buffer : {m_VertexBuffer, m_IndexBuffer, m_QuadIndexBuffer})
+    {
+        if (buffer != nullptr)
+            buffer->Release();
+    }
 }
 
 void DynamicGLES3VBO::ResetChunk()
@@ -59,14 +45,40 @@ void DynamicGLES3VBO::ResetChunk()
         m_VertexBuffer->Unmap();
     if (m_IndicesMapped)
         m_IndexBuffer->Unmap();
-    for (DataBufferGLES30** buffer : {&m_VertexBuffer, &m_IndexBuffer})
-    {
-        if (*buffer != nullptr)
-            (*buffer)->Release();
-        *buffer = nullptr;
-    }
     m_VerticesMapped = m_IndicesMapped = false;
+    m_VerticesPooled = m_IndicesPooled = false;
     m_VertexCount = m_IndexCount = 0;
+}
+
+DataBufferGLES30* DynamicGLES3VBO::KeptBuffer(DataBufferGLES30*& buffer, uint32_t bytes, int usage)
+{
+    if (buffer != nullptr && buffer->GetSize() >= static_cast<int>(bytes))
+        return buffer;
+    // Outgrown (while the first frames find the largest chunk): deleted at
+    // once, where the pool would keep it free until a later frame's trim.
+    delete buffer;
+    buffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(bytes), usage);
+    return buffer;
+}
+
+bool DynamicGLES3VBO::FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, uint32_t bytes, int usage,
+                                        const void* cpu)
+{
+    if (mapped)
+    {
+        if (bytes > 0)
+            buffer->FlushMappedRange(0, static_cast<int>(bytes));
+        buffer->Unmap();
+        return true;
+    }
+    if (bytes < kPooledChunkBytes)
+        return false;
+    DataBufferGLES30* kept = KeptBuffer(buffer, bytes, usage);
+    // Fresh storage first: a draw of an earlier chunk may still read the old.
+    if (kept->IsAllocated())
+        kept->Allocate(kept->GetSize(), nullptr);
+    kept->Upload(0, static_cast<int>(bytes), cpu);
+    return true;
 }
 
 bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int kind,
@@ -79,14 +91,13 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     const uint32_t vertexBytes = RoundUp64(uint64_t(maxVertices) * m_Stride);
     const uint32_t indexBytes = IsIndexedChunkKind(kind) ? RoundUp64(uint64_t(maxIndices) * 2) : 0;
     const bool pooled = WritesBuffersThroughMappingGLES30();
-    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::Get();
 
     void* vertices = nullptr;
     if (pooled && vertexBytes >= kPooledChunkBytes)
     {
-        m_VertexBuffer = pool.AcquireBuffer(static_cast<int>(vertexBytes), kDataBufferDynamicVertex);
-        vertices = MapChunk(m_VertexBuffer, vertexBytes);
+        vertices = MapChunk(KeptBuffer(m_VertexBuffer, vertexBytes, kDataBufferDynamicVertex), vertexBytes);
         m_VerticesMapped = vertices != nullptr;
+        m_VerticesPooled = true;
     }
     else if (vertexBytes > 0)
     {
@@ -97,9 +108,9 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     void* indices = nullptr;
     if (pooled && indexBytes >= kPooledChunkBytes)
     {
-        m_IndexBuffer = pool.AcquireBuffer(static_cast<int>(indexBytes), kDataBufferDynamicIndex);
-        indices = MapChunk(m_IndexBuffer, indexBytes);
+        indices = MapChunk(KeptBuffer(m_IndexBuffer, indexBytes, kDataBufferDynamicIndex), indexBytes);
         m_IndicesMapped = indices != nullptr;
+        m_IndicesPooled = true;
     }
     else if (indexBytes > 0)
     {
@@ -107,7 +118,7 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
             m_Indices.resize(indexBytes / 2);
         indices = m_Indices.data();
     }
-    if ((m_VertexBuffer != nullptr && !m_VerticesMapped) || (m_IndexBuffer != nullptr && !m_IndicesMapped))
+    if ((m_VerticesPooled && !m_VerticesMapped) || (m_IndicesPooled && !m_IndicesMapped))
     {
         ResetChunk();
         return false;
@@ -124,10 +135,10 @@ void DynamicGLES3VBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
     const bool vertexMapped = m_VerticesMapped;
     const bool indexMapped = m_IndicesMapped;
     m_VerticesMapped = m_IndicesMapped = false;
-    FinishChunkBuffer(m_VertexBuffer, vertexMapped, RoundUp64(uint64_t(vertexCount) * m_Stride),
-                      kDataBufferDynamicVertex, m_Vertices.data());
-    FinishChunkBuffer(m_IndexBuffer, indexMapped, RoundUp64(uint64_t(indexCount) * 2), kDataBufferDynamicIndex,
-                      m_Indices.data());
+    m_VerticesPooled = FinishChunkBuffer(m_VertexBuffer, vertexMapped, RoundUp64(uint64_t(vertexCount) * m_Stride),
+                                         kDataBufferDynamicVertex, m_Vertices.data());
+    m_IndicesPooled = FinishChunkBuffer(m_IndexBuffer, indexMapped, RoundUp64(uint64_t(indexCount) * 2),
+                                        kDataBufferDynamicIndex, m_Indices.data());
     m_VertexCount = vertexCount;
     m_IndexCount = indexCount;
 }
@@ -141,8 +152,8 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
         return;
     }
     VertexChannelSourcesGLES30 sources;
-    const GLuint vertexBuffer = m_VertexBuffer != nullptr ? m_VertexBuffer->GetName() : 0;
-    uintptr_t offset = m_VertexBuffer != nullptr ? 0 : reinterpret_cast<uintptr_t>(m_Vertices.data());
+    const GLuint vertexBuffer = m_VerticesPooled ? m_VertexBuffer->GetName() : 0;
+    uintptr_t offset = m_VerticesPooled ? 0 : reinterpret_cast<uintptr_t>(m_Vertices.data());
     for (int channel = 0; channel < 6; ++channel)
     {
         if (!(m_ChannelMask & (1u << channel)))
@@ -193,15 +204,14 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
     }
     else
     {
-        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer != nullptr ? m_IndexBuffer->GetName() : 0);
-        const void* indices = m_IndexBuffer != nullptr ? nullptr : m_Indices.data();
+        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndicesPooled ? m_IndexBuffer->GetName() : 0);
+        const void* indices = m_IndicesPooled ? nullptr : m_Indices.data();
         DrawElementsGLES20(m_Device, topology, m_IndexCount, indices, m_VertexCount);
     }
-    for (DataBufferGLES30* buffer : {m_VertexBuffer, m_IndexBuffer})
-    {
-        if (buffer != nullptr)
-            buffer->MarkRendered();
-    }
+    if (m_VerticesPooled)
+        m_VertexBuffer->MarkRendered();
+    if (m_IndicesPooled)
+        m_IndexBuffer->MarkRendered();
     ResetChunk();
 }
 
@@ -218,5 +228,6 @@ void DynamicGLES3VBO::RecreateBuffers()
         *buffer = nullptr;
     }
     m_VerticesMapped = m_IndicesMapped = false;
+    m_VerticesPooled = m_IndicesPooled = false;
     m_VertexCount = m_IndexCount = 0;
 }

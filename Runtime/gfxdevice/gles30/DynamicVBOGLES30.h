@@ -1,10 +1,13 @@
 #pragma once
 // The OpenGL ES 3 device's buffer for geometry written anew every draw.
-// Chunks of 1 KB and more are written straight into pooled buffers mapped
-// with invalidation and explicit flushing (or uploaded into them where
-// mapping is not used); smaller ones are drawn from two CPU arrays. Pooled
-// buffers are held only from GetChunk to the end of DrawChunk, except the
-// quad index list, which is kept while it is large enough. Main thread.
+// Chunks of 1 KB and more are written straight into a vertex and an index
+// buffer mapped with invalidation and explicit flushing (or uploaded into
+// them where mapping is not used); smaller ones are drawn from two CPU
+// arrays. The two buffers and the quad index list are taken from the pool
+// once and kept while they are large enough: every chunk starts at offset 0
+// of the same names, so a chunk of the layout before it finds its attribute
+// pointers and bindings already in place. Invalidation gives each write
+// fresh storage, so earlier draws still read their own. Main thread.
 
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
@@ -32,11 +35,17 @@ public:
     void RecreateBuffers() override;
 
     /// Whether the chunk in progress lives in pooled buffers (tests).
-    bool ChunkVerticesArePooled() const { return m_VertexBuffer != nullptr; }
-    bool ChunkIndicesArePooled() const { return m_IndexBuffer != nullptr; }
+    bool ChunkVerticesArePooled() const { return m_VerticesPooled; }
+    bool ChunkIndicesArePooled() const { return m_IndicesPooled; }
 
 private:
     void ResetChunk();
+    /// The kept buffer, first replaced by one of at least bytes when it is smaller.
+    static DataBufferGLES30* KeptBuffer(DataBufferGLES30*& buffer, uint32_t bytes, int usage);
+    /// Flushes and unmaps what was written of a mapped chunk, or uploads a CPU
+    /// array of 1 KB and more into the kept buffer; true when the chunk is drawn from the buffer.
+    static bool FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, uint32_t bytes, int usage,
+                                  const void* cpu);
 
     GfxDeviceGLES20& m_Device;
     std::vector<uint8_t> m_Vertices;
@@ -46,6 +55,9 @@ private:
     DataBufferGLES30* m_QuadIndexBuffer = nullptr;
     bool m_VerticesMapped = false;
     bool m_IndicesMapped = false;
+    /// The chunk in progress lives in the kept buffers.
+    bool m_VerticesPooled = false;
+    bool m_IndicesPooled = false;
     int m_Kind = kDrawIndexedTriangles;
     uint32_t m_ChannelMask = 0;
     uint32_t m_Stride = 0;

@@ -346,7 +346,9 @@ TEST_P(GLES3Buffers, ChunksOfAKilobyteAndMoreAreWrittenIntoMappedPooledBuffers)
         bool pooled;
     };
     // 60 vertices are 960 bytes; 61 are 976, a kilobyte in 64-byte steps.
-    const Case cases[] = {{60, false}, {61, true}, {600, true}};
+    // The last chunk is written into the buffer the large one before it grew.
+    const Case cases[] = {{60, false}, {61, true}, {600, true}, {61, true}};
+    GLint previousBuffer = -1;
     for (const Case& c : cases)
     {
         void* vertices = nullptr;
@@ -378,7 +380,15 @@ TEST_P(GLES3Buffers, ChunksOfAKilobyteAndMoreAreWrittenIntoMappedPooledBuffers)
         EXPECT_EQ(DrawnColor([&] { dynamic.DrawChunk(MeshChannels()); }), (std::vector<int>{0, 255, 0}))
             << c.vertices << " vertices";
         EXPECT_EQ(m_Device->GetFrameStats().triangles, static_cast<int>(quads * 2));
-        EXPECT_FALSE(chunks.ChunkVerticesArePooled()) << "drawing gives the buffers back";
+        EXPECT_FALSE(chunks.ChunkVerticesArePooled()) << "drawing ends the chunk";
+        GLint buffer = -1;
+        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        EXPECT_EQ(buffer != 0, c.pooled) << c.vertices << " vertices";
+        if (c.vertices == 61 && previousBuffer > 0)
+        {
+            EXPECT_EQ(buffer, previousBuffer) << "a chunk that fits is written into the buffer kept";
+        }
+        previousBuffer = buffer;
     }
 }
 

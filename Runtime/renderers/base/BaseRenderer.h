@@ -62,6 +62,7 @@ public:
     AABB GetSceneWorldBounds() override;
     int GetSceneLayer() const override { return GetLayer(); }
     Material* GetRenderMaterial(int index) const override;
+    int GetRenderMaterialID(int index) const override { return GetMaterial(index).GetInstanceID(); }
     UInt32 GetRenderSortingKey() const override { return m_SortingKey; }
     UInt8 GetRenderLightmapIndex() const override { return m_LightmapIndex; }
     int GetRenderMeshID() const override { return GetMeshID(); }

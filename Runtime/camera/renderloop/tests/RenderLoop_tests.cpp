@@ -51,7 +51,15 @@ public:
     void RendererBecameVisible() override {}
     void RendererBecameInvisible() override {}
     int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
-    Material* GetRenderMaterial(int slot) const override { return m_Materials[slot]; }
+    Material* GetRenderMaterial(int slot) const override
+    {
+        ++resolves;
+        return m_Materials[slot];
+    }
+    int GetRenderMaterialID(int slot) const override
+    {
+        return m_Materials[slot] != nullptr ? m_Materials[slot]->GetInstanceID() : 0;
+    }
     int GetSubsetIndex(int slot) const override { return slot + 10; }
     float GetSortingFudge() const override { return fudge; }
     int GetStaticBatchIndex() const override { return staticBatch; }
@@ -62,6 +70,7 @@ public:
     int staticBatch = 0;
     UInt32 sortingKey = 0;
     UInt8 lightmap = 255;
+    mutable int resolves = 0;
 
 private:
     std::vector<Material*> m_Materials;
@@ -204,6 +213,34 @@ TEST_F(RenderLoopTest, EachMaterialSlotIsAnEntrySplitIntoTheOpaqueAndTransparent
     EXPECT_FLOAT_EQ(entry.sortDistance, -25.0f - 2.0f);
     EXPECT_FLOAT_EQ(entry.viewDepth, 4.0f);
     EXPECT_EQ(entry.visibleRenderer, &culling.visibleRenderers[0]);
+}
+
+TEST_F(RenderLoopTest, RenderersInARowSharingAMaterialResolveItOnceAndEachQueuesItsOwn)
+{
+    Material* shared = MakeMaterial(opaqueShader);
+    Material* other = MakeMaterial(transparentShader);
+    SlotRenderer first({shared}), second({shared}), between({other}), after({shared});
+    for (SlotRenderer* renderer : {&first, &second, &between, &after})
+        AddVisible(*renderer, Vector3f(0, 0, 5));
+    Build();
+
+    EXPECT_EQ(first.resolves, 1);
+    EXPECT_EQ(second.resolves, 0) << "the material before it is taken again";
+    EXPECT_EQ(between.resolves, 1);
+    EXPECT_EQ(after.resolves, 1);
+    const RenderQueue& opaque = loop->GetRenderQueue(0);
+    const RenderQueue& transparent = loop->GetRenderQueue(1);
+    ASSERT_EQ(opaque.size(), 3u);
+    ASSERT_EQ(transparent.size(), 1u);
+    for (size_t i = 0; i < opaque.size(); ++i)
+    {
+        EXPECT_EQ(opaque[i].material, shared) << i;
+        EXPECT_EQ(opaque[i].renderQueue, 2000) << i;
+    }
+    EXPECT_EQ(opaque[2].visibleRenderer, &culling.visibleRenderers[3]);
+    EXPECT_EQ(transparent[0].material, other);
+    EXPECT_EQ(transparent[0].renderQueue, 3000);
+    EXPECT_EQ(transparent[0].shader, transparentShader);
 }
 
 TEST_F(RenderLoopTest, UnresolvedSlotsDrawTheDefaultMaterialAndZeroScaledRenderersNothing)
