@@ -869,30 +869,38 @@ def flag_member(number):
         return re.search(r"(\w+) = %d," % number, f.read()).group(1)
 
 
-def flag_stripes(source, name):
-    """A flag's three stripe colours, read from the flags collection's 1x
-    atlas the build wrote."""
+def flag_texels(source, name, platform):
+    """A flag's texels (rows of RGB tuples) as the flags collection's atlas
+    for the platform ("1x", "2x") holds them."""
+    atlas_name = "flags-" + platform
     with open(os.path.join(source, "resources.json"), encoding="utf-8") as f:
         atlas = next(o["spriteAtlas"] for o in json.load(f)["objects"]
-                     if o.get("spriteAtlas") and o["fields"].get("displayName") == "flags-1x")
+                     if o.get("spriteAtlas") and o["fields"].get("displayName") == atlas_name)
     sprite = next(s for s in atlas["sprites"] if s["name"] == name)
-    width, height, channels, rows = read_png(os.path.join(source, "Art", "flags-1x.png"))
+    width, height, channels, rows = read_png(os.path.join(source, "Art", atlas_name + ".png"))
     x, y, w, h = sprite["rect"]
-    return [tuple(rows[y + h * (2 * n + 1) // 6][(x + w // 2) * channels:(x + w // 2) * channels + 3])
-            for n in range(3)]
+    return [[tuple(rows[y + j][(x + i) * channels:(x + i) * channels + 3]) for i in range(w)] for j in range(h)]
 
 
-def check_flag(path, design, centre, stripes, what):
-    """The flag centred at a design place shows its three stripes."""
+def check_flag(path, design, centre, source, name, what):
+    """The flag centred at a design place shows its own texels: down its
+    middle column, at a sixth, a half and five sixths of its height, the
+    screenshot's pixel is one of the atlas's texels within a texel of that
+    place (the art's edges fall between pixels). The screenshot's scale
+    picks the atlas: a texel a pixel."""
     width, height, channels, rows = read_png(path)
+    texels = flag_texels(source, name, "2x" if width >= design[0] else "1x")
     failures = []
-    for n, colour in enumerate(stripes):
+    for n in range(3):
+        tx, ty = len(texels[0]) // 2, len(texels) * (2 * n + 1) // 6
         px = int(centre[0] * width / design[0])
-        py = int((centre[1] + (n - 1) * FLAG_DESIGN[1] / 3.0) * height / design[1])
+        py = int((centre[1] + ((2 * n + 1) / 6.0 - 0.5) * FLAG_DESIGN[1]) * height / design[1])
         got = tuple(rows[py][px * channels:px * channels + 3])
-        if any(abs(g - c) > content_check.TOLERANCE for g, c in zip(got, colour)):
-            failures.append("%s: %s's stripe %d at %d, %d is %s, not %s" % (
-                os.path.basename(path), what, n + 1, px, py, got, colour))
+        near = [texels[j][i] for j in range(max(0, ty - 1), min(len(texels), ty + 2))
+                for i in range(max(0, tx - 1), min(len(texels[0]), tx + 2))]
+        if not any(all(abs(g - c) <= content_check.TOLERANCE for g, c in zip(got, colour)) for colour in near):
+            failures.append("%s: %s at %d, %d is %s, none of the flag's texels there (%s)" % (
+                os.path.basename(path), what, px, py, got, texels[ty][tx]))
     return failures
 
 
@@ -950,9 +958,9 @@ def check_lists(label, output, documents, layouts, design, sandbox, source):
                     numbers = {me["name"] + separator + me["text2"]: me["number"]}
                     numbers.update({rival_record(r)["name"] + separator + rival_record(r)["text2"]:
                                     rival_record(r)["number"] for r in RIVALS})
-                    stripes = flag_stripes(source, flag_member(numbers.get(texts[1], DEFAULT_FLAG)))
                     failures += ["%s: %s" % (label, f) for f in check_flag(
-                        path, design, (place[0] + row["flag"]["x"], place[1]), stripes, "row %d's flag" % k)]
+                        path, design, (place[0] + row["flag"]["x"], place[1]), source,
+                        flag_member(numbers.get(texts[1], DEFAULT_FLAG)), "row %d's flag" % k)]
                 if screen == "leaderboard":
                     failures += ["%s: %s" % (label, f) for f in check_row_pieces(
                         path, design, place, row, [texts for _, _, _, texts in got], k,
@@ -1148,8 +1156,9 @@ def check_medal_list(label, output, documents, layouts, design, sandbox, source)
         if shown.shows(LOADING, *loading):
             failures.append("%s: the medal list's row %d shows its loading indicator" % (label, k))
         if ident == 0:
-            failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (cx + row["flag"]["x"], cy), flag_stripes(
-                source, flag_member(me["number"])), "the medal list's own row's flag")]
+            failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (cx + row["flag"]["x"], cy), source,
+                                                                   flag_member(me["number"]),
+                                                                   "the medal list's own row's flag")]
             scale = SCREEN_PIXELS / RIDER_TEXELS * row["figure"]["scale"]
             board_at = (cx + row["figure"]["x"] + BOARD_SAMPLE * scale, cy - offset * scale)
             if not near_colour(path, design, board_at, sorted(colours)):
@@ -1216,8 +1225,8 @@ def check_popup(label, output, documents, layouts, design, platform, sandbox, so
     failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, shown, design, platform)]
     failures += ["%s: %s" % (label, f) for f in check_dimmed(path, off, design)]
     x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == "leaderboard-popup-country")
-    failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (x + w / 2.0, y + h / 2.0), flag_stripes(
-        source, name=flag_member(me["number"])), "the popup's flag")]
+    failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (x + w / 2.0, y + h / 2.0), source,
+                                                           flag_member(me["number"]), "the popup's flag")]
     # The popup's rider: dressed as the player in the popup, hidden with it before.
     offset, colours, _ = board_look(source)
     script = next(s for s in layout["scripts"] if s["class"] == "PlayerDetailsPopup")
