@@ -9,6 +9,7 @@
 #include "Runtime/bindings/rendering/shaders/ScriptComputeBuffer.h"
 #include "Runtime/bindings/rendering/tests/RenderingScriptsTest.h"
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/gui/GUIDrawBatch.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/renderers/intermediate/MeshIntermediateRenderer.h"
 #include "Runtime/image/formats/ImageReference.h"
@@ -191,18 +192,21 @@ TEST_F(GraphicsScripts, ATextureDrawLeavesTheCallersMaterialAndSlicesItsBorders)
               "True True");
     EXPECT_EQ(m_Log.Count("DrawGUITexture: texture is null"), 1) << m_Log.Printed();
 
-    // The nine-slice grid of the last draw: 16 vertices of position, colour
-    // and uv, the corners 10 pixels in and 10/64 of the texture.
+    // The nine-slice grid of the last draw: 16 vertices of position, colour,
+    // uv and the GUI's clip coordinates, the corners 10 pixels in and 10/64
+    // of the texture.
     const auto& vbo = Device().dynamicVBO;
     ASSERT_EQ(vbo.releasedVertices, 16u);
     ASSERT_EQ(vbo.releasedIndices, 54u);
-    ASSERT_GE(vbo.vertices.size(), 16u * 24u);
+    ASSERT_GE(vbo.vertices.size(), 16u * sizeof(GUIBatchVertex));
     struct Vertex
     {
         float x, y, z;
         uint8_t rgba[4];
         float u, v;
+        float clipU, clipV;
     };
+    static_assert(sizeof(Vertex) == sizeof(GUIBatchVertex));
     Vertex vertices[16];
     std::memcpy(vertices, vbo.vertices.data(), sizeof(vertices));
     const float xs[4] = {0, 10, 190, 200};
