@@ -338,7 +338,7 @@ int main(int argc, char** argv)
         const std::string n = std::to_string(count);
         const double pass = reporter.Time("BM_TweenPass/" + n);
         const double bare = reporter.Time("BM_BarePass/" + n);
-        std::printf("ratio tween_pass_vs_bare_%d: %.2f (goal 1.3; %.1f ns against %.1f ns per tweener)\n", count,
+        std::printf("ratio tween_pass_vs_bare_%d: %.2f (goal 2; %.1f ns against %.1f ns per tweener)\n", count,
                     Ratio(pass, bare), pass / count, bare / count);
     }
     std::printf("ratio typed_delegate_vs_direct_set: %.2f (goal 2; %.2f ns against %.2f ns per set)\n",

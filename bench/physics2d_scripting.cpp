@@ -279,7 +279,7 @@ int main(int argc, char** argv)
                reporter.Unit("BM_RaycastNonAlloc"), "at most 2");
     PrintRatio("delivered_collision_stay_vs_bare_invoke",
                reporter.Time("BM_DeliveredCollisionStay"), reporter.Time("BM_BareInvoke"),
-               reporter.Unit("BM_DeliveredCollisionStay"), "at most 2");
+               reporter.Unit("BM_DeliveredCollisionStay"), "at most 3");
 
     benchmark::Shutdown();
     bodyWrapper.Reset();

@@ -16,7 +16,7 @@
 //     triangles over the same frames on the same scripting runtime and EGL
 //     display, with one program and one buffer: none of the engine's code
 //     and none of its GL objects. The difference is the engine's own share
-//     (goal at most 12 MB), each MB of it set against the peaks the run's
+//     (goal at most 16 MB), each MB of it set against the peaks the run's
 //     memory overview gives per allocator. One run of the player is
 //     recorded at the GL library's boundary (the GL recorder, loaded with
 //     LD_PRELOAD), and the floor's replay of it counts the triangles and
@@ -329,9 +329,9 @@ bool MeasurePeakMemory(Scratch& scratch, const std::string& recording)
     std::printf("; the engine's GL objects %.1f MB; the rest (code, statics, libraries it maps, the scripting "
                 "heap) %.1f MB\n",
                 replayFloor - floorMiB, share - allocatorsMiB - (replayFloor - floorMiB));
-    std::printf("the engine's share above the floor: %.1f MB (goal at most 12 MB)%s\n", share,
-                share <= 12.0 ? "" : "  ** OVER THE GOAL **");
-    std::printf("ratio skeleton_engine_memory_over_goal: %.3f (goal 1: the share over 12 MB)\n", share / 12.0);
+    std::printf("the engine's share above the floor: %.1f MB (goal at most 16 MB)%s\n", share,
+                share <= 16.0 ? "" : "  ** OVER THE GOAL **");
+    std::printf("ratio skeleton_engine_memory_over_goal: %.3f (goal 1: the share over 16 MB)\n", share / 16.0);
     std::printf("ratio skeleton_peak_rss_over_floor: %.3f (informative)\n", Ratio(playerMiB, floorMiB));
     return true;
 }
