@@ -11,6 +11,10 @@ import zlib
 import numpy
 
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
+# zlib's default effort: the build's art and atlases are read back by the data
+# builder, not shipped as files, and level 9 took six times as long for about
+# a tenth fewer bytes.
+DEFLATE_LEVEL = 6
 COLOR_TYPES = {3: 2, 4: 6}  # channels -> PNG colour type (RGB, RGBA)
 
 
@@ -30,7 +34,7 @@ def encode(pixels):
     rows = numpy.zeros((height, 1 + width * channels), dtype=numpy.uint8)
     rows[:, 1:] = image.reshape(height, width * channels)
     header = struct.pack(">IIBBBBB", width, height, 8, COLOR_TYPES[channels], 0, 0, 0)
-    return (SIGNATURE + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(rows.tobytes(), 9)) +
+    return (SIGNATURE + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(rows.tobytes(), DEFLATE_LEVEL)) +
             _chunk(b"IEND", b""))
 
 
