@@ -164,6 +164,24 @@ void FetchBlock(const uint8_t* rgba, int width, int height, int bx, int by, uint
 
 namespace ETCEncoder
 {
+namespace
+{
+template <typename EncodeBlock>
+std::vector<uint8_t> EncodeBlocks(const uint8_t* rgba, int width, int height, size_t blockBytes, EncodeBlock encode)
+{
+    const int columns = (width + 3) / 4, rows = (height + 3) / 4;
+    std::vector<uint8_t> out(static_cast<size_t>(columns) * rows * blockBytes);
+    uint8_t block[64];
+    for (int by = 0; by < rows; ++by)
+        for (int bx = 0; bx < columns; ++bx)
+        {
+            FetchBlock(rgba, width, height, bx, by, block);
+            encode(block, &out[(static_cast<size_t>(by) * columns + bx) * blockBytes]);
+        }
+    return out;
+}
+} // namespace
+
 void EncodeColorBlock(const uint8_t texels[64], uint8_t out[8])
 {
     BlockFit best;
@@ -300,31 +318,14 @@ void EncodeAlphaBlock(const uint8_t texels[64], uint8_t out[8])
 
 std::vector<uint8_t> EncodeETC1(const uint8_t* rgba, int width, int height)
 {
-    const int columns = (width + 3) / 4, rows = (height + 3) / 4;
-    std::vector<uint8_t> out(static_cast<size_t>(columns) * rows * 8);
-    uint8_t block[64];
-    for (int by = 0; by < rows; ++by)
-        for (int bx = 0; bx < columns; ++bx)
-        {
-            FetchBlock(rgba, width, height, bx, by, block);
-            EncodeColorBlock(block, &out[(static_cast<size_t>(by) * columns + bx) * 8]);
-        }
-    return out;
+    return EncodeBlocks(rgba, width, height, 8, [](const uint8_t* block, uint8_t* out) { EncodeColorBlock(block, out); });
 }
 
 std::vector<uint8_t> EncodeETC2RGBA8(const uint8_t* rgba, int width, int height)
 {
-    const int columns = (width + 3) / 4, rows = (height + 3) / 4;
-    std::vector<uint8_t> out(static_cast<size_t>(columns) * rows * 16);
-    uint8_t block[64];
-    for (int by = 0; by < rows; ++by)
-        for (int bx = 0; bx < columns; ++bx)
-        {
-            FetchBlock(rgba, width, height, bx, by, block);
-            uint8_t* at = &out[(static_cast<size_t>(by) * columns + bx) * 16];
-            EncodeAlphaBlock(block, at);
-            EncodeColorBlock(block, at + 8);
-        }
-    return out;
+    return EncodeBlocks(rgba, width, height, 16, [](const uint8_t* block, uint8_t* out) {
+        EncodeAlphaBlock(block, out);
+        EncodeColorBlock(block, out + 8);
+    });
 }
 } // namespace ETCEncoder

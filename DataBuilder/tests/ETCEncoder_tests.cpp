@@ -4,7 +4,7 @@
 // allows for it.
 
 #include "DataBuilder/etc/ETCEncoder.h"
-#include "Runtime/image/tests/MesaTextures.h"
+#include "Runtime/image/tests/MesaTest.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -108,30 +108,9 @@ std::vector<Case> ColorCases()
     };
 }
 
-class ETCEncoder : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        std::string why;
-        s_Mesa = ImageTests::MesaTextures::Create(why);
-        if (s_Mesa == nullptr)
-            s_Why = why;
-    }
-    static void TearDownTestSuite() { s_Mesa.reset(); }
-    void SetUp() override
-    {
-        if (s_Mesa == nullptr)
-            GTEST_SKIP() << "Mesa cannot be the oracle here: " << s_Why;
-    }
+using ETCEncoderOnMesa = ImageTests::MesaTest;
 
-    static std::unique_ptr<ImageTests::MesaTextures> s_Mesa;
-    static std::string s_Why;
-};
-std::unique_ptr<ImageTests::MesaTextures> ETCEncoder::s_Mesa;
-std::string ETCEncoder::s_Why;
-
-TEST_F(ETCEncoder, ColorBlocksDecodeWithinTheirBoundAsETC1AndETC2)
+TEST_F(ETCEncoderOnMesa, ColorBlocksDecodeWithinTheirBoundAsETC1AndETC2)
 {
     const bool etc1 = s_Mesa->HasExtension("GL_OES_compressed_ETC1_RGB8_texture");
     for (const Case& c : ColorCases())
@@ -153,7 +132,7 @@ TEST_F(ETCEncoder, ColorBlocksDecodeWithinTheirBoundAsETC1AndETC2)
     }
 }
 
-TEST_F(ETCEncoder, AlphaBlocksDecodeWithinTheirBound)
+TEST_F(ETCEncoderOnMesa, AlphaBlocksDecodeWithinTheirBound)
 {
     const Case cases[] = {
         // 0 to 255 in 17s along a block row: the table's eight values reach both ends.
@@ -182,7 +161,7 @@ TEST_F(ETCEncoder, AlphaBlocksDecodeWithinTheirBound)
     }
 }
 
-TEST(ETCEncoderBytes, TheSameTexelsGiveTheSameBytes)
+TEST(ETCEncoder, TheSameTexelsGiveTheSameBytes)
 {
     std::mt19937 random(11);
     std::vector<uint8_t> noise(32 * 32 * 4);

@@ -10,10 +10,12 @@ sounds (Audio/, as resources), the screens' sprite atlases (Art/), their
 fonts (Fonts/, drawn by the FreeType reference program GLYPH_REFERENCE)
 and, in
 OUT_DIR/lists/ (not builder sources), markers.json (every art piece's
-sprite, screen and design-pixel point, and its flat colour) and
+sprite, screen and design-pixel point, and its flat colour),
+etc-offers.json (each opaque atlas's ETC error and the format it took) and
 sounds.json (every clip's file and length). The music's renders are kept
 beside OUT_DIR (music-renders/), so an unchanged score is not rendered
-again. Fixed inputs give the same
+again. ETC_ENCODE, the data builder's ETC encoder, shows texel_formats
+each opaque atlas as ETC would ship it. Fixed inputs give the same
 bytes: no time stamps, sorted keys, objects numbered in a fixed order."""
 
 import json
