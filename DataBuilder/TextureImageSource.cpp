@@ -1,6 +1,7 @@
 #include "DataBuilder/TextureImageSource.h"
 
 #include "DataBuilder/BuilderFileRead.h"
+#include "DataBuilder/etc/ETCEncoder.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/image/formats/ImageReference.h"
@@ -27,10 +28,13 @@ struct FormatName
     TextureFormat format;
 };
 
-// What a source may ask for: the uncompressed formats every device takes.
+// What a source may ask for: the uncompressed formats every device takes,
+// and the ETC formats this builder encodes (a device without them decodes
+// them on upload).
 const FormatName kFormats[] = {
-    {"RGBA32", TextureFormat::RGBA32}, {"ARGB32", TextureFormat::ARGB32}, {"RGB24", TextureFormat::RGB24},
-    {"Alpha8", TextureFormat::Alpha8}, {"RGB565", TextureFormat::RGB565}, {"RGBA4444", TextureFormat::RGBA4444},
+    {"RGBA32", TextureFormat::RGBA32}, {"ARGB32", TextureFormat::ARGB32},     {"RGB24", TextureFormat::RGB24},
+    {"Alpha8", TextureFormat::Alpha8}, {"RGB565", TextureFormat::RGB565},     {"RGBA4444", TextureFormat::RGBA4444},
+    {"ETC_RGB4", TextureFormat::ETC_RGB4}, {"ETC2_RGBA8", TextureFormat::ETC2_RGBA8},
 };
 
 bool FormatFromName(const json& value, TextureFormat& format)
@@ -105,6 +109,32 @@ bool FillBuiltinTexture(Texture2D& texture, const json& name, std::string& error
     return true;
 }
 
+/// The texture's image in its ETC format, encoded from the decoded PNG's
+/// texels (widened to RGBA32 by the blitter first).
+bool FillEncodedImage(Texture2D& texture, const Texture2D& decoded, TextureFormat format, std::string& error)
+{
+    const int width = decoded.GetDataWidth(), height = decoded.GetDataHeight();
+    ImageReference source;
+    if (!decoded.GetImageReferenceForMip(source, 0, 0))
+    {
+        error = "image: no pixels to encode";
+        return false;
+    }
+    std::vector<UInt8> rgba(static_cast<size_t>(width) * height * 4);
+    ImageReference rgbaView(width, height, width * 4, TextureFormat::RGBA32, rgba.data());
+    rgbaView.BlitImage(source, kBlitNoScale);
+    const std::vector<uint8_t> blocks = format == TextureFormat::ETC_RGB4
+                                            ? ETCEncoder::EncodeETC1(rgba.data(), width, height)
+                                            : ETCEncoder::EncodeETC2RGBA8(rgba.data(), width, height);
+    if (!texture.InitTexture(width, height, format, 0, 1) || texture.GetRawImageDataSize() < blocks.size())
+    {
+        error = FormatString("image: an ETC texture cannot be %d x %d", width, height);
+        return false;
+    }
+    std::memcpy(texture.GetRawImageData(), blocks.data(), blocks.size());
+    return true;
+}
+
 /// The PNG at the name (relative to the folder) decoded into a new ARGB32 texture.
 DecodedImage DecodePNG(const json& name, const std::string& folder, std::string& error)
 {
@@ -158,7 +188,7 @@ bool FillTextureFromImageSource(Texture2D& texture, const json& image, const std
     TextureFormat format = TextureFormat::RGBA32;
     if (!FormatFromName(image.value("format", json()), format))
     {
-        error = "image: \"format\" must be RGBA32, ARGB32, RGB24, Alpha8, RGB565 or RGBA4444";
+        error = "image: \"format\" must be RGBA32, ARGB32, RGB24, Alpha8, RGB565, RGBA4444, ETC_RGB4 or ETC2_RGBA8";
         return false;
     }
     const json mipmaps = image.value("mipmaps", json(true));
@@ -186,6 +216,16 @@ bool FillTextureFromImageSource(Texture2D& texture, const json& image, const std
             error = "image: the faces must all have the size of the first";
             return false;
         }
+    }
+    if (TextureFormatIsCompressed(format))
+    {
+        // Encoded once, at its own size: the encoder makes no mip chain.
+        if (cube || mipmaps.get<bool>())
+        {
+            error = "image: an ETC texture is a Texture2D with \"mipmaps\": false";
+            return false;
+        }
+        return FillEncodedImage(texture, *decoded.front(), format, error);
     }
     const int width = decoded.front()->GetDataWidth();
     const int height = decoded.front()->GetDataHeight();

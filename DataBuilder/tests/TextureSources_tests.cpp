@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -58,7 +59,9 @@ TEST_F(TextureSources, TexturesAndCubemapsTakeTheirPixelsFromPNGs)
                                                    "m_TextureSettings": {"m_Aniso": 4}},
          "image": {"png": "rgba8.png", "format": "RGB565"}},
         {"id": 2, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "RGBA32", "mipmaps": false}},
-        {"id": 3, "class": "Cubemap", "image": {"format": "RGB24", "faces": )") + kFaces + "}}");
+        {"id": 3, "class": "Cubemap", "image": {"format": "RGB24", "faces": )") + kFaces + R"(}},
+        {"id": 4, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "ETC_RGB4", "mipmaps": false}},
+        {"id": 5, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "ETC2_RGBA8", "mipmaps": false}})");
     const std::string data = PathOf("data/good");
     {
         BuildLogCapture log;
@@ -67,7 +70,7 @@ TEST_F(TextureSources, TexturesAndCubemapsTakeTheirPixelsFromPNGs)
     }
     OpenDataFolder(data);
     const std::vector<int> ids = LoadFile("textures");
-    ASSERT_EQ(ids.size(), 3u);
+    ASSERT_EQ(ids.size(), 5u);
     auto* road = dynamic_cast<Texture2D*>(Object::FindObjectByInstanceID(ids[0]));
     auto* plain = dynamic_cast<Texture2D*>(Object::FindObjectByInstanceID(ids[1]));
     auto* cube = dynamic_cast<Cubemap*>(Object::FindObjectByInstanceID(ids[2]));
@@ -117,6 +120,18 @@ TEST_F(TextureSources, TexturesAndCubemapsTakeTheirPixelsFromPNGs)
                 EXPECT_NEAR(got.g * 255, want.g, 0.01) << face << ": " << x << "," << y;
                 EXPECT_NEAR(got.b * 255, want.b, 0.01) << face << ": " << x << "," << y;
             }
+
+    // Encoded by the builder: whole blocks (two of a 5 x 3 image), no mips.
+    for (const auto& [index, format, blockBytes] : {std::tuple{3, TextureFormat::ETC_RGB4, 8},
+                                                    std::tuple{4, TextureFormat::ETC2_RGBA8, 16}})
+    {
+        auto* encoded = dynamic_cast<Texture2D*>(Object::FindObjectByInstanceID(ids[static_cast<size_t>(index)]));
+        ASSERT_TRUE(encoded != nullptr);
+        EXPECT_EQ(encoded->GetTextureFormat(), format);
+        EXPECT_EQ(encoded->GetDataWidth(), 5);
+        EXPECT_EQ(encoded->CountMipmaps(), 1);
+        EXPECT_EQ(encoded->GetCompleteImageSize(), 2 * blockBytes);
+    }
     DestroyLoaded();
 }
 
@@ -132,7 +147,9 @@ TEST_F(TextureSources, BadImageEntriesAreReportedAndWriteNothing)
         {"not a texture", R"({"id": 1, "class": "GameObject", "image": {"png": "rgba8.png", "format": "RGBA32"}})",
          "\"image\" is only for a Texture2D or a Cubemap"},
         {"compressed format", R"({"id": 1, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "DXT1"}})",
-         "\"format\" must be RGBA32, ARGB32, RGB24, Alpha8, RGB565 or RGBA4444"},
+         "\"format\" must be RGBA32, ARGB32, RGB24, Alpha8, RGB565, RGBA4444, ETC_RGB4 or ETC2_RGBA8"},
+        {"encoded with mips", R"({"id": 1, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "ETC_RGB4"}})",
+         "an ETC texture is a Texture2D with \"mipmaps\": false"},
         {"leaving the folder", R"({"id": 1, "class": "Texture2D", "image": {"png": "../rgba8.png", "format": "RGBA32"}})",
          "image: '../rgba8.png' is not a path inside the source's folder"},
         {"missing file", R"({"id": 1, "class": "Texture2D", "image": {"png": "none.png", "format": "RGBA32"}})",

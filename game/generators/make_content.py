@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's data builder source folder.
 
-    make_content.py GAME_DIR OUT_DIR GLYPH_REFERENCE
+    make_content.py GAME_DIR OUT_DIR GLYPH_REFERENCE ETC_ENCODE
 
 OUT_DIR is emptied, gets a copy of GAME_DIR/Assets (when there is one) and
 then what the generators make from GAME_DIR's names.json, scripts/Enums and
@@ -10,10 +10,12 @@ sounds (Audio/, as resources), the screens' sprite atlases (Art/), their
 fonts (Fonts/, drawn by the FreeType reference program GLYPH_REFERENCE)
 and, in
 OUT_DIR/lists/ (not builder sources), markers.json (every art piece's
-sprite, screen and design-pixel point, and its flat colour) and
+sprite, screen and design-pixel point, and its flat colour),
+etc-offers.json (each opaque atlas's ETC error and the format it took) and
 sounds.json (every clip's file and length). The music's renders are kept
 beside OUT_DIR (music-renders/), so an unchanged score is not rendered
-again. Fixed inputs give the same
+again. ETC_ENCODE, the data builder's ETC encoder, shows texel_formats
+each opaque atlas as ETC would ship it. Fixed inputs give the same
 bytes: no time stamps, sorted keys, objects numbered in a fixed order."""
 
 import json
@@ -704,7 +706,7 @@ class Content:
                 sprites.append({"name": sprite, "rect": [x + border, y + border, width, height]})
             # Opaque pieces leave only the padding between them transparent,
             # which nearest filtering never reads.
-            pixels, chosen = texel_formats.fit(pixels, opaque, texel_format=texel_format)
+            pixels, chosen = texel_formats.fit(pixels, opaque, texel_format=texel_format, etc_name="%s-%s" % (name, platform))
             variant = "%s-%s" % (name, platform)
             art = "Art/%s.png" % variant
             png.write(os.path.join(self.out_dir, art), pixels)
@@ -1207,6 +1209,7 @@ class Content:
         write_json(os.path.join(self.out_dir, "lists", "markers.json"),
                    {"design": list(DESIGN), "markers": self.markers})
         write_json(os.path.join(self.out_dir, "lists", "art-sources.json"), {"collections": self.art_sources})
+        write_json(os.path.join(self.out_dir, "lists", "etc-offers.json"), texel_formats.ETC_MEASURES)
 
 
 def texels(length):
@@ -1300,9 +1303,9 @@ def pack(sizes, padding=2, rows=None):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    game_dir, out_dir, glyph_program = sys.argv[1:]
+    game_dir, out_dir, glyph_program, texel_formats.ENCODER = sys.argv[1:]
     shutil.rmtree(out_dir, ignore_errors=True)
     assets = os.path.join(game_dir, "Assets")
     if os.path.isdir(assets):

@@ -12,11 +12,28 @@ channel by keeping its top bits, which is off by up to one step; rounding
 here first, to the nearest value the format holds (its bits widened by
 repeating them; the GL's widening is within one of it), makes that
 narrowing exact, so the error is at most half a step (4 of 255 for 5 bits,
-8 for 4 bits) and the PNG the builder reads shows the texels that ship."""
+8 for 4 bits) and the PNG the builder reads shows the texels that ship.
+
+Opaque art that a generator offers as ETC (`etc_name`) ships as ETC_RGB4,
+an eighth of RGBA32's bytes, when the builder's encoder (the etc-encode
+program, named by make_content) keeps its shown texels' channels within
+ETC_MEAN of the art on average and all but one in a thousand within
+ETC_RARE: painted scenes pass (their worst texels are the few where two
+far hues meet in one half block, as a disc's rim on the sky); text, thin
+outlines and flat panels, whose blocks would show all along their edges,
+do not and stay RGB565. An ETC atlas's PNG holds the art itself: the
+builder encodes it, deterministically, into the texels etc-encode showed
+here (ETC_MEASURES keeps each offer's figures for lists/)."""
+
+import subprocess
 
 import numpy
 
 OPAQUE, TRANSLUCENT, CUT_OUT = "RGB565", "RGBA4444", "RGBA32"
+ETC = "ETC_RGB4"
+ETC_MEAN, ETC_RARE, ETC_QUANTILE = 2.0, 32, 0.999
+ENCODER = None       # the etc-encode program; without it nothing ships as ETC
+ETC_MEASURES = {}    # offered name: {"format", "max", "mean", "rare"}
 BITS = {OPAQUE: (5, 6, 5, 0), TRANSLUCENT: (4, 4, 4, 4), CUT_OUT: (8, 8, 8, 8)}
 
 
@@ -55,11 +72,35 @@ def rounded(texels, texel_format, premultiplied=False):
     return out
 
 
-def fit(texels, opaque=None, premultiplied=False, texel_format=None):
+def as_etc(texels):
+    """The RGBA texels as ETC_RGB4 ships them (etc-encode's answer)."""
+    height, width = texels.shape[:2]
+    run = subprocess.run([ENCODER, ETC, str(width), str(height)], input=numpy.ascontiguousarray(texels).tobytes(),
+                         capture_output=True, check=True)
+    return numpy.frombuffer(run.stdout, dtype=numpy.uint8).reshape(height, width, 4)
+
+
+def etc_error(texels, shipped):
+    """(largest, mean, ETC_QUANTILE-th) difference of a colour channel
+    between the art and its ETC texels, over the texels the art shows
+    (alpha 255)."""
+    shown = texels[..., 3] == 255
+    if not shown.any():
+        return 0, 0.0, 0
+    gap = numpy.abs(texels[shown][:, :3].astype(numpy.int32) - shipped[shown][:, :3])
+    return int(gap.max()), float(gap.mean()), int(numpy.quantile(gap, ETC_QUANTILE))
+
+
+def etc_acceptable(mean, rare):
+    return mean <= ETC_MEAN and rare <= ETC_RARE
+
+
+def fit(texels, opaque=None, premultiplied=False, texel_format=None, etc_name=None):
     """(the texels rounded, the format's name) for a texture of `texels`;
     `opaque` says whether every texel a sprite shows is opaque (by default:
     every texel of the texture); `texel_format` one of the three formats
-    in place of the one chosen here."""
+    in place of the one chosen here; `etc_name` offers opaque art as ETC,
+    its figures kept under that name."""
     if texel_format is not None:
         if texel_format not in BITS:
             raise ValueError("texels: %s is not one of %s" % (texel_format, ", ".join(sorted(BITS))))
@@ -67,4 +108,13 @@ def fit(texels, opaque=None, premultiplied=False, texel_format=None):
         texel_format = OPAQUE
     else:
         texel_format = TRANSLUCENT if has_soft_edges(texels) else CUT_OUT
+    if texel_format == OPAQUE and etc_name is not None and ENCODER is not None:
+        largest, mean, rare = etc_error(texels, as_etc(texels))
+        if etc_acceptable(mean, rare):
+            texel_format = ETC
+        ETC_MEASURES[etc_name] = {"format": texel_format, "max": largest, "mean": round(mean, 3), "rare": rare}
+        if texel_format == ETC:
+            out = texels.copy()
+            out[..., 3] = 255
+            return out, ETC
     return rounded(texels, texel_format, premultiplied), texel_format

@@ -5,8 +5,10 @@
   that a shipped collection packs, drawn here by rsvg-convert itself at the
   high-resolution size their atlas gives them, equal the texels of that
   atlas as the Data folder holds it, read by tools/read-serialized-files
-  (not the engine), within the rounding of the texture's format. While the
-  manifest holds fewer such sprites the comparison is skipped, saying so.
+  (not the engine), within the rounding of the texture's format; the
+  sample takes an atlas of each format first, so every format that ships
+  (ETC's blocks among them) is compared. While the manifest holds fewer
+  such sprites the comparison is skipped, saying so.
 - Deterministic: every manifest sprite, and the fixture art of
   fixtures/art (gradients, a blur filter, a clip), drawn twice by art.py
   into two empty caches gives the same bytes.
@@ -68,6 +70,14 @@ def collections(source):
         objects = json.load(f)["objects"]
     return {o["fields"]["displayName"]: {s["name"]: s["rect"] for s in o["spriteAtlas"]["sprites"]}
             for o in objects if o.get("spriteAtlas")}
+
+
+def atlas_formats(source):
+    """{texture name: the format its source asks for}."""
+    with open(os.path.join(source, "resources.json"), encoding="utf-8") as f:
+        objects = json.load(f)["objects"]
+    return {o["fields"]["m_Name"]: o["image"].get("format", "RGBA32") for o in objects
+            if o.get("class") == "Texture2D" and "png" in o.get("image", {})}
 
 
 def shipped_texels(data, atlas, work):
@@ -132,7 +142,11 @@ def check_shipped(args, drawing, atlases):
         atlas = "%s-%s" % (drawing.entry(name).get("atlas"), HIGH_RESOLUTION)
         if name in atlases.get(atlas, {}):
             by_atlas.setdefault(atlas, []).append(name)
-    queues = [[(name, atlas) for name in names] for atlas, names in sorted(by_atlas.items())]
+    # Each format's atlases in turn: the first of every format leads.
+    formats, rank = atlas_formats(args.source), {}
+    for atlas in sorted(by_atlas):
+        rank[atlas] = sum(1 for other in rank if formats.get(other) == formats.get(atlas))
+    queues = [[(name, atlas) for name in by_atlas[atlas]] for atlas in sorted(by_atlas, key=lambda a: (rank[a], a))]
     picked = [pair for turn in range(max(map(len, queues), default=0)) for queue in queues
               if turn < len(queue) for pair in [queue[turn]]][:SAMPLED]
     if len(picked) < SAMPLED:

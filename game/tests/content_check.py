@@ -133,8 +133,8 @@ def check_determinism(args, work):
         renders = os.path.join(work, kept)
         if not os.path.lexists(renders):
             os.symlink(os.path.abspath(os.path.join(args.source, "..", kept)), renders)
-    subprocess.run([sys.executable, GENERATOR, os.path.join(ROOT, "game"), again, args.glyphs], check=True,
-                   capture_output=True, timeout=300)
+    subprocess.run([sys.executable, GENERATOR, os.path.join(ROOT, "game"), again, args.glyphs, args.etc_encode],
+                   check=True, capture_output=True, timeout=300)
     # The script lister writes its layouts into the source folder after the
     # generators, from the built assemblies.
     return ["generators: %s differs from the build's" % path for path in tree_differences(args.source, again)
@@ -1221,6 +1221,7 @@ def main():
     parser.add_argument("--databuild", required=True)
     parser.add_argument("--probes", required=True, help="the folder of GameProbes.dll")
     parser.add_argument("--glyphs", required=True, help="the FreeType reference program the fonts are drawn by")
+    parser.add_argument("--etc-encode", required=True, help="the program the generators measure ETC's error with")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     work = os.path.join(args.work, "content")

@@ -7,6 +7,9 @@ tools/read-serialized-files, not the engine):
   equal its PNG's narrowed as the builder narrows (each channel's top
   bits), and the atlases' PNGs (Art/) are what their format keeps: the
   generators round the art to it, so the narrowing loses nothing more;
+- an ETC texture's blocks, decoded here (tools/texture_texels.py, not the
+  builder's encoder nor the engine's decoder), are its PNG within the error
+  texel_formats accepted the art by (the mean and the rare worst);
 - no two textures hold the same texels (a texture two files draw is one
   object the other file references, not a copy).
 
@@ -26,12 +29,17 @@ import numpy
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "generators"))
 import data_budget  # noqa: E402
+import texel_formats  # noqa: E402
+import texture_texels  # noqa: E402
 from first_frame_check import read_png_pixels  # noqa: E402
 
 # Each 16-bit format's channels: (shift, bits) of R, G, B, A in a little-endian word.
 WORDS = {"RGB565": ((11, 5), (5, 6), (0, 5), None), "RGBA4444": ((12, 4), (8, 4), (4, 4), (0, 4))}
 BYTES_PER_TEXEL = {"RGB565": 2, "RGBA4444": 2, "RGBA32": 4, "Alpha8": 1}
+ENCODED = {"ETC_RGB4": texture_texels.ETC_RGB4}
 ATLASES = os.sep + "Art" + os.sep   # the generators' rounded art; the fonts' glyphs are narrowed as baked
 
 
@@ -57,7 +65,11 @@ def image_bytes(blob, obj):
     for padding in range(4):
         end = len(blob) - padding
         if end - count >= 4 and struct.unpack_from("<I", blob, end - count - 4)[0] == count:
-            return blob[end - count:end - count + obj["width"] * obj["height"] * BYTES_PER_TEXEL[obj["format"]]]
+            if obj["format"] in ENCODED:
+                size = texture_texels.image_bytes(ENCODED[obj["format"]], obj["width"], obj["height"])
+            else:
+                size = obj["width"] * obj["height"] * BYTES_PER_TEXEL[obj["format"]]
+            return blob[end - count:end - count + size]
     raise ValueError("%s: no image data of %d bytes at the object's end" % (obj["name"], count))
 
 
@@ -66,7 +78,10 @@ def widen(value, bits):
 
 
 def decode(data, width, height, texel_format):
-    """RGBA texels (height x width x 4, uint8) of an uncompressed image."""
+    """RGBA texels (height x width x 4, uint8) of an image."""
+    if texel_format in ENCODED:
+        texels = texture_texels.decode(ENCODED[texel_format], width, height, data)
+        return numpy.frombuffer(bytes(texels), dtype=numpy.uint8).reshape(height, width, 4)
     if texel_format == "RGBA32":
         return numpy.frombuffer(data, dtype=numpy.uint8).reshape(height, width, 4)
     if texel_format == "Alpha8":
@@ -80,6 +95,19 @@ def decode(data, width, height, texel_format):
             shift, bits = layout
             out[..., channel] = widen((words >> shift) & ((1 << bits) - 1), bits)
     return out
+
+
+def encoded_differences(where, shipped, drawn):
+    """An ETC texture's texels against its PNG (opaque art: alpha 255)."""
+    if not (drawn[..., 3] == 255).all():
+        return ["%s: its PNG is not opaque, which ETC_RGB4 cannot hold" % where]
+    largest, mean, rare = texel_formats.etc_error(drawn, shipped)
+    print("%s: ETC differs from its PNG by %.2f on average, %d at the %g th percentile, %d at most" % (
+        where, mean, rare, texel_formats.ETC_QUANTILE * 100, largest))
+    if texel_formats.etc_acceptable(mean, rare):
+        return []
+    return ["%s: ETC differs from its PNG by %.2f on average and %d at the %g th percentile (at most %.1f and %d)"
+            % (where, mean, rare, texel_formats.ETC_QUANTILE * 100, texel_formats.ETC_MEAN, texel_formats.ETC_RARE)]
 
 
 def narrowed(texels, texel_format):
@@ -112,7 +140,7 @@ def check(data, source):
                 continue
             name, width, height, texel_format = obj["name"], obj["width"], obj["height"], obj["format"]
             where = "%s: %s" % (os.path.basename(entry["path"]), name)
-            if texel_format not in BYTES_PER_TEXEL:
+            if texel_format not in BYTES_PER_TEXEL and texel_format not in ENCODED:
                 failures.append("%s: the format %s is not read here" % (where, texel_format))
                 continue
             texels = image_bytes(blob[obj["start"]:obj["start"] + obj["size"]], obj)
@@ -132,6 +160,10 @@ def check(data, source):
             if shipped.shape != drawn.shape:
                 failures.append("%s is %d x %d, its PNG %d x %d" % (where, width, height, drawn.shape[1],
                                                                     drawn.shape[0]))
+                continue
+            if texel_format in ENCODED:
+                failures += encoded_differences(where, shipped, drawn)
+                checked += 1
                 continue
             kept = narrowed(drawn, texel_format)
             pairs = [("shipped", shipped, "its PNG as the builder narrows it", kept)]

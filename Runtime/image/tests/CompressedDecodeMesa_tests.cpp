@@ -4,7 +4,7 @@
 
 #include "Runtime/image/decode/DecompressTextureImage.h"
 #include "Runtime/image/tests/ImageTestSupport.h"
-#include "Runtime/image/tests/MesaTextures.h"
+#include "Runtime/image/tests/MesaTest.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -83,23 +83,9 @@ const ETC2Format kETC2Formats[] = {
     {TextureFormat::ETC2_RGBA8, GL_COMPRESSED_RGBA8_ETC2_EAC, 16},
 };
 
-class CompressedDecodeMesa : public ::testing::Test
+class CompressedDecodeMesa : public ImageTests::MesaTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string why;
-        s_Mesa = ImageTests::MesaTextures::Create(why);
-        if (s_Mesa == nullptr)
-            s_Why = why;
-    }
-    static void TearDownTestSuite() { s_Mesa.reset(); }
-    void SetUp() override
-    {
-        if (s_Mesa == nullptr)
-            GTEST_SKIP() << "Mesa cannot be the oracle here: " << s_Why;
-    }
-
     // Decodes with both and compares, with the block bytes in the message of a difference.
     void ExpectSameAsMesa(TextureFormat format, unsigned glFormat, int width, int height,
                           const std::vector<uint8_t>& blocks)
@@ -119,12 +105,7 @@ protected:
                 return;
             }
     }
-
-    static std::unique_ptr<ImageTests::MesaTextures> s_Mesa;
-    static std::string s_Why;
 };
-std::unique_ptr<ImageTests::MesaTextures> CompressedDecodeMesa::s_Mesa;
-std::string CompressedDecodeMesa::s_Why;
 
 TEST_F(CompressedDecodeMesa, ETC2BlocksOfEveryModeDecodeAsMesaDecodesThem)
 {
