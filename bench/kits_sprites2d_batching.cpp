@@ -7,7 +7,7 @@
 // - kit sprites against the sprite renderers (goal: at most 1.2x);
 // - kit sprites against the minimal GLES program that writes the same quads
 //   into one buffer and draws them with one glDrawElements (goal: at most
-//   1.8x; it runs last, on the shell's context, since it leaves the device's
+//   1.5x; it runs last, on the shell's context, since it leaves the device's
 //   state behind);
 // - beside them the device's draws of a presented frame, the managed bytes
 //   of a steady refresh (goal: 0), and a refresh with no sprite shown, which
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
             std::printf("ratio kit_sprites_%d_vs_sprite_renderers: %.2f (goal: at most 1.2; %.1f us against %.1f us "
                         "a refresh; draws %d against %d)\n",
                         count, Ratio(kit, engine), kit, engine, kitCounts.draws, engineCounts.draws);
-            std::printf("ratio kit_sprites_%d_vs_raw_gl: %.2f (goal: at most 1.8; %.1f us against %.1f us; "
+            std::printf("ratio kit_sprites_%d_vs_raw_gl: %.2f (goal: at most 1.5; %.1f us against %.1f us; "
                         "draws %d against 1)\n",
                         count, Ratio(kit, raw), kit, raw, kitCounts.draws);
             std::printf("kit sprites %d: %.1f managed bytes a steady refresh (goal: 0); sprite renderers %.1f\n",

@@ -443,11 +443,16 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
     }
     if (flags & kGfxClearDepth)
     {
-        GfxDepthStateDesc writeOnly;
-        writeOnly.depthWrite = 1;
-        writeOnly.depthFunc = kCompareDisabled;
-        m_CurrentDepth = static_cast<const DepthStateGLES*>(CreateDepthState(writeOnly));
-        SendDepth(false, m_SentDepth.function, GL_TRUE);
+        // A clear ignores the depth test, so only the mask changes: the
+        // test and function stay for the draws after it.
+        GfxDepthStateDesc writing;
+        if (m_CurrentDepth != nullptr)
+            writing = m_CurrentDepth->sourceState;
+        else
+            writing.depthFunc = kCompareDisabled;
+        writing.depthWrite = 1;
+        m_CurrentDepth = static_cast<const DepthStateGLES*>(CreateDepthState(writing));
+        SendDepth(writing.depthFunc != kCompareDisabled, m_CurrentDepth->glFunc, GL_TRUE);
         if (!m_SentClear.depthKnown || std::memcmp(&m_SentClear.depth, &depth, sizeof(depth)) != 0)
         {
             glClearDepthf(depth);

@@ -18,6 +18,23 @@ uint32_t RoundUp64(uint64_t bytes)
     return static_cast<uint32_t>((bytes + 63) / 64 * 64);
 }
 
+bool SameLayout(const VertexLayoutGLES30& a, const VertexLayoutGLES30& b)
+{
+    if (a.mask != b.mask)
+        return false;
+    for (int attribute = 0; attribute < VertexLayoutGLES30::kAttributeCount; ++attribute)
+    {
+        if (!(a.mask & (1u << attribute)))
+            continue;
+        const VertexLayoutGLES30::Attribute& x = a.attributes[attribute];
+        const VertexLayoutGLES30::Attribute& y = b.attributes[attribute];
+        if (x.buffer != y.buffer || x.offset != y.offset || x.format != y.format || x.dimension != y.dimension ||
+            x.stride != y.stride)
+            return false;
+    }
+    return true;
+}
+
 void* MapChunk(DataBufferGLES30* buffer, uint32_t bytes)
 {
     return buffer->Map(0, static_cast<int>(bytes),
@@ -32,6 +49,7 @@ DynamicGLES3VBO::DynamicGLES3VBO(GfxDeviceGLES20& device) : m_Device(device)
 DynamicGLES3VBO::~DynamicGLES3VBO()
 {
     ResetChunk();
+    DeleteChunkVertexArrays();
     for (DataBufferGLES30* buffer : {m_VertexBuffer, m_IndexBuffer, m_QuadIndexBuffer})
     {
         if (buffer != nullptr)
@@ -48,6 +66,40 @@ void DynamicGLES3VBO::ResetChunk()
     m_VerticesMapped = m_IndicesMapped = false;
     m_VerticesPooled = m_IndicesPooled = false;
     m_VertexCount = m_IndexCount = 0;
+}
+
+GLuint DynamicGLES3VBO::FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout)
+{
+    for (const ChunkVertexArray& kept : m_ChunkVertexArrays)
+    {
+        if (kept.vertexArray != 0 && SameLayout(kept.layout, layout))
+            return kept.vertexArray;
+    }
+    ChunkVertexArray& entry = m_ChunkVertexArrays[m_NextChunkVertexArray];
+    m_NextChunkVertexArray = (m_NextChunkVertexArray + 1) % kChunkVertexArrays;
+    if (entry.vertexArray != 0)
+        GLESBufferBindings::DeleteVertexArrays(1, &entry.vertexArray);
+    glGenVertexArrays(1, &entry.vertexArray);
+    GLESBufferBindings::BindVertexArray(entry.vertexArray);
+    RecordVertexAttributesGLES30(layout);
+    entry.layout = layout;
+    return entry.vertexArray;
+}
+
+void DynamicGLES3VBO::ForgetChunkVertexArraysBeforeGrowing(uint32_t bytes)
+{
+    if (m_VertexBuffer == nullptr || m_VertexBuffer->GetSize() < static_cast<int>(bytes))
+        DeleteChunkVertexArrays();
+}
+
+void DynamicGLES3VBO::DeleteChunkVertexArrays()
+{
+    for (ChunkVertexArray& kept : m_ChunkVertexArrays)
+    {
+        if (kept.vertexArray != 0)
+            GLESBufferBindings::DeleteVertexArrays(1, &kept.vertexArray);
+        kept.vertexArray = 0;
+    }
 }
 
 DataBufferGLES30* DynamicGLES3VBO::KeptBuffer(DataBufferGLES30*& buffer, uint32_t bytes, int usage)
@@ -95,6 +147,7 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     void* vertices = nullptr;
     if (pooled && vertexBytes >= kPooledChunkBytes)
     {
+        ForgetChunkVertexArraysBeforeGrowing(vertexBytes);
         vertices = MapChunk(KeptBuffer(m_VertexBuffer, vertexBytes, kDataBufferDynamicVertex), vertexBytes);
         m_VerticesMapped = vertices != nullptr;
         m_VerticesPooled = true;
@@ -135,8 +188,11 @@ void DynamicGLES3VBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
     const bool vertexMapped = m_VerticesMapped;
     const bool indexMapped = m_IndicesMapped;
     m_VerticesMapped = m_IndicesMapped = false;
-    m_VerticesPooled = FinishChunkBuffer(m_VertexBuffer, vertexMapped, RoundUp64(uint64_t(vertexCount) * m_Stride),
-                                         kDataBufferDynamicVertex, m_Vertices.data());
+    const uint32_t vertexBytes = RoundUp64(uint64_t(vertexCount) * m_Stride);
+    if (!vertexMapped && vertexBytes >= kPooledChunkBytes)
+        ForgetChunkVertexArraysBeforeGrowing(vertexBytes);
+    m_VerticesPooled = FinishChunkBuffer(m_VertexBuffer, vertexMapped, vertexBytes, kDataBufferDynamicVertex,
+                                         m_Vertices.data());
     m_IndicesPooled = FinishChunkBuffer(m_IndexBuffer, indexMapped, RoundUp64(uint64_t(indexCount) * 2),
                                         kDataBufferDynamicIndex, m_Indices.data());
     m_VertexCount = vertexCount;
@@ -168,7 +224,12 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
     VertexLayoutGLES30 layout;
     BuildVertexLayoutGLES30(m_Device, channels, sources, layout);
     TellVertexColorGLES30(m_Device, channels, sources);
-    BindVertexAttributesGLES30(m_Device, layout);
+    // Indices in CPU memory are read through the default vertex array only.
+    const bool ownArray = m_VerticesPooled && (!indexed || m_Kind == kDrawQuads || m_IndicesPooled);
+    if (ownArray)
+        GLESBufferBindings::BindVertexArray(FindOrRecordChunkVertexArray(layout));
+    else
+        BindVertexAttributesGLES30(m_Device, layout);
     const int topology = GetChunkTopology(m_Kind);
     if (m_Kind == kDrawTriangleStrip)
     {
@@ -230,4 +291,7 @@ void DynamicGLES3VBO::RecreateBuffers()
     m_VerticesMapped = m_IndicesMapped = false;
     m_VerticesPooled = m_IndicesPooled = false;
     m_VertexCount = m_IndexCount = 0;
+    // The arrays went with the context too.
+    for (ChunkVertexArray& kept : m_ChunkVertexArrays)
+        kept.vertexArray = 0;
 }

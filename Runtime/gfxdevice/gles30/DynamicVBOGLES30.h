@@ -6,11 +6,15 @@
 // arrays. The two buffers and the quad index list are taken from the pool
 // once and kept while they are large enough: every chunk starts at offset 0
 // of the same names, so a chunk of the layout before it finds its attribute
-// pointers and bindings already in place. Invalidation gives each write
-// fresh storage, so earlier draws still read their own. Main thread.
+// pointers and bindings already in place: a chunk in the buffers draws
+// from a vertex array kept for its layout, so chunks of other layouts and
+// those in CPU arrays (which only the default vertex array can point at)
+// between two of one layout point nothing again. Invalidation gives each
+// write fresh storage, so earlier draws still read their own. Main thread.
 
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
+#include "Runtime/gfxdevice/gles30/VertexLayoutGLES30.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,7 +43,21 @@ public:
     bool ChunkIndicesArePooled() const { return m_IndicesPooled; }
 
 private:
+    /// A vertex array recorded for one layout of chunks in the kept vertex buffer.
+    struct ChunkVertexArray
+    {
+        VertexLayoutGLES30 layout;
+        GLuint vertexArray = 0;
+    };
+    static constexpr int kChunkVertexArrays = 4;
+
     void ResetChunk();
+    /// The kept array of the layout, recorded first when there is none.
+    GLuint FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout);
+    /// Deletes the kept arrays before the vertex buffer they point at is
+    /// replaced by one of at least bytes (a new buffer may take the old name).
+    void ForgetChunkVertexArraysBeforeGrowing(uint32_t bytes);
+    void DeleteChunkVertexArrays();
     /// The kept buffer, first replaced by one of at least bytes when it is smaller.
     static DataBufferGLES30* KeptBuffer(DataBufferGLES30*& buffer, uint32_t bytes, int usage);
     /// Flushes and unmaps what was written of a mapped chunk, or uploads a CPU
@@ -63,4 +81,6 @@ private:
     uint32_t m_Stride = 0;
     uint32_t m_VertexCount = 0;
     uint32_t m_IndexCount = 0;
+    ChunkVertexArray m_ChunkVertexArrays[kChunkVertexArrays];
+    int m_NextChunkVertexArray = 0;
 };

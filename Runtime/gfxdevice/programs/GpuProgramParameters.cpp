@@ -280,6 +280,13 @@ int GpuProgramParameters::GetLargestLocation() const
     int largest = -1;
     for (const ValueParameter& param : m_ValueParams)
         largest = std::max(largest, param.m_Index);
+    // The instance matrices and scale are sent through the same cache: a
+    // program of no other value still has them.
+    for (const BuiltinShaderParamIndices::MatrixParamData& matrix : m_BuiltinParams.mat)
+        if (matrix.cbID == -1)
+            largest = std::max(largest, matrix.gpuIndex);
+    if (m_BuiltinParams.vec.cbID == -1)
+        largest = std::max(largest, m_BuiltinParams.vec.gpuIndex);
     return largest;
 }
 

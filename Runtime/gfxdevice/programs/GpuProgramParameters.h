@@ -149,7 +149,8 @@ public:
     /// Bytes of the buffer PrepareValues writes.
     int GetValuesSize() const { return m_ValuesSize; }
     Status GetStatus() const { return m_Status; }
-    /// The largest uniform location among the plain values (-1 when none).
+    /// The largest uniform location among the plain values and the plain
+    /// built-in instance values (-1 when none).
     int GetLargestLocation() const;
 
 private:

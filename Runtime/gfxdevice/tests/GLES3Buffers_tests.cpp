@@ -392,6 +392,94 @@ TEST_P(GLES3Buffers, ChunksOfAKilobyteAndMoreAreWrittenIntoMappedPooledBuffers)
     }
 }
 
+TEST_P(GLES3Buffers, ChunksInTheBuffersDrawFromAVertexArrayOfTheirLayout)
+{
+    // Chunks in CPU memory and of another layout between two of one layout
+    // leave that layout's pointers alone: each finds them where it left them.
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    const uint32_t plain = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
+    const uint32_t mapped = plain | 1u << kShaderChannelTexCoord0;
+    struct Case
+    {
+        const char* what;
+        uint32_t mask;
+        uint32_t vertices;
+        uint8_t color[4];
+    };
+    // 352 vertices take 528 indices, more than a kilobyte of each: both are
+    // written into the buffers; 8 stay in CPU memory. The first chunk is the
+    // largest: the buffers never grow.
+    const Case cases[] = {
+        {"in the buffers", plain, 600, {255, 0, 0, 255}},
+        {"in CPU memory", plain, 8, {0, 255, 0, 255}},
+        {"the first layout again", plain, 352, {0, 0, 255, 255}},
+        {"another layout", mapped, 352, {255, 255, 0, 255}},
+        {"the first layout once more", plain, 352, {0, 255, 255, 255}},
+        {"CPU memory again", plain, 8, {255, 0, 255, 255}},
+    };
+    const auto boundArray = [] {
+        GLint name = -1;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &name);
+        return name;
+    };
+    GLint firstLayoutArray = -1;
+    GLint otherLayoutArray = -1;
+    const void* cpuPointer = nullptr;
+    for (const Case& c : cases)
+    {
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(dynamic.GetChunk(c.mask, c.vertices, c.vertices / 4 * 6, kDrawIndexedTriangles, &vertices, &indices));
+        const size_t stride = c.mask == mapped ? 24 : 16;
+        std::memset(vertices, 0, stride * c.vertices);
+        static const float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (uint32_t v = 0; v < c.vertices; ++v)
+        {
+            uint8_t* vertex = static_cast<uint8_t*>(vertices) + stride * v;
+            const float position[3] = {kCorners[v % 4][0], kCorners[v % 4][1], 0.0f};
+            std::memcpy(vertex, position, sizeof(position));
+            std::memcpy(vertex + 12, c.color, 4);
+        }
+        auto* outIndices = static_cast<uint16_t*>(indices);
+        for (uint32_t q = 0; q < c.vertices / 4; ++q)
+        {
+            const uint16_t base = static_cast<uint16_t>(q * 4);
+            const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                      base, uint16_t(base + 2), uint16_t(base + 3)};
+            std::memcpy(outIndices + q * 6, quad, sizeof(quad));
+        }
+        dynamic.ReleaseChunk(c.vertices, c.vertices / 4 * 6);
+        EXPECT_EQ(DrawnColor([&] { dynamic.DrawChunk(MeshChannels()); }),
+                  (std::vector<int>{c.color[0], c.color[1], c.color[2]}))
+            << c.what;
+        const GLint array = boundArray();
+        if (c.vertices == 8)
+        {
+            EXPECT_EQ(array, 0) << c.what << ": CPU memory is read through the default array";
+            void* pointer = nullptr;
+            glGetVertexAttribPointerv(0, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+            if (cpuPointer != nullptr)
+            {
+                EXPECT_EQ(pointer, cpuPointer) << c.what << ": still pointed at";
+            }
+            cpuPointer = pointer;
+        }
+        else if (c.mask == plain)
+        {
+            EXPECT_NE(array, 0) << c.what;
+            if (firstLayoutArray >= 0)
+            {
+                EXPECT_EQ(array, firstLayoutArray) << c.what;
+            }
+            firstLayoutArray = array;
+        }
+        else
+            otherLayoutArray = array;
+    }
+    EXPECT_NE(otherLayoutArray, 0);
+    EXPECT_NE(otherLayoutArray, firstLayoutArray) << "a layout of its own";
+}
+
 TEST_P(GLES3Buffers, QuadChunksDrawTwoTrianglesPerFourVertices)
 {
     DynamicVBO& dynamic = m_Device->GetDynamicVBO();

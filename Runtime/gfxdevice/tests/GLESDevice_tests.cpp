@@ -208,12 +208,14 @@ TEST_P(GLESDevice, DepthStatesAroundAClearReachGLAsTheyDifferFromWhatItHolds)
         {"the same test without writes", kCompareLess, 1, kCompareLess, 0, GL_TRUE, GL_LESS, GL_FALSE},
         {"another test", kCompareLessEqual, 0, kCompareGreater, 0, GL_TRUE, GL_GREATER, GL_FALSE},
         {"no test", kCompareGreater, 1, kCompareDisabled, 0, GL_FALSE, GL_GREATER, GL_FALSE},
+        {"a test after none", kCompareDisabled, 0, kCompareLess, 1, GL_TRUE, GL_LESS, GL_TRUE},
     };
     for (const Case& c : cases)
     {
         device.SetDepthState(depthState(c.beforeFunction, c.beforeWrite));
         device.Clear(kGfxClearDepth, black, 1.0f, 0);
-        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << c.what;
+        // A clear ignores the test: switching it off and on again would be two calls for nothing.
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), c.beforeFunction != kCompareDisabled ? GL_TRUE : GL_FALSE) << c.what;
         EXPECT_EQ(depthWrites(), GL_TRUE) << c.what << ": a depth clear writes";
         device.SetDepthState(depthState(c.afterFunction, c.afterWrite));
         EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), c.test) << c.what;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -153,7 +154,9 @@ TEST_P(GlslProgram, TheTexturedFixtureBindsItsAttributesUniformsAndSampler)
     glGetUniformiv(gl, glGetUniformLocation(gl, "_MainTex"), &unit);
     EXPECT_EQ(unit, 0);
     EXPECT_EQ(params.GetBuiltinParams().mat[kInstanceMatrixMVP].gpuIndex, glGetUniformLocation(gl, "glstate_matrix_mvp"));
-    EXPECT_EQ(program->GetUniformCache(kFogDisabled).GetSlotCount(), tint.m_Index + 1);
+    const int mvp = params.GetBuiltinParams().mat[kInstanceMatrixMVP].gpuIndex;
+    EXPECT_EQ(program->GetUniformCache(kFogDisabled).GetSlotCount(), std::max(tint.m_Index, mvp) + 1)
+        << "the instance matrices are cached with the values";
     EXPECT_NE(program->GetVertexSource().find("gl_Position"), std::string::npos);
     EXPECT_EQ(program->GetVertexSource().find("#ifdef"), std::string::npos);
 }
@@ -252,6 +255,32 @@ TEST_P(GlslProgram, MatricesGoThroughTheCacheAsValuesDo)
     }
     // Each location keeps its own: the 4x4 is still the one last sent to it.
     EXPECT_EQ(read(warp, 16), a);
+}
+
+TEST_P(GlslProgram, AProgramOfOnlyItsInstanceMatrixCachesIt)
+{
+    // Most sprite and text shaders read nothing else: a draw after draw of
+    // the same matrix sent nothing new.
+    GpuProgramCreateInfo info;
+    auto program = Make(Program("uniform highp mat4 glstate_matrix_mvp;\n"
+                                "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n",
+                                WhiteFragment()),
+                        info);
+    ASSERT_TRUE(program && program->IsSupported());
+    const GLuint gl = program->GetGLProgram(kFogDisabled);
+    const int mvp = info.GetParameters()->GetBuiltinParams().mat[kInstanceMatrixMVP].gpuIndex;
+    ASSERT_EQ(mvp, glGetUniformLocation(gl, "glstate_matrix_mvp"));
+    ASSERT_TRUE(info.GetParameters()->GetValueParams().empty());
+    UniformCacheGLES& cache = const_cast<UniformCacheGLES&>(program->GetUniformCache(kFogDisabled));
+    ASSERT_GT(cache.GetSlotCount(), mvp);
+
+    glUseProgram(gl);
+    std::vector<float> sent(16, 2.0f), sneaked(16, 7.0f), read(16, 0.0f);
+    cache.SetMatrix(mvp, 4, sent.data());
+    glUniformMatrix4fv(mvp, 1, GL_FALSE, sneaked.data());
+    cache.SetMatrix(mvp, 4, sent.data());
+    glGetUniformfv(gl, mvp, read.data());
+    EXPECT_EQ(read, sneaked) << "the same matrix again is not sent";
 }
 
 TEST_P(GlslProgram, EachFogModeGetsAVariantWithItsUniforms)

@@ -213,6 +213,13 @@ TEST(GpuProgramParameters, ConstantBufferValuesFollowThePlainOnesAndAreIndexed)
     EXPECT_EQ(list, 0);
     EXPECT_EQ(inBlock->m_Index, 16);
     EXPECT_EQ(params.GetLargestLocation(), 3) << "byte offsets in blocks are no locations";
+    BuiltinShaderParamIndices& builtins = params.GetBuiltinParams();
+    ASSERT_TRUE(builtins.SetMatrix("glstate_matrix_mvp", 48, 4, 4, cb));
+    EXPECT_EQ(params.GetLargestLocation(), 3) << "nor are a block's instance matrices";
+    ASSERT_TRUE(builtins.SetMatrix("_Object2World", 7, 4, 4, -1));
+    EXPECT_EQ(params.GetLargestLocation(), 7) << "a plain instance matrix goes through the same cache";
+    ASSERT_TRUE(builtins.SetVector("velto_Scale", 9, 4, -1));
+    EXPECT_EQ(params.GetLargestLocation(), 9) << "and so does the instance scale";
 
     FakeSheet sheet;
     sheet.vectors[GetShaderPropertyID("_InBlock")] = Vector4f(5, 5, 5, 5);
