@@ -623,7 +623,7 @@ SHOP_CLASSES = (0, 1)             # the tab the shop opens on and the one tapped
 ROW_SPACING = 50                  # design pixels from one cart row to the next, down
 TOO_EXPENSIVE = (0.98, 0.61, 0.62)   # the total's colour when the coins do not reach it
 TAP_LINE = re.compile(r"^WholeGame tap=(\S+) hit=(\S+)$", re.M)
-CART_ROW_LINE = re.compile(r"^WholeGame cart-row=(\S+) name=(\S*) price=(\S*)$", re.M)
+CART_ROW_LINE = re.compile(r"^WholeGame cart-row=(\S+) name=(.*) price=(\S*)$", re.M)
 SHOP_TOTAL_LINE = re.compile(r"^WholeGame shop-total=(\S*) colour=(\S+)$", re.M)
 SHOP_ITEM_LINE = re.compile(r"^WholeGame shop-item=(\S*) value=(\S*)$", re.M)
 CART_SCROLL_LINE = re.compile(r"^WholeGame cart-scroll=(\S+) content=(\S+) visible=(\S+)$", re.M)
