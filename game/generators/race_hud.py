@@ -19,6 +19,7 @@ GAME_ASSEMBLY = "Assembly-CSharp.dll"
 SCRIPTS = [
     ("PauseButton", "Hud", GAME_ASSEMBLY),
     ("HudCorner", "Hud", GAME_ASSEMBLY),
+    ("ScreenAnchoredSprite", "Misc", GAME_ASSEMBLY),
     ("CoinCounter", "Hud", GAME_ASSEMBLY),
     ("FinalTimeLabel", "Hud", GAME_ASSEMBLY),
     ("FinishLift", "Hud", GAME_ASSEMBLY),
