@@ -1282,7 +1282,8 @@ def board_look(source):
 def check_figures(path, layout, design, board):
     """Each rider the screen's script names stands at its place: its board
     shows one of the board's pictures' colours under the root (a rider
-    whose animation turns it around the root is not looked at)."""
+    whose animation turns it around the root is not looked at, nor one
+    placed outside the opening view, where a camera glides to it)."""
     offset, colours, turning = board
     scale = SCREEN_PIXELS / RIDER_TEXELS
     width, height, channels, rows = read_png(path)
@@ -1292,6 +1293,8 @@ def check_figures(path, layout, design, board):
             continue
         dx, dy = x + BOARD_SAMPLE * scale, y - offset * scale
         px, py = int(dx * width / design[0]), int(dy * height / design[1])
+        if not (0 <= px < width and 0 <= py < height):
+            continue
         got = tuple(rows[py][px * channels:px * channels + 3])
         if not any(all(abs(g - c) <= content_check.TOLERANCE for g, c in zip(got, colour)) for colour in colours):
             failures.append("%s: the rider at %d, %d (%s) shows %s at its board (%d, %d), no board colour of %s" % (
