@@ -1,15 +1,13 @@
 """The race HUD's pieces beyond the timer, the boost icon and the progress
 bar: the pause button in the top band the touch zones leave free (on the
 overlay layer, read by a touch reader of its own, held at the view's top
-left by `ScreenAnchoredSprite`) and its panel; the coin counter's panel
+left by `HudCorner` at its design size) and its panel; the coin counter's panel
 below the view's edge; the boost meter's fill; the final time; the finish
 lift; the death overlay, the screen flash and the spin's direction; the
 hint panel; the word burst; the uploaded tick. All of it hangs under the
 HUD's root, which the scene holds inactive and the game controller
 switches on at its start. The tutorial's hint places are here too, at
 fractions of its length (see `hint_triggers`)."""
-
-import numpy
 
 import os
 
@@ -18,9 +16,9 @@ import words
 from sources import colour, ref
 
 GAME_ASSEMBLY = "Assembly-CSharp.dll"
-SHARED = "sharedassets0.assets"
 SCRIPTS = [
     ("PauseButton", "Hud", GAME_ASSEMBLY),
+    ("HudCorner", "Hud", GAME_ASSEMBLY),
     ("ScreenAnchoredSprite", "Misc", GAME_ASSEMBLY),
     ("CoinCounter", "Hud", GAME_ASSEMBLY),
     ("FinalTimeLabel", "Hud", GAME_ASSEMBLY),
@@ -65,17 +63,10 @@ LOOKS = [
     ("hint-dismiss", (140, 56), (210, 40, 90)),
     ("upload-tick", (48, 48), (80, 230, 80)),
 ]
-# The pause button's plate: a sprite of its own (not of the collection)
-# that ScreenAnchoredSprite sizes at a texel a screen pixel; at 50 texels a
-# unit that is a scale of 1 on the standard device (480 pixels over 9.6
-# units), so the button drawn over it keeps its design size. Clear: it only
-# anchors the button, whose own face is the look (a flat plate read as a
-# dark square around it).
-PLATE = (36, 36)
-PLATE_TEXEL = (0, 0, 0, 0)
-PLATE_PIXELS_PER_UNIT = 50.0
-PLATE_MARGIN = 24.0                  # screen pixels from the view's top and left edges to the plate's centre
-DEFAULT_SPRITE_MATERIAL = {"file": "library/velto default resources", "id": 10754}
+# Design pixels from the view's top and left edges to the pause button's
+# centre: the corner keeps the HUD's units, so the button and its hit area
+# keep their design size on every screen.
+PAUSE_MARGIN = 48.0
 
 PAUSE_PANEL_PLACE = (0.0, 0.9, 2.0)
 HUD_PIXELS_DEPTH = 4.0               # the design-pixel holder of the coin counter
@@ -206,20 +197,13 @@ class Hud:
             "shareButton": ref(self.script_of("MenuButton", self.named("results-share")))})
 
     def pause(self):
-        """The plate at the top left (ScreenAnchoredSprite moves it under the
-        HUD camera), the button over it on the overlay layer with its own
-        touch reader, and the panel."""
-        content, level, layer = self.content, self.level, self.overlay_layer
-        texture, _ = content.textured_material(content.shared, "PausePlate", numpy.tile(
-            numpy.array(PLATE_TEXEL, dtype=numpy.uint8), (PLATE[1], PLATE[0], 1)))
-        plate = content.shared.add("Sprite", {"m_Name": "PausePlate"}, sprite={
-            "texture": ref(texture), "pixelsToUnits": PLATE_PIXELS_PER_UNIT, "mesh": "rect"})
+        """The corner at the top left (HudCorner moves it under the HUD
+        camera), the button on it on the overlay layer with its own touch
+        reader, and the panel."""
+        level, layer = self.level, self.overlay_layer
         corner, corner_transform = level.game_object("PauseCorner", parent=self.root_transform, layer=layer)
-        level.component(corner, "SpriteRenderer", {"m_Enabled": True, "m_Sprite": ref(plate, SHARED),
-                                                   "m_Color": colour((255, 255, 255)),
-                                                   "m_Materials": [DEFAULT_SPRITE_MATERIAL]})
-        self.script(corner, "ScreenAnchoredSprite", {"viewCamera": ref(self.hud_view), "horizontal": 0,
-                                                     "vertical": 0, "margin": PLATE_MARGIN, "scaleFactor": 1.0})
+        self.script(corner, "HudCorner", {"viewCamera": ref(self.hud_view), "horizontal": 0, "vertical": 0,
+                                          "margin": PAUSE_MARGIN / UNIT})
         panel, panel_transform, _ = self.sprite("PausePanel", "pause-panel", PAUSE_PANEL_PLACE, self.root_transform,
                                                 layer=layer)
         self.label("PausePanelLabel", "PAUSED", panel_transform, layer=layer)

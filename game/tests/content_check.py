@@ -320,6 +320,17 @@ def check_catalogue(objects, paths, source):
     if nameless:
         failures.append("catalogue: %d product keys lack a name before %r or after %r, such as %s" % (
             len(nameless), shown_texts.cart_mark(), separator, nameless[0]))
+    # The cart's row tells the player what they buy: the item's name and its
+    # class's, as the content source names them.
+    with open(os.path.join(ROOT, "game", "content", "skins.json"), encoding="utf-8") as f:
+        skins = json.load(f)
+    class_names = {str(entry["class"]): entry["name"] for entry in skins["classes"]}
+    unread = [row["key"] for row in products if not all(
+        word and word in shown_texts.cart_name(row["key"])
+        for word in (class_names.get(row["class"]), shown_texts.item_name(row["key"])))]
+    if unread:
+        failures.append("catalogue: %d cart rows do not name their item and its class, such as %r of %s" % (
+            len(unread), shown_texts.cart_name(unread[0]), unread[0]))
     if len(set(row["key"] for row in products)) != len(products):
         failures.append("catalogue: two products share a key")
     return failures + shown_texts.missing_glyphs(source)

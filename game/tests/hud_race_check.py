@@ -15,7 +15,7 @@ generators' course list, the log, the mix and the preferences:
   OFF dismisses it; no hint tap reaches the touch zones under its buttons
   (the results count no boost, flip or crash, and no jump below).
 
-- running: the pause button's icon and its plate at the view's top left,
+- running: the pause button's icon at the view's top left,
   the boost meter's fill; no pause panel.
 - a tap on the pause button (in the band above the touch zones) pauses:
   the panel and the play icon show, the log says so, and no jump follows;
@@ -67,15 +67,14 @@ PAUSE_LINES = re.compile(r"PauseButton: (paused|resumed)")
 LOADED = re.compile(r"SceneLoader: loaded (\S+)")
 JUMPS = re.compile(r"AchievementService: jumps (\d+)")
 # Each screenshot: the pieces whose sprites must show (drawn over at least
-# that many pixels at the standard device's half a design pixel; the
-# pause's plate is the engine's sprite PausePlate) and those that must
-# not; the final time is a text, found by its colour.
+# that many pixels at the standard device's half a design pixel) and
+# those that must not; the final time is a text, found by its colour.
 HINT_SHOWN = {"hint-resume": 600, "hint-dismiss": 600}
 SHOTS = {
     "hint-jump.png": (dict(HINT_SHOWN, **{"hint-Jump": 2000}), ("pause-panel", "hint-Info")),
     "hint-info.png": (dict(HINT_SHOWN, **{"hint-Info": 2000}), ("pause-panel", "hint-Jump")),
-    "running.png": ({"pause": 200, "PausePlate": 60, "boost-fill": 60}, ("pause-panel", "play", "hint-resume")),
-    "paused.png": ({"pause-panel": 4000, "play": 200, "PausePlate": 60}, ("pause",)),
+    "running.png": ({"pause": 200, "boost-fill": 60}, ("pause-panel", "play", "hint-resume")),
+    "paused.png": ({"pause-panel": 4000, "play": 200}, ("pause",)),
     "resumed.png": ({"pause": 200, "boost-fill": 60}, ("pause-panel", "play")),
     "results.png": ({"final-time": 40, "results-clock": 1000, "results-status": 1000, "results-share": 600},
                     ("hint-resume", "TimerPanel")),

@@ -26,7 +26,7 @@ EXPECTED = {
     "status": "False,False,True,False|Uploading...,True|Run online,True|Run online|Offline",
     "product": "red_big/plain//starts|blue,-5",
     # Items 1 (owned, worn, 0), 2 (300) and 3 (500) of one class, 600 coins.
-    "shop": "1:False:Red|total:300:300:True:1|total:500:3:Helmet:|1,3|False:0.98;0.61;0.62|True:1.00;1.00;1.00|"
+    "shop": "1:False:Red|total:300:300:True:1|total:500:3:Gold(Helmet)|1,3|False:0.98;0.61;0.62|True:1.00;1.00;1.00|"
             "0:1;3:3:False|total:0",
     # Six items in a cart that shows five make it scrollable; five do not.
     "cart-scroll": "True:6|False:5",
@@ -215,7 +215,7 @@ def check_hud_pieces(answers):
 
 # The shop's catalogue, written for the probe: class, item, key (the cart's
 # name up to its mark, the item's after the separator), price.
-SHOP = [(0, 1, "Cap:_Red", 0), (0, 2, "Cap:_Blue", 300), (0, 3, "Helmet:_Gold", 500)]
+SHOP = [(0, 1, "Red(Cap)_Red", 0), (0, 2, "Blue(Cap)_Blue", 300), (0, 3, "Gold(Helmet)_Gold", 500)]
 
 
 def check_shop_saved(sandbox):

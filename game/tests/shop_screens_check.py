@@ -164,7 +164,11 @@ def check_shop(documents, source, shop):
     table = shown_texts.font_table(source, info["font"])
     row = next(s for s in shop["scripts"] if s["class"] == "CartList")["fields"]["rowPrefab"]["row"]
     origin = shop["lists"][row["list"]]["origin"]
-    row_width, row_height = row["size"]
+    row_height = row["size"][1]
+    # The row's two texts (name, price) in the row's font, each centred at
+    # its place from the row's centre with its room.
+    row_table = shown_texts.font_table(source, row["font"])
+    room = row["textWidth"]
     spacing = 50                  # design pixels from a cart row to the next, down
     images = {}
     for shot in ("shop.png", "shop-cart.png", "shop-cleared.png"):
@@ -191,13 +195,10 @@ def check_shop(documents, source, shop):
         for i, item_class in enumerate(list(CART_CLASSES)[:VISIBLE_ROWS]):
             product = by_class[item_class][1]
             top = origin[1] + i * spacing - row_height / 2.0
-            left = origin[0] - row_width / 2.0
-            failures += check_text("shop-cart.png: cart row %d's name" % i, cart,
-                                   (left, top, row_width / 2.0, row_height), table,
-                                   shown_texts.cart_name(product["key"]))
-            failures += check_text("shop-cart.png: cart row %d's price" % i, cart,
-                                   (origin[0], top, row_width / 2.0, row_height), table,
-                                   product["value"])
+            for what, x, text in (("name", row["textX"][0], shown_texts.cart_name(product["key"])),
+                                  ("price", row["textX"][1], product["value"])):
+                failures += check_text("shop-cart.png: cart row %d's %s" % (i, what), cart,
+                                       (origin[0] + x - room / 2.0, top, room, row_height), row_table, text)
         failures += check_marks("shop-cart.png", os.path.join(documents, "shop-cart.png"), shop, True)
     if "shop-cleared.png" in images:
         failures += check_marks("shop-cleared.png", os.path.join(documents, "shop-cleared.png"), shop, False)

@@ -38,6 +38,8 @@ picks. Held to outside oracles:
   the fraction of the course ridden (the logged x before the start, the
   finish on the results), and the results' place text and badge showing
   the place the run's time earns against the ghosts' arrival times;
+- the race's pause button at its design size and margin from the view's
+  top left on both devices (design pixels, as the rest of the HUD);
 - the mix (-audiowav, clip_finder's matched filter): the title plays its
   piece, every screen its music all the while it shows, the race its
   world's pieces by the music zones; the mix peaks at 0.95 at most, no
@@ -78,6 +80,7 @@ from roster_check import PLAYER_77  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 import ghosts  # noqa: E402  (the ghost format, as the medal ghosts are written)
 import make_content  # noqa: E402  (the race HUD's progress bar's places)
+import race_hud  # noqa: E402  (the pause button's size and margin)
 import screen_scripts  # noqa: E402  (the medals' sprite names)
 from rider import tint as rider_tint  # noqa: E402  (the award badge's pictures' colours)
 from lzma_check import time_text  # noqa: E402  (the time texts' format)
@@ -620,7 +623,7 @@ SHOP_CLASSES = (0, 1)             # the tab the shop opens on and the one tapped
 ROW_SPACING = 50                  # design pixels from one cart row to the next, down
 TOO_EXPENSIVE = (0.98, 0.61, 0.62)   # the total's colour when the coins do not reach it
 TAP_LINE = re.compile(r"^WholeGame tap=(\S+) hit=(\S+)$", re.M)
-CART_ROW_LINE = re.compile(r"^WholeGame cart-row=(\S+) name=(\S*) price=(\S*)$", re.M)
+CART_ROW_LINE = re.compile(r"^WholeGame cart-row=(\S+) name=(.*) price=(\S*)$", re.M)
 SHOP_TOTAL_LINE = re.compile(r"^WholeGame shop-total=(\S*) colour=(\S+)$", re.M)
 SHOP_ITEM_LINE = re.compile(r"^WholeGame shop-item=(\S*) value=(\S*)$", re.M)
 CART_SCROLL_LINE = re.compile(r"^WholeGame cart-scroll=(\S+) content=(\S+) visible=(\S+)$", re.M)
@@ -1279,7 +1282,8 @@ def board_look(source):
 def check_figures(path, layout, design, board):
     """Each rider the screen's script names stands at its place: its board
     shows one of the board's pictures' colours under the root (a rider
-    whose animation turns it around the root is not looked at)."""
+    whose animation turns it around the root is not looked at, nor one
+    placed outside the opening view, where a camera glides to it)."""
     offset, colours, turning = board
     scale = SCREEN_PIXELS / RIDER_TEXELS
     width, height, channels, rows = read_png(path)
@@ -1289,6 +1293,8 @@ def check_figures(path, layout, design, board):
             continue
         dx, dy = x + BOARD_SAMPLE * scale, y - offset * scale
         px, py = int(dx * width / design[0]), int(dy * height / design[1])
+        if not (0 <= px < width and 0 <= py < height):
+            continue
         got = tuple(rows[py][px * channels:px * channels + 3])
         if not any(all(abs(g - c) <= content_check.TOLERANCE for g, c in zip(got, colour)) for colour in colours):
             failures.append("%s: the rider at %d, %d (%s) shows %s at its board (%d, %d), no board colour of %s" % (
@@ -1423,6 +1429,22 @@ def check_progress(level, path, output, design, course, results):
     return failures
 
 
+def check_pause(path, design):
+    """The race's pause button at its design size and place from the
+    view's top left corner, in design pixels on every screen's density
+    (its hit area is on its object, so it keeps that size too)."""
+    shown = shown_log.Shown(path, design)
+    size = dict((name, size) for name, size, _ in race_hud.LOOKS)["pause"]
+    margin = race_hud.PAUSE_MARGIN
+    rect = (margin - size[0] / 2.0, margin - size[1] / 2.0, size[0], size[1])
+    found = shown_log.of_sprite(shown.lines, "pause")
+    if len(found) != 1 or not shown.at_rect(found[0], rect):
+        return ["pause: the race shows the pause button as %s, not at the design rectangle %s (%s device pixels)" % (
+            [shown_log.describe(entry) for entry in found], rect,
+            [round(v, 1) for v in (rect[0] * shown.sx, rect[1] * shown.sy, rect[2] * shown.sx, rect[3] * shown.sy)])]
+    return []
+
+
 WORLD_LINE = re.compile(r"^WholeGame world=(\d+) (\d+) name=(.*) second=(.*)$", re.M)
 
 
@@ -1534,6 +1556,8 @@ def check_run(label, code, output, documents, layouts, design, platform, board, 
         if course is not None and level in (RACE, RESULTS) and os.path.exists(path):
             failures += ["%s: %s" % (label, f) for f in check_progress(level, path, output, design, course,
                                                                          layouts["results"])]
+            if level == RACE:
+                failures += ["%s: %s" % (label, f) for f in check_pause(path, design)]
         if level not in by_level or (second and level not in SECOND_CHECKED):
             continue
         layout = by_level[level]

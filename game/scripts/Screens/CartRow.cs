@@ -4,8 +4,8 @@ using VeltoEngine;
 
 namespace Screens
 {
-    /// One cart entry: price, the key's first part as the name, and a
-    /// button that takes the item out.
+    /// One cart entry: price, the key's first part as the name (cut to
+    /// the row's room), and a button that takes the item out.
     public class CartRow : MonoBehaviour
     {
         public MenuButton removeButton;
@@ -26,7 +26,7 @@ namespace Screens
         public void Setup(int price, string key)
         {
             priceText.text = price.ToString(System.Globalization.CultureInfo.InvariantCulture);
-            nameText.text = NameOf(key);
+            View.TextFit.Show(nameText, NameOf(key));
             if (removeButton != null)
             {
                 removeButton.Clicked.Clear();

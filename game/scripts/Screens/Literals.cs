@@ -36,9 +36,9 @@ namespace Screens
         public const string AddToCartSprite = "button_add";
         public const string CartRowPrefix = "CartRow";
         /// Ends the name a cart row shows of a product key (the catalogue
-        /// puts the class's name before it and the item's after its
-        /// separator, so the row reads "Helm:" beside the price).
-        public const char CartNameMark = ':';
+        /// puts the item's name and its class's in brackets before it, so
+        /// the row reads "Ember (Helm)" beside the price).
+        public const char CartNameMark = ')';
         public const string EmptyClass = "SkinShop: no items in class ";
         public const string ShopLeaving = "SkinShop: leaving after the upload, uploaded ";
         public static readonly string[] ClassLabels =
