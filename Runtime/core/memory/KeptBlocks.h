@@ -4,8 +4,8 @@
 // sound's), which then take no memory once the first few were made. No lock:
 // one thread owns the records. Constant-initialised and trivially
 // destructible, so it stays usable while the program's statics go away, and
-// the blocks it keeps stay reachable for the leak checker. Under the address
-// sanitizer nothing is kept, so that the checker sees the life of every record.
+// the blocks it keeps stay reachable for the leak checker. Under the
+// sanitizers nothing is kept, so that the checker sees the life of every record.
 
 #include <cstddef>
 #include <new>
@@ -37,10 +37,8 @@ public:
         m_Blocks[m_Count++] = block;
     }
 
-    size_t GetKeptCount() const { return m_Count; }
-
 private:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELTO_SANITIZED)
     static constexpr bool kKeeps = false;
 #else
     static constexpr bool kKeeps = true;
