@@ -9,7 +9,8 @@
 // set, the heap calls' distinct stacks are printed as offsets into the
 // program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
 // by name. --heap-at-most=N, --gl-at-most=N and --draws-at-most=N fail the
-// run when the ten refreshes make more (the checks the tests run).
+// run when the ten refreshes make more (the checks the tests run);
+// --settle=N counts from refresh N instead of the scene's own.
 
 #include "Runtime/core/memory/tests/HeapCallHook.h"
 
@@ -38,9 +39,9 @@ namespace
 {
 // Refreshes before the counts: the scene's start; for the race, the taps to
 // the ride, the countdown and the first seconds of the ride, to refreshes
-// where the rider's scripts log nothing and play, spawn or start nothing
-// (a log line, a one-shot sound or a coroutine takes memory: events).
-constexpr int kSettleRefreshes = STEADY_FRAME_SETTLE;
+// where the rider's scripts log lines, play a one-shot sound and start a
+// coroutine, but spawn nothing.
+int g_SettleRefreshes = STEADY_FRAME_SETTLE;
 constexpr int kCountedRefreshes = 10;
 constexpr int kStackDepth = 14;
 constexpr int kStackRoom = 2048;
@@ -108,7 +109,7 @@ bool StartScenario(std::optional<HostScenario::ScenarioDriver>& driver)
     }
     std::erase_if(scenario.events, [](const HostScenario::ScenarioEvent& event) {
         return event.kind == HostScenario::ScenarioEventKind::Activate ||
-               event.refresh > static_cast<uint64_t>(kSettleRefreshes + 3 * kCountedRefreshes);
+               event.refresh > static_cast<uint64_t>(g_SettleRefreshes + 3 * kCountedRefreshes);
     });
     driver.emplace(std::move(scenario));
     driver->AddToRunLoop();
@@ -120,7 +121,7 @@ bool StartScenario(std::optional<HostScenario::ScenarioDriver>& driver)
 std::vector<uint64_t> CountedRefreshes()
 {
     std::vector<uint64_t> counted;
-    for (int refresh = kSettleRefreshes; refresh <= kSettleRefreshes + 2 * kCountedRefreshes; ++refresh)
+    for (int refresh = g_SettleRefreshes; refresh <= g_SettleRefreshes + 2 * kCountedRefreshes; ++refresh)
         counted.push_back(static_cast<uint64_t>(refresh));
     return counted;
 }
@@ -140,6 +141,8 @@ int main(int argc, char** argv)
     const long heapLimit = LimitArgument(argc, argv, "--heap-at-most");
     const long glLimit = LimitArgument(argc, argv, "--gl-at-most");
     const long drawLimit = LimitArgument(argc, argv, "--draws-at-most");
+    if (const long settle = LimitArgument(argc, argv, "--settle"); settle >= 0)
+        g_SettleRefreshes = static_cast<int>(settle);
     BenchTemporaryFolder sandbox(STEADY_FRAME_SANDBOX);
     setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
 #ifdef STEADY_FRAME_SCENARIO
@@ -157,7 +160,7 @@ int main(int argc, char** argv)
     PlayerUnreadFrames unread(CountedRefreshes());
     HostUIKit::RunLoop::Main().AddEventSource(&unread);
 #endif
-    bool ok = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath()) && RunRefreshes(kSettleRefreshes);
+    bool ok = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath()) && RunRefreshes(g_SettleRefreshes);
     if (ok)
     {
         const bool callers = std::getenv("VELTO_HEAP_CALLERS") != nullptr;

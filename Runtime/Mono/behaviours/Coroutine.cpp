@@ -10,6 +10,8 @@
 #include "Runtime/objects/streaming/AsyncOperation.h"
 #include "Runtime/objects/streaming/WWW.h"
 
+#include "Runtime/core/memory/KeptBlocks.h"
+
 #include <cstring>
 
 namespace
@@ -101,6 +103,16 @@ void StopFirstMatching(MonoBehaviour& behaviour, bool (*matches)(void*, void*), 
 Coroutine::~Coroutine()
 {
     Unlink();
+}
+
+void* Coroutine::operator new(size_t size)
+{
+    return KeptBlocksOf<Coroutine>().Allocate(size);
+}
+
+void Coroutine::operator delete(void* storage, size_t size)
+{
+    KeptBlocksOf<Coroutine>().Free(storage, size);
 }
 
 Coroutine* Coroutine::Create(MonoBehaviour& behaviour, MonoObject* enumerator, ScriptingMethod* method)

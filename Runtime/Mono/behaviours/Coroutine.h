@@ -26,6 +26,11 @@ public:
     Coroutine() = default;
     ~Coroutine();
 
+    // Records come from a free list of finished ones (main thread): a
+    // coroutine started every few frames takes no new memory.
+    static void* operator new(size_t size);
+    static void operator delete(void* storage, size_t size);
+
     /// Starts the enumerator and runs its first step at once. The record when
     /// it is still running; null when it ended in that step or cannot start.
     static Coroutine* Create(MonoBehaviour& behaviour, MonoObject* enumerator, ScriptingMethod* method);

@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <thread>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -248,7 +249,7 @@ TEST_F(ScriptApplicationTest, LevelsOutsideTheBuildAreReportedAndNothingLoads)
 {
     static std::vector<std::string> errors;
     errors.clear();
-    SetConsoleLogHook([](const std::string& message, const std::string&, int type) {
+    SetConsoleLogHook([](const char* message, const char*, int type) {
         if (type == kLogTypeError)
             errors.push_back(message);
     }, false);
@@ -292,7 +293,7 @@ TEST_F(ScriptApplicationTest, ExternalCallsAreOnlyLoggedAsTheTextTheyWouldRun)
 {
     static std::vector<std::string> lines;
     lines.clear();
-    SetConsoleLogHook([](const std::string& message, const std::string&, int type) {
+    SetConsoleLogHook([](const char* message, const char*, int type) {
         if (type == kLogTypeLog)
             lines.push_back(message);
     }, false);
@@ -320,7 +321,7 @@ TEST_F(ScriptApplicationTest, ScreenshotsStayInsideTheDocumentsFolderWithAClampe
     while (TakeScreenshotRequest(request))
     {
     }
-    SetConsoleLogHook([](const std::string&, const std::string&, int) {}, false);
+    SetConsoleLogHook([](const char*, const char*, int) {}, false);
     for (const char* outside : {"../escape.png", "/tmp/absolute.png", "shots/../../escape.png", ""})
     {
         int size = 1;
@@ -354,8 +355,8 @@ TEST_F(ScriptApplicationTest, QuitSetsTheFlagAndCancelQuitClearsIt)
 TEST_F(ScriptApplicationTest, OperationHandlesCheckTheirOperationAndPriority)
 {
     EXPECT_EQ(CallText("Unbound"), "NullReferenceException:GetRef");
-    SetConsoleLogHook([](const std::string& message, const std::string&, int) {
-        if (message == "Priority can't be set to negative value")
+    SetConsoleLogHook([](const char* message, const char*, int) {
+        if (std::string_view(message) == "Priority can't be set to negative value")
             ++s_PriorityErrors;
     }, false);
     EXPECT_TRUE(CallBool("NegativePriority"));

@@ -83,7 +83,7 @@ private:
         }
         return 0;
     }
-    static void Log(const std::string& message, const std::string& stackTrace, int type)
+    static void Log(const char* message, const char* stackTrace, int type)
     {
         Entries().push_back({message, stackTrace, type});
     }

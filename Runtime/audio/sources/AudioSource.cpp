@@ -7,6 +7,7 @@
 #include "Runtime/audio/manager/AudioKitResult.h"
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/audio/scripting/AudioCustomFilter.h"
+#include "Runtime/core/memory/KeptBlocks.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -37,6 +38,17 @@ void SetSingleKey(AnimationCurve& curve, float value)
     curve.Assign(&key, &key + 1);
 }
 } // namespace
+
+// Main thread: sources play, finish and drop their shots there.
+void* AudioSource::OneShot::operator new(size_t size)
+{
+    return KeptBlocksOf<OneShot>().Allocate(size);
+}
+
+void AudioSource::OneShot::operator delete(void* storage, size_t size)
+{
+    KeptBlocksOf<OneShot>().Free(storage, size);
+}
 
 AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode) : AudioBehaviour(label, mode)
 {

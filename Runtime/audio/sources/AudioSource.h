@@ -141,6 +141,11 @@ private:
         PPtr<AudioClip> clip;
         float volumeScale;
         AudioSource* source;
+
+        // From the records of finished shots: a sound played every few
+        // frames takes no new memory.
+        static void* operator new(size_t size);
+        static void operator delete(void* storage, size_t size);
     };
 
     /// What every source's 3D update of one pass reads alike.

@@ -275,7 +275,7 @@ int Application_get_systemLanguage()
 }
 
 /// The log core's callback while a script's log callback is registered.
-void DispatchLogEntryToScripts(const std::string& message, const std::string& stackTrace, int logType)
+void DispatchLogEntryToScripts(const char* message, const char* stackTrace, int logType)
 {
     MonoManager* manager = GetMonoManagerPtr();
     if (manager == nullptr || !IsMonoRuntimeInitialized())
@@ -288,8 +288,8 @@ void DispatchLogEntryToScripts(const std::string& message, const std::string& st
     if (!IsCurrentThreadAttachedToScripting())
         return;
     ScriptingInvocation invocation(method);
-    invocation.arguments.AddString(message.c_str());
-    invocation.arguments.AddString(stackTrace.c_str());
+    invocation.arguments.AddString(message);
+    invocation.arguments.AddString(stackTrace);
     invocation.arguments.AddInt(logType);
     invocation.Invoke();
 }

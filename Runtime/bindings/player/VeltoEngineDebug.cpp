@@ -7,8 +7,6 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/player/managers/BuildSettings.h"
 
-#include <string>
-
 namespace
 {
 // Where script log lines say they come from.
@@ -44,8 +42,8 @@ int ScriptLogLevelToMode(int level)
 
 void Debug_Internal_Log(ScriptingRaise&, int level, MonoString* message, MonoObject* context)
 {
-    const std::string text = ScriptingStringToStdString(message);
-    ReportLogEntry(text.c_str(), 0, kScriptLogFile, kScriptLogLine, ScriptLogLevelToMode(level),
+    ScriptingCStringBuffer text;
+    ReportLogEntry(ScriptingStringToCString(message, text), 0, kScriptLogFile, kScriptLogLine, ScriptLogLevelToMode(level),
                    GetInstanceIDFromScriptingWrapper(context));
 }
 

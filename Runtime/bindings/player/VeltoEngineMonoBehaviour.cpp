@@ -98,8 +98,8 @@ MonoObject* MonoBehaviour_StartCoroutine(ScriptingRaise& raise, MonoObject* self
     MonoBehaviour* behaviour = ResolveForCoroutines(self, raise, kStartOnlyOnBehaviour);
     if (behaviour == nullptr)
         return nullptr;
-    const std::string name = ScriptingStringToStdString(methodName);
-    return StartCoroutineManaged(*behaviour, name.c_str(), value);
+    ScriptingCStringBuffer name;
+    return StartCoroutineManaged(*behaviour, ScriptingStringToCString(methodName, name), value);
 }
 
 void MonoBehaviour_StopCoroutine(ScriptingRaise& raise, MonoObject* self, MonoString* methodName)

@@ -63,12 +63,19 @@ ConsoleLevel ConsoleLevelFromMode(int mode)
 void ReportLogEntry(const char* message, int errorNumber, const char* file, int line, int mode, int instanceID,
                     int identifier)
 {
+    LogPreprocessHook hook = g_PreprocessHook.load();
+    if (hook == nullptr)
+    {
+        // Without a hook nothing changes the entry: no copies, so a script's
+        // log line takes no memory.
+        WriteLogEntry(message, "", "", errorNumber, file ? file : "", line, mode, instanceID, identifier);
+        return;
+    }
     std::string stackTrace;
     std::string consoleTrace;
     std::string fileName = file ? file : "";
-    if (LogPreprocessHook hook = g_PreprocessHook.load())
-        hook(std::string(message ? message : ""), stackTrace, consoleTrace, errorNumber, fileName, line, mode,
-             instanceID);
+    hook(std::string(message ? message : ""), stackTrace, consoleTrace, errorNumber, fileName, line, mode,
+         instanceID);
     WriteLogEntry(message, stackTrace.c_str(), consoleTrace.c_str(), errorNumber, fileName.c_str(), line, mode,
                   instanceID, identifier);
 }
@@ -85,18 +92,15 @@ void WriteLogEntry(const char* message, const char* stackTrace, const char* cons
     if (ConsoleLogHook hook = g_ConsoleLogHook.load())
     {
         if (g_ConsoleLogHookAnyThread.load() || CurrentThreadIsMainThread())
-            hook(std::string(text), std::string(stackTrace ? stackTrace : ""), type);
+            hook(text, stackTrace ? stackTrace : "", type);
     }
 
-    std::string consoleText = text;
-    if (consoleTrace)
-    {
-        consoleText += "\n";
-        consoleText += consoleTrace;
-    }
-
+    // The console text is the message, then a line break and the console
+    // trace when there is one (even an empty one), printed in pieces.
+    const char* traceBreak = consoleTrace ? "\n" : "";
+    const char* trace = consoleTrace ? consoleTrace : "";
     int level = ConsoleLevelFromMode(mode);
-    bool severalLines = consoleText.find('\n') != std::string::npos;
+    bool severalLines = consoleTrace != nullptr || std::strchr(text, '\n') != nullptr;
     const char* fileName = file ? file : "";
     long lineNumber = line;
     if (!g_ReportPlacePrinted.load())
@@ -109,13 +113,14 @@ void WriteLogEntry(const char* message, const char* stackTrace, const char* cons
         PrintConsoleAt(level, "%s\n", plain.c_str());
     }
     else if (errorNumber == 0)
-        PrintConsoleAt(level, severalLines ? "%s \n(Filename: %s Line: %li)\n\n" : "%s (Filename: %s Line: %li)\n",
-                       consoleText.c_str(), fileName, lineNumber);
+        PrintConsoleAt(level,
+                       severalLines ? "%s%s%s \n(Filename: %s Line: %li)\n\n" : "%s%s%s (Filename: %s Line: %li)\n",
+                       text, traceBreak, trace, fileName, lineNumber);
     else
         PrintConsoleAt(level,
-                       severalLines ? "%s \n(Error: %li Filename: %s Line: %li)\n\n"
-                                    : "%s (Error: %li Filename: %s Line: %li)\n",
-                       consoleText.c_str(), static_cast<long>(errorNumber), fileName, lineNumber);
+                       severalLines ? "%s%s%s \n(Error: %li Filename: %s Line: %li)\n\n"
+                                    : "%s%s%s (Error: %li Filename: %s Line: %li)\n",
+                       text, traceBreak, trace, static_cast<long>(errorNumber), fileName, lineNumber);
 
     if (LogEntryCallback callback = g_LogEntryCallback.load())
     {

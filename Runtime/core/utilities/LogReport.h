@@ -45,7 +45,7 @@ enum ConsoleLevel
 /// result ends the print with that result.
 using PrintHook = int (*)(int level, const char* format, va_list args);
 /// Script log hook: message, stack trace, log type.
-using ConsoleLogHook = void (*)(const std::string& message, const std::string& stackTrace, int logType);
+using ConsoleLogHook = void (*)(const char* message, const char* stackTrace, int logType);
 /// Log callback: the last to see every written entry, with the message joined
 /// by "\n" to the stripped stack trace when there is one, and the object the
 /// entry is about.

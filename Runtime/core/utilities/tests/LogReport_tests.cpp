@@ -31,12 +31,12 @@ struct HookCall
 };
 std::vector<HookCall> g_HookCalls;
 
-void RecordingLogHook(const std::string& message, const std::string&, int type)
+void RecordingLogHook(const char* message, const char*, int type)
 {
     g_HookCalls.push_back({message, type});
 }
 
-void ReportingLogHook(const std::string& message, const std::string&, int type)
+void ReportingLogHook(const char* message, const char*, int type)
 {
     g_HookCalls.push_back({message, type});
     ReportLogEntry("from inside the hook", 0, "Hook", 1, kLogModeError, 0, 0);

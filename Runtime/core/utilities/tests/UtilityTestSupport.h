@@ -33,7 +33,7 @@ public:
     {
         Logged().clear();
         SetPrintHook([](int, const char*, va_list) { return 0; });
-        SetConsoleLogHook([](const std::string& message, const std::string&, int type) {
+        SetConsoleLogHook([](const char* message, const char*, int type) {
             Logged().push_back({message, type});
         }, true);
     }
