@@ -242,7 +242,7 @@ EFFECTS = {
     "Effect29": (lambda r: prize((A5, 698.46, D5), 0.16, 0.6), -9.5),             # results: no new best
     "Effect30": (finish, -14.5),                                            # the finish
     "Effect31": (cheer, -17.5),                                             # the finish line's celebration
-    "Effect32": (lambda r: whoosh(r, 0.3, 2600, 1100, 0.5, 0.3), -19.3, 2.0),     # through a checkpoint's gate
+    "Effect32": (lambda r: whoosh(r, 0.3, 2600, 1100, 0.5, 0.3), -16.8, 2.0),     # through a checkpoint's gate
     "Flip": (lambda r: sd.place(0.42, (0.0, whoosh(r, 0.2, 600, 2800, 0.6, 0.5, 0.6)),
                                 (0.18, whoosh(r, 0.24, 700, 3200, 0.6, 0.5, 0.6))), -8.6, 2.0),
     "Pickup": (lambda r: chime(r, B5 * 2, E6 * 2), -18.3, 2.0),                  # a coin: two notes up
@@ -251,8 +251,8 @@ EFFECTS = {
     "Effect37": (lambda r: sd.place(0.2, (0.0, crunch(r, 0.06, 2000, 7000)), (0.05, click(r, 600, 0.05))), -9.5),
     "Effect38": (lambda r: sd.place(0.5, (0.0, 0.5 * sd.bell(1864.7, 0.45, 0.5)),
                                     (0.02, crunch(r, 0.3, 1500, 8000))), -9),   # the title's letters land
-    "Effect39": (crash, -21.8, 2.5),                                             # a crash: the board
-    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -18.3, 2.0),    # a crash: the body, tumbling after the board
+    "Effect39": (crash, -16.8, 2.5),                                             # a crash: the board
+    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -15.3, 2.0),    # a crash: the body, tumbling after the board
     "FinishFanfare": (fanfare, -14.5),
 }
 
@@ -273,7 +273,7 @@ RIDER = {
     "onceClip": (lambda r: syllable(r, 320, 200, (OO, AH), 0.3), -20),
     "turnDownClip": (lambda r: whoosh(r, 0.15, 2200, 900, 0.4), -12.8, 2.0),
     "turnUpClip": (lambda r: whoosh(r, 0.15, 900, 2200, 0.4), -12.8, 2.0),
-    "softClip": (lambda r: syllable(r, 200, 150, (OH, OO), 0.2), -14.3, 2.0),        # a mine hit, a boost refused: "oof"
+    "softClip": (lambda r: syllable(r, 200, 150, (OH, OO), 0.2), -18, 2.0),        # a mine hit, a boost refused: "oof"
     "item3Clip": (lambda r: sd.place(0.42, (ITEM_DELAY, trill(r, B6, FS6 * 2))), -6.8, 2.0),
     "randomClip1": (lambda r: crunch(r, 0.15, 600, 3000), -26),
     "randomClip2": (lambda r: crunch(r, 0.15, 400, 2200), -26),

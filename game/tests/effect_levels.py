@@ -9,7 +9,8 @@ rider's own clip), started once. Its level is its highest sample on either
 side, in dB over the music's RMS (the loudest piece's, both channels): the
 player hears an event 6 to 12 dB over the music; under that the music
 covers it, over it the event jumps out and eats the mix's headroom. The
-board's pushes and the bonus coin's glitter are details under the music.
+board's pushes, the bonus coin's glitter and a refused boost's knock (the
+meter's blink says it) are details under the music.
 
     effect_levels.py --clips AUDIO_DIR --scripts SCRIPTS_DIR"""
 
@@ -25,7 +26,12 @@ sys.path.insert(0, HERE)
 import mix_headroom  # noqa: E402
 
 OVER_MUSIC_DB = (6.0, 12.0)
-DETAILS = ("step", "glitter")          # groups heard under the music by design
+# Heard under the music by design: whole groups, or one alternative's clips.
+DETAILS = ("step", "glitter", ("BoardKnock", "RiderSoft"))
+
+
+def detail(group, names):
+    return group in DETAILS or tuple(names) in DETAILS
 
 
 def dbfs(value):
@@ -50,7 +56,7 @@ def event_levels(clips, music):
 def failures(levels):
     low, high = OVER_MUSIC_DB
     return ["%s (%s) is %+.1f dB over the music, not %+.0f to %+.0f" % (group, "+".join(names), over, low, high)
-            for group, names, over in levels if group not in DETAILS and not low <= over <= high]
+            for group, names, over in levels if not detail(group, names) and not low <= over <= high]
 
 
 def main():
@@ -63,7 +69,7 @@ def main():
     print("the music: %s at %.1f dBFS RMS" % (piece, dbfs(music)))
     levels = event_levels(clips, music)
     for group, names, over in levels:
-        print("%-10s %-40s %+5.1f dB%s" % (group, "+".join(names), over, " (a detail)" if group in DETAILS else ""))
+        print("%-10s %-40s %+5.1f dB%s" % (group, "+".join(names), over, " (a detail)" if detail(group, names) else ""))
     found = failures(levels)
     print("\n".join(found) if found else "every event sounds %+.0f to %+.0f dB over the music" % OVER_MUSIC_DB)
     return 1 if found else 0
