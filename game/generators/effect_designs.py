@@ -251,8 +251,8 @@ EFFECTS = {
     "Effect37": (lambda r: sd.place(0.2, (0.0, crunch(r, 0.06, 2000, 7000)), (0.05, click(r, 600, 0.05))), -9.5),
     "Effect38": (lambda r: sd.place(0.5, (0.0, 0.5 * sd.bell(1864.7, 0.45, 0.5)),
                                     (0.02, crunch(r, 0.3, 1500, 8000))), -9),   # the title's letters land
-    "Effect39": (crash, -16.8, 2.5),                                             # a crash: the board
-    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -15.3, 2.0),    # a crash: the body, tumbling after the board
+    "Effect39": (crash, -16.6, 2.5),                                             # a crash: the board
+    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -15.6, 2.0),    # a crash: the body, tumbling after the board
     "FinishFanfare": (fanfare, -14.5),
 }
 
