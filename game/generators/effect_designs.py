@@ -1,9 +1,11 @@
 """The game's effects, one design a clip: each maker takes its own seeded
 noise generator and answers the clip's samples (mono, or stereo frames
 where the event has a side); the table gives each its peak in dBFS, set
-against the music's -18 dBFS RMS and the volume the game plays it at
-(spins at 0.3, the bonus coin at 0.2: their clips are the louder, near
-full scale, and sound quietly over the music)."""
+so that each event's sound (its clips started together, at the volume the
+game plays them: spins at 0.3, the bonus coin at 0.2, their clips the
+louder) peaks 6 to 12 dB over the music's RMS on a side of the mix, and
+the events that can ring at once stay under full scale. The take-off is
+short: a bump's take-offs restart every 0.1 s and ring over each other."""
 
 import numpy as np
 
@@ -211,47 +213,47 @@ EFFECTS = {
     "Effect00": (lambda r: click(r, 2200), -12),                          # a menu button
     "Effect01": (lambda r: thump(r, 0.09, 900, 520, 0.3), -12),           # a mountain chosen
     "Effect02": (lambda r: sd.place(0.09, (0.0, click(r, 1650)), (0.025, click(r, 3000))), -12),   # a switch
-    "Effect03": (countdown, -8),                                          # the start's count and its go
-    "Effect04": (lambda r: chime(r, 1396.9, C6 * 2), -20, 2.0),                    # a checkpoint reached
+    "Effect03": (countdown, -9.5),                                          # the start's count and its go
+    "Effect04": (lambda r: chime(r, 1396.9, C6 * 2), -20.8, 2.0),                    # a checkpoint reached
     "Effect05": (lambda r: tick(r, 900), -7),                     # the prize wheel's pegs, tick by tick
     "Effect06": (lambda r: tick(r, 1010), -7),
     "Effect07": (lambda r: tick(r, 1130), -7),
     "Effect08": (lambda r: tick(r, 1270), -7),
     "Effect09": (lambda r: tick(r, 1420), -7),
-    "Effect10": (lambda r: prize((D5, FS5, A5, D6), 0.08, 0.45, 0.3), -9),    # the shield won
-    "Effect11": (lambda r: prize((G6, E6, G6, C6 * 2), 0.06, 0.25), -9),     # ten coins won
-    "Effect12": (slow_time, -9),                                         # slow time won
-    "Effect13": (clock, -9),                                             # checkpoint time won
-    "Effect14": (magnet, -9),                                            # the magnet won
-    "Effect15": (explosion, -15.5, 2.5),                                          # the mine's blast
-    "TakeOff": (lambda r: whoosh(r, 0.35, 400, 2500), -18, 1.5),          # the board leaves the ground
-    "BoardKnock": (knock, -22, 2.0),                # the board meets or leaves the ground; a boost refused
+    "Effect10": (lambda r: prize((D5, FS5, A5, D6), 0.08, 0.45, 0.3), -10.5),    # the shield won
+    "Effect11": (lambda r: prize((G6, E6, G6, C6 * 2), 0.06, 0.25), -10.5),     # ten coins won
+    "Effect12": (slow_time, -10.5),                                         # slow time won
+    "Effect13": (clock, -10.5),                                             # checkpoint time won
+    "Effect14": (magnet, -10.5),                                            # the magnet won
+    "Effect15": (explosion, -14.8, 2.5),                                          # the mine's blast
+    "TakeOff": (lambda r: whoosh(r, 0.18, 400, 2500), -14.8, 1.5),          # the board leaves the ground
+    "BoardKnock": (knock, -22.8, 2.0),                # the board meets or leaves the ground; a boost refused
     "Effect18": (lambda r: sd.note(622.25, 0.15, ((1, 1.0), (3, 0.3)), decay=0.05), -10),
-    "SpinLeft": (lambda r: spin(r, -1), -8, 2.0),
-    "SpinRight": (lambda r: spin(r, 1), -8, 2.0),
+    "SpinLeft": (lambda r: spin(r, -1), -8.1, 2.0),
+    "SpinRight": (lambda r: spin(r, 1), -8.1, 2.0),
     "Step1": (lambda r: crunch(r, 0.07, 500, 2500), -26),                 # the board's pushes
     "Step2": (lambda r: crunch(r, 0.07, 700, 3000), -26),
     "Step3": (lambda r: crunch(r, 0.07, 400, 2000), -26),
     "Step4": (lambda r: crunch(r, 0.07, 900, 3500), -26),
-    "Boost": (boost, -18, 2.0),
-    "Land": (lambda r: thump(r, 0.18, 110, 45, 3.0), -20, 2.0),                     # a landing; a crash's fall
+    "Boost": (boost, -18.8, 2.0),
+    "Land": (lambda r: thump(r, 0.18, 110, 45, 3.0), -18.8, 2.0),                     # a landing; a crash's fall
     "Effect27": (lambda r: sd.note(830.6, 0.15, ((1, 1.0), (2, 0.5)), decay=0.1), -10),
-    "Effect28": (lambda r: prize((C5, E5, G5, C6, E6), 0.11, 0.7), -6),      # results: a new best stored
-    "Effect29": (lambda r: prize((A5, 698.46, D5), 0.16, 0.6), -6),             # results: no new best
-    "Effect30": (finish, -8),                                            # the finish
-    "Effect31": (cheer, -11),                                             # the finish line's celebration
-    "Effect32": (lambda r: whoosh(r, 0.3, 2600, 1100, 0.5, 0.3), -16, 2.0),     # through a checkpoint's gate
+    "Effect28": (lambda r: prize((C5, E5, G5, C6, E6), 0.11, 0.7), -9.5),      # results: a new best stored
+    "Effect29": (lambda r: prize((A5, 698.46, D5), 0.16, 0.6), -9.5),             # results: no new best
+    "Effect30": (finish, -14.5),                                            # the finish
+    "Effect31": (cheer, -17.5),                                             # the finish line's celebration
+    "Effect32": (lambda r: whoosh(r, 0.3, 2600, 1100, 0.5, 0.3), -16.8, 2.0),     # through a checkpoint's gate
     "Flip": (lambda r: sd.place(0.42, (0.0, whoosh(r, 0.2, 600, 2800, 0.6, 0.5, 0.6)),
-                                (0.18, whoosh(r, 0.24, 700, 3200, 0.6, 0.5, 0.6))), -10, 2.0),
-    "Pickup": (lambda r: chime(r, B5 * 2, E6 * 2), -19, 2.0),                  # a coin: two notes up
+                                (0.18, whoosh(r, 0.24, 700, 3200, 0.6, 0.5, 0.6))), -8.6, 2.0),
+    "Pickup": (lambda r: chime(r, B5 * 2, E6 * 2), -18.3, 2.0),                  # a coin: two notes up
     "PickupBonus": (lambda r: trill(r, E6 * 2, A6 * 2), -7.5, 2.0),
-    "Effect36": (register, -6),                                           # a purchase
-    "Effect37": (lambda r: sd.place(0.2, (0.0, crunch(r, 0.06, 2000, 7000)), (0.05, click(r, 600, 0.05))), -6),
+    "Effect36": (register, -9.5),                                           # a purchase
+    "Effect37": (lambda r: sd.place(0.2, (0.0, crunch(r, 0.06, 2000, 7000)), (0.05, click(r, 600, 0.05))), -9.5),
     "Effect38": (lambda r: sd.place(0.5, (0.0, 0.5 * sd.bell(1864.7, 0.45, 0.5)),
-                                    (0.02, crunch(r, 0.3, 1500, 8000))), -8),   # the title's letters land
-    "Effect39": (crash, -16, 2.5),                                             # a crash: the board
-    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -14.5, 2.0),    # a crash: the body, tumbling after the board
-    "FinishFanfare": (fanfare, -8),
+                                    (0.02, crunch(r, 0.3, 1500, 8000))), -9),   # the title's letters land
+    "Effect39": (crash, -16.6, 2.5),                                             # a crash: the board
+    "Effect40": (lambda r: sd.place(0.7, (0.15, tumble(r))), -15.6, 2.0),    # a crash: the body, tumbling after the board
+    "FinishFanfare": (fanfare, -14.5),
 }
 
 # The rider's own clips, by names.json's RiderSounds field. The rider's
@@ -260,19 +262,19 @@ EFFECTS = {
 ITEM_DELAY = 0.2
 RIDER = {
     "positiveFlagClip": (lambda r: sd.bell(2793.8, 0.15, 0.4), -22),
-    "otherItemClip": (lambda r: sd.place(0.42, (ITEM_DELAY, sparkle(r, (D6, FS6, A6)))), -18, 2.0),
-    "singleClip": (lambda r: syllable(r, 260, 300, (EH, EE), 0.25), -26, 2.0),       # "hey" at a checkpoint
-    "flagTrueClip": (lambda r: crunch(r, 0.12, 300, 1800), -28, 2.0),              # the wheels land
-    "flagFalseClip": (lambda r: whoosh(r, 0.1, 2000, 4000, 0.4), -28, 2.0),        # the wheels unload
+    "otherItemClip": (lambda r: sd.place(0.42, (ITEM_DELAY, sparkle(r, (D6, FS6, A6)))), -17.3, 2.0),
+    "singleClip": (lambda r: syllable(r, 260, 300, (EH, EE), 0.25), -26.8, 2.0),       # "hey" at a checkpoint
+    "flagTrueClip": (lambda r: crunch(r, 0.12, 300, 1800), -28.8, 2.0),              # the wheels land
+    "flagFalseClip": (lambda r: whoosh(r, 0.1, 2000, 4000, 0.4), -28.8, 2.0),        # the wheels unload
     "singlePairSecondClip": (lambda r: syllable(r, 300, 240, (OH, OO), 0.2), -22),
     "pairFirstClip": (lambda r: syllable(r, 230, 250, (AH, AH), 0.15), -22),
     "pairSecondClip": (lambda r: syllable(r, 280, 220, (EH, AH), 0.18), -22),
-    "extraClip": (lambda r: syllable(r, 220, 330, (EH, AH), 0.3), -22, 2.0),       # the boost used: "yeah"
+    "extraClip": (lambda r: syllable(r, 220, 330, (EH, AH), 0.3), -22.8, 2.0),       # the boost used: "yeah"
     "onceClip": (lambda r: syllable(r, 320, 200, (OO, AH), 0.3), -20),
-    "turnDownClip": (lambda r: whoosh(r, 0.15, 2200, 900, 0.4), -13, 2.0),
-    "turnUpClip": (lambda r: whoosh(r, 0.15, 900, 2200, 0.4), -13, 2.0),
-    "softClip": (lambda r: syllable(r, 200, 150, (OH, OO), 0.2), -21.5, 2.0),        # a mine hit, a boost refused: "oof"
-    "item3Clip": (lambda r: sd.place(0.42, (ITEM_DELAY, trill(r, B6, FS6 * 2))), -12, 2.0),
+    "turnDownClip": (lambda r: whoosh(r, 0.15, 2200, 900, 0.4), -12.8, 2.0),
+    "turnUpClip": (lambda r: whoosh(r, 0.15, 900, 2200, 0.4), -12.8, 2.0),
+    "softClip": (lambda r: syllable(r, 200, 150, (OH, OO), 0.2), -18, 2.0),        # a mine hit, a boost refused: "oof"
+    "item3Clip": (lambda r: sd.place(0.42, (ITEM_DELAY, trill(r, B6, FS6 * 2))), -6.8, 2.0),
     "randomClip1": (lambda r: crunch(r, 0.15, 600, 3000), -26),
     "randomClip2": (lambda r: crunch(r, 0.15, 400, 2200), -26),
     "randomClip3": (lambda r: crunch(r, 0.15, 800, 3800), -26),

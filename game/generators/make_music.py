@@ -51,14 +51,18 @@ TAIL_SECONDS = 2.5                # the render past the score's end: reverb and 
 # Every note sounds this late: a loop's cut then falls just before its bar
 # line's attacks, in the last bar's release, so its seam is smooth.
 LEAD_IN_SECONDS = 0.01
-LEVEL_DBFS = -22.0                # the RMS level the music is raised to before each limiting
-# Its peaks: a drum hit is held under -14.5 dBFS, so the effects that can
-# ring together over the music (a landing, a boost, a blast, a checkpoint
-# and a coin at once) have room under full scale. The limiter's gain is set
-# a block at a time and comes back over the release, short enough that the
-# dips around the hits leave the music its level (the renders' peaks stand
-# 15-16 dB over their RMS; limited, 10-11).
-PEAK_DBFS, LIMIT_BLOCK, LIMIT_RELEASE = -14.5, 128, 0.03
+LEVEL_DBFS = -23.8                # every piece's RMS, so no screen's music is louder than another's
+# Its peaks stand CREST_DB over it (the codec's ringing lifts them 2-3 dB
+# more in the decoded Ogg): every effect that can ring at once over
+# the music (a landing, a boost, a blast, a checkpoint and a coin) keeps
+# room under full scale. The renders' drum hits stand 15-17 dB over their
+# RMS; a limiter alone that brings them to 8 dB dips the music around every
+# hit and pumps. So the crests are first rounded by a soft knee from
+# KNEE_DB under the ceiling (sample by sample: a loop's seam stays whole),
+# then the limiter catches what the knee lets over. Its gain is set a block
+# at a time and comes back over the release.
+CREST_DB, KNEE_DB, KNEE_OVER_DB = 7.0, 3.0, 1.5
+LIMIT_BLOCK, LIMIT_RELEASE = 128, 0.03
 LEVEL_TOLERANCE_DB, LEVEL_PASSES = 0.1, 8
 OGG_SERIAL, OGG_QUALITY = "1", "1"
 FADE_SECONDS = 1.0                # the once-only piece fades out over its tail's end
@@ -303,14 +307,26 @@ def shape(score, frames):
         fade = min(len(frames), int(FADE_SECONDS * RATE))
         frames = frames.copy()
         frames[len(frames) - fade:] *= np.cos(np.linspace(0, np.pi / 2, fade))[:, None] ** 2
-    # The limiter takes some of the level: leveled again and limited again
-    # until it holds or the passes end (a piece with dense drums settles under it).
+    # The knee and the limiter take some of the level: leveled and shaped
+    # again until it holds or the passes end.
+    ceiling = 10 ** ((LEVEL_DBFS + CREST_DB) / 20.0)
     for _ in range(LEVEL_PASSES):
         frames = frames * (10 ** (LEVEL_DBFS / 20.0) / np.sqrt(np.mean(frames ** 2)))
-        frames = limited(frames, 10 ** (PEAK_DBFS / 20.0), score.loop)
+        frames = limited(rounded(frames, ceiling * 10 ** (-KNEE_DB / 20.0), ceiling * 10 ** (KNEE_OVER_DB / 20.0)),
+                         ceiling, score.loop)
         if LEVEL_DBFS - 20 * np.log10(np.sqrt(np.mean(frames ** 2))) < LEVEL_TOLERANCE_DB:
             break
     return frames
+
+
+def rounded(frames, knee, limit):
+    """The frames with every sample over knee bent smoothly towards limit
+    (tanh: its slope 1 at the knee, so the bend adds no corner)."""
+    magnitude = np.abs(frames)
+    over = magnitude > knee
+    out = frames.copy()
+    out[over] = np.sign(frames[over]) * (knee + (limit - knee) * np.tanh((magnitude[over] - knee) / (limit - knee)))
+    return out
 
 
 def limited(frames, ceiling, loop):

@@ -10,9 +10,10 @@ import numpy as np
 
 PEAK_LIMIT = 0.95                   # the mix's highest sample, either channel
 FULL_SCALE = 1.0
-# The ride: the music near -22 dBFS RMS (as loud as the loudest moment the
-# clips can make allows under PEAK_LIMIT, mix_headroom.py) and the effects
-# over it; a ride without its music falls far under.
+# The ride: the music at -24 dBFS RMS (as loud as the loudest moment the
+# clips can make allows under PEAK_LIMIT with every event 6 dB over it,
+# mix_headroom.py, effect_levels.py) and the effects over it; a ride
+# without its music falls far under.
 RIDE_RMS_DBFS = (-24.0, -12.0)
 
 

@@ -8,6 +8,9 @@ lists/sounds.json), decoded by oggdec and measured by numpy here:
 - music, not tones: at least 24 note onsets a minute (spectral flux) and,
   every second it sounds (the once-only piece's fade left out), energy
   in at least three octave bands;
+- mastered: every piece at the generator's RMS level, within LEVEL_DB, and
+  its decoded peaks at most CREST_DB over it (the renders' drum hits
+  stand 15-17 dB over; the codec lifts the mastered crests 2-4 dB);
 - a looping piece's seam: the step from its last sample to its first is
   no larger than 0.05 and neither side of it is silent (no click, no gap);
 - rendered by the real synthesizer: two scores' MIDI files rendered by
@@ -41,6 +44,7 @@ BAND_SHARE = 0.01                               # a band holds energy at 1% of t
 IN_PHASE = 0.2                                  # the channels' correlation at least
 FADED = 10 ** (-24 / 20.0)                      # a second this far under the piece's RMS is its fade
 SEAM_STEP = 0.05
+LEVEL_DB, CREST_DB = 0.5, 11.0
 SEAM_SECONDS, SEAM_SILENCE = 0.05, 10 ** (-50 / 20.0)
 RENDERED = ("title", "volcano-ride")            # the scores rendered here by fluidsynth
 SPECTRUM_MATCH = 0.98
@@ -106,8 +110,14 @@ def check_piece(clip, frames):
     thin = [s for s, c in enumerate(counts) if c < BANDS_EACH_SECOND]
     if thin:
         failures.append("%s: under %d octave bands in seconds %s" % (name, BANDS_EACH_SECOND, thin[:10]))
-    line = "%s: %.1f s, %.0f onsets a minute, %d-%d octave bands a second, channels at %.2f" % (
-        name, seconds, rate, min(counts), max(counts), phase)
+    rms = float(np.sqrt(np.mean(frames ** 2)))
+    level, crest = 20 * np.log10(rms), 20 * np.log10(float(np.abs(frames).max()) / rms)
+    if abs(level - make_music.LEVEL_DBFS) > LEVEL_DB:
+        failures.append("%s: %.1f dBFS RMS, not %.1f" % (name, level, make_music.LEVEL_DBFS))
+    if crest > CREST_DB:
+        failures.append("%s: its peaks stand %.1f dB over its RMS, over %.0f" % (name, crest, CREST_DB))
+    line = "%s: %.1f s, %.0f onsets a minute, %d-%d octave bands a second, channels at %.2f, %.1f dBFS RMS, " \
+        "crest %.1f dB" % (name, seconds, rate, min(counts), max(counts), phase, level, crest)
     if clip["loop"]:
         step = float(np.abs(frames[0] - frames[-1]).max())
         edge = int(SEAM_SECONDS * RATE)
