@@ -546,8 +546,14 @@ private:
 class KitDispatcher : public btCollisionDispatcher
 {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    KitDispatcher(btCollisionConfiguration* configuration, const KitScene& scene)
+        : btCollisionDispatcher(configuration), m_Scene(scene)
+    {
+    }
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+
+private:
+    const KitScene& m_Scene;
 };
 
 /// One contact point of a report: the middle of the two surface points, the
@@ -758,6 +764,12 @@ public:
     KitSceneLock& Lock() const { return m_Lock; }
     const KitMaterial* Material(NxU16 index) const;
     bool ShapesCollide(const KitShapeCore& a, const KitShapeCore& b) const;
+    /// Some pair filter (a disabled actor or shape, a group pair or shape pair
+    /// ignored, two shape groups apart) was ever set in this scene; until
+    /// then the dispatcher's pair test skips them. It stays set: a filter
+    /// cleared again costs only the longer test.
+    bool PairFiltersSet() const { return m_PairFiltersSet; }
+    void NotePairFilter() { m_PairFiltersSet = true; }
     /// A shape goes: its ignored pairs go with it.
     void ForgetShape(const KitShapeCore& core);
     /// Pairs already made keep their contacts unless they are made again.
@@ -815,6 +827,7 @@ private:
     };
     std::unordered_set<std::pair<const void*, const void*>, PairHash> m_IgnoredPairs;
     std::unordered_map<NxU32, NxU32> m_ActorGroupPairFlags;
+    bool m_PairFiltersSet = false;
     mutable KitSceneLock m_Lock;
     mutable std::atomic<bool> m_RefusedRay{false};
     mutable std::atomic<bool> m_RefusedVolume{false};

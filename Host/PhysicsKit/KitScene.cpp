@@ -53,9 +53,12 @@ bool KitDispatcher::needsCollision(const btCollisionObject* body0, const btColli
         return false;
     const KitActor* a = ActorOf(body0);
     const KitActor* b = ActorOf(body1);
-    if (a != nullptr && b != nullptr)
+    if (a == b && a != nullptr)
+        return false;
+    // Asked for every pair every step: the filters' reads are skipped while none was set.
+    if (a != nullptr && b != nullptr && m_Scene.PairFiltersSet())
     {
-        if (a == b || a->readActorFlag(NX_AF_DISABLE_COLLISION) || b->readActorFlag(NX_AF_DISABLE_COLLISION))
+        if (a->readActorFlag(NX_AF_DISABLE_COLLISION) || b->readActorFlag(NX_AF_DISABLE_COLLISION))
             return false;
         if (a->Scene().getActorGroupPairFlags(a->getGroup(), b->getGroup()) & NX_IGNORE_PAIR)
             return false;
@@ -75,7 +78,7 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc)
 {
     userData = desc.userData;
     m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
-    m_Dispatcher = std::make_unique<KitDispatcher>(m_Configuration.get());
+    m_Dispatcher = std::make_unique<KitDispatcher>(m_Configuration.get(), *this);
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<KitDynamicsWorld>(*this, m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
@@ -159,6 +162,8 @@ void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool collide)
     }
     if (getGroupCollisionFlag(group1, group2) == collide)
         return;
+    if (!collide)
+        NotePairFilter();
     if (collide)
     {
         m_GroupCollision[group1] |= 1u << group2;
@@ -186,7 +191,10 @@ void KitScene::setShapePairFlags(NxShape& shape1, NxShape& shape2, NxU32 flags)
     const KitShapeCore& b = CoreOf(shape2);
     const PairKey key = KeyOf(&a, &b);
     if (flags & NX_IGNORE_PAIR)
+    {
+        NotePairFilter();
         m_IgnoredPairs.insert(key);
+    }
     else
         m_IgnoredPairs.erase(key);
     Refilter(a);
@@ -209,6 +217,8 @@ void KitScene::setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags)
 {
     KitWriteLock lock(m_Lock);
     const NxU32 key = GroupPairKey(group1, group2);
+    if (flags & NX_IGNORE_PAIR)
+        NotePairFilter();
     if (flags == 0)
         m_ActorGroupPairFlags.erase(key);
     else
