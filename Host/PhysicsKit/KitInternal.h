@@ -764,12 +764,15 @@ public:
     KitSceneLock& Lock() const { return m_Lock; }
     const KitMaterial* Material(NxU16 index) const;
     bool ShapesCollide(const KitShapeCore& a, const KitShapeCore& b) const;
-    /// Some pair filter (a disabled actor or shape, a group pair or shape pair
-    /// ignored, two shape groups apart) was ever set in this scene; until
-    /// then the dispatcher's pair test skips them. It stays set: a filter
-    /// cleared again costs only the longer test.
-    bool PairFiltersSet() const { return m_PairFiltersSet; }
-    void NotePairFilter() { m_PairFiltersSet = true; }
+    /// An actor filter (an actor without collision, an ignored actor group
+    /// pair) or a shape filter (a shape without collision, two shape groups
+    /// apart, an ignored shape pair) was ever set in this scene; until then
+    /// the dispatcher's pair test skips reading them. Each stays set: a
+    /// filter cleared again costs only the longer test.
+    bool ActorFiltersSet() const { return m_ActorFiltersSet; }
+    bool ShapeFiltersSet() const { return m_ShapeFiltersSet; }
+    void NoteActorFilter() { m_ActorFiltersSet = true; }
+    void NoteShapeFilter() { m_ShapeFiltersSet = true; }
     /// A shape goes: its ignored pairs go with it.
     void ForgetShape(const KitShapeCore& core);
     /// Pairs already made keep their contacts unless they are made again.
@@ -827,7 +830,8 @@ private:
     };
     std::unordered_set<std::pair<const void*, const void*>, PairHash> m_IgnoredPairs;
     std::unordered_map<NxU32, NxU32> m_ActorGroupPairFlags;
-    bool m_PairFiltersSet = false;
+    bool m_ActorFiltersSet = false;
+    bool m_ShapeFiltersSet = false;
     mutable KitSceneLock m_Lock;
     mutable std::atomic<bool> m_RefusedRay{false};
     mutable std::atomic<bool> m_RefusedVolume{false};

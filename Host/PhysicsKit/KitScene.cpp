@@ -55,13 +55,17 @@ bool KitDispatcher::needsCollision(const btCollisionObject* body0, const btColli
     const KitActor* b = ActorOf(body1);
     if (a == b && a != nullptr)
         return false;
-    // Asked for every pair every step: the filters' reads are skipped while none was set.
-    if (a != nullptr && b != nullptr && m_Scene.PairFiltersSet())
+    // Asked for every pair every step: each kind of filter is read only once
+    // the scene has set one (the engine's scenes always keep two shape groups apart).
+    if (a != nullptr && b != nullptr && m_Scene.ActorFiltersSet())
     {
         if (a->readActorFlag(NX_AF_DISABLE_COLLISION) || b->readActorFlag(NX_AF_DISABLE_COLLISION))
             return false;
         if (a->Scene().getActorGroupPairFlags(a->getGroup(), b->getGroup()) & NX_IGNORE_PAIR)
             return false;
+    }
+    if (a != nullptr && b != nullptr && m_Scene.ShapeFiltersSet())
+    {
         // A body over its one shape carries that shape's core: two such are
         // filtered here (a compound asks per child pair).
         const auto* shapeA = static_cast<const KitShapeCore*>(body0->getCollisionShape()->getUserPointer());
@@ -163,7 +167,7 @@ void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool collide)
     if (getGroupCollisionFlag(group1, group2) == collide)
         return;
     if (!collide)
-        NotePairFilter();
+        NoteShapeFilter();
     if (collide)
     {
         m_GroupCollision[group1] |= 1u << group2;
@@ -192,7 +196,7 @@ void KitScene::setShapePairFlags(NxShape& shape1, NxShape& shape2, NxU32 flags)
     const PairKey key = KeyOf(&a, &b);
     if (flags & NX_IGNORE_PAIR)
     {
-        NotePairFilter();
+        NoteShapeFilter();
         m_IgnoredPairs.insert(key);
     }
     else
@@ -218,7 +222,7 @@ void KitScene::setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags)
     KitWriteLock lock(m_Lock);
     const NxU32 key = GroupPairKey(group1, group2);
     if (flags & NX_IGNORE_PAIR)
-        NotePairFilter();
+        NoteActorFilter();
     if (flags == 0)
         m_ActorGroupPairFlags.erase(key);
     else

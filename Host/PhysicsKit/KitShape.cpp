@@ -189,7 +189,7 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
 {
     face.userData = desc.userData;
     if (desc.shapeFlags & NX_SF_DISABLE_COLLISION)
-        owner.Scene().NotePairFilter();
+        owner.Scene().NoteShapeFilter();
     serial = owner.Scene().RegisterShape(*this);
     switch (type)
     {
