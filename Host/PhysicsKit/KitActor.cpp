@@ -43,6 +43,8 @@ KitActor::KitActor(KitScene& owner, const NxActorDesc& desc)
 {
     userData = desc.userData;
     m_ActorFlags = desc.flags;
+    if (desc.flags & NX_AF_DISABLE_COLLISION)
+        m_Scene.NoteActorFilter();
     m_StaticPose = desc.globalPose;
     m_Compound = new btCompoundShape(true);
     for (NxU32 i = 0; i < desc.shapeCount; ++i)
@@ -818,6 +820,8 @@ void KitActor::raiseActorFlag(NxActorFlag flag)
 {
     KitWriteLock lock(m_Scene.Lock());
     m_ActorFlags |= flag;
+    if (flag & NX_AF_DISABLE_COLLISION)
+        m_Scene.NoteActorFilter();
     RefreshBody();
 }
 

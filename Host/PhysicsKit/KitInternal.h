@@ -546,8 +546,14 @@ private:
 class KitDispatcher : public btCollisionDispatcher
 {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    KitDispatcher(btCollisionConfiguration* configuration, const KitScene& scene)
+        : btCollisionDispatcher(configuration), m_Scene(scene)
+    {
+    }
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+
+private:
+    const KitScene& m_Scene;
 };
 
 /// One contact point of a report: the middle of the two surface points, the
@@ -758,6 +764,15 @@ public:
     KitSceneLock& Lock() const { return m_Lock; }
     const KitMaterial* Material(NxU16 index) const;
     bool ShapesCollide(const KitShapeCore& a, const KitShapeCore& b) const;
+    /// An actor filter (an actor without collision, an ignored actor group
+    /// pair) or a shape filter (a shape without collision, two shape groups
+    /// apart, an ignored shape pair) was ever set in this scene; until then
+    /// the dispatcher's pair test skips reading them. Each stays set: a
+    /// filter cleared again costs only the longer test.
+    bool ActorFiltersSet() const { return m_ActorFiltersSet; }
+    bool ShapeFiltersSet() const { return m_ShapeFiltersSet; }
+    void NoteActorFilter() { m_ActorFiltersSet = true; }
+    void NoteShapeFilter() { m_ShapeFiltersSet = true; }
     /// A shape goes: its ignored pairs go with it.
     void ForgetShape(const KitShapeCore& core);
     /// Pairs already made keep their contacts unless they are made again.
@@ -815,6 +830,8 @@ private:
     };
     std::unordered_set<std::pair<const void*, const void*>, PairHash> m_IgnoredPairs;
     std::unordered_map<NxU32, NxU32> m_ActorGroupPairFlags;
+    bool m_ActorFiltersSet = false;
+    bool m_ShapeFiltersSet = false;
     mutable KitSceneLock m_Lock;
     mutable std::atomic<bool> m_RefusedRay{false};
     mutable std::atomic<bool> m_RefusedVolume{false};

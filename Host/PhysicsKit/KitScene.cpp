@@ -53,12 +53,19 @@ bool KitDispatcher::needsCollision(const btCollisionObject* body0, const btColli
         return false;
     const KitActor* a = ActorOf(body0);
     const KitActor* b = ActorOf(body1);
-    if (a != nullptr && b != nullptr)
+    if (a == b && a != nullptr)
+        return false;
+    // Asked for every pair every step: each kind of filter is read only once
+    // the scene has set one (the engine's scenes always keep two shape groups apart).
+    if (a != nullptr && b != nullptr && m_Scene.ActorFiltersSet())
     {
-        if (a == b || a->readActorFlag(NX_AF_DISABLE_COLLISION) || b->readActorFlag(NX_AF_DISABLE_COLLISION))
+        if (a->readActorFlag(NX_AF_DISABLE_COLLISION) || b->readActorFlag(NX_AF_DISABLE_COLLISION))
             return false;
         if (a->Scene().getActorGroupPairFlags(a->getGroup(), b->getGroup()) & NX_IGNORE_PAIR)
             return false;
+    }
+    if (a != nullptr && b != nullptr && m_Scene.ShapeFiltersSet())
+    {
         // A body over its one shape carries that shape's core: two such are
         // filtered here (a compound asks per child pair).
         const auto* shapeA = static_cast<const KitShapeCore*>(body0->getCollisionShape()->getUserPointer());
@@ -75,7 +82,7 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc)
 {
     userData = desc.userData;
     m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
-    m_Dispatcher = std::make_unique<KitDispatcher>(m_Configuration.get());
+    m_Dispatcher = std::make_unique<KitDispatcher>(m_Configuration.get(), *this);
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<KitDynamicsWorld>(*this, m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
@@ -159,6 +166,8 @@ void KitScene::setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool collide)
     }
     if (getGroupCollisionFlag(group1, group2) == collide)
         return;
+    if (!collide)
+        NoteShapeFilter();
     if (collide)
     {
         m_GroupCollision[group1] |= 1u << group2;
@@ -186,7 +195,10 @@ void KitScene::setShapePairFlags(NxShape& shape1, NxShape& shape2, NxU32 flags)
     const KitShapeCore& b = CoreOf(shape2);
     const PairKey key = KeyOf(&a, &b);
     if (flags & NX_IGNORE_PAIR)
+    {
+        NoteShapeFilter();
         m_IgnoredPairs.insert(key);
+    }
     else
         m_IgnoredPairs.erase(key);
     Refilter(a);
@@ -209,6 +221,8 @@ void KitScene::setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags)
 {
     KitWriteLock lock(m_Lock);
     const NxU32 key = GroupPairKey(group1, group2);
+    if (flags & NX_IGNORE_PAIR)
+        NoteActorFilter();
     if (flags == 0)
         m_ActorGroupPairFlags.erase(key);
     else

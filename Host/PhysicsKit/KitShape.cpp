@@ -188,6 +188,8 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
       skeleton(static_cast<KitSkeleton*>(desc.ccdSkeleton))
 {
     face.userData = desc.userData;
+    if (desc.shapeFlags & NX_SF_DISABLE_COLLISION)
+        owner.Scene().NoteShapeFilter();
     serial = owner.Scene().RegisterShape(*this);
     switch (type)
     {

@@ -30,6 +30,8 @@ public:
         KitWriteLock lock(core.actor.Scene().Lock());
         const bool wasTrigger = core.IsTrigger();
         core.flags = value ? (core.flags | flag) : (core.flags & ~static_cast<NxU32>(flag));
+        if (value && (flag & NX_SF_DISABLE_COLLISION) != 0)
+            core.actor.Scene().NoteShapeFilter();
         if (wasTrigger != core.IsTrigger())
         {
             // The shape moves between the compound and a trigger object of its own.

@@ -296,6 +296,68 @@ TEST_F(KitActors, GroupsThatDoNotCollidePassThrough)
     EXPECT_LT(ignored->getGlobalPosition().y, -5.0f);
 }
 
+TEST_F(KitActors, EachKindOfPairFilterWorksAsTheFirstFilterOfItsScene)
+{
+    // The pair test skips the filters until one is set: each kind, set
+    // first in a fresh scene, must let a box fall through the floor while
+    // another box beside it rests.
+    struct Case
+    {
+        const char* name;
+        NxU32 actorFlags;
+        NxU32 shapeFlags;
+        void (*after)(NxScene& scene, NxActor& faller);
+    };
+    const Case cases[] = {
+        {"actor made without collision", NX_AF_DISABLE_COLLISION, 0, nullptr},
+        {"shape made without collision", 0, NX_SF_DISABLE_COLLISION, nullptr},
+        {"actor flag raised while resting", 0, 0,
+         [](NxScene&, NxActor& faller) { faller.raiseActorFlag(NX_AF_DISABLE_COLLISION); }},
+        {"shape flag set while resting", 0, 0,
+         [](NxScene&, NxActor& faller) { faller.getShapes()[0]->setFlag(NX_SF_DISABLE_COLLISION, true); }},
+        {"actor group pair ignored while resting", 0, 0,
+         [](NxScene& scene, NxActor& faller) {
+             faller.setGroup(3);
+             scene.setActorGroupPairFlags(3, 0, NX_IGNORE_PAIR);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        NxSceneDesc desc;
+        desc.gravity = NxVec3(0.0f, -9.81f, 0.0f);
+        NxScene* fresh = sdk->createScene(desc);
+        ASSERT_NE(fresh, nullptr);
+        std::swap(scene, fresh);
+        StaticBox(NxVec3(0, -1, 0), NxVec3(20, 1, 20));
+        NxActor* rests = DynamicBox(NxVec3(5, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f));
+        NxBoxShapeDesc box;
+        box.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+        box.shapeFlags |= c.shapeFlags;
+        NxActorDesc actor;
+        const NxShapeDesc* shapes[] = {&box};
+        actor.shapes = shapes;
+        actor.shapeCount = 1;
+        NxBodyDesc body;
+        actor.body = &body;
+        actor.density = 1.0f;
+        actor.flags |= c.actorFlags;
+        actor.globalPose = At(NxVec3(-5, 0.5f, 0));
+        NxActor* falls = scene->createActor(actor);
+        ASSERT_NE(falls, nullptr) << c.name;
+        if (c.after != nullptr)
+        {
+            Step(10, kStep);
+            EXPECT_NEAR(falls->getGlobalPosition().y, 0.5f, 0.05f) << c.name << ": rests before";
+            c.after(*scene, *falls);
+        }
+        Step(100, kStep);
+        EXPECT_LT(falls->getGlobalPosition().y, -5.0f) << c.name;
+        EXPECT_NEAR(rests->getGlobalPosition().y, 0.5f, 0.05f) << c.name;
+        std::swap(scene, fresh);
+        sdk->releaseScene(*fresh);
+    }
+}
+
 TEST_F(KitActors, ABoxSlidesDownARampExactlyWhenItsSlopeBeatsTheFriction)
 {
     const float angle = 0.35f;  // tan = 0.365

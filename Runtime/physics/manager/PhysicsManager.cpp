@@ -440,17 +440,18 @@ void PhysicsManager::WriteBackBodies()
             NxActor* actor = body->GetActor();
             if (actor == nullptr || actor->isSleeping() || body->IsPoseFromTransform())
                 continue;
-            Transform* transform = TransformOf(*body);
+            GameObject* gameObject = body->GetGameObjectPtr();
+            Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
             if (transform == nullptr)
                 continue;
-            transform->SetPositionAndRotation(ToVector3f(actor->getGlobalPosition()),
-                                              ToQuaternionf(actor->getGlobalOrientationQuat()));
-            GameObject& gameObject = body->GetGameObject();
-            if ((gameObject.GetSupportedMessages() & kSupportsVelocityChanged) != 0)
+            // One pose for both: the position and the orientation getters each work it out.
+            const NxMat34 pose = actor->getGlobalPose();
+            transform->SetPositionAndRotation(ToVector3f(pose.t), ToQuaternionf(pose.M.toQuat()));
+            if ((gameObject->GetSupportedMessages() & kSupportsVelocityChanged) != 0)
             {
                 Vector3f velocity = ToVector3f(actor->getLinearVelocity());
                 MessageData data = MessageData::FromPointer(kMessageParameterVelocity, &velocity);
-                gameObject.SendEngineMessage(kOnDidVelocityChange, data);
+                gameObject->SendEngineMessage(kOnDidVelocityChange, data);
             }
         }
     }

@@ -2,6 +2,7 @@
 #include "Runtime/core/memory/tests/HeapCallHook.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/manager/PhysicsKitMath.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/tests/PhysicsTestSupport.h"
 
@@ -233,4 +234,23 @@ TEST_F(PhysicsManagerTest, ASteadyStepOfRestingBodiesMakesNoHeapCall)
     Step(30);
     const long calls = heapcalls::CallsDuring([&] { Step(10); });
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(PhysicsManagerTest, TheStepWritesTheActorsPoseBackToTheTransform)
+{
+    // Off its centre of mass and turning about a tilted axis: the actor's
+    // pose is its body's frame brought back through the mass frame.
+    BoxCollider& box = MakeBox("box", Vector3f(1, 2, 3), Vector3f(1, 2, 3), true);
+    Rigidbody& body = *box.GetRigidbody();
+    body.SetCenterOfMass(Vector3f(0.3f, -0.2f, 0.5f));
+    body.SetAngularVelocity(Vector3f(1.0f, 2.0f, -0.5f));
+    Step(5);
+    const NxActor& actor = *body.GetActor();
+    const Transform& transform = TransformOf(box.GetGameObject());
+    const Vector3f position = ToVector3f(actor.getGlobalPosition());
+    const Quaternionf rotation = ToQuaternionf(actor.getGlobalOrientationQuat());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(transform.GetPosition()[i], position[i]) << i;
+    EXPECT_NEAR(std::abs(Dot(transform.GetRotation(), rotation)), 1.0f, 1e-6f);
+    EXPECT_LT(std::abs(rotation.w), 0.999f) << "the box turned";
 }

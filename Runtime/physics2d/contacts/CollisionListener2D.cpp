@@ -1,6 +1,7 @@
 #include "Runtime/physics2d/contacts/CollisionListener2D.h"
 
 #include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"
 #include "Runtime/physics2d/colliders/Collider2D.h"
@@ -40,17 +41,32 @@ b2Body* BodyOf(Rigidbody2D* rigidbody)
     return body != nullptr ? body : GetPhysics2DGroundBody();
 }
 
+// The six messages, by MessageKind.
+constexpr int kMessageKinds = 6;
+const MessageDescriptor* const kMessages[kMessageKinds] = {&kOnCollisionEnter2D, &kOnCollisionExit2D,
+                                                           &kOnCollisionStay2D,  &kOnTriggerEnter2D,
+                                                           &kOnTriggerExit2D,    &kOnTriggerStay2D};
+
+int MessageKind(const CollisionRecord2D& record)
+{
+    const int event = record.state == kContactEntered ? 0 : record.state == kContactExited ? 1 : 2;
+    return (record.isTrigger ? 3 : 0) + event;
+}
+
 const MessageDescriptor& MessageFor(const CollisionRecord2D& record)
 {
-    if (record.isTrigger)
+    return *kMessages[MessageKind(record)];
+}
+
+bool AnyClassHandles(const MessageDispatchTable& table, const MessageDescriptor& message)
+{
+    const MessageDispatchTable::MessageRow row = table.GetMessageRow(message.index);
+    for (int classID = 0; classID < table.GetClassCount(); ++classID)
     {
-        if (record.state == kContactEntered)
-            return kOnTriggerEnter2D;
-        return record.state == kContactExited ? kOnTriggerExit2D : kOnTriggerStay2D;
+        if (row.Has(classID))
+            return true;
     }
-    if (record.state == kContactEntered)
-        return kOnCollisionEnter2D;
-    return record.state == kContactExited ? kOnCollisionExit2D : kOnCollisionStay2D;
+    return false;
 }
 
 // The non-dynamic bodies' fixtures that overlap one fixture, for the sensor
@@ -451,6 +467,17 @@ void CollisionListener2D::DispatchCollisionMessages()
 {
     if (m_PairRecords.empty())
         return;
+    // A message no component class handles reaches no one: it is not queued.
+    bool handled[kMessageKinds] = {};
+    if (const MessageDispatchTable* table = GetMessageDispatchTable())
+    {
+        for (int kind = 0; kind < kMessageKinds; ++kind)
+            handled[kind] = AnyClassHandles(*table, *kMessages[kind]);
+    }
+    const auto queue = [this, &handled](const CollisionRecord2D& record) {
+        if (handled[MessageKind(record)])
+            m_PendingMessages.push_back(record);
+    };
     std::vector<ColliderPair>& doomed = m_DoomedPairs;
     doomed.clear();
     for (auto& entry : m_PairRecords)
@@ -471,13 +498,13 @@ void CollisionListener2D::DispatchCollisionMessages()
                 record.state = kContactExited;
                 [[fallthrough]];
             case kContactExited:
-                m_PendingMessages.push_back(record);
+                queue(record);
                 doomed.push_back(entry.first);
                 break;
             default:
                 record.entered = true;
                 if (!(record.state == kContactStaying && BothAsleep(record)))
-                    m_PendingMessages.push_back(record);
+                    queue(record);
                 record.state = kContactStaying;
                 break;
         }
@@ -496,16 +523,21 @@ void CollisionListener2D::DeliverPending(CollisionRecord2D& message)
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     const bool deleteStops = settings == nullptr || settings->GetDeleteStopsCallbacks();
     const MessageDescriptor& descriptor = MessageFor(message);
-    Component* receivers[4] = {message.rigidbodyA, message.colliderA, message.rigidbodyB, message.colliderB};
-    if (receivers[0] != nullptr && receivers[1] != nullptr &&
-        receivers[0]->GetGameObjectPtr() == receivers[1]->GetGameObjectPtr())
-        receivers[1] = nullptr;
-    if (receivers[2] != nullptr && receivers[3] != nullptr &&
-        receivers[2]->GetGameObjectPtr() == receivers[3]->GetGameObjectPtr())
-        receivers[3] = nullptr;
+    // Each receiver's game object, resolved once: no handler can move a
+    // component to another object, and none is destroyed during delivery.
+    const Component* const receivers[4] = {message.rigidbodyA, message.colliderA, message.rigidbodyB,
+                                           message.colliderB};
+    GameObject* objects[4];
+    for (int i = 0; i < 4; ++i)
+        objects[i] = receivers[i] != nullptr ? receivers[i]->GetGameObjectPtr() : nullptr;
+    // A body and collider on one object: the object hears it once.
+    if (objects[0] == objects[1])
+        objects[1] = nullptr;
+    if (objects[2] == objects[3])
+        objects[3] = nullptr;
     for (int i = 0; i < 4; ++i)
     {
-        if (receivers[i] == nullptr)
+        if (objects[i] == nullptr)
             continue;
         const bool sideA = i < 2;
         MessageData data;
@@ -516,7 +548,7 @@ void CollisionListener2D::DeliverPending(CollisionRecord2D& message)
             message.towardA = sideA;
             data = MessageData::FromPointer(kMessageParameterCollision2D, &message);
         }
-        receivers[i]->SendEngineMessage(descriptor, data);
+        objects[i]->SendEngineMessage(descriptor, data);
         if (deleteStops && message.state == kContactDead)
             break;
     }

@@ -1,3 +1,5 @@
+#include "Runtime/objects/model/MessageDispatchTable.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/physics2d/colliders/BoxCollider2D.h"
 #include "Runtime/physics2d/colliders/CircleCollider2D.h"
 #include "Runtime/physics2d/contacts/CollisionListener2D.h"
@@ -20,6 +22,16 @@ protected:
         for (const MessageRecorder2D::Line& line : recorder.m_Lines)
             texts.push_back(line.text);
         return texts;
+    }
+    static std::vector<std::string> About(const std::vector<std::string>& texts, const std::string& suffix)
+    {
+        std::vector<std::string> about;
+        for (const std::string& text : texts)
+        {
+            if (text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+                about.push_back(text);
+        }
+        return about;
     }
 };
 
@@ -266,6 +278,60 @@ TEST_F(ContactsTest, DestroyingABodyVisitsItsOwnContactsOnly)
     const double large = visitsPerDestroyedBody(4000);
     EXPECT_GT(small, 0.0);
     EXPECT_LE(large, 1.5 * small) << small << " records visited per body at 1,000 bodies, " << large << " at 4,000";
+}
+
+TEST_F(ContactsTest, AMessageNoClassHandlesLeavesTheOthersInTheirOrder)
+{
+    // A box falls inside a trigger zone onto a floor, then leaves both: all
+    // six messages. With one message handled by no class, the box hears the
+    // others from each collider exactly as before.
+    const auto run = [this]() {
+        GameObject& floor = MakeObject("floor");
+        Add<BoxCollider2D>(floor).SetSize(Vector2f(20, 1));
+        GameObject& zone = MakeObject("zone", Vector3f(0, 2, 0));
+        BoxCollider2D& trigger = Add<BoxCollider2D>(zone);
+        trigger.SetSize(Vector2f(4, 4));
+        trigger.SetIsTrigger(true);
+        Rigidbody2D& box = MakeBox("box", Vector3f(0, 1.5f, 0), Vector2f(1, 1));
+        box.SetSleepMode(kRigidbodyNeverSleep);
+        MessageRecorder2D& recorder = Add<MessageRecorder2D>(box.GetGameObject());
+        Step(30);
+        TransformOf(box.GetGameObject()).SetPosition(Vector3f(50, 1.5f, 0));
+        Step(2);
+        const std::vector<std::string> texts = Texts(recorder);
+        Destroy(box.GetGameObject());
+        Destroy(zone);
+        Destroy(floor);
+        return texts;
+    };
+    const std::vector<std::string> all = run();
+    MessageDispatchTable& table = *GetMessageDispatchTable();
+    for (const MessageDescriptor* message : {&kOnCollisionEnter2D, &kOnCollisionStay2D, &kOnCollisionExit2D,
+                                             &kOnTriggerEnter2D, &kOnTriggerStay2D, &kOnTriggerExit2D})
+    {
+        const std::string name = message->name;
+        std::vector<std::string> expected;
+        for (const std::string& text : all)
+        {
+            if (text.compare(0, name.size() + 1, name + " ") != 0)
+                expected.push_back(text);
+        }
+        ASSERT_LT(expected.size(), all.size()) << name << " is among the box's messages";
+        std::vector<int> handlers;
+        for (int classID = 0; classID < table.GetClassCount(); ++classID)
+        {
+            if (table.HasMessageCallback(classID, *message))
+                handlers.push_back(classID);
+        }
+        for (int classID : handlers)
+            table.SetMessageCallback(classID, message->index, false);
+        const std::vector<std::string> heard = run();
+        for (int classID : handlers)
+            table.SetMessageCallback(classID, message->index, true);
+        // Per other collider: the order of two pairs' messages in one step follows the objects' IDs.
+        for (const char* other : {" floor", " zone"})
+            EXPECT_EQ(About(heard, other), About(expected, other)) << "with " << name << " handled by no class";
+    }
 }
 
 } // namespace
