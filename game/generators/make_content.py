@@ -672,8 +672,13 @@ class Content:
     # reads a sprite at its corners reads its own colour there);
     # `texel_format` a format for the atlases in place of the one
     # texel_formats chooses by what they hold. Answers the variants' ids.
+    # `filtering` 1 draws the collection's texture filtered: each piece then
+    # needs a border (a filtered read at its edge takes the texel beside
+    # it), and the clear texels its colours bled into (texel_formats.bleed).
     def collection_variants(self, name, pieces, pixels_per_unit=PIXELS_PER_UNIT, density=1, rows=None, shader=None,
-                            border=0, texel_format=None):
+                            border=0, texel_format=None, filtering=0):
+        if filtering and border < 1:
+            raise ValueError("collection %s: a filtered collection needs a border" % name)
         folded = [piece[0].lower() for piece in pieces]
         if len(set(folded)) != len(folded):
             raise ValueError("collection %s: two sprite names differ only in case" % name)
@@ -706,12 +711,14 @@ class Content:
                 sprites.append({"name": sprite, "rect": [x + border, y + border, width, height]})
             # Opaque pieces leave only the padding between them transparent,
             # which nearest filtering never reads.
+            if filtering:
+                pixels = texel_formats.bleed(pixels)
             pixels, chosen = texel_formats.fit(pixels, opaque, texel_format=texel_format, etc_name="%s-%s" % (name, platform))
             variant = "%s-%s" % (name, platform)
             art = "Art/%s.png" % variant
             png.write(os.path.join(self.out_dir, art), pixels)
             res = self.resources
-            texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": 0,
+            texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": filtering,
                                                                                      "m_WrapMode": 1}},
                               image={"png": art, "format": chosen, "mipmaps": False})
             material = res.add("Material", {"m_Name": variant, "m_Shader": ref(shader), "m_SavedProperties": {

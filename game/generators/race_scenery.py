@@ -139,14 +139,14 @@ class Scenery:
             worlds = json.load(source)
         self.worlds, self.mountains = worlds["worlds"], worlds["mountains"]
 
-    def stub(self, level, name, pieces, ppu, shader=None, border=0):
+    def stub(self, level, name, pieces, ppu, shader=None, border=0, filtering=0):
         content = self.content
         # Sides in multiples of the screens' rows, not powers of two: the
         # atlases are small. Full colour: the scenery checks tell the layers,
         # the sky and the figures apart by their exact colours.
         ids = content.collection_variants(name, pieces, pixels_per_unit=ppu, density=DENSITY,
                                           rows=content.screen_atlas_rows, shader=shader, border=border,
-                                          texel_format="RGBA32")
+                                          texel_format="RGBA32", filtering=filtering)
         holder, _ = level.game_object(name + "-sprites")
         return level.script(holder, content.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,
@@ -192,7 +192,9 @@ class Scenery:
         names.update({piece[0]: number for number, piece in enumerate(scenery)})
         flat, hill = (self.content.resources.add("Shader", {"m_Name": name}, tintora=path)
                       for name, path in (FLAT_SHADER, HILL_SHADER))
-        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill), \
+        # The hills filtered: shown four times their texels' size, their
+        # crests would step in blocks.
+        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill, border=1, filtering=1), \
             self.stub(level, BACKDROP_FLAT, flats, BACKDROP_PPU, flat, border=1), \
             self.stub(level, SCENERY, scenery, SCENERY_PPU), names
 

@@ -60,6 +60,33 @@ def has_soft_edges(texels):
     return bool(((alpha != 0) & (alpha != 255)).any())
 
 
+def bleed(texels, reach=2):
+    """The texels with each clear texel's colour taken from the shown
+    texels beside it (their mean, alpha kept at 0), `reach` texels out: a
+    filtered read at a sprite's edge blends its colour with the clear
+    texels' colour, so clear black would draw a dark rim."""
+    out = texels.copy()
+    known = out[..., 3] > 0
+    for _ in range(reach):
+        total = numpy.zeros(out.shape[:2] + (3,), dtype=numpy.int64)
+        count = numpy.zeros(out.shape[:2], dtype=numpy.int64)
+        height, width = known.shape
+        for dy in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                if dy == 0 and dx == 0:
+                    continue
+                # The neighbour at (y + dy, x + dx) of every texel that has one.
+                ys, yd = slice(max(dy, 0), height + min(dy, 0)), slice(max(-dy, 0), height + min(-dy, 0))
+                xs, xd = slice(max(dx, 0), width + min(dx, 0)), slice(max(-dx, 0), width + min(-dx, 0))
+                seen = known[ys, xs]
+                total[yd, xd] += out[ys, xs, :3] * seen[..., None]
+                count[yd, xd] += seen
+        fill = ~known & (count > 0)
+        out[fill, :3] = (total[fill] + count[fill][:, None] // 2) // count[fill][:, None]
+        known = known | fill
+    return out
+
+
 def rounded(texels, texel_format, premultiplied=False):
     """The RGBA texels as `texel_format` keeps them: each channel the
     nearest value it holds; RGB565's alpha is 255 everywhere. Premultiplied

@@ -221,9 +221,11 @@ def outline_shift(before, after, centre, reach):
     """The shift (dx, dy) within `reach` of `centre` that best carries the
     outline `before` onto `after`: for each dx, the rows' median step is
     the dy, scored by the share of the shared columns that step within a
-    pixel of it."""
+    pixel of it. A smooth, gently sloping crest scores as well over a run of
+    neighbouring dx (a few pixels sideways move its rows by less than one):
+    the middle of the best run is the move, not its first dx."""
     width = len(before)
-    best, found = -1.0, None
+    scored = []
     for dx in range(int(round(centre[0])) - reach[0], int(round(centre[0])) + reach[0] + 1):
         a = before[max(0, -dx):width - max(0, dx)]
         b = after[max(0, dx):width - max(0, -dx)]
@@ -234,10 +236,16 @@ def outline_shift(before, after, centre, reach):
         dy = int(numpy.median(steps))
         if abs(dy - centre[1]) > reach[1]:
             continue
-        score = numpy.count_nonzero(abs(steps - dy) <= 1) / float(len(steps))
-        if score > best:
-            best, found = score, (dx, dy)
-    return found
+        scored.append((dx, dy, numpy.count_nonzero(abs(steps - dy) <= 1) / float(len(steps))))
+    if not scored:
+        return None
+    best = max(score for _, _, score in scored)
+    first = next(i for i, (_, _, score) in enumerate(scored) if score == best)
+    last = first
+    while last + 1 < len(scored) and scored[last + 1][2] == best and scored[last + 1][0] == scored[last][0] + 1:
+        last += 1
+    dx, dy, _ = scored[(first + last) // 2]
+    return dx, dy
 
 
 def placements(output):
