@@ -55,8 +55,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzEngine();
     StartDataBuilderEngine(nullptr);
+    // Every input's files are written and removed: in memory when there is
+    // a memory file system, which halves an input's time.
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/velto-fuzz-build-XXXXXX";
+    if (base == nullptr || *base == '\0')
+        base = DirectoryExists("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/velto-fuzz-build-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr)
