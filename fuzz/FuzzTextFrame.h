@@ -6,6 +6,7 @@
 // walked all of it) and a font shared by the inputs held every character
 // any earlier one asked for.
 
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/text/font/FontFrame.h"
 #include "Runtime/text/mesh/TextMeshGenerator.h"
 
@@ -14,4 +15,13 @@ inline void EndFuzzTextFrame()
     static int frame = 0;
     SetFontFrameCountWithoutTimeManager(++frame);
     TextMeshGenerator::GarbageCollect();
+}
+
+// A phone of the first kind's largest texture, 1024 texels a side: a font
+// whose texture fills grows to that and reports, as it does at 4096 on
+// others. At 4096 every such input cleared and sent 16 MB at each of its
+// font's rebuilds, most of the inputs' time.
+inline void LimitFuzzFontTextures()
+{
+    GetGraphicsCaps().maxTextureSize = 1024;
 }

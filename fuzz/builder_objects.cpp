@@ -7,6 +7,11 @@
 // each other, sprites traced over their textures' pixels, skinned meshes
 // and static batches combined, every object written. Whatever the sources,
 // the build must end in written files or a named refusal.
+//
+// The sources also get an empty built-in resource file of their own: the
+// player's (28 shaders, 29 textures, a font) would otherwise be built again
+// for every input, nearly all of an input's time, and they are the same
+// every time. A reference into them dangles here instead.
 
 #include "DataBuilder/DataBuilder.h"
 #include "DataBuilder/DataBuilderEngine.h"
@@ -25,6 +30,7 @@ namespace
 {
 constexpr size_t kMaxImages = 6;
 constexpr char kPartSeparator = '\x1e';
+constexpr char kEmptyBuiltinResources[] = R"({"file": "velto default resources", "objects": []})";
 std::string g_Folder;
 
 std::vector<std::string> SplitParts(const char* bytes, size_t length)
@@ -49,8 +55,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzEngine();
     StartDataBuilderEngine(nullptr);
+    // Every input's files are written and removed: in memory when there is
+    // a memory file system, which halves an input's time.
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/velto-fuzz-build-XXXXXX";
+    if (base == nullptr || *base == '\0')
+        base = DirectoryExists("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/velto-fuzz-build-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr)
@@ -69,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RemovePath(output);
     MakeDirectory(sources);
     WriteBytesToFile(parts[0].data(), parts[0].size(), sources + "/fuzz.json");
+    WriteBytesToFile(kEmptyBuiltinResources, sizeof(kEmptyBuiltinResources) - 1, sources + "/resources.json");
     for (size_t i = 1; i < parts.size(); ++i)
     {
         const std::string name = sources + "/" + static_cast<char>('a' + i - 1) + ".png";

@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ManagerSlotTable::ResolveClassIDs();
     Object::CallClassPostInitializers();
     MessageDispatchTable::Build();
+    LimitFuzzFontTextures();
     return 0;
 }
 

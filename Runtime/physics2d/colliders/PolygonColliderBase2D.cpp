@@ -19,12 +19,14 @@ namespace
 {
 constexpr float kPointWeldDistanceSquared = 2.5e-5f;
 constexpr float kPointLimitSquared = 1e12f;
-// The tessellator's budget: an outline of 8,191 points crossing itself
-// 8,191 times or a comb of 16,000 points (each under a second) fits, a
-// terrain line of 20,000 points spends a tenth of the pairs; counting takes
-// a few tenths of a second at most.
+// The tessellator's budget: a comb of 16,000 points (under a second) fits,
+// a terrain line of 20,000 points spends a tenth of the pairs; counting takes
+// a few tenths of a second at most. Crossings cost the tessellator about
+// 30 ns per edge each: an outline of 2,000 points crossing itself 4,000
+// times (0.14 s) fits, one of 4,000 points round three times (8,000
+// crossings, most of a second) does not.
 constexpr size_t kMaxOutlineEdgePairs = size_t(1) << 27;
-constexpr size_t kMaxOutlineCrossingWork = size_t(1) << 26;
+constexpr size_t kMaxOutlineCrossingWork = size_t(1) << 23;
 } // namespace
 
 PolygonColliderBase2D::PolygonColliderBase2D(MemoryLabel label, ObjectCreationMode mode) : Collider2D(label, mode)

@@ -232,6 +232,15 @@ TEST_F(Collider2DShapesTest, APathWhoseEdgesCrossTooOftenIsLeftOutWithOneWarning
         const float angle = 6.2831853f * 2.0f * static_cast<float>(i) / 5.0f;
         pentagram.push_back(Vector2f(2.0f * std::cos(angle) - 20.0f, 2.0f * std::sin(angle)));
     }
+    // One circle of 4,003 points round three times: each edge crosses the
+    // other turns' edges near it, 8,000 crossings, most of a second in the
+    // tessellator.
+    std::vector<Vector2f> threeTurns;
+    for (int i = 0; i < 4003; ++i)
+    {
+        const float angle = 6.2831853f * 3.0f * static_cast<float>(i) / 4003.0f;
+        threeTurns.push_back(Vector2f(8.0f * std::cos(angle) + 30.0f, 8.0f * std::sin(angle)));
+    }
     const std::vector<Vector2f> square = Square(1.0f, false);
     struct Case
     {
@@ -247,6 +256,8 @@ TEST_F(Collider2DShapesTest, APathWhoseEdgesCrossTooOftenIsLeftOutWithOneWarning
          Vector2f(100, 100)},
         {"the path almost along a line is left out, the square kept", {square, flat},
          "path 1 (2000 points) left out", 4.0, Vector2f(0, 0), Vector2f(100, 100)},
+        {"a circle of 4,003 points round three times is left out, the square kept", {square, threeTurns},
+         "path 1 (4003 points) left out", 4.0, Vector2f(0, 0), Vector2f(30, 7.5f)},
         {"two zigzags each simple alone, crossing each other 160,000 times: the second is left out",
          {Zigzag(200, false), Zigzag(200, true)}, "path 1 (403 points) left out", 0.0, Vector2f(5.0f, -0.5f),
          Vector2f(-0.5f, 5.0f)},
