@@ -1,23 +1,12 @@
 #include "DataBuilder/etc/ETCEncoder.h"
 
+#include "Runtime/image/decode/ETCTables.h"
+
 #include <algorithm>
 #include <array>
 
 namespace
 {
-// Each codeword table's small and large modifier; a texel's index picks
-// +small, +large, -small or -large (0 to 3).
-const int kModifiers[8][2] = {{2, 8}, {5, 17}, {9, 29}, {13, 42}, {18, 60}, {24, 80}, {33, 106}, {47, 183}};
-
-const int kAlphaModifiers[16][8] = {
-    {-3, -6, -9, -15, 2, 5, 8, 14}, {-3, -7, -10, -13, 2, 6, 9, 12}, {-2, -5, -8, -13, 1, 4, 7, 12},
-    {-2, -4, -6, -13, 1, 3, 5, 12}, {-3, -6, -8, -12, 2, 5, 7, 11}, {-3, -7, -9, -11, 2, 6, 8, 10},
-    {-4, -7, -8, -11, 3, 6, 7, 10}, {-3, -5, -8, -11, 2, 4, 7, 10}, {-2, -6, -8, -10, 1, 5, 7, 9},
-    {-2, -5, -8, -10, 1, 4, 7, 9},  {-2, -4, -8, -10, 1, 3, 7, 9},  {-2, -5, -7, -10, 1, 4, 6, 9},
-    {-3, -4, -7, -10, 2, 3, 6, 9},  {-1, -2, -3, -10, 0, 1, 2, 9},  {-4, -6, -8, -9, 3, 5, 7, 8},
-    {-3, -5, -7, -9, 2, 4, 6, 8},
-};
-
 int Clamp255(int v)
 {
     return v < 0 ? 0 : v > 255 ? 255 : v;
@@ -61,7 +50,7 @@ HalfFit FitHalf(const Half& half, const Color& base)
     HalfFit best;
     for (int table = 0; table < 8; ++table)
     {
-        const int deltas[4] = {kModifiers[table][0], kModifiers[table][1], -kModifiers[table][0], -kModifiers[table][1]};
+        const int* deltas = kETCIntensityModifiers[table];
         HalfFit fit;
         fit.error = 0;
         fit.table = table;
@@ -278,7 +267,7 @@ void EncodeAlphaBlock(const uint8_t texels[64], uint8_t out[8])
     uint64_t bestWord = 0;
     for (int table = 0; table < 16; ++table)
     {
-        const int* modifiers = kAlphaModifiers[table];
+        const int* modifiers = kEACModifiers[table];
         const int span = modifiers[7] - modifiers[3];
         // The multiplier that stretches the table over the block's range, and its neighbours.
         const int fitted = std::clamp((high - low + span - 1) / span, 1, 15);

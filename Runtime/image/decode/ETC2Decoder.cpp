@@ -1,6 +1,7 @@
 #include "Runtime/image/decode/ETC2Decoder.h"
 
 #include "Runtime/image/decode/CompressedSource.h"
+#include "Runtime/image/decode/ETCTables.h"
 #include "Runtime/image/formats/TextureFormat.h"
 
 #include <algorithm>
@@ -8,21 +9,8 @@
 
 namespace
 {
-// Intensity modifiers by table codeword, for the pixel indices 0 (+a), 1 (+b), 2 (-a), 3 (-b).
-const int kIntensityModifiers[8][4] = {
-    {2, 8, -2, -8},       {5, 17, -5, -17},     {9, 29, -9, -29},     {13, 42, -13, -42},
-    {18, 60, -18, -60},   {24, 80, -24, -80},   {33, 106, -33, -106}, {47, 183, -47, -183},
-};
 // T and H mode distances.
 const int kDistances[8] = {3, 6, 11, 16, 23, 32, 41, 64};
-const int kEACModifiers[16][8] = {
-    {-3, -6, -9, -15, 2, 5, 8, 14}, {-3, -7, -10, -13, 2, 6, 9, 12}, {-2, -5, -8, -13, 1, 4, 7, 12},
-    {-2, -4, -6, -13, 1, 3, 5, 12}, {-3, -6, -8, -12, 2, 5, 7, 11}, {-3, -7, -9, -11, 2, 6, 8, 10},
-    {-4, -7, -8, -11, 3, 6, 7, 10}, {-3, -5, -8, -11, 2, 4, 7, 10}, {-2, -6, -8, -10, 1, 5, 7, 9},
-    {-2, -5, -8, -10, 1, 4, 7, 9},  {-2, -4, -8, -10, 1, 3, 7, 9},  {-2, -5, -7, -10, 1, 4, 6, 9},
-    {-3, -4, -7, -10, 2, 3, 6, 9},  {-1, -2, -3, -10, 0, 1, 2, 9},  {-4, -6, -8, -9, 3, 5, 7, 8},
-    {-3, -5, -7, -9, 2, 4, 6, 8},
-};
 
 struct RGB
 {
@@ -153,7 +141,7 @@ void DecodeSubBlocks(UInt64 v, const RGB base[2], UInt8 rgb[48], UInt8* alpha, b
                 continue;
             }
             // In a punch-through block that is not opaque, index 0 adds nothing.
-            const int modifier = punchThroughTransparent && index == 0 ? 0 : kIntensityModifiers[tables[sub]][index];
+            const int modifier = punchThroughTransparent && index == 0 ? 0 : kETCIntensityModifiers[tables[sub]][index];
             Put(rgb, alpha, column, row, Offset(base[sub], modifier), 255);
         }
 }
