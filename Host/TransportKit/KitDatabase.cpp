@@ -119,9 +119,12 @@ public:
     }
     bool Cell(DatabaseCell& cell)
     {
-        cell.isEmpty = U8() == 0;
+        // The writer's flag is 0 or 1: any other byte is no table this
+        // kit wrote, and reading it as "not empty" would write back another.
+        const uint8_t filled = U8();
+        cell.isEmpty = filled == 0;
         const uint8_t type = U8();
-        if (type > kCellBinary)
+        if (filled > 1 || type > kCellBinary)
             ok = false;
         cell.type = DatabaseCellType(type);
         if (!ok || cell.isEmpty)
@@ -244,7 +247,10 @@ bool ReadDatabaseRowUpdate(const uint8_t* data, size_t length, DatabaseRowUpdate
     update.table = in.Text();
     update.password = in.Text();
     update.mode = in.U8();
-    update.hasRowID = in.U8() != 0;
+    const uint8_t hasRowID = in.U8();
+    update.hasRowID = hasRowID == 1;
+    if (hasRowID > 1)
+        in.ok = false;
     if (update.hasRowID)
         update.rowID = in.U32();
     const uint16_t cells = in.U16();
