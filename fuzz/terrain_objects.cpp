@@ -188,7 +188,8 @@ void RunDetailCalls(InputBytes in)
         default:
             if (Mesh* mesh = details.BuildMesh(in.Take<std::int8_t>(), in.Take<std::int8_t>(),
                                                data->GetHeightmap().GetSize(), -1,
-                                               DetailRenderKind(in.Take<std::int8_t>()), in.Take<float>()))
+                                               // Only the three kinds: callers never pass another.
+                                               DetailRenderKind(in.Take<std::uint8_t>() % 3), in.Take<float>()))
                 DestroyObjectAndFree(mesh);
             break;
         }
