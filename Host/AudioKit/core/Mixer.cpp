@@ -24,6 +24,12 @@ constexpr double kFixedOne = 4294967296.0;
 // and it keeps a block's worth of steps (4096 of them) inside 64 bits.
 constexpr double kMaxStepRatio = 65536.0;
 
+// How far a 32.32 fixed-point position lies from its frame towards the next.
+inline float FractionOf(int64_t position)
+{
+    return static_cast<float>(static_cast<uint32_t>(position) * (1.0 / kFixedOne));
+}
+
 template <SoundFormat F> inline float Fetch(const uint8_t* data, size_t sample)
 {
     if constexpr (F == kFormatPCM8)
@@ -166,6 +172,12 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
         // Reads below the last frame have their next frame inside the sound
         // and cannot pass its end: runs of them skip both tests.
         const int64_t lastFrame = (length - 1) << 32;
+        // One output frame: the sound between frames a and b, at the voice's gains.
+        const auto writeFrame = [&](unsigned at, float a, float b, float fraction) {
+            const float sample = a + (b - a) * fraction;
+            out[at * 2] = sample * g.left;
+            out[at * 2 + 1] = sample * g.right;
+        };
         for (unsigned i = begin; i < end; ++i)
         {
             if (step > 0 && position < lastFrame)
@@ -175,12 +187,8 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
                 for (; i < stop; ++i)
                 {
                     const size_t index = static_cast<size_t>(position >> 32);
-                    const float fraction = static_cast<float>(static_cast<uint32_t>(position) * (1.0 / kFixedOne));
-                    const float a = Fetch<F>(data, index);
-                    const float b = Fetch<F>(data, index + 1);
-                    const float sample = a + (b - a) * fraction;
-                    out[i * 2] = sample * g.left;
-                    out[i * 2 + 1] = sample * g.right;
+                    const float fraction = FractionOf(position);
+                    writeFrame(i, Fetch<F>(data, index), Fetch<F>(data, index + 1), fraction);
                     position += step;
                 }
                 // The run's last step may pass the end, as a step from any read can.
@@ -198,14 +206,12 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
                     break;
             }
             const int64_t index = position >> 32;
-            const float fraction = static_cast<float>(static_cast<uint32_t>(position) * (1.0 / kFixedOne));
+            const float fraction = FractionOf(position);
             const bool nextInside = index + 1 < length;
             const float a = Fetch<F>(data, static_cast<size_t>(index));
             const float b = nextInside ? Fetch<F>(data, static_cast<size_t>(index + 1))
                                        : (loop ? Fetch<F>(data, 0) : 0.0f);
-            const float sample = a + (b - a) * fraction;
-            out[i * 2] = sample * g.left;
-            out[i * 2 + 1] = sample * g.right;
+            writeFrame(i, a, b, fraction);
             position += step;
             if (position >= end64)
             {
@@ -226,7 +232,7 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
     for (unsigned i = begin; i < end; ++i)
     {
         const int64_t index = v.position >> 32;
-        const float fraction = static_cast<float>(static_cast<uint32_t>(v.position) * (1.0 / kFixedOne));
+        const float fraction = FractionOf(v.position);
         int64_t next = index + 1;
         const bool nextInside = next < length;
         if (!nextInside && loop)
@@ -298,7 +304,7 @@ bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
             written = i;
             return !(w.ended && index >= held);
         }
-        const float fraction = static_cast<float>(static_cast<uint32_t>(v.position) * (1.0 / kFixedOne));
+        const float fraction = FractionOf(v.position);
         const size_t a = static_cast<size_t>(index - w.start) * channels;
         const bool nextHeld = index + 1 < held;
         for (int c = 0; c < channels; ++c)
