@@ -26,9 +26,11 @@ def ghost_time(medals, medal):
     return medals[2] - BEST_MEDAL_MARGIN
 
 
-def on_path(points, x):
-    """The ground path's height and slope angle (degrees) at x."""
-    xs = [p[0] for p in points]
+def on_path(points, x, xs=None):
+    """The ground path's height and slope angle (degrees) at x; `xs`, the
+    points' x in order, when the caller has them (a ride reads thousands of
+    places on one path)."""
+    xs = [p[0] for p in points] if xs is None else xs
     i = min(max(bisect.bisect_right(xs, x) - 1, 0), len(points) - 2)
     (x0, y0), (x1, y1) = points[i], points[i + 1]
     t = (x - x0) / (x1 - x0)
@@ -37,10 +39,11 @@ def on_path(points, x):
 
 def samples(points, length, time):
     steps = int(round(time / STEP_SECONDS))
+    xs = [p[0] for p in points]
     found = []
     for step in range(steps + 1):
         x = length * step / float(steps)
-        y, angle = on_path(points, x)
+        y, angle = on_path(points, x, xs)
         found.append((step, round_to_2(x), round_to_2(y + RIDE_HEIGHT), round_to_2(angle)))
     return found
 

@@ -5,6 +5,7 @@ reader through libpng."""
 
 import ctypes
 import ctypes.util
+import functools
 import struct
 import zlib
 
@@ -55,11 +56,17 @@ class _Image(ctypes.Structure):
 PNG_IMAGE_VERSION, PNG_FORMAT_RGBA = 1, 3
 
 
+@functools.cache
+def _library():
+    # Loaded once: find_library runs ldconfig, and the art reads thousands of PNGs.
+    return ctypes.CDLL(ctypes.util.find_library("png16") or "libpng16.so.16")
+
+
 def read(path):
     """Any PNG as a (height, width, 4) RGBA array of bytes, rows top down,
     decoded by Debian's libpng (the art pipeline reads the rasterizer's
     output with it, and the checks read the shipped atlases' sources)."""
-    library = ctypes.CDLL(ctypes.util.find_library("png16") or "libpng16.so.16")
+    library = _library()
     with open(path, "rb") as f:
         data = f.read()
     image = _Image(version=PNG_IMAGE_VERSION)

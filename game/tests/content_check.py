@@ -563,6 +563,13 @@ def hidden_at_start(layout):
             w.get("cover") or w["name"] in hidden or w.get("group") in hidden}
 
 
+def texels_near(region, colour, reach):
+    """The pixels of a (rows, columns, channels) region whose every colour
+    channel is within `reach` of the colour's."""
+    apart = numpy.abs(region[:, :, :3].astype(numpy.int16) - numpy.array(colour[:3], dtype=numpy.int16))
+    return int(numpy.count_nonzero(apart.max(axis=2, initial=0) <= reach))
+
+
 def check_screenshot(path, layout, design, platform):
     """Each shown panel is what shows at its point, drawn from the device's
     platform variant of its collection at its layout's rectangle (the shown
@@ -572,6 +579,7 @@ def check_screenshot(path, layout, design, platform):
     no art is drawn."""
     image = read_png(path)
     width, height, channels, rows = image
+    pixels = numpy.frombuffer(b"".join(rows), dtype=numpy.uint8).reshape(height, width, channels)
     lines = shown_log.of_shot(path)
     if lines is None:
         return ["%s: no shown log beside %s" % (layout["level"], path)]
@@ -618,9 +626,8 @@ def check_screenshot(path, layout, design, platform):
         # text's edges blend far from its colour.
         behind = shown_texts.behind_text(image, (x, y, w, h), design)
         reach = max(max(abs(a - b) for a, b in zip(behind, label["colour"])) / 2.0, TOLERANCE)
-        shown = sum(1 for row in range(int(y * sy), int((y + h) * sy))
-                    for column in range(int(x * sx), int((x + w) * sx))
-                    if max(abs(a - b) for a, b in zip(pixel(column, row), label["colour"])) <= reach)
+        shown = texels_near(pixels[int(y * sy):int((y + h) * sy), int(x * sx):int((x + w) * sx)],
+                            label["colour"], reach)
         if shown < LABEL_TEXELS * sx * sy:
             failures.append("%s: the label %r shows %d texels of its colour" % (layout["level"], label["text"], shown))
     # An overlay has no background of its own: its level shows around it.

@@ -12,6 +12,11 @@ one the preferences hold. The same ride's screenshots and log hold the
 race's background (race_scenery_check.py). The game runs the OpenGL ES 3
 device.
 
+The same session goes on from the results to a second ride and NEXT
+(ride_again_check.second_ride): ride_again_check reads its log, kept in
+WORK, so the first ride is ridden once for both checks. This check reads
+the log up to the first ride's way back to the main menu.
+
     play_check.py --player PLAYER --data DATA --work WORK
 """
 
@@ -35,6 +40,7 @@ JUMP_ZONE = (400, 160)            # key-window points in the right half of the 4
 JUMP_EVERY = 150                  # refreshes between the run's taps
 RUN_FRAMES = 3900                 # refreshes from the ride's tap to the end of the run (the taps' run takes ~55 s)
 REFRESH = 1.0 / 60                # the virtual clock's refresh
+LOADED_RACE, LOADED_MENU = "SceneLoader: loaded Race", "SceneLoader: loaded Menu"
 DEVICE = {"VELTO_DEVICE_MODEL": "iPhone4,1", "VELTO_SCREEN": "480x320@1"}   # make play's phone
 
 
@@ -109,16 +115,28 @@ def shipped_arguments(description, extra=()):
     return args
 
 
+def first_ride(output):
+    """The log up to the main menu's load after the first race's (all of it
+    when there is none)."""
+    race = output.find(LOADED_RACE)
+    back = output.find(LOADED_MENU, race) if race >= 0 else -1
+    return output if back < 0 else output[:back]
+
+
 def main():
+    # Imported here: the ride-again check takes this module's scenario and runner.
+    import ride_again_check
     args = shipped_arguments(__doc__)
-    path, frames = scenario(args.work)
+    path, first_end = scenario(args.work)
     # The race's background is read from the same ride: its screenshots join the scenario.
-    ride = frames - RUN_FRAMES
+    ride = first_end - RUN_FRAMES
     taps = (ride + JUMP_EVERY, JUMP_EVERY)    # the run's jump taps, as scenario() writes them
+    again, frames = ride_again_check.second_ride(first_end)
     with open(path, "a", encoding="utf-8") as f:
-        f.write("\n".join(race_scenery_check.scenario_lines(ride, taps)) + "\n")
+        f.write("\n".join(race_scenery_check.scenario_lines(ride, taps) + again) + "\n")
     sandbox = os.path.join(args.work, "sandbox")
-    code, output = run_shipped(args, path, frames, sandbox)
+    code, whole = run_shipped(args, path, frames, sandbox, timeout=900)
+    output = first_ride(whole)
     failures = []
     if code != 0:
         failures.append("the player exited with %d" % code)

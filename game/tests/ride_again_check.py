@@ -12,9 +12,13 @@ player takes:
 - NEXT loads the next mountain through preparation, so its medal ghosts
   race along: no "no medal ghost" line anywhere.
 
-    ride_again_check.py --player PLAYER --data DATA --work WORK
+The session is the play check's (play_check.py runs this scenario and
+keeps its log in its work folder); this check reads that log.
+
+    ride_again_check.py --run PLAY_CHECK_WORK
 """
 
+import argparse
 import os
 import sys
 
@@ -22,7 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import game_run  # noqa: E402
-from play_check import JUMP_EVERY, JUMP_ZONE, RUN_FRAMES, run_shipped, scenario, shipped_arguments  # noqa: E402
+from play_check import JUMP_EVERY, JUMP_ZONE, RUN_FRAMES  # noqa: E402
 
 LOADED = "SceneLoader: loaded "
 REFUSED = "refused the load of"
@@ -35,23 +39,22 @@ RIDE_AFTER = 100              # from the main menu's play to the selection's rid
 NEXT_RACE = 600               # refreshes from NEXT until the next race has surely loaded
 
 
-def write_scenario(work):
-    """The whole game's first ride and run, then the second ride, its run
-    and NEXT; answers the path and the refreshes to run."""
-    path, first_end = scenario(work)
+def second_ride(first_end):
+    """The scenario's lines after the whole game's first ride and run (which
+    end at refresh `first_end`): the results' MENU, the second ride, its run
+    and NEXT; and the refreshes to run."""
     first_ride = first_end - RUN_FRAMES
     menu = first_ride + RESULTS_AFTER
     play = menu + MENU_AFTER
     ride = play + RIDE_AFTER
     after = ride + RESULTS_AFTER
-    with open(path, "a", encoding="utf-8") as f:
-        f.write("%d tap 1 %d %d   # results: menu\n" % ((menu,) + MENU))
-        f.write("%d tap 1 %d %d   # main menu: play (the mountains)\n" % ((play,) + MENU_PLAY))
-        f.write("%d tap 1 %d %d   # mountains: ride, the second time\n" % ((ride,) + RIDE))
-        f.write("every %d from %d to %d tap 1 %d %d   # the second run: the jump zone\n" % (
-            JUMP_EVERY, ride + JUMP_EVERY, ride + RUN_FRAMES - JUMP_EVERY, JUMP_ZONE[0], JUMP_ZONE[1]))
-        f.write("%d tap 1 %d %d   # results: next\n" % ((after,) + NEXT))
-    return path, after + NEXT_RACE
+    lines = ["%d tap 1 %d %d   # results: menu" % ((menu,) + MENU),
+             "%d tap 1 %d %d   # main menu: play (the mountains)" % ((play,) + MENU_PLAY),
+             "%d tap 1 %d %d   # mountains: ride, the second time" % ((ride,) + RIDE),
+             "every %d from %d to %d tap 1 %d %d   # the second run: the jump zone" % (
+                 JUMP_EVERY, ride + JUMP_EVERY, ride + RUN_FRAMES - JUMP_EVERY, JUMP_ZONE[0], JUMP_ZONE[1]),
+             "%d tap 1 %d %d   # results: next" % ((after,) + NEXT)]
+    return lines, after + NEXT_RACE
 
 
 def loaded_levels(output):
@@ -77,14 +80,13 @@ def path_failures(levels, output):
 
 
 def main():
-    args = shipped_arguments(__doc__)
-    path, frames = write_scenario(args.work)
-    code, output = run_shipped(args, path, frames, os.path.join(args.work, "sandbox"), timeout=900)
-    log = os.path.join(args.work, "player.log")
-    failures = []
-    if code != 0:
-        failures.append("the player exited with %d" % code)
-    failures += ["a script threw: " + line for line in game_run.managed_exceptions(output)]
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--run", required=True, help="the play check's work folder, which keeps the session's log")
+    args = parser.parse_args()
+    log = os.path.join(args.run, "player.log")
+    with open(log, encoding="utf-8") as f:
+        output = f.read()
+    failures = ["a script threw: " + line for line in game_run.managed_exceptions(output)]
     levels = loaded_levels(output)
     failures += path_failures(levels, output)
     if failures:

@@ -9,6 +9,8 @@ import json
 import os
 import re
 
+import numpy
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 SCREENS = os.path.join(ROOT, "game", "content", "screens")
@@ -161,12 +163,13 @@ def behind_text(image, rect, design):
     width, height, channels, rows = image
     sx, sy = width / float(design[0]), height / float(design[1])
     x, y, w, h = rect
-    pixels = [rows[row][column * channels:column * channels + 3]
-              for row in range(max(int(y * sy), 0), min(int((y + h) * sy), height))
-              for column in range(max(int(x * sx), 0), min(int((x + w) * sx), width))]
-    if not pixels:
+    top, bottom = max(int(y * sy), 0), min(int((y + h) * sy), height)
+    left, right = max(int(x * sx), 0), min(int((x + w) * sx), width)
+    if top >= bottom or left >= right:
         return (0, 0, 0)
-    return tuple(sorted(p[c] for p in pixels)[len(pixels) // 2] for c in range(3))
+    region = numpy.frombuffer(b"".join(rows[top:bottom]), dtype=numpy.uint8).reshape(bottom - top, width, channels)
+    pixels = region[:, left:right, :3].reshape(-1, 3)
+    return tuple(int(value) for value in numpy.sort(pixels, axis=0)[len(pixels) // 2])
 
 
 def measured_width(image, rect, colour, design, behind):
