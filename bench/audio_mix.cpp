@@ -304,7 +304,7 @@ BENCHMARK(BM_KitZoneReverb)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!InitializeBenchmarks(argc, argv))
+    if (!InitializeBenchmarks(argc, argv, InterleavedShortRepetitions()))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
