@@ -35,6 +35,20 @@ Sound* MakeFloatSound(System* system, const std::vector<float>& samples, int cha
     return sound;
 }
 
+/// A mono float stream of `frames` frames that the reader fills.
+Sound* MakeFloatStream(System* system, unsigned frames, Result (*read)(Sound*, void*, unsigned))
+{
+    CreateSoundInfo info;
+    info.length = frames * 4;
+    info.format = kFormatPCMFloat;
+    info.channels = 1;
+    info.frequency = kRate;
+    info.pcmRead = read;
+    Sound* sound = nullptr;
+    EXPECT_EQ(system->CreateSound(nullptr, kModeOpenUser | kModeCreateStream | kMode2D, &info, &sound), kResultOK);
+    return sound;
+}
+
 /// What a looping voice reads at output frame i: the sound linearly
 /// interpolated at i x step, whole turns of the sound taken off, the frame
 /// after the last being the first.
@@ -285,16 +299,7 @@ TEST(AudioKitMixer, NonFiniteSamplesAreSilenceAndLeaveTheReverbSound)
             bad = MakeFloatSound(system.Get(), samples, 1, kModeLoopOff);
         }
         else if (c.source == BadSource::NaNStream)
-        {
-            CreateSoundInfo info;
-            info.length = 2048 * 4;
-            info.format = kFormatPCMFloat;
-            info.channels = 1;
-            info.frequency = kRate;
-            info.pcmRead = &ReadNaNs;
-            ASSERT_EQ(system->CreateSound(nullptr, kModeOpenUser | kModeCreateStream | kMode2D, &info, &bad),
-                      kResultOK);
-        }
+            bad = MakeFloatStream(system.Get(), 2048, &ReadNaNs);
         else
         {
             EffectDescription description;
@@ -419,15 +424,8 @@ TEST(AudioKitMixer, EachVoiceAddsToTheMixTheBlockItsChannelGives)
         }
         else if (c.kind == VoiceKind::Stream)
         {
-            CreateSoundInfo info;
-            info.length = 100000 * 4;
-            info.format = kFormatPCMFloat;
-            info.channels = 1;
-            info.frequency = kRate;
-            info.pcmRead = &ReadRamp;
             g_StreamSample = 0;
-            ASSERT_EQ(system->CreateSound(nullptr, kModeOpenUser | kModeCreateStream | kMode2D, &info, &sound),
-                      kResultOK);
+            sound = MakeFloatStream(system.Get(), 100000, &ReadRamp);
         }
         if (c.kind == VoiceKind::Unit)
         {
