@@ -86,10 +86,13 @@ struct VoiceSink
 
     void Put(unsigned at, float left, float right) const
     {
+        // The bus is read before the block is written: the compiler cannot
+        // know they never overlap, and so adds the pair as one.
+        const float busLeft = bus[at * 2], busRight = bus[at * 2 + 1];
         out[at * 2] = left;
         out[at * 2 + 1] = right;
-        bus[at * 2] += left;
-        bus[at * 2 + 1] += right;
+        bus[at * 2] = busLeft + left;
+        bus[at * 2 + 1] = busRight + right;
     }
 };
 
