@@ -6,9 +6,9 @@
 //
 // Every figure is processor time: on a machine shared with builds, wall
 // time swings with whatever else runs, while the processor time a run used
-// stays put. Each benchmark runs three times (unless the command line says
-// otherwise) and its figure is the median of the three; the median wall time
-// is printed beside it, informative.
+// stays put. Each benchmark runs three times (unless the program or the
+// command line says otherwise) and its figure is the median of its runs; the
+// median wall time is printed beside it, informative.
 
 #include <benchmark/benchmark.h>
 
@@ -46,12 +46,24 @@ inline void PrintRatio(const std::string& name, double figure, double baseline, 
 /// The repetitions every benchmark runs unless the command line sets them.
 constexpr int kBenchRepetitions = 3;
 
-/// benchmark::Initialize over the command line with three repetitions and
-/// the extra flags ("--benchmark_name=value") added where the command line
-/// does not set them. False (reported) on a flag the library does not know.
+/// The extra flags of a ratio whose two sides swing with a loaded machine:
+/// many short repetitions of each, in random order, so both sides run under
+/// the same load and their medians settle (three long runs apart did not).
+inline std::vector<std::string> InterleavedShortRepetitions()
+{
+    return {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=11", "--benchmark_min_time=0.1"};
+}
+
+/// benchmark::Initialize over the command line with three repetitions (or
+/// the extra flags' count) and the extra flags ("--benchmark_name=value")
+/// added where the command line does not set them. False (reported) on a
+/// flag the library does not know.
 inline bool InitializeBenchmarks(int argc, char** argv, std::vector<std::string> defaults = {})
 {
-    defaults.insert(defaults.begin(), "--benchmark_repetitions=" + std::to_string(kBenchRepetitions));
+    const std::string repetitions = "--benchmark_repetitions=";
+    if (std::none_of(defaults.begin(), defaults.end(),
+                     [&](const std::string& flag) { return flag.compare(0, repetitions.size(), repetitions) == 0; }))
+        defaults.insert(defaults.begin(), repetitions + std::to_string(kBenchRepetitions));
     // The library keeps pointers into the arguments for the whole run.
     static std::vector<std::string> added;
     static std::vector<char*> arguments;

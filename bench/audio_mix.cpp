@@ -113,7 +113,8 @@ void BM_KitVoices(benchmark::State& state)
 }
 
 /// The same resampling, gain and pan by hand: 32.32 positions, 16-bit
-/// fetches, linear interpolation, a gain and pan pair per voice, the bus sum.
+/// fetches, linear interpolation, a gain and pan pair per voice, each frame
+/// added to the bus as it is made.
 void BM_BareVoices(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -132,7 +133,7 @@ void BM_BareVoices(benchmark::State& state)
         right[v] = static_cast<float>(std::sin(angle)) * gain;
     }
     const int64_t length = static_cast<int64_t>(noise.size()) << 32;
-    std::vector<float> bus(kBlock * 2), voice(kBlock * 2);
+    std::vector<float> bus(kBlock * 2);
     for (auto _ : state)
         for (int b = 0; b < kBlocks; ++b)
         {
@@ -147,14 +148,12 @@ void BM_BareVoices(benchmark::State& state)
                     const float fraction = static_cast<float>(static_cast<uint32_t>(position) * (1.0 / 4294967296.0));
                     const float a = noise[index] * (1.0f / 32768.0f), c = noise[next] * (1.0f / 32768.0f);
                     const float s = a + (c - a) * fraction;
-                    voice[i * 2] = s * left[v];
-                    voice[i * 2 + 1] = s * right[v];
+                    bus[i * 2] += s * left[v];
+                    bus[i * 2 + 1] += s * right[v];
                     position += steps[v];
                     if (position >= length)
                         position -= length;
                 }
-                for (int i = 0; i < kBlock * 2; ++i)
-                    bus[i] += voice[i];
                 positions[v] = position;
             }
             benchmark::DoNotOptimize(bus.data());
@@ -304,7 +303,7 @@ BENCHMARK(BM_KitZoneReverb)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!InitializeBenchmarks(argc, argv))
+    if (!InitializeBenchmarks(argc, argv, InterleavedShortRepetitions()))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

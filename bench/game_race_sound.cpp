@@ -317,7 +317,7 @@ BENCHMARK(BM_BareRaceSound)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 
 int main(int argc, char** argv)
 {
-    if (!InitializeBenchmarks(argc, argv))
+    if (!InitializeBenchmarks(argc, argv, InterleavedShortRepetitions()))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

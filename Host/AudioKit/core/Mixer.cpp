@@ -76,6 +76,26 @@ PanGains PanFor(int channels, float pan, float gain)
     return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
 }
 
+/// Where a voice's frames go: its own block (the channel's output data reads
+/// it) and, added as each frame is made, its group's bus, so the frames a
+/// voice does not sound cost the bus nothing.
+struct VoiceSink
+{
+    float* out;
+    float* bus;
+
+    void Put(unsigned at, float left, float right) const
+    {
+        // The bus is read before the block is written: the compiler cannot
+        // know they never overlap, and so adds the pair as one.
+        const float busLeft = bus[at * 2], busRight = bus[at * 2 + 1];
+        out[at * 2] = left;
+        out[at * 2 + 1] = right;
+        bus[at * 2] = busLeft + left;
+        bus[at * 2 + 1] = busRight + right;
+    }
+};
+
 /// Folds one interpolated frame to left and right: mono to both, even channels to the left, odd to the right.
 inline void Fold(const float* frame, int channels, float& left, float& right)
 {
@@ -104,7 +124,7 @@ inline void Fold(const float* frame, int channels, float& left, float& right)
 /// Resamples a sample voice into `out` from frame `begin` to `end`; false when the sound ended.
 /// `written` ends the frames it wrote (from `begin`).
 template <SoundFormat F>
-bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsigned begin, unsigned end, PanGains g,
+bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, VoiceSink out, unsigned begin, unsigned end, PanGains g,
                unsigned& written)
 {
     const int channels = sound.channels;
@@ -137,16 +157,12 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
             const size_t first = static_cast<size_t>(index) * channels;
             if (channels == 2)
                 for (unsigned k = 0; k < run; ++k)
-                {
-                    out[(i + k) * 2] = Fetch<F>(data, first + k * 2) * g.left;
-                    out[(i + k) * 2 + 1] = Fetch<F>(data, first + k * 2 + 1) * g.right;
-                }
+                    out.Put(i + k, Fetch<F>(data, first + k * 2) * g.left, Fetch<F>(data, first + k * 2 + 1) * g.right);
             else
                 for (unsigned k = 0; k < run; ++k)
                 {
                     const float sample = Fetch<F>(data, first + k);
-                    out[(i + k) * 2] = sample * g.left;
-                    out[(i + k) * 2 + 1] = sample * g.right;
+                    out.Put(i + k, sample * g.left, sample * g.right);
                 }
             i += run;
             index += run;
@@ -175,8 +191,7 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
         // One output frame: the sound between frames a and b, at the voice's gains.
         const auto writeFrame = [&](unsigned at, float a, float b, float fraction) {
             const float sample = a + (b - a) * fraction;
-            out[at * 2] = sample * g.left;
-            out[at * 2 + 1] = sample * g.right;
+            out.Put(at, sample * g.left, sample * g.right);
         };
         for (unsigned i = begin; i < end; ++i)
         {
@@ -245,8 +260,7 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
         }
         float left, right;
         Fold(frame, channels, left, right);
-        out[i * 2] = left * g.left;
-        out[i * 2 + 1] = right * g.right;
+        out.Put(i, left * g.left, right * g.right);
         v.position += step;
         if (step >= 0 && v.position >= end64)
         {
@@ -272,7 +286,7 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
 }
 
 /// Resamples a stream voice; the window already holds the frames this block reads. `written` as MixSample's.
-bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsigned begin, unsigned end, PanGains g,
+bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, VoiceSink out, unsigned begin, unsigned end, PanGains g,
                unsigned& written)
 {
     const int channels = sound.channels;
@@ -287,10 +301,7 @@ bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
         const unsigned run = static_cast<unsigned>(std::min<uint64_t>(end - begin, available));
         const float* from = frames + static_cast<size_t>(index - w.start) * channels;
         for (unsigned k = 0; k < run; ++k)
-        {
-            out[(begin + k) * 2] = from[k * channels] * g.left;
-            out[(begin + k) * 2 + 1] = from[k * channels + channels - 1] * g.right;
-        }
+            out.Put(begin + k, from[k * channels] * g.left, from[k * channels + channels - 1] * g.right);
         v.position = static_cast<int64_t>((index + run) << 32);
         written = begin + run;
         return !(w.ended && index + run >= held);
@@ -315,8 +326,7 @@ bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
         }
         float left, right;
         Fold(frame, channels, left, right);
-        out[i * 2] = left * g.left;
-        out[i * 2 + 1] = right * g.right;
+        out.Put(i, left * g.left, right * g.right);
         v.position += step;
     }
     written = end;
@@ -452,9 +462,11 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
     const bool threeD = (v.mode & kMode3D) != 0;
     const float gain = v.volume * (v.mute ? 0.0f : 1.0f) * (threeD ? v.rolloffGain : 1.0f);
     const float pan = threeD ? v.pan3D : v.pan;
-    // The voice mixes into the block its channel's output data reads, then
-    // into the bus; the frames it writes no silence first, the rest after.
+    // The voice mixes into the block its channel's output data reads and
+    // into the bus together; the frames it does not write are silence in
+    // its block and leave the bus as it was.
     float* out = voiceLast[index].Data();
+    const VoiceSink sink{out, bus};
     unsigned written = begin;
     bool alive = true;
     if (v.effect != nullptr)
@@ -477,10 +489,7 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
         }
         const PanGains g = PanFor(kBusChannels, pan, gain);
         for (unsigned i = begin; i < end; ++i)
-        {
-            out[i * 2] *= g.left;
-            out[i * 2 + 1] *= g.right;
-        }
+            sink.Put(i, out[i * 2] * g.left, out[i * 2 + 1] * g.right);
     }
     else if (v.sound != nullptr)
     {
@@ -502,26 +511,23 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
             const int64_t last = (v.position + step * static_cast<int64_t>(end - begin)) >> 32;
             if (step >= 0)
                 streams->Fill(sound, static_cast<uint64_t>(first), static_cast<uint64_t>(last) + 1, loop);
-            alive = step >= 0 && MixStream(v, sound, step, out, begin, end, g, written);
+            alive = step >= 0 && MixStream(v, sound, step, sink, begin, end, g, written);
         }
         else
         {
             switch (sound.format)
             {
-            case kFormatPCM8: alive = MixSample<kFormatPCM8>(v, sound, step, out, begin, end, g, written); break;
-            case kFormatPCM16: alive = MixSample<kFormatPCM16>(v, sound, step, out, begin, end, g, written); break;
-            case kFormatPCM24: alive = MixSample<kFormatPCM24>(v, sound, step, out, begin, end, g, written); break;
-            case kFormatPCM32: alive = MixSample<kFormatPCM32>(v, sound, step, out, begin, end, g, written); break;
-            case kFormatPCMFloat: alive = MixSample<kFormatPCMFloat>(v, sound, step, out, begin, end, g, written); break;
+            case kFormatPCM8: alive = MixSample<kFormatPCM8>(v, sound, step, sink, begin, end, g, written); break;
+            case kFormatPCM16: alive = MixSample<kFormatPCM16>(v, sound, step, sink, begin, end, g, written); break;
+            case kFormatPCM24: alive = MixSample<kFormatPCM24>(v, sound, step, sink, begin, end, g, written); break;
+            case kFormatPCM32: alive = MixSample<kFormatPCM32>(v, sound, step, sink, begin, end, g, written); break;
+            case kFormatPCMFloat: alive = MixSample<kFormatPCMFloat>(v, sound, step, sink, begin, end, g, written); break;
             default: alive = false; break;
             }
         }
     }
     std::memset(out, 0, sizeof(float) * begin * kBusChannels);
     std::memset(out + written * kBusChannels, 0, sizeof(float) * (frames - written) * kBusChannels);
-    const size_t samples = static_cast<size_t>(frames) * kBusChannels;
-    for (size_t i = 0; i < samples; ++i)
-        bus[i] += out[i];
     if (v.room > -10000)
     {
         const float send = static_cast<float>(std::pow(10.0, v.room / 2000.0)) * sendGain;
@@ -531,7 +537,7 @@ void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
                 continue;
             const float amount = send * reverb->share;
             float* target = reverb->send.Data();
-            for (size_t i = 0; i < samples; ++i)
+            for (size_t i = begin * kBusChannels; i < written * kBusChannels; ++i)
                 target[i] += out[i] * amount;
         }
     }

@@ -1,7 +1,8 @@
 // The mixer against bad pitches and bad samples: a looping voice whose step is
 // longer than its sound stays inside it, a voice that ends leaves silence,
-// and samples that are not finite numbers never reach the bus or a reverb's
-// memory.
+// samples that are not finite numbers never reach the bus or a reverb's
+// memory, and every kind of voice adds to the bus what its channel's block
+// holds.
 
 #include "Host/AudioKit/tests/AudioKitTestSupport.h"
 
@@ -31,6 +32,20 @@ Sound* MakeFloatSound(System* system, const std::vector<float>& samples, int cha
     EXPECT_EQ(system->CreateSound(samples.data(), mode | kModeOpenMemory | kModeOpenRaw | kModeCreateSample | kMode2D,
                                   &info, &sound),
               kResultOK);
+    return sound;
+}
+
+/// A mono float stream of `frames` frames that the reader fills.
+Sound* MakeFloatStream(System* system, unsigned frames, Result (*read)(Sound*, void*, unsigned))
+{
+    CreateSoundInfo info;
+    info.length = frames * 4;
+    info.format = kFormatPCMFloat;
+    info.channels = 1;
+    info.frequency = kRate;
+    info.pcmRead = read;
+    Sound* sound = nullptr;
+    EXPECT_EQ(system->CreateSound(nullptr, kModeOpenUser | kModeCreateStream | kMode2D, &info, &sound), kResultOK);
     return sound;
 }
 
@@ -284,16 +299,7 @@ TEST(AudioKitMixer, NonFiniteSamplesAreSilenceAndLeaveTheReverbSound)
             bad = MakeFloatSound(system.Get(), samples, 1, kModeLoopOff);
         }
         else if (c.source == BadSource::NaNStream)
-        {
-            CreateSoundInfo info;
-            info.length = 2048 * 4;
-            info.format = kFormatPCMFloat;
-            info.channels = 1;
-            info.frequency = kRate;
-            info.pcmRead = &ReadNaNs;
-            ASSERT_EQ(system->CreateSound(nullptr, kModeOpenUser | kModeCreateStream | kMode2D, &info, &bad),
-                      kResultOK);
-        }
+            bad = MakeFloatStream(system.Get(), 2048, &ReadNaNs);
         else
         {
             EffectDescription description;
@@ -335,5 +341,134 @@ TEST(AudioKitMixer, NonFiniteSamplesAreSilenceAndLeaveTheReverbSound)
             bad->Release();
         good->Release();
         reverb->Release();
+    }
+}
+
+namespace
+{
+/// A stream reader of a ramp that goes on where its last read stopped.
+int g_StreamSample = 0;
+Result ReadRamp(Sound*, void* data, unsigned bytes)
+{
+    float* out = static_cast<float*>(data);
+    for (unsigned i = 0; i < bytes / 4; ++i, ++g_StreamSample)
+        out[i] = 0.05f + 0.001f * static_cast<float>(g_StreamSample % 500);
+    return kResultOK;
+}
+
+/// A unit that sounds a constant: what an effect played on a channel makes.
+Result Constant(EffectState*, float*, float* out, unsigned length, int channels, int)
+{
+    for (unsigned i = 0; i < length * channels; ++i)
+        out[i] = 0.3f;
+    return kResultOK;
+}
+
+enum class VoiceKind
+{
+    FloatSample,
+    Pcm16Sample,
+    Stream,
+    Unit,
+};
+} // namespace
+
+// Each kind of voice, starting inside a block over another voice that plays
+// throughout: the mix is the two channels' own blocks added, frame for
+// frame, in the block it starts and the next; before its start it adds
+// nothing and its block is silent.
+TEST(AudioKitMixer, EachVoiceAddsToTheMixTheBlockItsChannelGives)
+{
+    const struct
+    {
+        VoiceKind kind;
+        int channels;
+        double pitch;
+        const char* what;
+    } cases[] = {
+        {VoiceKind::FloatSample, 1, 1.0, "a mono sample at its own rate"},
+        {VoiceKind::FloatSample, 1, 1.37, "a mono sample at a pitch"},
+        {VoiceKind::FloatSample, 2, 1.0, "a stereo sample at its own rate"},
+        {VoiceKind::FloatSample, 2, 0.61, "a stereo sample at a pitch"},
+        {VoiceKind::FloatSample, 1, -1.0, "a mono sample backwards"},
+        {VoiceKind::Pcm16Sample, 1, 1.0, "a 16-bit sample at its own rate"},
+        {VoiceKind::Pcm16Sample, 1, 0.8, "a 16-bit sample at a pitch"},
+        {VoiceKind::Stream, 1, 1.0, "a stream at its own rate"},
+        {VoiceKind::Stream, 1, 1.5, "a stream at a pitch"},
+        {VoiceKind::Unit, 2, 1.0, "an effect unit on a channel"},
+    };
+    constexpr unsigned kBlock = 512;
+    constexpr uint64_t kStart = 300;
+    for (const auto& c : cases)
+    {
+        TestSystem system(kRate, kBlock);
+        const std::vector<float> ramp = Ramp(4000, c.channels);
+        Sound* under = MakeFloatSound(system.Get(), Ramp(3000, 1), 1, kModeLoopNormal);
+        Sound* sound = nullptr;
+        Effect* unit = nullptr;
+        Channel background, voice;
+        ASSERT_EQ(system->PlaySound(under, false, &background), kResultOK);
+        if (c.kind == VoiceKind::FloatSample)
+            sound = MakeFloatSound(system.Get(), ramp, c.channels, kModeLoopNormal);
+        else if (c.kind == VoiceKind::Pcm16Sample)
+        {
+            std::vector<int16_t> samples(ramp.size());
+            for (size_t i = 0; i < ramp.size(); ++i)
+                samples[i] = static_cast<int16_t>(ramp[i] * 30000.0f);
+            const std::vector<uint8_t> wav = AudioKitTests::MakeWav16(samples, kRate);
+            CreateSoundInfo info;
+            info.length = static_cast<unsigned>(wav.size());
+            ASSERT_EQ(system->CreateSound(wav.data(), kModeOpenMemory | kModeCreateSample | kMode2D | kModeLoopNormal,
+                                          &info, &sound),
+                      kResultOK);
+        }
+        else if (c.kind == VoiceKind::Stream)
+        {
+            g_StreamSample = 0;
+            sound = MakeFloatStream(system.Get(), 100000, &ReadRamp);
+        }
+        if (c.kind == VoiceKind::Unit)
+        {
+            EffectDescription description;
+            std::strcpy(description.name, "constant");
+            description.read = &Constant;
+            ASSERT_EQ(system->CreateEffect(&description, &unit), kResultOK);
+            ASSERT_EQ(system->PlayEffect(unit, true, &voice), kResultOK);
+        }
+        else
+        {
+            ASSERT_EQ(system->PlaySound(sound, true, &voice), kResultOK);
+            ASSERT_EQ(voice.SetFrequency(static_cast<float>(kRate * c.pitch)), kResultOK);
+        }
+        ASSERT_EQ(voice.SetPan(0.4f), kResultOK);
+        ASSERT_EQ(voice.SetVolume(0.7f), kResultOK);
+        ASSERT_EQ(voice.SetDelay(kDelayStartAtClock, kStart), kResultOK);
+        ASSERT_EQ(voice.SetPaused(false), kResultOK);
+        for (int block = 0; block < 2; ++block)
+        {
+            const std::vector<float> mix = system.Mix(1);
+            int wrong = 0, silentAfter = 0, soundingBefore = 0;
+            for (int side = 0; side < 2; ++side)
+            {
+                std::vector<float> own(kBlock), below(kBlock);
+                ASSERT_EQ(voice.GetWaveData(own.data(), kBlock, side), kResultOK);
+                ASSERT_EQ(background.GetWaveData(below.data(), kBlock, side), kResultOK);
+                for (unsigned i = 0; i < kBlock; ++i)
+                {
+                    wrong += !(std::fabs(mix[i * 2 + side] - (below[i] + own[i])) <= 1e-6f);
+                    const bool started = block > 0 || i >= kStart;
+                    silentAfter += started && own[i] == 0.0f;
+                    soundingBefore += !started && own[i] != 0.0f;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << c.what << ", block " << block;
+            EXPECT_EQ(silentAfter, 0) << c.what << ", block " << block;
+            EXPECT_EQ(soundingBefore, 0) << c.what << ", block " << block;
+        }
+        if (unit != nullptr)
+            unit->Release();
+        if (sound != nullptr)
+            sound->Release();
+        under->Release();
     }
 }
