@@ -196,6 +196,17 @@ Texel RimTexel(int x, int y)
     return x % 4 + y % 4 < 3 ? Texel{236, 128, 40, 255} : Texel{112, 144, 176, 255};
 }
 
+// Orange and blue (on the 4-bit steps) either side of a diagonal, each a
+// checkerboard of its colour `step` above and below.
+std::function<Texel(int, int)> ShadedHues(int step)
+{
+    return [step](int x, int y) {
+        const int d = (x + y) % 2 ? step : -step;
+        return x + y < 3 ? Texel{uint8_t(221 + d), uint8_t(119 + d), uint8_t(51 + d), 255}
+                         : Texel{uint8_t(85 + d), uint8_t(136 + d), uint8_t(187 + d), 255};
+    };
+}
+
 // Blocks that ETC1 holds badly and one of ETC2's modes holds well.
 std::vector<ModeCase> ETC2ModeCases()
 {
@@ -216,13 +227,12 @@ std::vector<ModeCase> ETC2ModeCases()
              return Texel{shade, shade, uint8_t(shade + 17), 255};
          }),
          {"T"}, 2, 1.0},
-        // Both hues shaded by the same step: two colours, each with the distance either side.
-        {"two shaded hues", Make(4, 4, [](int x, int y) {
-             const int step = (x + y) % 2 ? 16 : -16;
-             return x + y < 3 ? Texel{uint8_t(221 + step), uint8_t(119 + step), uint8_t(51 + step), 255}
-                              : Texel{uint8_t(85 + step), uint8_t(136 + step), uint8_t(187 + step), 255};
-         }),
-         {"H"}, 2, 1.0},
+        // Both hues shaded by the same step: two colours, each with the
+        // distance either side. The distance's codeword keeps its low bit in
+        // the colours' order, so an odd and an even one between them need
+        // the colours written both ways round.
+        {"two shaded hues, 16 apart", Make(4, 4, ShadedHues(16)), {"H"}, 2, 1.0},
+        {"two shaded hues, 11 apart", Make(4, 4, ShadedHues(11)), {"H"}, 2, 1.0},
     };
 }
 

@@ -14,7 +14,11 @@ tools/read-serialized-files, not the engine):
   encoding (etc-encode's) those bounds refuse, since ETC_RGB4 is offered
   first;
 - no two textures hold the same texels (a texture two files draw is one
-  object the other file references, not a copy).
+  object the other file references, not a copy);
+- the bounds themselves, on a small sun on a sky gradient: as ETC_RGB4 it
+  passes the mean and the percentile, its rim a few texels, but not the
+  worst block's bound, which its blocks along the rim break; as ETC2_RGB it
+  passes all three.
 
     texel_formats_check.py --data DATA_FOLDER --source SOURCE_FOLDER --etc-encode ETC_ENCODE
 """
@@ -128,6 +132,33 @@ def encoded_differences(where, texel_format, shipped, drawn):
     return failures
 
 
+def sun_on_sky(width=256, height=256, radius=8.0):
+    """Opaque RGBA texels: a vertical sky gradient with an orange disc
+    (its rim blended by cover) off the block grid."""
+    y, x = numpy.mgrid[0:height, 0:width].astype(float)
+    t = y / height
+    sky = numpy.stack([120 + 60 * t, 160 + 50 * t, 200 + 30 * t], axis=-1)
+    cover = numpy.clip(radius + 0.5 - numpy.hypot(x - 100.3, y - 60.7), 0, 1)[..., None]
+    rgb = sky * (1 - cover) + numpy.array([240.0, 150.0, 40.0]) * cover
+    out = numpy.full((height, width, 4), 255, dtype=numpy.uint8)
+    out[..., :3] = numpy.round(rgb).astype(numpy.uint8)
+    return out
+
+
+def bound_failures():
+    art, failures = sun_on_sky(), []
+    for etc_format, accepted in zip(texel_formats.ETC_FORMATS, (False, True)):
+        _, mean, rare, block = texel_formats.etc_error(art, texel_formats.as_etc(art, etc_format))
+        print("a sun on the sky as %s: %s" % (etc_format, etc_figures(mean, rare, block)))
+        if not (mean <= texel_formats.ETC_MEAN and rare <= texel_formats.ETC_RARE):
+            failures.append("a sun on the sky as %s: beyond the mean or the percentile bound, which only the "
+                            "block bound should refuse it by" % etc_format)
+        if texel_formats.etc_acceptable(mean, rare, block) != accepted:
+            failures.append("a sun on the sky as %s is %s; its rim's blocks should %s" % (
+                etc_format, "accepted" if not accepted else "refused", "be refused" if not accepted else "pass"))
+    return failures
+
+
 def narrowed(texels, texel_format):
     """The texels as the builder's narrowing to `texel_format` keeps them."""
     out = texels.astype(numpy.int32)
@@ -208,7 +239,7 @@ def main():
     parser.add_argument("--etc-encode", required=True, help="the data builder's ETC encoder")
     args = parser.parse_args()
     texel_formats.ENCODER = args.etc_encode
-    failures = check(args.data, args.source)
+    failures = bound_failures() + check(args.data, args.source)
     print("\n".join(failures) if failures else "the textures ship as their PNGs, each once")
     return 1 if failures else 0
 
