@@ -179,6 +179,20 @@ std::array<uint16_t, 4> Splits(const Block& block)
     return {Groups(block, 2)[1], three[0], three[1], three[2]};
 }
 
+// The groups fitted so far: the seeds may give one split twice.
+struct Tried
+{
+    uint16_t groups[8];
+    int count = 0;
+    bool Add(uint16_t group)
+    {
+        if (std::find(groups, groups + count, group) != groups + count)
+            return false;
+        groups[count++] = group;
+        return true;
+    }
+};
+
 uint64_t IndexBits(const int indices[16])
 {
     uint64_t word = 0;
@@ -377,14 +391,12 @@ uint64_t FitT(const uint8_t texels[64])
 {
     const Block block = Read(texels);
     TFit best;
-    uint16_t tried[8];
-    int triedCount = 0;
+    Tried tried;
     for (const uint16_t split : Splits(block))
         for (const uint16_t single : {split, uint16_t(~split)})
         {
-            if (std::find(tried, tried + triedCount, single) != tried + triedCount)
+            if (!tried.Add(single))
                 continue;
-            tried[triedCount++] = single;
             const TFit first = FitTGroups(block, single);
             for (const TFit& fit : {first, FitTGroups(block, Texels(first.indices, 0, 0))})
                 if (best.error < 0 || fit.error < best.error)
@@ -402,15 +414,12 @@ uint64_t FitH(const uint8_t texels[64])
 {
     const Block block = Read(texels);
     HFit best;
-    uint16_t tried[4];
-    int triedCount = 0;
+    Tried tried;
     for (const uint16_t split : Splits(block))
     {
         // A split and its complement are the same two groups.
-        const uint16_t key = std::min(split, uint16_t(~split));
-        if (std::find(tried, tried + triedCount, key) != tried + triedCount)
+        if (!tried.Add(std::min(split, uint16_t(~split))))
             continue;
-        tried[triedCount++] = key;
         const HFit first = FitHGroups(block, split);
         if (first.error < 0)
             continue;

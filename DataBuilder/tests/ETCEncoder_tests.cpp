@@ -64,6 +64,14 @@ Error Compare(const Image& source, const std::vector<uint8_t>& decoded, int firs
     return error;
 }
 
+void ExpectWithin(const Image& source, const std::vector<uint8_t>& decoded, int first, int last, int maxError,
+                  double meanError)
+{
+    const Error error = Compare(source, decoded, first, last);
+    EXPECT_LE(error.max, maxError);
+    EXPECT_LE(error.mean, meanError);
+}
+
 struct Case
 {
     const char* what;
@@ -156,9 +164,7 @@ TEST_F(ETCEncoderOnMesa, AlphaBlocksDecodeWithinTheirBound)
         const std::vector<uint8_t> decoded =
             s_Mesa->Decode(GL_COMPRESSED_RGBA8_ETC2_EAC, c.image.width, c.image.height, blocks);
         ASSERT_EQ(decoded.size(), c.image.rgba.size()) << "Mesa refused the upload";
-        const Error alpha = Compare(c.image, decoded, 3, 3);
-        EXPECT_LE(alpha.max, c.maxError);
-        EXPECT_LE(alpha.mean, c.meanError);
+        ExpectWithin(c.image, decoded, 3, 3, c.maxError, c.meanError);
         // The colour block behind the alpha: flat colours within ETC1's flat bound.
         EXPECT_LE(Compare(c.image, decoded, 0, 2).max, 6);
     }
@@ -247,9 +253,7 @@ TEST_F(ETCEncoderOnMesa, ETC2ModesHoldWhatETC1CannotAndDecodeAsTheEngineDecodes)
         const std::vector<uint8_t> decoded =
             s_Mesa->Decode(GL_COMPRESSED_RGB8_ETC2, c.image.width, c.image.height, blocks);
         ASSERT_EQ(decoded.size(), c.image.rgba.size()) << "Mesa refused the upload";
-        const Error error = Compare(c.image, decoded, 0, 2);
-        EXPECT_LE(error.max, c.maxError);
-        EXPECT_LE(error.mean, c.meanError);
+        ExpectWithin(c.image, decoded, 0, 2, c.maxError, c.meanError);
         // ETC1 misses each by more: the case needs the mode.
         const std::vector<uint8_t> etc1 = s_Mesa->Decode(
             GL_COMPRESSED_RGB8_ETC2, c.image.width, c.image.height,
