@@ -16,14 +16,13 @@ int main(int argc, char** argv)
     struct Named
     {
         const char* name;
-        TextureFormat format;
         std::vector<uint8_t> (*encode)(const uint8_t*, int, int);
         TextureFormat decodeAs; // ETC1 blocks read as ETC2 alike: the encoder keeps the differential colour in range
     };
     static const Named kFormats[] = {
-        {"ETC_RGB4", TextureFormat::ETC_RGB4, ETCEncoder::EncodeETC1, TextureFormat::ETC2_RGB},
-        {"ETC2_RGB", TextureFormat::ETC2_RGB, ETCEncoder::EncodeETC2RGB, TextureFormat::ETC2_RGB},
-        {"ETC2_RGBA8", TextureFormat::ETC2_RGBA8, ETCEncoder::EncodeETC2RGBA8, TextureFormat::ETC2_RGBA8},
+        {"ETC_RGB4", ETCEncoder::EncodeETC1, TextureFormat::ETC2_RGB},
+        {"ETC2_RGB", ETCEncoder::EncodeETC2RGB, TextureFormat::ETC2_RGB},
+        {"ETC2_RGBA8", ETCEncoder::EncodeETC2RGBA8, TextureFormat::ETC2_RGBA8},
     };
     const Named* named = nullptr;
     for (const Named& n : kFormats)

@@ -255,6 +255,7 @@ uint64_t ETC1Word(const uint8_t texels[64])
     return word;
 }
 
+// 16 texels, 3 channels, each off by 2 (squared).
 constexpr long kTwoHueWorthTrying = 16 * 3 * 2 * 2;
 
 // The squared error of the block's texels as the engine's decoder reads the word.

@@ -247,7 +247,8 @@ TEST_F(ETCEncoderOnMesa, ETC2ModesHoldWhatETC1CannotAndDecodeAsTheEngineDecodes)
     for (const ModeCase& c : ETC2ModeCases())
     {
         SCOPED_TRACE(c.what);
-        const std::vector<uint8_t> blocks = ::ETCEncoder::EncodeETC2RGB(c.image.rgba.data(), c.image.width, c.image.height);
+        const std::vector<uint8_t> blocks =
+            ::ETCEncoder::EncodeETC2RGB(c.image.rgba.data(), c.image.width, c.image.height);
         for (size_t b = 0; b < blocks.size(); b += 8)
             EXPECT_EQ(c.modes.count(ModeOf(&blocks[b])), 1u) << "block " << b / 8 << " is " << ModeOf(&blocks[b]);
         const std::vector<uint8_t> decoded =
