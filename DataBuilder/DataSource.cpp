@@ -33,7 +33,7 @@
 //   "image": { "png": "road.png",          a Texture2D's one image, or
 //              "faces": ["px.png", ...],   a Cubemap's six (+X, -X, +Y, -Y, +Z, -Z)
 //              "format": "RGBA32",         RGBA32, ARGB32, RGB24, Alpha8, RGB565, RGBA4444,
-//                                          or ETC_RGB4 or ETC2_RGBA8, encoded here
+//                                          or ETC_RGB4, ETC2_RGB or ETC2_RGBA8, encoded here
 //              "mipmaps": true }           optional; default true (false for ETC)
 //   "image": { "builtin": "Soft.psd" }     the built-in spot cookie, made in code
 //

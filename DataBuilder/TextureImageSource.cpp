@@ -34,7 +34,8 @@ struct FormatName
 const FormatName kFormats[] = {
     {"RGBA32", TextureFormat::RGBA32}, {"ARGB32", TextureFormat::ARGB32},     {"RGB24", TextureFormat::RGB24},
     {"Alpha8", TextureFormat::Alpha8}, {"RGB565", TextureFormat::RGB565},     {"RGBA4444", TextureFormat::RGBA4444},
-    {"ETC_RGB4", TextureFormat::ETC_RGB4}, {"ETC2_RGBA8", TextureFormat::ETC2_RGBA8},
+    {"ETC_RGB4", TextureFormat::ETC_RGB4}, {"ETC2_RGB", TextureFormat::ETC2_RGB},
+    {"ETC2_RGBA8", TextureFormat::ETC2_RGBA8},
 };
 
 bool FormatFromName(const json& value, TextureFormat& format)
@@ -123,9 +124,10 @@ bool FillEncodedImage(Texture2D& texture, const Texture2D& decoded, TextureForma
     std::vector<UInt8> rgba(static_cast<size_t>(width) * height * 4);
     ImageReference rgbaView(width, height, width * 4, TextureFormat::RGBA32, rgba.data());
     rgbaView.BlitImage(source, kBlitNoScale);
-    const std::vector<uint8_t> blocks = format == TextureFormat::ETC_RGB4
-                                            ? ETCEncoder::EncodeETC1(rgba.data(), width, height)
-                                            : ETCEncoder::EncodeETC2RGBA8(rgba.data(), width, height);
+    const auto encode = format == TextureFormat::ETC_RGB4   ? ETCEncoder::EncodeETC1
+                        : format == TextureFormat::ETC2_RGB ? ETCEncoder::EncodeETC2RGB
+                                                            : ETCEncoder::EncodeETC2RGBA8;
+    const std::vector<uint8_t> blocks = encode(rgba.data(), width, height);
     if (!texture.InitTexture(width, height, format, 0, 1) || texture.GetRawImageDataSize() < blocks.size())
     {
         error = FormatString("image: an ETC texture cannot be %d x %d", width, height);
@@ -188,7 +190,8 @@ bool FillTextureFromImageSource(Texture2D& texture, const json& image, const std
     TextureFormat format = TextureFormat::RGBA32;
     if (!FormatFromName(image.value("format", json()), format))
     {
-        error = "image: \"format\" must be RGBA32, ARGB32, RGB24, Alpha8, RGB565, RGBA4444, ETC_RGB4 or ETC2_RGBA8";
+        error = "image: \"format\" must be RGBA32, ARGB32, RGB24, Alpha8, RGB565, RGBA4444, ETC_RGB4, ETC2_RGB or "
+                "ETC2_RGBA8";
         return false;
     }
     const json mipmaps = image.value("mipmaps", json(true));

@@ -13,12 +13,25 @@
 
 int main(int argc, char** argv)
 {
-    const bool etc1 = argc == 4 && std::strcmp(argv[1], "ETC_RGB4") == 0;
-    const bool rgba8 = argc == 4 && std::strcmp(argv[1], "ETC2_RGBA8") == 0;
-    const int width = argc == 4 ? std::atoi(argv[2]) : 0, height = argc == 4 ? std::atoi(argv[3]) : 0;
-    if ((!etc1 && !rgba8) || width <= 0 || height <= 0 || width > 8192 || height > 8192)
+    struct Named
     {
-        std::fprintf(stderr, "usage: etc-encode ETC_RGB4|ETC2_RGBA8 WIDTH HEIGHT < rgba > rgba\n");
+        const char* name;
+        std::vector<uint8_t> (*encode)(const uint8_t*, int, int);
+        TextureFormat decodeAs; // ETC1 blocks read as ETC2 alike: the encoder keeps the differential colour in range
+    };
+    static const Named kFormats[] = {
+        {"ETC_RGB4", ETCEncoder::EncodeETC1, TextureFormat::ETC2_RGB},
+        {"ETC2_RGB", ETCEncoder::EncodeETC2RGB, TextureFormat::ETC2_RGB},
+        {"ETC2_RGBA8", ETCEncoder::EncodeETC2RGBA8, TextureFormat::ETC2_RGBA8},
+    };
+    const Named* named = nullptr;
+    for (const Named& n : kFormats)
+        if (argc == 4 && std::strcmp(argv[1], n.name) == 0)
+            named = &n;
+    const int width = argc == 4 ? std::atoi(argv[2]) : 0, height = argc == 4 ? std::atoi(argv[3]) : 0;
+    if (named == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192)
+    {
+        std::fprintf(stderr, "usage: etc-encode ETC_RGB4|ETC2_RGB|ETC2_RGBA8 WIDTH HEIGHT < rgba > rgba\n");
         return 2;
     }
     std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
@@ -27,11 +40,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "etc-encode: fewer than %d x %d RGBA texels on standard input\n", width, height);
         return 1;
     }
-    const std::vector<uint8_t> blocks = etc1 ? ETCEncoder::EncodeETC1(texels.data(), width, height)
-                                             : ETCEncoder::EncodeETC2RGBA8(texels.data(), width, height);
-    // ETC1 blocks read as ETC2 alike: the encoder keeps the differential
-    // colour in range. The decoder writes whole blocks.
-    const TextureFormat format = etc1 ? TextureFormat::ETC2_RGB : TextureFormat::ETC2_RGBA8;
+    const std::vector<uint8_t> blocks = named->encode(texels.data(), width, height);
+    // The decoder writes whole blocks.
+    const TextureFormat format = named->decodeAs;
     const int blockWidth = (width + 3) / 4 * 4, blockHeight = (height + 3) / 4 * 4;
     std::vector<uint8_t> decoded(static_cast<size_t>(blockWidth) * blockHeight * 4);
     if (!DecompressTextureImage(format, width, height, blocks.data(), blocks.size(), blockWidth, blockHeight,

@@ -1,5 +1,7 @@
 #include "DataBuilder/etc/ETCEncoder.h"
 
+#include "DataBuilder/etc/ETC2Modes.h"
+#include "Runtime/image/decode/ETC2Decoder.h"
 #include "Runtime/image/decode/ETCTables.h"
 
 #include <algorithm>
@@ -169,9 +171,9 @@ std::vector<uint8_t> EncodeBlocks(const uint8_t* rgba, int width, int height, si
         }
     return out;
 }
-} // namespace
 
-void EncodeColorBlock(const uint8_t texels[64], uint8_t out[8])
+// The individual or differential block of least error.
+uint64_t ETC1Word(const uint8_t texels[64])
 {
     BlockFit best;
     for (const bool flip : {false, true})
@@ -250,7 +252,53 @@ void EncodeColorBlock(const uint8_t texels[64], uint8_t out[8])
             const int place = best.texels[h].places[t], index = best.halves[h].indices[t];
             word |= uint64_t(index >> 1) << (place + 16) | uint64_t(index & 1) << place;
         }
-    WriteBigEndian(word, out);
+    return word;
+}
+
+// 16 texels, 3 channels, each off by 2 (squared).
+constexpr long kTwoHueWorthTrying = 16 * 3 * 2 * 2;
+
+// The squared error of the block's texels as the engine's decoder reads the word.
+long DecodedError(const uint8_t texels[64], uint64_t word)
+{
+    uint8_t rgb[48];
+    DecodeETCColorBlock(word, rgb, nullptr, false);
+    long error = 0;
+    for (int i = 0; i < 16; ++i)
+        for (int c = 0; c < 3; ++c)
+        {
+            const int d = rgb[3 * i + c] - texels[4 * i + c];
+            error += d * d;
+        }
+    return error;
+}
+} // namespace
+
+void EncodeColorBlock(const uint8_t texels[64], uint8_t out[8])
+{
+    WriteBigEndian(ETC1Word(texels), out);
+}
+
+void EncodeETC2ColorBlock(const uint8_t texels[64], uint8_t out[8])
+{
+    uint64_t best = ETC1Word(texels);
+    long bestError = DecodedError(texels, best);
+    auto consider = [&](uint64_t word) {
+        if (const long error = DecodedError(texels, word); error < bestError)
+        {
+            best = word;
+            bestError = error;
+        }
+    };
+    consider(FitPlanar(texels));
+    // The two-hue modes cost the most to fit, and where the others come
+    // within 2 a channel (root mean square) they cannot show better.
+    if (bestError > kTwoHueWorthTrying)
+    {
+        consider(FitT(texels));
+        consider(FitH(texels));
+    }
+    WriteBigEndian(best, out);
 }
 
 void EncodeAlphaBlock(const uint8_t texels[64], uint8_t out[8])
@@ -310,11 +358,17 @@ std::vector<uint8_t> EncodeETC1(const uint8_t* rgba, int width, int height)
     return EncodeBlocks(rgba, width, height, 8, [](const uint8_t* block, uint8_t* out) { EncodeColorBlock(block, out); });
 }
 
+std::vector<uint8_t> EncodeETC2RGB(const uint8_t* rgba, int width, int height)
+{
+    return EncodeBlocks(rgba, width, height, 8,
+                        [](const uint8_t* block, uint8_t* out) { EncodeETC2ColorBlock(block, out); });
+}
+
 std::vector<uint8_t> EncodeETC2RGBA8(const uint8_t* rgba, int width, int height)
 {
     return EncodeBlocks(rgba, width, height, 16, [](const uint8_t* block, uint8_t* out) {
         EncodeAlphaBlock(block, out);
-        EncodeColorBlock(block, out + 8);
+        EncodeETC2ColorBlock(block, out + 8);
     });
 }
 } // namespace ETCEncoder

@@ -4,6 +4,7 @@
 // allows for it.
 
 #include "DataBuilder/etc/ETCEncoder.h"
+#include "Runtime/image/decode/DecompressTextureImage.h"
 #include "Runtime/image/tests/MesaTest.h"
 
 #include <GLES3/gl3.h>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -59,6 +62,14 @@ Error Compare(const Image& source, const std::vector<uint8_t>& decoded, int firs
         }
     error.mean = static_cast<double>(sum) / static_cast<double>(count);
     return error;
+}
+
+void ExpectWithin(const Image& source, const std::vector<uint8_t>& decoded, int first, int last, int maxError,
+                  double meanError)
+{
+    const Error error = Compare(source, decoded, first, last);
+    EXPECT_LE(error.max, maxError);
+    EXPECT_LE(error.mean, meanError);
 }
 
 struct Case
@@ -153,12 +164,156 @@ TEST_F(ETCEncoderOnMesa, AlphaBlocksDecodeWithinTheirBound)
         const std::vector<uint8_t> decoded =
             s_Mesa->Decode(GL_COMPRESSED_RGBA8_ETC2_EAC, c.image.width, c.image.height, blocks);
         ASSERT_EQ(decoded.size(), c.image.rgba.size()) << "Mesa refused the upload";
-        const Error alpha = Compare(c.image, decoded, 3, 3);
-        EXPECT_LE(alpha.max, c.maxError);
-        EXPECT_LE(alpha.mean, c.meanError);
-        // The colour block behind the alpha is the ETC1 encoder's: flat colours within its flat bound.
+        ExpectWithin(c.image, decoded, 3, 3, c.maxError, c.meanError);
+        // The colour block behind the alpha: flat colours within ETC1's flat bound.
         EXPECT_LE(Compare(c.image, decoded, 0, 2).max, 6);
     }
+}
+
+// The mode an ETC2 decoder reads a colour block in: its differential bit,
+// then which of the three channels' sums leaves its range.
+std::string ModeOf(const uint8_t* block)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = v << 8 | block[i];
+    if ((v >> 33 & 1) == 0)
+        return "individual";
+    auto overflows = [v](int high) {
+        const int base = static_cast<int>(v >> (high - 4) & 31), delta = static_cast<int>(v >> (high - 7) & 7);
+        const int sum = base + (delta >= 4 ? delta - 8 : delta);
+        return sum < 0 || sum > 31;
+    };
+    return overflows(63) ? "T" : overflows(55) ? "H" : overflows(47) ? "planar" : "differential";
+}
+
+struct ModeCase
+{
+    const char* what;
+    Image image;
+    std::set<std::string> modes; // every block in one of these
+    int maxError;
+    double meanError;
+};
+
+// A block of two hues (orange and grey-blue, as a sun's rim on the sky) split by a diagonal.
+Texel RimTexel(int x, int y)
+{
+    return x % 4 + y % 4 < 3 ? Texel{236, 128, 40, 255} : Texel{112, 144, 176, 255};
+}
+
+// Orange and blue (on the 4-bit steps) either side of a diagonal, each a
+// checkerboard of its colour `step` above and below.
+std::function<Texel(int, int)> ShadedHues(int step)
+{
+    return [step](int x, int y) {
+        const int d = (x + y) % 2 ? step : -step;
+        return x + y < 3 ? Texel{uint8_t(221 + d), uint8_t(119 + d), uint8_t(51 + d), 255}
+                         : Texel{uint8_t(85 + d), uint8_t(136 + d), uint8_t(187 + d), 255};
+    };
+}
+
+// Blocks that ETC1 holds badly and one of ETC2's modes holds well.
+std::vector<ModeCase> ETC2ModeCases()
+{
+    return {
+        // A plane in every channel: the corner colours interpolate it within their rounding.
+        {"a slope in three channels", Make(16, 16, [](int x, int y) {
+             return Texel{uint8_t(20 + 9 * x + 3 * y), uint8_t(230 - 5 * x - 7 * y), uint8_t(60 + 4 * x + 6 * y), 255};
+         }),
+         {"planar"}, 3, 1.0},
+        // Colours between the 4-bit steps, which the paint colours round.
+        {"two hues across a diagonal", Make(8, 8, RimTexel), {"T", "H"}, 8, 3.0},
+        // One hue flat, the other in its shades: a colour, and a colour with
+        // a distance either side (colours on the 4-bit steps, held exactly).
+        {"a flat hue beside a shaded one", Make(4, 4, [](int x, int y) {
+             if (x + y < 3)
+                 return Texel{34, 204, 68, 255};
+             const uint8_t shade = uint8_t(119 + 23 * ((x + y) % 3 - 1));
+             return Texel{shade, shade, uint8_t(shade + 17), 255};
+         }),
+         {"T"}, 2, 1.0},
+        // Both hues shaded by the same step: two colours, each with the
+        // distance either side. The distance's codeword keeps its low bit in
+        // the colours' order, so an odd and an even one between them need
+        // the colours written both ways round.
+        {"two shaded hues, 16 apart", Make(4, 4, ShadedHues(16)), {"H"}, 2, 1.0},
+        {"two shaded hues, 11 apart", Make(4, 4, ShadedHues(11)), {"H"}, 2, 1.0},
+    };
+}
+
+TEST_F(ETCEncoderOnMesa, ETC2ModesHoldWhatETC1CannotAndDecodeAsTheEngineDecodes)
+{
+    for (const ModeCase& c : ETC2ModeCases())
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> blocks =
+            ::ETCEncoder::EncodeETC2RGB(c.image.rgba.data(), c.image.width, c.image.height);
+        for (size_t b = 0; b < blocks.size(); b += 8)
+            EXPECT_EQ(c.modes.count(ModeOf(&blocks[b])), 1u) << "block " << b / 8 << " is " << ModeOf(&blocks[b]);
+        const std::vector<uint8_t> decoded =
+            s_Mesa->Decode(GL_COMPRESSED_RGB8_ETC2, c.image.width, c.image.height, blocks);
+        ASSERT_EQ(decoded.size(), c.image.rgba.size()) << "Mesa refused the upload";
+        ExpectWithin(c.image, decoded, 0, 2, c.maxError, c.meanError);
+        // ETC1 misses each by more: the case needs the mode.
+        const std::vector<uint8_t> etc1 = s_Mesa->Decode(
+            GL_COMPRESSED_RGB8_ETC2, c.image.width, c.image.height,
+            ::ETCEncoder::EncodeETC1(c.image.rgba.data(), c.image.width, c.image.height));
+        EXPECT_GT(Compare(c.image, etc1, 0, 2).max, c.maxError);
+        // The engine's own decoder, which the ES 2 device and etc-encode use, reads the same texels.
+        std::vector<uint8_t> engine(decoded.size());
+        ASSERT_TRUE(DecompressTextureImage(TextureFormat::ETC2_RGB, c.image.width, c.image.height, blocks.data(),
+                                           blocks.size(), c.image.width, c.image.height, engine.data()));
+        EXPECT_EQ(engine, decoded);
+    }
+}
+
+// Noise and a photograph-like mix: the chooser never takes a mode that
+// decodes worse than the ETC1 block it had, and every mode it takes
+// decodes on Mesa as the engine decodes it.
+TEST_F(ETCEncoderOnMesa, ETC2BlocksAreNeverWorseThanETC1)
+{
+    std::mt19937 random(86);
+    const Image noise = Make(64, 64, [&random](int x, int y) {
+        const int kind = (x / 4 + y / 4) % 4; // noise, a slope, two hues, one hue with noise
+        const int n = static_cast<int>(random() % 64);
+        switch (kind)
+        {
+        case 0: return Texel{uint8_t(random()), uint8_t(random()), uint8_t(random()), 255};
+        case 1: return Texel{uint8_t(4 * x), uint8_t(255 - 3 * y), uint8_t(2 * x + y), 255};
+        case 2: return (x + 2 * y + n / 32) % 7 < 3 ? RimTexel(0, 0) : RimTexel(3, 3);
+        default: return Texel{uint8_t(100 + n), uint8_t(150 + n / 2), uint8_t(40 + n), 255};
+        }
+    });
+    const std::vector<uint8_t> etc2 = ::ETCEncoder::EncodeETC2RGB(noise.rgba.data(), 64, 64);
+    const std::vector<uint8_t> etc1 = ::ETCEncoder::EncodeETC1(noise.rgba.data(), 64, 64);
+    const std::vector<uint8_t> decoded2 = s_Mesa->Decode(GL_COMPRESSED_RGB8_ETC2, 64, 64, etc2);
+    const std::vector<uint8_t> decoded1 = s_Mesa->Decode(GL_COMPRESSED_RGB8_ETC2, 64, 64, etc1);
+    ASSERT_EQ(decoded2.size(), noise.rgba.size());
+    ASSERT_EQ(decoded1.size(), noise.rgba.size());
+    std::set<std::string> modes;
+    for (int block = 0; block < 256; ++block)
+    {
+        modes.insert(ModeOf(&etc2[static_cast<size_t>(block) * 8]));
+        long error[2] = {0, 0};
+        for (int t = 0; t < 16; ++t)
+        {
+            const size_t p = 4 * (static_cast<size_t>(block / 16 * 4 + t / 4) * 64 + block % 16 * 4 + t % 4);
+            for (int c = 0; c < 3; ++c)
+            {
+                error[0] += (decoded1[p + c] - noise.rgba[p + c]) * (decoded1[p + c] - noise.rgba[p + c]);
+                error[1] += (decoded2[p + c] - noise.rgba[p + c]) * (decoded2[p + c] - noise.rgba[p + c]);
+            }
+        }
+        EXPECT_LE(error[1], error[0]) << "block " << block << " (" << ModeOf(&etc2[static_cast<size_t>(block) * 8])
+                                      << ")";
+    }
+    for (const char* mode : {"planar", "T", "H"})
+        EXPECT_EQ(modes.count(mode), 1u) << "no block took the " << mode << " mode";
+    std::vector<uint8_t> engine(decoded2.size());
+    ASSERT_TRUE(DecompressTextureImage(TextureFormat::ETC2_RGB, 64, 64, etc2.data(), etc2.size(), 64, 64,
+                                       engine.data()));
+    EXPECT_EQ(engine, decoded2);
 }
 
 TEST(ETCEncoder, TheSameTexelsGiveTheSameBytes)
@@ -168,6 +323,7 @@ TEST(ETCEncoder, TheSameTexelsGiveTheSameBytes)
     for (uint8_t& v : noise)
         v = static_cast<uint8_t>(random());
     EXPECT_EQ(::ETCEncoder::EncodeETC1(noise.data(), 32, 32), ::ETCEncoder::EncodeETC1(noise.data(), 32, 32));
+    EXPECT_EQ(::ETCEncoder::EncodeETC2RGB(noise.data(), 32, 32), ::ETCEncoder::EncodeETC2RGB(noise.data(), 32, 32));
     EXPECT_EQ(::ETCEncoder::EncodeETC2RGBA8(noise.data(), 32, 32), ::ETCEncoder::EncodeETC2RGBA8(noise.data(), 32, 32));
 }
 } // namespace

@@ -61,7 +61,8 @@ TEST_F(TextureSources, TexturesAndCubemapsTakeTheirPixelsFromPNGs)
         {"id": 2, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "RGBA32", "mipmaps": false}},
         {"id": 3, "class": "Cubemap", "image": {"format": "RGB24", "faces": )") + kFaces + R"(}},
         {"id": 4, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "ETC_RGB4", "mipmaps": false}},
-        {"id": 5, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "ETC2_RGBA8", "mipmaps": false}})");
+        {"id": 5, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "ETC2_RGBA8", "mipmaps": false}},
+        {"id": 6, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "ETC2_RGB", "mipmaps": false}})");
     const std::string data = PathOf("data/good");
     {
         BuildLogCapture log;
@@ -70,7 +71,7 @@ TEST_F(TextureSources, TexturesAndCubemapsTakeTheirPixelsFromPNGs)
     }
     OpenDataFolder(data);
     const std::vector<int> ids = LoadFile("textures");
-    ASSERT_EQ(ids.size(), 5u);
+    ASSERT_EQ(ids.size(), 6u);
     auto* road = dynamic_cast<Texture2D*>(Object::FindObjectByInstanceID(ids[0]));
     auto* plain = dynamic_cast<Texture2D*>(Object::FindObjectByInstanceID(ids[1]));
     auto* cube = dynamic_cast<Cubemap*>(Object::FindObjectByInstanceID(ids[2]));
@@ -123,7 +124,8 @@ TEST_F(TextureSources, TexturesAndCubemapsTakeTheirPixelsFromPNGs)
 
     // Encoded by the builder: whole blocks (two of a 5 x 3 image), no mips.
     for (const auto& [index, format, blockBytes] : {std::tuple{3, TextureFormat::ETC_RGB4, 8},
-                                                    std::tuple{4, TextureFormat::ETC2_RGBA8, 16}})
+                                                    std::tuple{4, TextureFormat::ETC2_RGBA8, 16},
+                                                    std::tuple{5, TextureFormat::ETC2_RGB, 8}})
     {
         auto* encoded = dynamic_cast<Texture2D*>(Object::FindObjectByInstanceID(ids[static_cast<size_t>(index)]));
         ASSERT_TRUE(encoded != nullptr);
@@ -147,7 +149,7 @@ TEST_F(TextureSources, BadImageEntriesAreReportedAndWriteNothing)
         {"not a texture", R"({"id": 1, "class": "GameObject", "image": {"png": "rgba8.png", "format": "RGBA32"}})",
          "\"image\" is only for a Texture2D or a Cubemap"},
         {"compressed format", R"({"id": 1, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "DXT1"}})",
-         "\"format\" must be RGBA32, ARGB32, RGB24, Alpha8, RGB565, RGBA4444, ETC_RGB4 or ETC2_RGBA8"},
+         "\"format\" must be RGBA32, ARGB32, RGB24, Alpha8, RGB565, RGBA4444, ETC_RGB4, ETC2_RGB or ETC2_RGBA8"},
         {"encoded with mips", R"({"id": 1, "class": "Texture2D", "image": {"png": "rgba8.png", "format": "ETC_RGB4"}})",
          "an ETC texture is a Texture2D with \"mipmaps\": false"},
         {"leaving the folder", R"({"id": 1, "class": "Texture2D", "image": {"png": "../rgba8.png", "format": "RGBA32"}})",

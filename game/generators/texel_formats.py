@@ -17,23 +17,30 @@ narrowing exact, so the error is at most half a step (4 of 255 for 5 bits,
 Opaque art that a generator offers as ETC (`etc_name`) ships as ETC_RGB4,
 an eighth of RGBA32's bytes, when the builder's encoder (the etc-encode
 program, named by make_content) keeps its shown texels' channels within
-ETC_MEAN of the art on average and all but one in a thousand within
-ETC_RARE: painted scenes pass (their worst texels are the few where two
-far hues meet in one half block, as a disc's rim on the sky); text, thin
-outlines and flat panels, whose blocks would show all along their edges,
-do not and stay RGB565. An ETC atlas's PNG holds the art itself: the
-builder encodes it, deterministically, into the texels etc-encode showed
-here (ETC_MEASURES keeps each offer's figures for lists/)."""
+ETC_MEAN of the art on average, all but one in a thousand within ETC_RARE,
+and every 4x4 block within ETC_BLOCK on average. The last is what a
+viewer sees: a disc's rim on the sky is a handful of texels, too few for
+the percentile, but each block along it is wrong all over, where ETC1
+cannot hold the two far hues of one half block, and at 2x the rim steps in
+blocks. Art ETC_RGB4 misses so ships as ETC2_RGB, the same size, when its
+planar, T and H blocks bring it within all three: every device the game
+runs on samples it (the ES 3 device directly; an ES 2 device decodes it on
+upload), while ETC_RGB4 stays first where it passes, an ES 2 device with
+ETC1 sampling it directly too. Text, thin outlines and flat panels, whose
+blocks would show all along their edges, pass neither and stay RGB565.
+An ETC atlas's PNG holds the art itself: the builder encodes it,
+deterministically, into the texels etc-encode showed here (ETC_MEASURES
+keeps each offer's figures for lists/)."""
 
 import subprocess
 
 import numpy
 
 OPAQUE, TRANSLUCENT, CUT_OUT = "RGB565", "RGBA4444", "RGBA32"
-ETC = "ETC_RGB4"
-ETC_MEAN, ETC_RARE, ETC_QUANTILE = 2.0, 32, 0.999
+ETC_FORMATS = ("ETC_RGB4", "ETC2_RGB")   # in the order offered
+ETC_MEAN, ETC_RARE, ETC_QUANTILE, ETC_BLOCK = 2.0, 32, 0.999, 16.0
 ENCODER = None       # the etc-encode program; without it nothing ships as ETC
-ETC_MEASURES = {}    # offered name: {"format", "max", "mean", "rare"}
+ETC_MEASURES = {}    # offered name: {"format", and each ETC format's {"max", "mean", "rare", "block"}}
 BITS = {OPAQUE: (5, 6, 5, 0), TRANSLUCENT: (4, 4, 4, 4), CUT_OUT: (8, 8, 8, 8)}
 
 
@@ -99,27 +106,37 @@ def rounded(texels, texel_format, premultiplied=False):
     return out
 
 
-def as_etc(texels):
-    """The RGBA texels as ETC_RGB4 ships them (etc-encode's answer)."""
+def as_etc(texels, etc_format):
+    """The RGBA texels as `etc_format` ships them (etc-encode's answer)."""
     height, width = texels.shape[:2]
-    run = subprocess.run([ENCODER, ETC, str(width), str(height)], input=numpy.ascontiguousarray(texels).tobytes(),
-                         capture_output=True, check=True)
+    run = subprocess.run([ENCODER, etc_format, str(width), str(height)],
+                         input=numpy.ascontiguousarray(texels).tobytes(), capture_output=True, check=True)
     return numpy.frombuffer(run.stdout, dtype=numpy.uint8).reshape(height, width, 4)
 
 
 def etc_error(texels, shipped):
-    """(largest, mean, ETC_QUANTILE-th) difference of a colour channel
-    between the art and its ETC texels, over the texels the art shows
-    (alpha 255)."""
+    """(largest, mean, ETC_QUANTILE-th, worst block's mean) difference of a
+    colour channel between the art and its ETC texels, over the texels the
+    art shows (alpha 255); the blocks are the 4x4 ones from the first row
+    and column, as the encoder cuts them."""
     shown = texels[..., 3] == 255
     if not shown.any():
-        return 0, 0.0, 0
-    gap = numpy.abs(texels[shown][:, :3].astype(numpy.int32) - shipped[shown][:, :3])
-    return int(gap.max()), float(gap.mean()), int(numpy.quantile(gap, ETC_QUANTILE))
+        return 0, 0.0, 0, 0.0
+    gap = numpy.abs(texels[..., :3].astype(numpy.int32) - shipped[..., :3]) * shown[..., None]
+    height, width = shown.shape
+    padded = (-height % 4, -width % 4)
+    blocks = numpy.pad(gap, ((0, padded[0]), (0, padded[1]), (0, 0)))
+    counts = numpy.pad(shown, ((0, padded[0]), (0, padded[1]))).astype(numpy.int64)
+    rows, columns = blocks.shape[0] // 4, blocks.shape[1] // 4
+    block_sums = blocks.reshape(rows, 4, columns, 4, 3).sum(axis=(1, 3, 4))
+    block_counts = counts.reshape(rows, 4, columns, 4).sum(axis=(1, 3)) * 3
+    worst = float((block_sums / numpy.maximum(block_counts, 1)).max())
+    values = gap[shown]
+    return int(values.max()), float(values.mean()), int(numpy.quantile(values, ETC_QUANTILE)), worst
 
 
-def etc_acceptable(mean, rare):
-    return mean <= ETC_MEAN and rare <= ETC_RARE
+def etc_acceptable(mean, rare, block):
+    return mean <= ETC_MEAN and rare <= ETC_RARE and block <= ETC_BLOCK
 
 
 def fit(texels, opaque=None, premultiplied=False, texel_format=None, etc_name=None):
@@ -136,12 +153,16 @@ def fit(texels, opaque=None, premultiplied=False, texel_format=None, etc_name=No
     else:
         texel_format = TRANSLUCENT if has_soft_edges(texels) else CUT_OUT
     if texel_format == OPAQUE and etc_name is not None and ENCODER is not None:
-        largest, mean, rare = etc_error(texels, as_etc(texels))
-        if etc_acceptable(mean, rare):
-            texel_format = ETC
-        ETC_MEASURES[etc_name] = {"format": texel_format, "max": largest, "mean": round(mean, 3), "rare": rare}
-        if texel_format == ETC:
+        measures = {"format": texel_format}
+        for etc_format in ETC_FORMATS:
+            largest, mean, rare, block = etc_error(texels, as_etc(texels, etc_format))
+            measures[etc_format] = {"max": largest, "mean": round(mean, 3), "rare": rare, "block": round(block, 3)}
+            if etc_acceptable(mean, rare, block):
+                measures["format"] = etc_format
+                break
+        ETC_MEASURES[etc_name] = measures
+        if measures["format"] in ETC_FORMATS:
             out = texels.copy()
             out[..., 3] = 255
-            return out, ETC
+            return out, measures["format"]
     return rounded(texels, texel_format, premultiplied), texel_format

@@ -9,11 +9,18 @@ tools/read-serialized-files, not the engine):
   generators round the art to it, so the narrowing loses nothing more;
 - an ETC texture's blocks, decoded here (tools/texture_texels.py, not the
   builder's encoder nor the engine's decoder), are its PNG within the error
-  texel_formats accepted the art by (the mean and the rare worst);
+  texel_formats accepted the art by (the mean, the rare worst and the
+  worst block's mean); one that ships as ETC2_RGB is art whose ETC_RGB4
+  encoding (etc-encode's) those bounds refuse, since ETC_RGB4 is offered
+  first;
 - no two textures hold the same texels (a texture two files draw is one
-  object the other file references, not a copy).
+  object the other file references, not a copy);
+- the bounds themselves, on a small sun on a sky gradient: as ETC_RGB4 it
+  passes the mean and the percentile, its rim a few texels, but not the
+  worst block's bound, which its blocks along the rim break; as ETC2_RGB it
+  passes all three.
 
-    texel_formats_check.py --data DATA_FOLDER --source SOURCE_FOLDER
+    texel_formats_check.py --data DATA_FOLDER --source SOURCE_FOLDER --etc-encode ETC_ENCODE
 """
 
 import argparse
@@ -39,7 +46,7 @@ from first_frame_check import read_png_pixels  # noqa: E402
 # Each 16-bit format's channels: (shift, bits) of R, G, B, A in a little-endian word.
 WORDS = {"RGB565": ((11, 5), (5, 6), (0, 5), None), "RGBA4444": ((12, 4), (8, 4), (4, 4), (0, 4))}
 BYTES_PER_TEXEL = {"RGB565": 2, "RGBA4444": 2, "RGBA32": 4, "Alpha8": 1}
-ENCODED = {"ETC_RGB4": texture_texels.ETC_RGB4}
+ENCODED = {"ETC_RGB4": texture_texels.ETC_RGB4, "ETC2_RGB": texture_texels.ETC2_RGB}
 ATLASES = os.sep + "Art" + os.sep   # the generators' rounded art; the fonts' glyphs are narrowed as baked
 
 
@@ -97,17 +104,59 @@ def decode(data, width, height, texel_format):
     return out
 
 
-def encoded_differences(where, shipped, drawn):
-    """An ETC texture's texels against its PNG (opaque art: alpha 255)."""
+def etc_figures(mean, rare, block):
+    return "%.2f on average, %d at the %g th percentile, %.2f in its worst block" % (
+        mean, rare, texel_formats.ETC_QUANTILE * 100, block)
+
+
+def encoded_differences(where, texel_format, shipped, drawn):
+    """An ETC texture's texels against its PNG (opaque art: alpha 255),
+    `drawn` in the PNG's order."""
     if not (drawn[..., 3] == 255).all():
-        return ["%s: its PNG is not opaque, which ETC_RGB4 cannot hold" % where]
-    largest, mean, rare = texel_formats.etc_error(drawn, shipped)
-    print("%s: ETC differs from its PNG by %.2f on average, %d at the %g th percentile, %d at most" % (
-        where, mean, rare, texel_formats.ETC_QUANTILE * 100, largest))
-    if texel_formats.etc_acceptable(mean, rare):
-        return []
-    return ["%s: ETC differs from its PNG by %.2f on average and %d at the %g th percentile (at most %.1f and %d)"
-            % (where, mean, rare, texel_formats.ETC_QUANTILE * 100, texel_formats.ETC_MEAN, texel_formats.ETC_RARE)]
+        return ["%s: its PNG is not opaque, which %s cannot hold" % (where, texel_format)]
+    # The blocks are cut from the stored rows, the PNG's last first.
+    largest, mean, rare, block = texel_formats.etc_error(drawn[::-1], shipped)
+    print("%s: %s differs from its PNG by %s, %d at most" % (where, texel_format, etc_figures(mean, rare, block),
+                                                            largest))
+    failures = []
+    if not texel_formats.etc_acceptable(mean, rare, block):
+        failures.append("%s: %s differs from its PNG by %s (at most %.1f, %d and %.1f)" % (
+            where, texel_format, etc_figures(mean, rare, block), texel_formats.ETC_MEAN, texel_formats.ETC_RARE,
+            texel_formats.ETC_BLOCK))
+    if texel_format != texel_formats.ETC_FORMATS[0]:
+        first = texel_formats.ETC_FORMATS[0]
+        _, mean, rare, block = texel_formats.etc_error(drawn, texel_formats.as_etc(drawn, first))
+        print("%s: as %s it would differ by %s" % (where, first, etc_figures(mean, rare, block)))
+        if texel_formats.etc_acceptable(mean, rare, block):
+            failures.append("%s ships as %s, but %s holds it within the bounds" % (where, texel_format, first))
+    return failures
+
+
+def sun_on_sky(width=256, height=256, radius=8.0):
+    """Opaque RGBA texels: a vertical sky gradient with an orange disc
+    (its rim blended by cover) off the block grid."""
+    y, x = numpy.mgrid[0:height, 0:width].astype(float)
+    t = y / height
+    sky = numpy.stack([120 + 60 * t, 160 + 50 * t, 200 + 30 * t], axis=-1)
+    cover = numpy.clip(radius + 0.5 - numpy.hypot(x - 100.3, y - 60.7), 0, 1)[..., None]
+    rgb = sky * (1 - cover) + numpy.array([240.0, 150.0, 40.0]) * cover
+    out = numpy.full((height, width, 4), 255, dtype=numpy.uint8)
+    out[..., :3] = numpy.round(rgb).astype(numpy.uint8)
+    return out
+
+
+def bound_failures():
+    art, failures = sun_on_sky(), []
+    for etc_format, accepted in zip(texel_formats.ETC_FORMATS, (False, True)):
+        _, mean, rare, block = texel_formats.etc_error(art, texel_formats.as_etc(art, etc_format))
+        print("a sun on the sky as %s: %s" % (etc_format, etc_figures(mean, rare, block)))
+        if not (mean <= texel_formats.ETC_MEAN and rare <= texel_formats.ETC_RARE):
+            failures.append("a sun on the sky as %s: beyond the mean or the percentile bound, which only the "
+                            "block bound should refuse it by" % etc_format)
+        if texel_formats.etc_acceptable(mean, rare, block) != accepted:
+            failures.append("a sun on the sky as %s is %s; its rim's blocks should %s" % (
+                etc_format, "accepted" if not accepted else "refused", "be refused" if not accepted else "pass"))
+    return failures
 
 
 def narrowed(texels, texel_format):
@@ -155,16 +204,16 @@ def check(data, source):
                 failures.append("%s ships as %s, its source asks for %s" % (where, texel_format, asked))
                 continue
             shipped, drawn = decode(texels, width, height, texel_format), png_texels(png)
-            # The loader stores the PNG's bottom row first.
-            drawn = drawn[::-1]
             if shipped.shape != drawn.shape:
                 failures.append("%s is %d x %d, its PNG %d x %d" % (where, width, height, drawn.shape[1],
                                                                     drawn.shape[0]))
                 continue
             if texel_format in ENCODED:
-                failures += encoded_differences(where, shipped, drawn)
+                failures += encoded_differences(where, texel_format, shipped, drawn)
                 checked += 1
                 continue
+            # The loader stores the PNG's bottom row first.
+            drawn = drawn[::-1]
             kept = narrowed(drawn, texel_format)
             pairs = [("shipped", shipped, "its PNG as the builder narrows it", kept)]
             if ATLASES in png:
@@ -187,8 +236,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", required=True)
     parser.add_argument("--source", required=True)
+    parser.add_argument("--etc-encode", required=True, help="the data builder's ETC encoder")
     args = parser.parse_args()
-    failures = check(args.data, args.source)
+    texel_formats.ENCODER = args.etc_encode
+    failures = bound_failures() + check(args.data, args.source)
     print("\n".join(failures) if failures else "the textures ship as their PNGs, each once")
     return 1 if failures else 0
 

@@ -9,9 +9,6 @@
 
 namespace
 {
-// T and H mode distances.
-const int kDistances[8] = {3, 6, 11, 16, 23, 32, 41, 64};
-
 struct RGB
 {
     int r, g, b;
@@ -90,7 +87,7 @@ void DecodeTMode(UInt64 v, UInt8 rgb[48], UInt8* alpha, bool transparentIndex2)
 {
     const RGB c1 = Extend4(Bits(v, 59, 2) << 2 | Bits(v, 56, 2), Bits(v, 52, 4), Bits(v, 48, 4));
     const RGB c2 = Extend4(Bits(v, 44, 4), Bits(v, 40, 4), Bits(v, 36, 4));
-    const int d = kDistances[Bits(v, 34, 2) << 1 | Bits(v, 32, 1)];
+    const int d = kETC2Distances[Bits(v, 34, 2) << 1 | Bits(v, 32, 1)];
     const RGB paint[4] = {c1, Offset(c2, d), c2, Offset(c2, -d)};
     DecodePaintColors(v, paint, rgb, alpha, transparentIndex2);
 }
@@ -101,7 +98,7 @@ void DecodeHMode(UInt64 v, UInt8 rgb[48], UInt8* alpha, bool transparentIndex2)
     const int b1 = Bits(v, 51, 1) << 3 | Bits(v, 47, 3);
     const int r2 = Bits(v, 43, 4), g2 = Bits(v, 39, 4), b2 = Bits(v, 35, 4);
     const int ordered = (r1 << 8 | g1 << 4 | b1) >= (r2 << 8 | g2 << 4 | b2) ? 1 : 0;
-    const int d = kDistances[Bits(v, 34, 1) << 2 | Bits(v, 32, 1) << 1 | ordered];
+    const int d = kETC2Distances[Bits(v, 34, 1) << 2 | Bits(v, 32, 1) << 1 | ordered];
     const RGB c1 = Extend4(r1, g1, b1), c2 = Extend4(r2, g2, b2);
     const RGB paint[4] = {Offset(c1, d), Offset(c1, -d), Offset(c2, d), Offset(c2, -d)};
     DecodePaintColors(v, paint, rgb, alpha, transparentIndex2);

@@ -10,6 +10,9 @@ inline constexpr int kETCIntensityModifiers[8][4] = {
     {18, 60, -18, -60},   {24, 80, -24, -80},   {33, 106, -33, -106}, {47, 183, -47, -183},
 };
 
+/// ETC2's T and H mode distances by distance codeword.
+inline constexpr int kETC2Distances[8] = {3, 6, 11, 16, 23, 32, 41, 64};
+
 /// EAC alpha modifiers by table index, for the texel indices 0 to 7.
 inline constexpr int kEACModifiers[16][8] = {
     {-3, -6, -9, -15, 2, 5, 8, 14}, {-3, -7, -10, -13, 2, 6, 9, 12}, {-2, -5, -8, -13, 1, 4, 7, 12},
