@@ -4,6 +4,8 @@
 // and that may flip one byte of the next reliable ENet send on channel 0
 // from the client, after the handshake. The peers' threads run as in a
 // game; the harness polls the relay and both peers until an outcome shows.
+// Every input starts alike: one idle connection, nothing queued at either
+// peer and no flip pending.
 
 #include "Host/TransportKit/include/TransportKit/RakPeerInterface.h"
 
@@ -105,9 +107,10 @@ struct Peers
         serverAddress.sin_port = htons(server->GetInternalID().port);
     }
 
-    /// Forwards what waits on either side.
-    void Relay()
+    /// Forwards what waits on either side; the datagrams forwarded.
+    unsigned Relay()
     {
+        unsigned forwarded = 0;
         uint8_t buffer[2048];
         for (;;)
         {
@@ -122,6 +125,7 @@ struct Peers
                 tamper = false, tampered = true;
             sendto(back, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&serverAddress),
                    sizeof(serverAddress));
+            ++forwarded;
         }
         for (;;)
         {
@@ -130,30 +134,60 @@ struct Peers
                 break;
             sendto(front, buffer, size_t(got), 0, reinterpret_cast<const sockaddr*>(&*clientAddress),
                    sizeof(*clientAddress));
+            ++forwarded;
+        }
+        return forwarded;
+    }
+
+    /// Each peer's packets handed out so far, appended.
+    void Collect(std::vector<std::vector<uint8_t>>& atServer, std::vector<std::vector<uint8_t>>& atClient)
+    {
+        for (auto [peer, into] : {std::pair{server, &atServer}, std::pair{client, &atClient}})
+        {
+            while (TransportKit::Packet* packet = peer->Receive())
+            {
+                into->emplace_back(packet->data, packet->data + packet->length);
+                peer->DeallocatePacket(packet);
+            }
         }
     }
 
-    /// Relays and collects each peer's packets until done() or 3 s pass.
+    /// Relays and collects each peer's packets until done(), or until the
+    /// relay has carried kDatagramBudget datagrams without it. The wait is
+    /// counted in the peers' own traffic, never in wall time, so peers'
+    /// threads slowed by a loaded machine only make it longer: an outcome
+    /// takes a handful of datagrams, and when none comes ENet's pings and
+    /// their acknowledgements (about eight a second on an idle connection)
+    /// spend the budget in some 8 s. A peer that sends nothing at all is
+    /// the fuzzer's per-input timeout's to report.
     template <class Done>
     bool Pump(std::vector<std::vector<uint8_t>>& atServer, std::vector<std::vector<uint8_t>>& atClient, Done done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < end)
+        constexpr unsigned kDatagramBudget = 64;
+        unsigned forwarded = 0;
+        for (;;)
         {
-            Relay();
-            for (auto [peer, into] : {std::pair{server, &atServer}, std::pair{client, &atClient}})
-            {
-                while (TransportKit::Packet* packet = peer->Receive())
-                {
-                    into->emplace_back(packet->data, packet->data + packet->length);
-                    peer->DeallocatePacket(packet);
-                }
-            }
+            forwarded += Relay();
+            Collect(atServer, atClient);
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (forwarded > kDatagramBudget)
+                return false;
+            // The peers' threads run meanwhile, on the same processor when
+            // the fuzzer is pinned to one.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        return false;
+    }
+
+    /// What either peer still holds from an earlier input is dropped, so
+    /// each input's checks see its own packets only.
+    void Forget()
+    {
+        std::vector<std::vector<uint8_t>> atServer, atClient;
+        Relay();
+        Collect(atServer, atClient);
+        tamper = false;
+        tampered = false;
     }
 
     static bool Has(const std::vector<std::vector<uint8_t>>& packets, uint8_t identifier)
@@ -172,10 +206,21 @@ struct Peers
         if (!client->Connect("127.0.0.1", frontPort, nullptr, 0))
             std::abort();
         std::vector<std::vector<uint8_t>> atServer, atClient;
-        if (!Pump(atServer, atClient, [&] {
-                return Has(atClient, TransportKit::ID_CONNECTION_REQUEST_ACCEPTED) &&
-                       Has(atServer, TransportKit::ID_NEW_INCOMING_CONNECTION);
-            }))
+        const auto accepted = [&] {
+            return Has(atClient, TransportKit::ID_CONNECTION_REQUEST_ACCEPTED) &&
+                   Has(atServer, TransportKit::ID_NEW_INCOMING_CONNECTION);
+        };
+        // A refused or failed attempt ends the wait at once: after it the
+        // client sends nothing more to count.
+        const auto ended = [&] {
+            using namespace TransportKit;
+            for (uint8_t refusal : {ID_CONNECTION_ATTEMPT_FAILED, ID_ALREADY_CONNECTED, ID_NO_FREE_INCOMING_CONNECTIONS,
+                                    ID_CONNECTION_BANNED, ID_INVALID_PASSWORD})
+                if (Has(atClient, refusal))
+                    return true;
+            return accepted();
+        };
+        if (!Pump(atServer, atClient, ended) || !accepted())
             std::abort();
         connected = true;
     }
