@@ -162,6 +162,15 @@ struct Peers
         return forwarded;
     }
 
+    /// Wakes the client's thread at once with an empty datagram, which ENet
+    /// reads and drops unseen: a packet just sent then leaves now, not at
+    /// the end of the thread's 1 ms wait, which was half of an input's time.
+    void WakeClient()
+    {
+        if (clientAddress)
+            sendto(front, "", 0, 0, reinterpret_cast<const sockaddr*>(&*clientAddress), sizeof(*clientAddress));
+    }
+
     /// Each peer's packets handed out so far, appended.
     void Collect(std::vector<std::vector<uint8_t>>& atServer, std::vector<std::vector<uint8_t>>& atClient)
     {

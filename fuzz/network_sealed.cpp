@@ -181,6 +181,7 @@ void ThroughPeers(const uint8_t* data, size_t size)
         !peers.client->Send(reinterpret_cast<const char*>(packet.data()), uint32_t(packet.size()),
                             TransportKit::HIGH_PRIORITY, TransportKit::RELIABLE_ORDERED, 0, server[0], false))
         std::abort();
+    peers.WakeClient();
     std::vector<std::vector<uint8_t>> atServer, atClient;
     using sealed_relay::Peers;
     const bool whole = !peers.tamper;
