@@ -9,7 +9,8 @@
 
 namespace
 {
-const KitDriverFuzz kLayoutFuzz = {"gui_layout", nullptr, VELTO_GUI_LAYOUT_FUZZ_DRIVER, "GUILayoutFuzz.dll"};
+const KitDriverFuzz kLayoutFuzz = {"gui_layout", nullptr, VELTO_GUI_LAYOUT_FUZZ_DRIVER, "GUILayoutFuzz.dll", nullptr,
+                                   true};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

@@ -168,19 +168,20 @@ void ThroughPeers(const uint8_t* data, size_t size)
     if (size < 2)
         return;
     static sealed_relay::Peers peers;
+    peers.Forget();
     peers.Connect();
     std::vector<uint8_t> packet = {TransportKit::kUserPacketEnum};
     packet.insert(packet.end(), data + 2, data + std::min<size_t>(size, 1000));
     peers.tamper = (data[0] & 1) != 0;
     peers.tamperAt = data[0] >> 1;
     peers.tamperMask = uint8_t(data[1] | 1);
-    peers.tampered = false;
     std::vector<TransportKit::SystemAddress> server;
     peers.client->GetConnectionList(&server);
     if (server.size() != 1 ||
         !peers.client->Send(reinterpret_cast<const char*>(packet.data()), uint32_t(packet.size()),
                             TransportKit::HIGH_PRIORITY, TransportKit::RELIABLE_ORDERED, 0, server[0], false))
         std::abort();
+    peers.WakeClient();
     std::vector<std::vector<uint8_t>> atServer, atClient;
     using sealed_relay::Peers;
     const bool whole = !peers.tamper;

@@ -11,35 +11,65 @@ void GlyphPagePacker::Reset(int pageSize)
 {
     m_PageSize = pageSize;
     m_Cells.clear();
+    m_TilesPerSide = (std::max(pageSize, 1) + kTile - 1) / kTile;
+    m_Tiles.resize(static_cast<size_t>(m_TilesPerSide) * static_cast<size_t>(m_TilesPerSide));
+    for (std::vector<unsigned>& tile : m_Tiles)
+        tile.clear();
     m_FreeCorners.clear();
     m_FreeCorners.insert(Corner{0, 0});
     m_CornerCursor = m_FreeCorners.begin();
     m_Comparisons = 0;
 }
 
+int GlyphPagePacker::TileOf(int coordinate) const
+{
+    return std::clamp(coordinate / kTile, 0, m_TilesPerSide - 1);
+}
+
+int GlyphPagePacker::LastTileOf(int start, int length) const
+{
+    return TileOf(start + std::max(length, 1) - 1);
+}
+
 bool GlyphPagePacker::Fits(int x, int y, int width, int height) const
 {
     if (x < 0 || y < 0 || x + width > m_PageSize || y + height > m_PageSize)
         return false;
-    for (const Cell& cell : m_Cells)
+    for (int row = TileOf(y), lastRow = LastTileOf(y, height); row <= lastRow; ++row)
     {
-        ++m_Comparisons;
-        if (x < cell.x + cell.width && cell.x < x + width && y < cell.y + cell.height && cell.y < y + height)
-            return false;
+        for (int column = TileOf(x), lastColumn = LastTileOf(x, width); column <= lastColumn; ++column)
+        {
+            for (unsigned index : Tile(column, row))
+            {
+                const Cell& cell = m_Cells[index];
+                ++m_Comparisons;
+                if (x < cell.x + cell.width && cell.x < x + width && y < cell.y + cell.height &&
+                    cell.y < y + height)
+                    return false;
+            }
+        }
     }
     return true;
 }
 
-// One pass over the cells each: moving a texel at a time cost a pass per
-// texel moved, and a page of small glyphs beside a long one took seconds.
+// One pass over the cells beside the span each: moving a texel at a time
+// cost a pass per texel moved, and a page of small glyphs beside a long one
+// took seconds. A cell left of x starts in x's tile column or one before.
 int GlyphPagePacker::SlideLeft(int x, int y, int height) const
 {
     int left = 0;
-    for (const Cell& cell : m_Cells)
+    for (int row = TileOf(y), lastRow = LastTileOf(y, height); row <= lastRow; ++row)
     {
-        ++m_Comparisons;
-        if (cell.y < y + height && y < cell.y + cell.height && cell.x + cell.width <= x)
-            left = std::max(left, cell.x + cell.width);
+        for (int column = 0, lastColumn = TileOf(x); column <= lastColumn; ++column)
+        {
+            for (unsigned index : Tile(column, row))
+            {
+                const Cell& cell = m_Cells[index];
+                ++m_Comparisons;
+                if (cell.y < y + height && y < cell.y + cell.height && cell.x + cell.width <= x)
+                    left = std::max(left, cell.x + cell.width);
+            }
+        }
     }
     return left;
 }
@@ -47,11 +77,18 @@ int GlyphPagePacker::SlideLeft(int x, int y, int height) const
 int GlyphPagePacker::SlideUp(int x, int y, int width) const
 {
     int top = 0;
-    for (const Cell& cell : m_Cells)
+    for (int row = 0, lastRow = TileOf(y); row <= lastRow; ++row)
     {
-        ++m_Comparisons;
-        if (cell.x < x + width && x < cell.x + cell.width && cell.y + cell.height <= y)
-            top = std::max(top, cell.y + cell.height);
+        for (int column = TileOf(x), lastColumn = LastTileOf(x, width); column <= lastColumn; ++column)
+        {
+            for (unsigned index : Tile(column, row))
+            {
+                const Cell& cell = m_Cells[index];
+                ++m_Comparisons;
+                if (cell.x < x + width && x < cell.x + cell.width && cell.y + cell.height <= y)
+                    top = std::max(top, cell.y + cell.height);
+            }
+        }
     }
     return top;
 }
@@ -67,7 +104,13 @@ bool GlyphPagePacker::Place(int width, int height, int& x, int& y)
                 continue;
             x = SlideLeft(corner->x, corner->y, height);
             y = SlideUp(x, corner->y, width);
+            const unsigned index = static_cast<unsigned>(m_Cells.size());
             m_Cells.push_back(Cell{x, y, width, height});
+            for (int row = TileOf(y), lastRow = LastTileOf(y, height); row <= lastRow; ++row)
+                for (int column = TileOf(x), lastColumn = LastTileOf(x, width); column <= lastColumn; ++column)
+                    m_Tiles[static_cast<size_t>(row) * static_cast<size_t>(m_TilesPerSide) +
+                            static_cast<size_t>(column)]
+                        .push_back(index);
             m_CornerCursor = m_FreeCorners.erase(corner);
             m_FreeCorners.insert(Corner{x + width, y});
             m_FreeCorners.insert(Corner{x, y + height});

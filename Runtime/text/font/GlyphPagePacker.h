@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <set>
+#include <vector>
 
 class GlyphPagePacker
 {
@@ -41,6 +42,15 @@ private:
         }
     };
 
+    /// The tile row or column a texel coordinate lies in; the last of a
+    /// span of `length` (an empty span counts as one texel: it still meets
+    /// a cell whose inside holds its start, as the overlap tests say).
+    int TileOf(int coordinate) const;
+    int LastTileOf(int start, int length) const;
+    const std::vector<unsigned>& Tile(int column, int row) const
+    {
+        return m_Tiles[static_cast<size_t>(row) * static_cast<size_t>(m_TilesPerSide) + static_cast<size_t>(column)];
+    }
     bool Fits(int x, int y, int width, int height) const;
     /// The leftmost x a cell of that height that fits at (x, y) can move to
     /// without meeting another cell; then the topmost y, for its width.
@@ -48,6 +58,13 @@ private:
     int SlideUp(int x, int y, int width) const;
 
     dynamic_array<Cell> m_Cells;
+    /// Each tile of kTile x kTile texels lists the cells over it: a fit
+    /// test or a slide looks only at the cells its span can meet, not at
+    /// every cell of a page of thousands. A cell over several tiles is met
+    /// more than once, which changes no answer.
+    static constexpr int kTile = 32;
+    int m_TilesPerSide = 1;
+    std::vector<std::vector<unsigned>> m_Tiles;
     std::set<Corner> m_FreeCorners;
     /// The corner after the last one taken: the next search starts there,
     /// as the corners before it were mostly too small already.

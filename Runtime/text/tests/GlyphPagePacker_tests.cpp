@@ -2,14 +2,21 @@
 // each inside the page, over no other, and against something (or the edge)
 // above it (a cell moves left first, so what is on its left after it moved
 // up is not said); a full page refuses; hostile mixes of cell sizes cost a
-// bounded number of comparisons.
+// bounded number of comparisons; and every cell lands where a plain model
+// of the rules, which looks at every cell each time, puts it.
 
 #include "Runtime/text/font/GlyphPagePacker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -76,6 +83,57 @@ std::vector<Cell> GlyphLikeMix(int page, int count)
     }
     return sizes;
 }
+/// The placement rules, read plainly: free corners in order of x + y, then
+/// x; the search starts at the corner that followed the one last taken and
+/// comes round once; the first corner where the cell is inside the page and
+/// over no cell takes it; the cell then moves left to the nearest right edge
+/// beside it (or 0), then up to the nearest bottom edge above it (or 0),
+/// and leaves a corner at its right and one below it.
+class ModelPacker
+{
+public:
+    explicit ModelPacker(int page) : m_Page(page) {}
+
+    bool Place(int width, int height, int& x, int& y)
+    {
+        for (;;)
+        {
+            const auto start = m_Next ? m_Corners.find(*m_Next) : m_Corners.end();
+            const bool fromStart = start == m_Corners.begin();
+            for (auto corner = start; corner != m_Corners.end(); ++corner)
+            {
+                const auto [sum, cx, cy] = *corner;
+                if (cx + width > m_Page || cy + height > m_Page || OverAny(Cell{cx, cy, width, height}, m_Cells))
+                    continue;
+                x = 0;
+                for (const Cell& c : m_Cells)
+                    if (c.y < cy + height && cy < c.y + c.height && c.x + c.width <= cx)
+                        x = std::max(x, c.x + c.width);
+                y = 0;
+                for (const Cell& c : m_Cells)
+                    if (c.x < x + width && x < c.x + c.width && c.y + c.height <= cy)
+                        y = std::max(y, c.y + c.height);
+                m_Cells.push_back({x, y, width, height});
+                const auto after = std::next(corner);
+                m_Next = after == m_Corners.end() ? std::nullopt : std::optional<Corner>(*after);
+                m_Corners.erase(corner);
+                m_Corners.insert({x + width + y, x + width, y});
+                m_Corners.insert({x + y + height, x, y + height});
+                return true;
+            }
+            if (fromStart)
+                return false;
+            m_Next = *m_Corners.begin();
+        }
+    }
+
+private:
+    using Corner = std::tuple<int, int, int>; // x + y, x, y
+    int m_Page;
+    std::set<Corner> m_Corners{{0, 0, 0}};
+    std::optional<Corner> m_Next = Corner{0, 0, 0};
+    std::vector<Cell> m_Cells;
+};
 } // namespace
 
 TEST(GlyphPagePacker, CellsLieApartInsideThePageMovedUpAgainstANeighbour)
@@ -149,4 +207,48 @@ TEST(GlyphPagePacker, HostileMixesCostAFewComparisonsWithEachCellPerCellPlaced)
         const size_t cells = packer.GetCellCount();
         EXPECT_LE(packer.GetComparisons(), 4 * cells * cells);
     }
+}
+
+TEST(GlyphPagePacker, EveryCellLandsWhereThePlainRulesPutIt)
+{
+    const PackCase cases[] = {
+        {"bars then small cells", 256, BarsThenSmallCells(256, 300)},
+        {"shrinking columns then dots", 256, ShrinkingColumnsThenDots(256, 300)},
+        {"glyph-like mix", 256, GlyphLikeMix(256, 600)},
+        {"glyph-like mix past full", 64, GlyphLikeMix(64, 400)},
+        {"empty cells among others", 64, {{0, 0, 0, 0}, {0, 0, 5, 0}, {0, 0, 3, 3}, {0, 0, 0, 7}, {0, 0, 0, 0}, {0, 0, 2, 2}}},
+    };
+    for (const PackCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GlyphPagePacker packer(kMemTempAlloc);
+        packer.Reset(c.page);
+        ModelPacker model(c.page);
+        for (size_t i = 0; i < c.sizes.size(); ++i)
+        {
+            int x = -1, y = -1, modelX = -1, modelY = -1;
+            const bool placed = packer.Place(c.sizes[i].width, c.sizes[i].height, x, y);
+            ASSERT_EQ(placed, model.Place(c.sizes[i].width, c.sizes[i].height, modelX, modelY)) << "cell " << i;
+            if (placed)
+            {
+                ASSERT_EQ(std::pair(x, y), std::pair(modelX, modelY)) << "cell " << i;
+            }
+        }
+    }
+}
+
+TEST(GlyphPagePacker, APageOfThousandsOfGlyphsLooksOnlyAtTheCellsBesideEach)
+{
+    // A dynamic font's page at its limit, filled by many sizes of the same
+    // characters: each fit test and slide once compared the cell with every
+    // kept one, so placing n cells cost n * n comparisons and more.
+    GlyphPagePacker packer(kMemTempAlloc);
+    packer.Reset(1024);
+    std::mt19937 random(11);
+    int x = 0, y = 0;
+    for (int i = 0; i < 6000; ++i)
+        packer.Place(4 + static_cast<int>(random() % 9), 6 + static_cast<int>(random() % 9), x, y);
+    const size_t cells = packer.GetCellCount();
+    ASSERT_GT(cells, 5000u);
+    EXPECT_LE(packer.GetComparisons(), 1000 * cells);
 }
