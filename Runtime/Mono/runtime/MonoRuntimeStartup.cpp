@@ -2,6 +2,7 @@
 
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/Mono/runtime/MonoNativeSymbols.h"
+#include "Runtime/Mono/runtime/MonoPerfMap.h"
 #include "Runtime/Mono/runtime/MonoRuntimeBridge.h"
 #include "Runtime/core/threads/MainThread.h"
 #include "Runtime/core/utilities/FileUtilities.h"
@@ -132,6 +133,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchPaths, const st
     // Source files and lines in the stack traces of script exceptions.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     TurnOffRuntimeCrashHelpers();
+    StartMonoPerfMapIfAsked();
 
     state.rootDomain = mono_jit_init_version(kMonoRootDomainName, kRequestedMonoRuntimeVersion);
     if (state.rootDomain == nullptr)

@@ -33,6 +33,12 @@ struct Collision2DLayout
     MonoClassField* collider = nullptr;
     MonoClassField* contacts = nullptr;
     MonoClassField* relativeVelocity = nullptr;
+    // The collision's fields as offsets into the object: written directly,
+    // as the runtime's field setter would look each field's type up per call.
+    int rigidbodyOffset = -1;
+    int colliderOffset = -1;
+    int contactsOffset = -1;
+    int relativeVelocityOffset = -1;
     int contactSize = 0;
     int contactPoint = -1;
     int contactNormal = -1;
@@ -64,6 +70,14 @@ const Collision2DLayout* GetCollision2DLayout()
         layout.collider = mono_class_get_field_from_name(layout.collisionClass, "m_Collider");
         layout.contacts = mono_class_get_field_from_name(layout.collisionClass, "m_Contacts");
         layout.relativeVelocity = mono_class_get_field_from_name(layout.collisionClass, "m_RelativeVelocity");
+        if (layout.rigidbody != nullptr && layout.collider != nullptr && layout.contacts != nullptr &&
+            layout.relativeVelocity != nullptr)
+        {
+            layout.rigidbodyOffset = static_cast<int>(mono_field_get_offset(layout.rigidbody));
+            layout.colliderOffset = static_cast<int>(mono_field_get_offset(layout.collider));
+            layout.contactsOffset = static_cast<int>(mono_field_get_offset(layout.contacts));
+            layout.relativeVelocityOffset = static_cast<int>(mono_field_get_offset(layout.relativeVelocity));
+        }
         std::uint32_t alignment = 0;
         layout.contactSize = mono_class_value_size(layout.contactClass, &alignment);
         layout.contactPoint = GetValueFieldOffset(layout.contactClass, "m_Point");
@@ -180,10 +194,11 @@ MonoObject* CreateCollision2D(const MessageData& data)
         StoreScriptingReference(element + layout->contactCollider, collider);
         StoreScriptingReference(element + layout->contactOtherCollider, otherCollider);
     }
-    StoreScriptingReferenceInField(collision, layout->rigidbody, rigidbody);
-    StoreScriptingReferenceInField(collision, layout->collider, collider);
-    StoreScriptingReferenceInField(collision, layout->contacts, reinterpret_cast<MonoObject*>(array));
-    mono_field_set_value(collision, layout->relativeVelocity, const_cast<Vector2f*>(&relativeVelocity));
+    unsigned char* fields = reinterpret_cast<unsigned char*>(collision);
+    StoreScriptingReference(fields + layout->rigidbodyOffset, rigidbody);
+    StoreScriptingReference(fields + layout->colliderOffset, collider);
+    StoreScriptingReference(fields + layout->contactsOffset, reinterpret_cast<MonoObject*>(array));
+    std::memcpy(fields + layout->relativeVelocityOffset, &relativeVelocity, sizeof(Vector2f));
     return collision;
 }
 

@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using VeltoEngine;
 
 /// What every tween the manager steps shares, a Tweener or a Sequence: its
@@ -487,6 +488,7 @@ public abstract class ABSTweenComponent : ITweenComponent
     }
 
     /// A step's time, forwards or backwards, kept within 0 … totalDuration.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     internal void AdvanceTime(float shortElapsed)
     {
         if (!m_IsReversed)
@@ -530,6 +532,8 @@ public abstract class ABSTweenComponent : ITweenComponent
         lastTotalElapsed = m_TotalElapsed;
     }
 
+    // Inlined: every step asks at least twice, and mostly nothing is set.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     internal void FireCallback(TweenCallbackSlot slot, TweenPlugin plugin)
     {
         if (!slot.isSet || callbacksMuted || ignoreCallbacks)
@@ -601,8 +605,9 @@ public abstract class ABSTweenComponent : ITweenComponent
         else if (m_TotalElapsed < m_Duration)
             m_Elapsed = m_TotalElapsed;
         else
-            m_Elapsed = (float)((double)m_TotalElapsed % m_Duration);
+            m_Elapsed = (float)LoopTime.Remainder(m_TotalElapsed, m_Duration);
     }
+
 
     /// Switches the managed behaviours and game objects on play, and back on pause.
     void ManageObjects(bool play)

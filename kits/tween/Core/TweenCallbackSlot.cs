@@ -1,3 +1,5 @@
+using System.Runtime.CompilerServices;
+
 /// One callback of a tween: the plain callback when set, else the event
 /// callback with a new TweenEvent carrying eventParameters; never both.
 public class TweenCallbackSlot
@@ -9,6 +11,7 @@ public class TweenCallbackSlot
     /// Something to call.
     public bool isSet
     {
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         get { return callback != null || eventCallback != null; }
     }
 

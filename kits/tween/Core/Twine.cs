@@ -688,7 +688,7 @@ public class Twine : MonoBehaviour
             ABSTweenComponent tween = list[i];
             if (tween == null || tween.m_UpdateType != kind)
                 continue;
-            if (tween.Update(elapsed * tween.m_TimeScale) && (tween.m_IsKilled || tween.m_AutoKill))
+            if (tween.Update(elapsed * tween.m_TimeScale, false, false, false) && (tween.m_IsKilled || tween.m_AutoKill))
             {
                 tween.Kill(false);
                 MarkForRemoval(i);

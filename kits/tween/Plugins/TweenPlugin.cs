@@ -1,5 +1,6 @@
 using System;
 using System.Reflection;
+using System.Runtime.CompilerServices;
 using VeltoEngine;
 
 /// A property plug-in: drives one member of a tweener's target through one
@@ -376,11 +377,13 @@ public abstract class TweenPlugin
     // ---- Typed member access for the library's own plug-ins ------------------------
 
     /// Progress or value of the ease at elapsed.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     protected float Ease(float elapsed, float start, float change)
     {
         return easeFunction(elapsed, start, change, m_Duration, tweener.easeOvershootOrAmplitude, tweener.easePeriod);
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     protected void WriteVector3(Vector3 value)
     {
         if (useTransformAccessors && !IsRotation())
@@ -404,6 +407,7 @@ public abstract class TweenPlugin
             WriteTyped(value);
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     bool IsRotation()
     {
         return m_TransformMember == TransformMember.Rotation || m_TransformMember == TransformMember.LocalRotation;

@@ -13,7 +13,8 @@ LINES holds a probe's output ("ease|inverse KIND B C D S P T RESULT", float
 bits in hex). Every line must agree bit for bit with the closed form, except
 that the families evaluated through a sine or cosine may differ by one unit
 in the last place; any NaN matches any NaN. Kinds 13 and 32 must give the
-same values, and kinds 0, 31, 35 and -1 the linear ones. With OTHER_LINES
+same values, and kinds 0, 31, 35 and -1 the linear ones. Its remainder lines
+("remainder TOTAL DURATION RESULT") must equal C's fmod bit for bit. With OTHER_LINES
 (the same probe run elsewhere), the ease lines of both must be equal byte
 for byte.
 """
@@ -378,10 +379,36 @@ def check(lines):
     return checked, failures
 
 
+def check_remainders(lines):
+    """Each remainder line against C's fmod over the same float total and
+    duration, bit for bit (NaN for any NaN)."""
+    failures = []
+    checked = 0
+    for line in lines:
+        words = line.split()
+        if len(words) != 4 or words[0] != "remainder":
+            continue
+        total, duration = from_bits(words[1]), from_bits(words[2])
+        got = struct.unpack("<d", struct.pack("<Q", int(words[3], 16)))[0]
+        try:
+            want = math.fmod(total, duration)
+        except ValueError:
+            want = math.nan
+        checked += 1
+        if math.isnan(want) and math.isnan(got):
+            continue
+        if struct.pack("<d", want) != struct.pack("<d", got):
+            failures.append("%s: got %r, expected %r" % (line, got, want))
+    return checked, failures
+
+
 def main():
     with open(sys.argv[1]) as source:
         lines = source.read().splitlines()
     checked, failures = check(lines)
+    remainders, remainder_failures = check_remainders(lines)
+    checked += remainders
+    failures += remainder_failures
     if len(sys.argv) > 2:
         with open(sys.argv[2]) as source:
             other = [line for line in source.read().splitlines() if line.startswith(("ease ", "inverse "))]
