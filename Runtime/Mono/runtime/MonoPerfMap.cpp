@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 struct _MonoProfiler
@@ -36,7 +37,12 @@ void StartMonoPerfMapIfAsked()
     static MonoProfiler profiler;
     char path[64];
     std::snprintf(path, sizeof(path), "/tmp/perf-%d.map", static_cast<int>(getpid()));
-    profiler.map = std::fopen(path, "w");
+    // A fresh file only: /tmp is shared, so a link planted at the name is
+    // refused rather than followed.
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    profiler.map = descriptor < 0 ? nullptr : fdopen(descriptor, "w");
+    if (profiler.map == nullptr && descriptor >= 0)
+        close(descriptor);
     if (profiler.map == nullptr)
     {
         ErrorString(FormatString("The profiler's symbol map %s could not be written", path));
