@@ -4,9 +4,9 @@
 // bodies; the step with the engine's contact listener against an empty one
 // over 500 touching pairs; moving a 1000-point edge collider against making
 // its two chains directly; the rebuild of a 40-point concave polygon; and
-// destroying 200 and 5,000 resting bodies against b2World::DestroyBody of
+// destroying 200 and 10,000 resting bodies against b2World::DestroyBody of
 // the same settled world (each destroyed body should cost its own contacts,
-// so the ratio stays flat from 200 to 5,000).
+// so the ratio stays flat from 200 to 10,000).
 
 #include "bench/BenchPhysics2D.h"
 #include "bench/BenchRatios.h"
@@ -170,7 +170,7 @@ void BM_EngineTeardown(benchmark::State& state)
     }
     scene.reset();
 }
-BENCHMARK(BM_EngineTeardown)->Arg(200)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTeardown)->Arg(200)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Box2DTeardown(benchmark::State& state)
 {
@@ -188,7 +188,7 @@ void BM_Box2DTeardown(benchmark::State& state)
     }
     scene.reset();
 }
-BENCHMARK(BM_Box2DTeardown)->Arg(200)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Box2DTeardown)->Arg(200)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StepWithListener(benchmark::State& state)
 {
@@ -300,14 +300,14 @@ int main(int argc, char** argv)
     std::printf("concave 40-point polygon rebuild: %.1f us\n", reporter.Time("BM_RebuildConcavePolygon") * 1000.0);
     const double teardownSmall =
         Ratio(reporter.Time("BM_EngineTeardown/200/iterations:1"), reporter.Time("BM_Box2DTeardown/200/iterations:1"));
-    const double teardownLarge = Ratio(reporter.Time("BM_EngineTeardown/5000/iterations:1"),
-                                       reporter.Time("BM_Box2DTeardown/5000/iterations:1"));
-    std::printf("destroying resting bodies: 200 in %.3f ms (Box2D %.3f ms), 5,000 in %.3f ms (Box2D %.3f ms)\n",
+    const double teardownLarge = Ratio(reporter.Time("BM_EngineTeardown/10000/iterations:1"),
+                                       reporter.Time("BM_Box2DTeardown/10000/iterations:1"));
+    std::printf("destroying resting bodies: 200 in %.3f ms (Box2D %.3f ms), 10,000 in %.3f ms (Box2D %.3f ms)\n",
                 reporter.Time("BM_EngineTeardown/200/iterations:1"), reporter.Time("BM_Box2DTeardown/200/iterations:1"),
-                reporter.Time("BM_EngineTeardown/5000/iterations:1"),
-                reporter.Time("BM_Box2DTeardown/5000/iterations:1"));
-    std::printf("ratio teardown_vs_box2d_destroy_body/5000: %.2f (goal 3)\n", teardownLarge);
-    std::printf("ratio teardown_ratio_5000_vs_200: %.2f (goal 1.3: linear; %.2f at 200)\n",
+                reporter.Time("BM_EngineTeardown/10000/iterations:1"),
+                reporter.Time("BM_Box2DTeardown/10000/iterations:1"));
+    std::printf("ratio teardown_vs_box2d_destroy_body/10000: %.2f (goal 3)\n", teardownLarge);
+    std::printf("ratio teardown_ratio_10000_vs_200: %.2f (goal 1.3: linear; %.2f at 200)\n",
                 Ratio(teardownLarge, teardownSmall), teardownSmall);
     for (const char* bodies : {"200", "1000"})
         std::printf("ratio engine_world_step_vs_box2d_step/%s: %.2f (the same world's Box2D step alone)\n", bodies,

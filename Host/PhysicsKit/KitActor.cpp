@@ -369,11 +369,19 @@ void KitActor::UpdateChildUnlocked(KitShapeCore& core)
 
 void KitActor::SyncTriggers()
 {
-    const NxMat34 pose = getGlobalPose();
+    // Run for every awake actor each step: the pose is worked out only for an
+    // actor that has a trigger.
+    NxMat34 pose;
+    bool posed = false;
     for (KitShapeCore* core : m_Cores)
     {
         if (core->triggerObject == nullptr)
             continue;
+        if (!posed)
+        {
+            pose = getGlobalPose();
+            posed = true;
+        }
         core->triggerObject->setWorldTransform(ToBt(pose * core->localPose));
         if (!m_LeftScene && core->triggerObject->getBroadphaseHandle() != nullptr)
             m_Scene.World().updateSingleAabb(core->triggerObject);

@@ -272,6 +272,32 @@ TEST_F(KitReports, ATriggerTellsEnterStayAndLeaveOfWhatPassesThrough)
     EXPECT_TRUE(contacts.log.empty());
 }
 
+TEST_F(KitReports, ATriggerBehindASolidShapeFollowsItsFallingActor)
+{
+    // The actor's first shape is solid, its second a trigger: the trigger
+    // goes where the actor falls and meets the post it lands beside.
+    NxBoxShapeDesc post;
+    post.dimensions = NxVec3(0.25f, 0.25f, 0.25f);
+    NxActor* postActor = Make(post, At(NxVec3(2, 0, 0)), false);
+    NxBoxShapeDesc floor;
+    floor.dimensions = NxVec3(5, 0.1f, 5);
+    Make(floor, At(NxVec3(0, -0.35f, 0)), false);
+    NxSphereShapeDesc ball;
+    ball.radius = 0.25f;
+    NxBoxShapeDesc zone;
+    zone.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+    zone.localPose.t = NxVec3(2, 0, 0);
+    zone.shapeFlags = NX_TRIGGER_ENABLE;
+    NxActor* carrier = Make({&ball, &zone}, At(NxVec3(0, 4, 0)), true);
+    ASSERT_NE(carrier, nullptr);
+    Step(150, kReportStep);
+    EXPECT_LT(carrier->getGlobalPosition().y, 0.5f) << "it landed";
+    ASSERT_FALSE(triggers.log.empty()) << "the trigger reached the post";
+    EXPECT_EQ(triggers.log[0].trigger, carrier->getShapes()[1]);
+    EXPECT_EQ(triggers.log[0].other, postActor->getShapes()[0]);
+    EXPECT_EQ(triggers.log[0].status, NX_TRIGGER_ON_ENTER);
+}
+
 TEST_F(KitReports, ATriggersFlagsChooseTheEventsItReports)
 {
     NxBoxShapeDesc zone;

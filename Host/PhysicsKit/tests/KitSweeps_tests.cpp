@@ -265,10 +265,6 @@ TEST_F(KitSweeps, AnActorSweepsItsSolidShapesPastItsOwn)
     NxShape* wall = StaticBox(NxVec3(0, 0, 0), NxVec3(1, 1, 1))->getShapes()[0];
 
     // A sphere in front and a box behind it on one body, and a trigger far ahead.
-    NxActorDesc desc;
-    NxBodyDesc body;
-    desc.body = &body;
-    desc.density = 1.0f;
     NxSphereShapeDesc ball;
     ball.radius = 0.5f;
     NxBoxShapeDesc crate;
@@ -278,11 +274,7 @@ TEST_F(KitSweeps, AnActorSweepsItsSolidShapesPastItsOwn)
     zone.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
     zone.localPose.t = NxVec3(-3, 0, 0);
     zone.shapeFlags |= NX_TRIGGER_ENABLE;
-    const NxShapeDesc* shapes[] = {&ball, &crate, &zone};
-    desc.shapes = shapes;
-    desc.shapeCount = 3;
-    desc.globalPose = At(NxVec3(5, 0, 0));
-    NxActor* mover = scene->createActor(desc);
+    NxActor* mover = Make({&ball, &crate, &zone}, At(NxVec3(5, 0, 0)), true);
     ASSERT_NE(mover, nullptr);
 
     NxSweepQueryHit hits[8];

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -152,10 +153,15 @@ protected:
     }
     NxActor* Make(const NxShapeDesc& shape, const NxMat34& pose, bool dynamic, NxReal density = 1.0f)
     {
+        return Make({&shape}, pose, dynamic, density);
+    }
+    /// An actor of several shapes, in the order given.
+    NxActor* Make(std::initializer_list<const NxShapeDesc*> shapes, const NxMat34& pose, bool dynamic,
+                  NxReal density = 1.0f)
+    {
         NxActorDesc actor;
-        const NxShapeDesc* shapes[] = {&shape};
-        actor.shapes = shapes;
-        actor.shapeCount = 1;
+        actor.shapes = shapes.begin();
+        actor.shapeCount = static_cast<NxU32>(shapes.size());
         NxBodyDesc body;
         if (dynamic)
         {

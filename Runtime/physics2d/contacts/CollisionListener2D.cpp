@@ -69,6 +69,14 @@ bool AnyClassHandles(const MessageDispatchTable& table, const MessageDescriptor&
     return false;
 }
 
+/// Per MessageKind, whether some component class handles it (none, with no table).
+void FindHandledKinds(bool (&handled)[kMessageKinds])
+{
+    const MessageDispatchTable* table = GetMessageDispatchTable();
+    for (int kind = 0; kind < kMessageKinds; ++kind)
+        handled[kind] = table != nullptr && AnyClassHandles(*table, *kMessages[kind]);
+}
+
 // The non-dynamic bodies' fixtures that overlap one fixture, for the sensor
 // pairs Box2D does not make.
 class SensorPairQuery : public b2QueryCallback
@@ -316,8 +324,18 @@ void CollisionListener2D::EndPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
         record.state = kContactDead;
 }
 
+void CollisionListener2D::BeginFixedStep()
+{
+    bool handled[kMessageKinds];
+    FindHandledKinds(handled);
+    // The first three kinds are the collision messages, the only ones that carry the data.
+    m_ContactDataWanted = handled[0] || handled[1] || handled[2];
+}
+
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    if (!m_ContactDataWanted)
+        return;
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
     Collider2D* a = ColliderOfFixture(*fixtureA);
@@ -468,12 +486,8 @@ void CollisionListener2D::DispatchCollisionMessages()
     if (m_PairRecords.empty())
         return;
     // A message no component class handles reaches no one: it is not queued.
-    bool handled[kMessageKinds] = {};
-    if (const MessageDispatchTable* table = GetMessageDispatchTable())
-    {
-        for (int kind = 0; kind < kMessageKinds; ++kind)
-            handled[kind] = AnyClassHandles(*table, *kMessages[kind]);
-    }
+    bool handled[kMessageKinds];
+    FindHandledKinds(handled);
     const auto queue = [this, &handled](const CollisionRecord2D& record) {
         if (handled[MessageKind(record)])
             m_PendingMessages.push_back(record);

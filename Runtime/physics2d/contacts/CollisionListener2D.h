@@ -78,6 +78,13 @@ public:
     void EndContact(b2Contact* contact);
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold);
 
+    /// Before and after a fixed step: PreSolve keeps each touching contact's
+    /// points and velocities only for a step some class handles a collision
+    /// message in (read from the dispatch table before each step; any other
+    /// step keeps them).
+    void BeginFixedStep();
+    void EndFixedStep() { m_ContactDataWanted = true; }
+
     /// After the step: the sensor pairs without a dynamic body that began or ended.
     void DetectSensorPairsWithoutDynamicBody(b2World& world);
 
@@ -129,6 +136,7 @@ private:
     std::vector<std::unique_ptr<ListedCollisionRecord2D[]>> m_RecordBlocks;
     std::vector<ListedCollisionRecord2D*> m_FreeRecords;
     size_t m_VisitedRecords = 0;
+    bool m_ContactDataWanted = true;
     dynamic_array<CollisionRecord2D> m_PendingMessages;
     /// The emulated sensor pairs touching after the last step, by fixture.
     google::dense_hash_set<FixturePair, FixturePairHash> m_EmulatedPairs;

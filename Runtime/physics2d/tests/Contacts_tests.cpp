@@ -334,4 +334,37 @@ TEST_F(ContactsTest, AMessageNoClassHandlesLeavesTheOthersInTheirOrder)
     }
 }
 
+TEST_F(ContactsTest, TheFirstStayOnceCollisionMessagesAreHandledCarriesItsContact)
+{
+    // The box rests on the floor while no class handles a collision message;
+    // the step after a class does, its Stay carries that step's contact.
+    MessageDispatchTable& table = *GetMessageDispatchTable();
+    std::vector<std::pair<int, int>> handlers;
+    for (const MessageDescriptor* message : {&kOnCollisionEnter2D, &kOnCollisionStay2D, &kOnCollisionExit2D})
+    {
+        for (int classID = 0; classID < table.GetClassCount(); ++classID)
+        {
+            if (table.HasMessageCallback(classID, *message))
+                handlers.emplace_back(classID, message->index);
+        }
+    }
+    ASSERT_FALSE(handlers.empty());
+    GameObject& floor = MakeObject("floor");
+    Add<BoxCollider2D>(floor).SetSize(Vector2f(20, 1));
+    Rigidbody2D& box = MakeBox("box", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    box.SetSleepMode(kRigidbodyNeverSleep);
+    MessageRecorder2D& recorder = Add<MessageRecorder2D>(box.GetGameObject());
+    for (const auto& [classID, index] : handlers)
+        table.SetMessageCallback(classID, index, false);
+    Step(20);
+    for (const auto& [classID, index] : handlers)
+        table.SetMessageCallback(classID, index, true);
+    EXPECT_TRUE(recorder.m_Lines.empty());
+    Step();
+    ASSERT_EQ(recorder.m_Lines.size(), 1u);
+    EXPECT_EQ(recorder.m_Lines[0].text, "OnCollisionStay2D floor");
+    EXPECT_GT(recorder.m_Lines[0].normal.y, 0.9f) << "toward the box";
+    EXPECT_GE(recorder.m_Lines[0].pointCount, 1);
+}
+
 } // namespace

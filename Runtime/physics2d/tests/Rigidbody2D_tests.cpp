@@ -1,3 +1,4 @@
+#include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/physics2d/colliders/BoxCollider2D.h"
 #include "Runtime/physics2d/colliders/CircleCollider2D.h"
 #include "Runtime/physics2d/tests/Physics2DTestSupport.h"
@@ -170,6 +171,39 @@ TEST_F(Rigidbody2DTest, DeactivatingABodyMovesChildCollidersToTheGround)
     ASSERT_EQ(box.GetFixtures().size(), 1u);
     EXPECT_EQ(box.GetFixtures()[0]->GetBody(), GetPhysics2DGroundBody());
     EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
+}
+
+TEST_F(Rigidbody2DTest, TheStepTurnsTheTransformToTheBodysAngleKeepingItsTurnsAboutXAndY)
+{
+    // The rotation written back is the Transform's with its Euler z angle
+    // replaced by the body's: a rotation about z alone and tilted ones.
+    struct Case
+    {
+        Vector3f degrees;
+        float spin;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 90}, {{0, 0, 200}, -120}, {{0, 0, -30}, 700}, {{30, 0, 0}, 90}, {{0, 45, 10}, -60}, {{0, 45, 0}, 0},
+    };
+    const float toRadians = 3.14159265f / 180.0f;
+    for (const Case& c : cases)
+    {
+        Rigidbody2D& body = MakeBox("spinner", Vector3f(0, 0, 0), Vector2f(1, 1));
+        body.SetGravityScale(0.0f);
+        Transform& transform = TransformOf(body.GetGameObject());
+        transform.SetRotation(EulerToQuaternion(c.degrees * toRadians));
+        body.SetAngularVelocity(c.spin);
+        const Quaternionf before = transform.GetRotation();
+        Step();
+        Vector3f euler = QuaternionToEuler(before);
+        euler.z = body.GetBody()->GetAngle();
+        const Quaternionf expected = EulerToQuaternion(euler);
+        const Quaternionf written = transform.GetRotation();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(written[i], expected[i], 1e-6f) << "component " << i << " from " << c.degrees.x << ", "
+                                                        << c.degrees.y << ", " << c.degrees.z;
+        Destroy(body.GetGameObject());
+    }
 }
 
 } // namespace

@@ -35,6 +35,11 @@ void SetRigidbodyTransformMessage(bool enabled)
 // The Transform's rotation with its z angle replaced by the body's.
 Quaternionf WithBodyAngle(const Quaternionf& transformRotation, float angle)
 {
+    // A rotation about z alone (every 2D body's own) goes through Euler angles
+    // of x and y 0: their half-angle sines and cosines are 0 and 1, so the
+    // product is this quaternion, with the same sine and cosine of the angle.
+    if (transformRotation.x == 0.0f && transformRotation.y == 0.0f)
+        return Quaternionf(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
     Vector3f euler = QuaternionToEuler(transformRotation);
     euler.z = angle;
     return EulerToQuaternion(euler);
@@ -184,7 +189,10 @@ void Physics2DManager::FixedUpdate()
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     const int velocityIterations = settings != nullptr ? settings->GetVelocityIterations() : 8;
     const int positionIterations = settings != nullptr ? settings->GetPositionIterations() : 3;
+    CollisionListener2D& listener = GetCollisionListener2D();
+    listener.BeginFixedStep();
     world->Step(GetGameClock().GetFixedDeltaTime(), velocityIterations, positionIterations);
+    listener.EndFixedStep();
     // Box2D advances both bodies of a time-of-impact contact, the static one
     // too; a body gone wild can leave the ground body at NaN, and every static
     // collider with it.
@@ -203,7 +211,7 @@ void Physics2DManager::FixedUpdate()
             ground->SetType(b2_staticBody);
         }
     }
-    GetCollisionListener2D().DetectSensorPairsWithoutDynamicBody(*world);
+    listener.DetectSensorPairsWithoutDynamicBody(*world);
 
     SetTransformMessagesEnabled(false);
     m_WritingBack = true;
@@ -214,7 +222,7 @@ void Physics2DManager::FixedUpdate()
 
     const bool wasForbidden = IsDestroyImmediateForbidden();
     SetDestroyImmediateForbidden(true);
-    GetCollisionListener2D().DispatchCollisionMessages();
+    listener.DispatchCollisionMessages();
     SetDestroyImmediateForbidden(wasForbidden);
 }
 
