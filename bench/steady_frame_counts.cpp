@@ -10,7 +10,10 @@
 // program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
 // by name. --heap-at-most=N, --gl-at-most=N and --draws-at-most=N fail the
 // run when the ten refreshes make more (the checks the tests run);
-// --settle=N counts from refresh N instead of the scene's own.
+// --settle=N counts from refresh N instead of the scene's own;
+// --draw-windows=N counts the draws of N ten-refresh windows one after
+// another from the GL calls' own, and --draws-at-most holds the busiest
+// (with VELTO_GL_TALLY each window's draws are printed).
 
 #include "Runtime/core/memory/tests/HeapCallHook.h"
 
@@ -43,6 +46,8 @@ namespace
 // coroutine, but spawn nothing.
 int g_SettleRefreshes = STEADY_FRAME_SETTLE;
 constexpr int kCountedRefreshes = 10;
+// Ten-refresh windows whose draws are counted, the first the GL calls' own.
+int g_DrawWindows = 1;
 constexpr int kStackDepth = 14;
 constexpr int kStackRoom = 2048;
 
@@ -109,7 +114,7 @@ bool StartScenario(std::optional<HostScenario::ScenarioDriver>& driver)
     }
     std::erase_if(scenario.events, [](const HostScenario::ScenarioEvent& event) {
         return event.kind == HostScenario::ScenarioEventKind::Activate ||
-               event.refresh > static_cast<uint64_t>(g_SettleRefreshes + 3 * kCountedRefreshes);
+               event.refresh > static_cast<uint64_t>(g_SettleRefreshes + (2 + g_DrawWindows) * kCountedRefreshes);
     });
     driver.emplace(std::move(scenario));
     driver->AddToRunLoop();
@@ -127,6 +132,15 @@ std::vector<uint64_t> CountedRefreshes()
 }
 #endif
 
+long TalliedDraws()
+{
+    long draws = 0;
+    for (const auto& [name, count] : GLCallCounter::GetTally())
+        if (name.rfind("glDraw", 0) == 0)
+            draws += static_cast<long>(count);
+    return draws;
+}
+
 bool WithinLimit(const char* what, long counted, long limit)
 {
     if (limit < 0 || counted <= limit)
@@ -143,6 +157,8 @@ int main(int argc, char** argv)
     const long drawLimit = LimitArgument(argc, argv, "--draws-at-most");
     if (const long settle = LimitArgument(argc, argv, "--settle"); settle >= 0)
         g_SettleRefreshes = static_cast<int>(settle);
+    if (const long windows = LimitArgument(argc, argv, "--draw-windows"); windows > 0)
+        g_DrawWindows = static_cast<int>(windows);
     BenchTemporaryFolder sandbox(STEADY_FRAME_SANDBOX);
     setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
 #ifdef STEADY_FRAME_SCENARIO
@@ -179,10 +195,28 @@ int main(int argc, char** argv)
         ok = ok && RunRefreshes(kCountedRefreshes);
         const long glCalls = static_cast<long>(GLCallCounter::GetCount() - glBefore);
         GLCallCounter::SetTallying(false);
-        long draws = 0;
-        for (const auto& [name, count] : GLCallCounter::GetTally())
-            if (name.rfind("glDraw", 0) == 0)
-                draws += static_cast<long>(count);
+        const long draws = TalliedDraws();
+        if (tally)
+            for (const auto& [name, count] : GLCallCounter::GetTally())
+                std::printf("gl %s: %.1f\n", name.c_str(), static_cast<double>(count) / kCountedRefreshes);
+        // The windows after the first: only their draws are counted, and the busiest is held to the limit.
+        const int firstCounted = g_SettleRefreshes + kCountedRefreshes;
+        int busiest = firstCounted;
+        long busiestDraws = draws;
+        for (int window = 1; ok && window < g_DrawWindows; ++window)
+        {
+            GLCallCounter::SetTallying(true);
+            ok = RunRefreshes(kCountedRefreshes);
+            GLCallCounter::SetTallying(false);
+            const long windowDraws = TalliedDraws();
+            if (tally)
+                std::printf("draws from refresh %d: %ld\n", firstCounted + window * kCountedRefreshes, windowDraws);
+            if (windowDraws > busiestDraws)
+            {
+                busiestDraws = windowDraws;
+                busiest = firstCounted + window * kCountedRefreshes;
+            }
+        }
 
         std::printf("ratio engine_heap_calls_a_steady_frame/%s: %.1f (goal 0; C heap calls from the engine's code on "
                     "the main thread, a refresh, mean of %d)\n",
@@ -193,14 +227,16 @@ int main(int argc, char** argv)
         std::printf("ratio draws_a_steady_frame/%s: %.1f (%s; GL draw calls a refresh, mean of %d)\n",
                     STEADY_FRAME_SCENE, static_cast<double>(draws) / kCountedRefreshes,
                     std::strcmp(STEADY_FRAME_SCENE, "demo") == 0 ? "goal 17" : "informative", kCountedRefreshes);
+        if (g_DrawWindows > 1)
+            std::printf("ratio draws_a_busiest_frame/%s: %.1f (goal 20; GL draw calls a refresh, mean of the busiest "
+                        "of %d windows of %d, from refresh %d on)\n",
+                        STEADY_FRAME_SCENE, static_cast<double>(busiestDraws) / kCountedRefreshes, g_DrawWindows,
+                        kCountedRefreshes, busiest);
         if (callers)
             PrintStacks();
-        if (tally)
-            for (const auto& [name, count] : GLCallCounter::GetTally())
-                std::printf("gl %s: %.1f\n", name.c_str(), static_cast<double>(count) / kCountedRefreshes);
         ok = ok && WithinLimit("engine heap calls", heapCalls, heapLimit);
         ok = ok && WithinLimit("GL calls", glCalls, glLimit);
-        ok = ok && WithinLimit("draws", draws, drawLimit);
+        ok = ok && WithinLimit("draws", busiestDraws, drawLimit);
     }
 #ifdef STEADY_FRAME_SCENARIO
     HostUIKit::RunLoop::Main().RemoveEventSource(&unread);

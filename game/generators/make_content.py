@@ -83,7 +83,7 @@ TEXT_MARGIN = 8                      # a label keeps this far in from each side 
 COVER_SIZE = (16, 16)                # a cover widget's sprite in design pixels, before its stretch
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
 HUD_FONT = "dejavu-36"               # the HUD's time shows in the menus' label font
-HUD_PLACE = (-3.8, 3.0, 5.0)         # the HUD under the HUD camera: the view's top left past the pause, in front
+HUD_PLACE = (-3.8, 3.0, race_hud.TEXT_DEPTH)   # the HUD's time under the HUD camera: the view's top left past the pause
 HUD_CAMERA_PLACE = (0.0, -1000.0, -10.0)   # the HUD camera, far from every course
 ZONE_WIDTH, ZONE_HEIGHT = 20.0, 6.2   # each touch zone: half of any view of the HUD camera, and more
 ZONE_Y = -0.9                        # the zones' centre: their top 1 unit under the view's, the pause's band
@@ -151,8 +151,10 @@ PROGRESS_BAR = (600, 24)             # design pixels
 PROGRESS_ORIGIN_DEPTH = 4.0
 PROGRESS_HEAD = 32                   # a runner's head square, design pixels
 PROGRESS_BADGE = 16                  # a medal badge's squares
-PROGRESS_TEXT_PLACE = (3.9, -2.7, 4.0)
-PROGRESS_FACE = (0.0, 0.3, -0.01)    # the head's rider, above its square, scaled down
+PROGRESS_TEXT_PLACE = (3.9, -2.7, race_hud.SCALED_TEXT_DEPTH)   # the place, scaled as it pulses
+# The head's rider, above its square, scaled down; its parts' depths put its
+# middle a little behind its place, still in front of its own square and the others.
+PROGRESS_FACE = (0.0, 0.3, -0.05)
 PROGRESS_FACE_SCALE = 0.1
 PROGRESS_BADGES = ((-0.09, 0.3, -0.01), (0.09, 0.3, -0.01))   # the badge's two squares, above the square
 PROGRESS_TEMPLATE_PLACE = (0.0, -20.0, 5.0)    # the marker prefab, out of the HUD camera's view
@@ -166,8 +168,8 @@ PROGRESS_LOOKS = [("ProgressBar", PROGRESS_BAR, (52, 68, 92)), ("ProgressHead", 
 # The race's time and place each over a night-blue panel of the bar's
 # collection: the time's (its text starts at the HUD's place, at its upper
 # left) from there right and down, behind it; the place's under its text.
-TIMER_PANEL_PLACE = (HUD_PLACE[0] + 0.78, HUD_PLACE[1] - 0.29, HUD_PLACE[2] + 0.5)
-PLACE_BADGE_PLACE = (PROGRESS_TEXT_PLACE[0], PROGRESS_TEXT_PLACE[1], PROGRESS_TEXT_PLACE[2] + 0.5)
+TIMER_PANEL_PLACE = (HUD_PLACE[0] + 0.78, HUD_PLACE[1] - 0.29, 5.5)
+PLACE_BADGE_PLACE = (PROGRESS_TEXT_PLACE[0], PROGRESS_TEXT_PLACE[1], 4.5)
 PLACE_COLOUR = (247, 120, 48)        # the place text before its first pulse (the bar's orange)
 
 # The scripts the content names: (class, namespace, assembly).

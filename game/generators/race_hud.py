@@ -69,10 +69,17 @@ LOOKS = [
 PAUSE_MARGIN = 48.0
 
 PAUSE_PANEL_PLACE = (0.0, 0.9, 2.0)
-HUD_PIXELS_DEPTH = 4.0               # the design-pixel holder of the coin counter
+# Depths under the HUD camera that keep the HUD in few batches: every label
+# (the time, the final time; in front of them the coins' and the place's,
+# whose scaled holders batch apart) in front of every picture but the
+# overlays (the pause, the hints, the death's, the flash), where a label
+# between two pictures' depths split the pictures' batch; the coin panel,
+# scaled too, behind every other picture.
+TEXT_DEPTH, SCALED_TEXT_DEPTH, COIN_PANEL_DEPTH = 3.5, 3.4, 5.6
+HUD_PIXELS_DEPTH = COIN_PANEL_DEPTH - 1.0   # the design-pixel holder of the coin counter, the counter 1 behind it
 COIN_PANEL_OFFSET = (80.0, 32.0)     # the panel's centre from the counter's place, design pixels
 FILL_PLACE = (-0.46, 0.0, 0.0)       # the boost fill, left of the icon
-FINAL_TIME_PLACE = (-0.6, 2.8, 5.0)  # near the top centre, above the results' panels (its text from here right)
+FINAL_TIME_PLACE = (-0.6, 2.8, TEXT_DEPTH)   # near the top centre, above the results' panels (its text from here right)
 FINAL_TIME_COLOUR = (255, 214, 64)
 TICK_PLACE = (3.4, 2.75, 4.0)     # the ghost upload's tick, right of SHARE (over it, it hid the S)
 DEATH_PLACE = (0.0, 0.6, 3.0)
@@ -227,7 +234,7 @@ class Hud:
                                                             parent=pixels_transform, layer=HUD_LAYER)
         _, panel_transform, _ = self.sprite("CoinPanel", "coin-panel", COIN_PANEL_OFFSET + (0.0,), counter_transform,
                                             scale=(UNIT, UNIT, 1.0))
-        _, text = self.label("CoinLabel", "0", panel_transform)
+        _, text = self.label("CoinLabel", "0", panel_transform, position=(0.0, 0.0, SCALED_TEXT_DEPTH - COIN_PANEL_DEPTH))
         self.script(counter, "CoinCounter", {"label": ref(text)})
         return pixels
 

@@ -192,11 +192,11 @@ class Scenery:
         names.update({piece[0]: number for number, piece in enumerate(scenery)})
         flat, hill = (self.content.resources.add("Shader", {"m_Name": name}, tintora=path)
                       for name, path in (FLAT_SHADER, HILL_SHADER))
-        # The hills filtered: shown four times their texels' size, their
-        # crests would step in blocks.
+        # The hills, clouds and trees filtered: shown two to four times
+        # their texels' size, their outlines would step in blocks.
         return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill, border=1, filtering=1), \
             self.stub(level, BACKDROP_FLAT, flats, BACKDROP_PPU, flat, border=1), \
-            self.stub(level, SCENERY, scenery, SCENERY_PPU), names
+            self.stub(level, SCENERY, scenery, SCENERY_PPU, border=1, filtering=1), names
 
     def build(self, level, camera, camera_transform, race_view, layer_numbers):
         content = self.content

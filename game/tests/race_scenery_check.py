@@ -14,7 +14,8 @@ shipped Data folder: a part of the play check's run, which rides mountain
   of the camera's travel, y at half of it; the background camera's 16
   pixels a metre on the 480 x 320 phone). Where the line crosses the view
   (above the race camera's ground) the layer's crest (its pixels under the
-  sky or a farther layer's) shows, within the band its tiles cover under
+  sky or a farther layer's, none beside a cloud's or a tree's own colours,
+  whose blended edges take a layer's colours here and there) shows, within the band its tiles cover under
   the line; where the line lies below the view, none shows. Between the
   two shots of a pair that both show it, its outline moved by its share of
   the camera's travel less the whole of it, in x, and by half its share
@@ -178,11 +179,14 @@ def layer_fills(world, layer):
     return race_art.symbol_fills(race_art.BACKDROP, "%s-%s" % (world["name"].lower(), layer))
 
 
-def crest_pixels(own, behind):
+def crest_pixels(own, behind, others=None):
     """The pixels of a layer (mask `own`) under what shows behind it
     (mask `behind`), right below or under its edge's blended rows: the top
     edge of a layer where it shows its own outline, not the edge of a
-    nearer layer over it."""
+    nearer layer over it. None lies within OTHERS_REACH of the fills of
+    the other pictures (mask `others`: the clouds' and the trees'), whose
+    blended edges over the sky take a layer's fill colours exactly here and
+    there."""
     edge = ~own & ~behind
     over = numpy.zeros_like(own)
     run = numpy.ones_like(own)
@@ -192,7 +196,24 @@ def crest_pixels(own, behind):
         shifted = numpy.zeros_like(own)
         shifted[rows:] = edge[:-rows]
         run &= shifted
-    return own & ~numpy.vstack([numpy.zeros_like(own[:1]), own[:-1]]) & over
+    crest = own & ~numpy.vstack([numpy.zeros_like(own[:1]), own[:-1]]) & over
+    return crest if others is None else crest & ~spread(others, OTHERS_REACH)
+
+
+# Pixels from a picture's own fill its blended edge reaches: a texel of the
+# trees at the race camera's resting zoom, or of the clouds.
+OTHERS_REACH = 2
+
+
+def spread(found, reach):
+    """`found` grown by `reach` pixels each way (a square)."""
+    grown = found.copy()
+    height, width = found.shape
+    for dy in range(-reach, reach + 1):
+        for dx in range(-reach, reach + 1):
+            grown[max(0, dy):height + min(0, dy), max(0, dx):width + min(0, dx)] |= \
+                found[max(0, -dy):height - max(0, dy), max(0, -dx):width - max(0, dx)]
+    return grown
 
 
 def best_shift(before, after, centre, reach):
@@ -377,6 +398,8 @@ def layer_failures(folder, cameras, worlds, course, mountains):
     factors = [factor for _, factor, _, _ in race_scenery.LAYERS]
     failures, measured, summary = [], 0, []
     behind = {p[3]: sky_mask(image, worlds[0]) for p in shots for image in (images[p[3]],)}
+    scenery = [rgb for name in ("cloud", "tree") for rgb in race_art.symbol_fills(race_art.SCENERY, name)]
+    others = {p[3]: any_mask(images[p[3]], scenery) for p in shots}
     for layer, factor, horizon, _ in race_scenery.LAYERS:
         fills = layer_fills(worlds[0], layer)
         line = top_line(course, factor, horizon, mountains)
@@ -384,7 +407,7 @@ def layer_failures(folder, cameras, worlds, course, mountains):
         for p in shots:
             top = top_on_screen(line, factor, p[4:6])
             own = any_mask(images[p[3]], fills)
-            crest = crest_pixels(own, behind[p[3]])
+            crest = crest_pixels(own, behind[p[3]], others[p[3]])
             behind[p[3]] = behind[p[3]] | own
             seen[p[3]] = crest
             found = numpy.count_nonzero(crest)

@@ -15,10 +15,13 @@ namespace Course
     /// is switched off. Each triangle goes to the piece of its middle, in
     /// its order; each piece keeps the whole mesh's depth range, so the
     /// pieces sort with the rest of the course as the ground did, the earth
-    /// of every piece before the grass of any.
+    /// of every piece before the grass of any. At 64 units a piece's grass
+    /// (a quad a unit, four corners each) keeps within the vertices the
+    /// renderer merges into one batch, so the pieces in view draw their
+    /// grass in one call, as their earth: at 128 each piece drew its own.
     public class CourseGround : MonoBehaviour
     {
-        public const float ChunkWidth = 128f;
+        public const float ChunkWidth = 64f;
         public const string ChunkName = "GroundChunk";
 
         readonly List<Mesh> m_Chunks = new List<Mesh>();
