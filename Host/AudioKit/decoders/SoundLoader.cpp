@@ -212,7 +212,7 @@ std::unique_ptr<DataSource> OpenSource(const void* nameOrData, unsigned mode, co
                                        Result& result)
 {
     result = kResultOK;
-    if (mode & kModeOpenMemory)
+    if (mode & (kModeOpenMemory | kModeOpenMemoryPoint))
     {
         if (nameOrData == nullptr || info == nullptr || info->length == 0)
         {
@@ -220,6 +220,8 @@ std::unique_ptr<DataSource> OpenSource(const void* nameOrData, unsigned mode, co
             return nullptr;
         }
         const uint8_t* bytes = static_cast<const uint8_t*>(nameOrData);
+        if (mode & kModeOpenMemoryPoint)
+            return MakeMemorySource(bytes, info->length);
         return MakeOwnedMemorySource(std::vector<uint8_t>(bytes, bytes + info->length));
     }
     if (nameOrData == nullptr)
