@@ -346,8 +346,9 @@ Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, u
         sound.bits = 16;
         sound.channels = decoder->Channels();
         sound.frequency = decoder->Frequency();
-        sound.undecoded = std::move(decoder);
-        return kResultOK;
+        sound.undecoded = decoder->ReleaseSource();
+        if (sound.undecoded)
+            return kResultOK;
     }
     return DecodeWhole(sound, *decoder);
 }
@@ -356,7 +357,11 @@ Result DecodePendingSample(SoundImpl& sound)
 {
     if (!sound.undecoded)
         return kResultOK;
-    std::unique_ptr<Decoder> decoder = std::move(sound.undecoded);
+    Result result = kResultOK;
+    const std::unique_ptr<Decoder> decoder =
+        DecoderFor(sound.type, std::move(sound.undecoded), sound.mode, 0, nullptr, result);
+    if (!decoder)
+        return result;
     return DecodeWhole(sound, *decoder);
 }
 } // namespace AudioKit
