@@ -77,6 +77,9 @@ enum Mode : unsigned
     /// into the same frames as at creation; its format, channels and
     /// frequency are known from the start.
     kModeDecodeOnFirstPlay = 0x40000,
+    /// Like kModeOpenMemory, but the sound reads the caller's bytes in place
+    /// instead of a copy: they must stay unchanged until the sound is released.
+    kModeOpenMemoryPoint = 0x10000000,
     kMode3DCustomRolloff = 0x4000000,
 };
 
@@ -450,7 +453,8 @@ public:
     Result Set3DRolloffCallback(RolloffCallback callback);
     Result GetMasterChannelGroup(ChannelGroup** group);
     Result CreateChannelGroup(const char* name, ChannelGroup** group);
-    /// `nameOrData`: a UTF-16 path with kModeUnicode, UTF-8 path otherwise, bytes with kModeOpenMemory.
+    /// `nameOrData`: a UTF-16 path with kModeUnicode, UTF-8 path otherwise, bytes with kModeOpenMemory
+    /// or kModeOpenMemoryPoint.
     Result CreateSound(const void* nameOrData, unsigned mode, const CreateSoundInfo* info, Sound** sound);
     Result PlaySound(Sound* sound, bool paused, Channel* channel);
     Result PlayEffect(Effect* effect, bool paused, Channel* channel);

@@ -151,13 +151,11 @@ std::unique_ptr<GLContext> GLContext::Create(int apiLevel, ShareGroup* shareGrou
         std::fprintf(stderr, "GLContext::Create: the display makes no OpenGL ES 3 contexts\n");
         return nullptr;
     }
-    std::shared_ptr<ShareGroup> group = shareGroup ? shareGroup->shared_from_this() : ShareGroup::Create(apiLevel);
-    if (!group)
-        return nullptr;
+    std::shared_ptr<ShareGroup> group = shareGroup ? shareGroup->shared_from_this() : ShareGroup::Create();
 
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, apiLevel, EGL_NONE};
     EGLContext native =
-        eglCreateContext(state.display, state.config, static_cast<EGLContext>(group->GetAnchorContext()), attributes);
+        eglCreateContext(state.display, state.config, static_cast<EGLContext>(group->GetShareContext()), attributes);
     if (native == EGL_NO_CONTEXT)
     {
         ReportEGLError(apiLevel == 3 ? "eglCreateContext(OpenGL ES 3)" : "eglCreateContext(OpenGL ES 2)");
@@ -177,6 +175,7 @@ std::unique_ptr<GLContext> GLContext::Create(int apiLevel, ShareGroup* shareGrou
     }
     std::unique_ptr<GLContext> context(new GLContext());
     context->m_API = apiLevel;
+    group->AddMember(native);
     context->m_ShareGroup = std::move(group);
     context->m_Native = native;
     context->m_Surface = surface;
@@ -191,6 +190,7 @@ GLContext::~GLContext()
     EGLState& state = GetEGLState();
     std::lock_guard<std::recursive_mutex> lock(state.lock);
     LiveContexts().erase(this);
+    m_ShareGroup->RemoveMember(m_Native);
     if (!IsOfCurrentDisplay())
     {
         if (m_Presenter)

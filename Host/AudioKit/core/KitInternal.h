@@ -64,8 +64,10 @@ public:
     /// Channels playing this stream (a stream plays on one channel at a time).
     uint32_t streamChannel = 0;
 
-    // A sample made with kModeDecodeOnFirstPlay, not decoded yet.
-    std::unique_ptr<Decoder> undecoded;
+    // A sample made with kModeDecodeOnFirstPlay, not decoded yet: its bytes
+    // (of `type`), opened again on the first play, so that until then it
+    // holds no decoder's state.
+    std::unique_ptr<DataSource> undecoded;
 
     bool IsStream() const { return decoder != nullptr; }
     int BytesPerSample() const { return bits / 8; }

@@ -73,6 +73,9 @@ public:
     /// Up to `frames` frames; fewer only at the end. `result` is set on failure.
     virtual size_t Read(float* out, size_t frames, Result& result) = 0;
     virtual Result SeekFrame(uint64_t frame) = 0;
+    /// Ends the decoding, freeing its library's state, and hands back the
+    /// source at its start; null for a decoder that keeps it.
+    virtual std::unique_ptr<DataSource> ReleaseSource() { return nullptr; }
 
 protected:
     int m_Channels = 0;

@@ -117,6 +117,18 @@ public:
         return mpg123_seek(m_Handle, static_cast<off_t>(frame), SEEK_SET) >= 0 ? kResultOK : kResultCannotSeek;
     }
 
+    std::unique_ptr<DataSource> ReleaseSource() override
+    {
+        if (m_Handle != nullptr)
+        {
+            mpg123_close(m_Handle);
+            mpg123_delete(m_Handle);
+        }
+        m_Handle = nullptr;
+        m_Source->Seek(0);
+        return std::move(m_Source);
+    }
+
 private:
     std::unique_ptr<DataSource> m_Source;
     mpg123_handle* m_Handle = nullptr;

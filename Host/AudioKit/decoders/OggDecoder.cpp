@@ -97,6 +97,15 @@ public:
         return ov_pcm_seek(&m_File, static_cast<ogg_int64_t>(frame)) == 0 ? kResultOK : kResultCannotSeek;
     }
 
+    std::unique_ptr<DataSource> ReleaseSource() override
+    {
+        if (m_Open)
+            ov_clear(&m_File);
+        m_Open = false;
+        m_Source->Seek(0);
+        return std::move(m_Source);
+    }
+
 private:
     std::unique_ptr<DataSource> m_Source;
     OggVorbis_File m_File{};

@@ -212,7 +212,7 @@ std::unique_ptr<DataSource> OpenSource(const void* nameOrData, unsigned mode, co
                                        Result& result)
 {
     result = kResultOK;
-    if (mode & kModeOpenMemory)
+    if (mode & (kModeOpenMemory | kModeOpenMemoryPoint))
     {
         if (nameOrData == nullptr || info == nullptr || info->length == 0)
         {
@@ -220,6 +220,8 @@ std::unique_ptr<DataSource> OpenSource(const void* nameOrData, unsigned mode, co
             return nullptr;
         }
         const uint8_t* bytes = static_cast<const uint8_t*>(nameOrData);
+        if (mode & kModeOpenMemoryPoint)
+            return MakeMemorySource(bytes, info->length);
         return MakeOwnedMemorySource(std::vector<uint8_t>(bytes, bytes + info->length));
     }
     if (nameOrData == nullptr)
@@ -344,8 +346,9 @@ Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, u
         sound.bits = 16;
         sound.channels = decoder->Channels();
         sound.frequency = decoder->Frequency();
-        sound.undecoded = std::move(decoder);
-        return kResultOK;
+        sound.undecoded = decoder->ReleaseSource();
+        if (sound.undecoded)
+            return kResultOK;
     }
     return DecodeWhole(sound, *decoder);
 }
@@ -354,7 +357,11 @@ Result DecodePendingSample(SoundImpl& sound)
 {
     if (!sound.undecoded)
         return kResultOK;
-    std::unique_ptr<Decoder> decoder = std::move(sound.undecoded);
+    Result result = kResultOK;
+    const std::unique_ptr<Decoder> decoder =
+        DecoderFor(sound.type, std::move(sound.undecoded), sound.mode, 0, nullptr, result);
+    if (!decoder)
+        return result;
     return DecodeWhole(sound, *decoder);
 }
 } // namespace AudioKit

@@ -223,3 +223,38 @@ TEST(AudioKitSystem, SDLDeviceChangesReachTheSystemCallbackInUpdate)
     SetOutputOptions(options);
     std::remove(raw.c_str());
 }
+
+TEST(AudioKitSystem, AStreamOpenedOnTheCallersBytesReadsThemInPlaceAndACopiedOneDoesNot)
+{
+    // Silence when made; the samples then turn to half scale in the caller's buffer.
+    struct Case
+    {
+        unsigned openMode;
+        float expectedLeft;
+    };
+    const Case cases[] = {{kModeOpenMemory, 0.0f}, {kModeOpenMemoryPoint, static_cast<float>(0.5 * std::cos(M_PI / 4))}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.openMode);
+        TestSystem system(44100, 256);
+        std::vector<uint8_t> bytes = AudioKitTests::MakeWav16(std::vector<int16_t>(2048, 0), 44100);
+        CreateSoundInfo info;
+        info.length = static_cast<unsigned>(bytes.size());
+        Sound* sound = nullptr;
+        ASSERT_EQ(system->CreateSound(bytes.data(), c.openMode | kModeCreateStream | kMode2D, &info, &sound), kResultOK);
+        const std::string text(bytes.begin(), bytes.end());
+        const size_t data = text.find("data");
+        ASSERT_NE(data, std::string::npos);
+        for (size_t i = data + 8; i + 1 < bytes.size(); i += 2)
+        {
+            bytes[i] = 0x00;
+            bytes[i + 1] = 0x40;
+        }
+        Channel channel;
+        ASSERT_EQ(system->PlaySound(sound, false, &channel), kResultOK);
+        const std::vector<float> mix = system.Mix(1);
+        EXPECT_NEAR(mix[0], c.expectedLeft, 1e-6);
+        EXPECT_NEAR(mix[2 * 200], c.expectedLeft, 1e-6);
+        sound->Release();
+    }
+}

@@ -13,6 +13,8 @@
 #include "Host/AudioKit/AudioKit.h"
 #include "Host/AudioKit/core/KitInternal.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +144,20 @@ int RenderEffect(int argc, char** argv)
     return 0;
 }
 
+/// What an unplayed sample decoded on its first play takes of the heap beyond
+/// its copy of the bytes, in bytes: the mean over eight of them.
+long UnplayedSampleOverhead(System* system, const std::vector<uint8_t>& bytes)
+{
+    const size_t before = mallinfo2().uordblks;
+    std::vector<Sound*> sounds;
+    for (int i = 0; i < 8; ++i)
+        sounds.push_back(LoadMemory(system, bytes, kModeCreateSample | kModeDecodeOnFirstPlay));
+    const size_t after = mallinfo2().uordblks;
+    for (Sound* sound : sounds)
+        sound->Release();
+    return (static_cast<long>(after) - static_cast<long>(before)) / 8 - static_cast<long>(bytes.size());
+}
+
 int Sample(char** argv, bool stream, bool onFirstPlay = false)
 {
     System* system = MakeSystem();
@@ -155,6 +171,13 @@ int Sample(char** argv, bool stream, bool onFirstPlay = false)
         if (impl.dataBytes != 0 || impl.data.Data() != nullptr)
         {
             std::fprintf(stderr, "the sample was decoded before its first play\n");
+            return 1;
+        }
+        // Until then it holds its bytes and no decoder's state (the codec's
+        // tables and buffers take tens of KB).
+        if (const long overhead = UnplayedSampleOverhead(system, ReadFile(argv[2])); overhead > 4096)
+        {
+            std::fprintf(stderr, "an unplayed sample holds %ld bytes beyond its bytes\n", overhead);
             return 1;
         }
         Channel channel;

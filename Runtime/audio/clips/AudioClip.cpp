@@ -88,14 +88,14 @@ unsigned AudioClip::GetMode() const
     else if (!m_StreamedResource.path.empty() && m_Stream == 2)
         mode |= kModeCreateStream;
     else if (m_Stream == 1 && IsCompressedSampleType(m_Type))
-        mode |= kModeCreateCompressedSample | kModeOpenMemory;
+        mode |= kModeCreateCompressedSample | kModeOpenMemoryPoint;
     else if (m_Stream == 1)
-        mode |= kModeCreateStream | kModeOpenMemory;
+        mode |= kModeCreateStream | kModeOpenMemoryPoint;
     else
     {
         // Decoded on the first play (into the same frames): a level that
         // loads every clip it may play pays only for those it plays.
-        mode |= kModeCreateSample | kModeOpenMemory | kModeDecodeOnFirstPlay;
+        mode |= kModeCreateSample | kModeOpenMemoryPoint | kModeDecodeOnFirstPlay;
     }
     if (m_Type == 10 || m_Type == 12 || m_Type == 13 || m_Type == 17 || m_Type == 21)
         mode |= kModeAccurateTime;
@@ -137,6 +137,9 @@ AudioKit::Sound* AudioClip::CreateKitSound()
     }
     if (m_AudioData.empty())
         return nullptr;
+    // The sound reads the clip's bytes in place (a stream or an undecoded
+    // sample for its whole life), so they are not held twice; they change
+    // only after the sound is released.
     info.length = static_cast<unsigned>(m_AudioData.size());
     AudioKit::Sound* sound = manager->CreateSound(m_AudioData.data(), info, mode);
     if (sound == nullptr)
@@ -293,6 +296,7 @@ bool AudioClip::CreateFromMemory(const UInt8* bytes, size_t size, bool threeD, b
     m_UseHardware = hardware;
     m_Type = type;
     m_Format = format;
+    ReleaseSound();
     m_AudioData.assign(bytes, bytes + size);
     return LoadSound();
 }

@@ -149,6 +149,10 @@ void AudioClip::Transfer(TransferFunction& transfer)
     }
     else if (m_Stream == 2 && m_WriteToStreamedResource && transfer.WriteStreamedResourceInfo(m_StreamedResource))
         return;
+    // A sound reads the bytes in place: it goes before they are replaced.
+    if constexpr (TransferFunction::IsReading())
+        if (m_Sound != nullptr)
+            ReleaseSound();
     transfer.Transfer(m_AudioData, "m_AudioData");
     transfer.Align();
 }

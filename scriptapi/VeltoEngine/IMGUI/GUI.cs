@@ -41,7 +41,6 @@ namespace VeltoEngine
             beginGroupHint = "BeginGroup".GetHashCode();
             scrollViewHint = "scrollView".GetHashCode();
             scrollViewStates = new Stack();
-            s_NextScrollStepTime = DateTime.Now;
         }
 
         internal static int scrollStep { get { return (int)scrollStepSize; } }
