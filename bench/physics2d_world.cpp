@@ -296,8 +296,8 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_StepWithListener/1"), reporter.Time("BM_StepWithListener/0")));
     std::printf("ratio move_edge_collider_vs_box2d_chains: %.2f (goal 1.5, 1000 points)\n",
                 Ratio(reporter.Time("BM_MoveEdgeCollider"), reporter.Time("BM_Box2DChains")));
-    // The reporter keeps milliseconds for these microsecond benchmarks.
-    std::printf("concave 40-point polygon rebuild: %.1f us\n", reporter.Time("BM_RebuildConcavePolygon") * 1000.0);
+    std::printf("concave 40-point polygon rebuild: %.1f %s\n", reporter.Time("BM_RebuildConcavePolygon"),
+                reporter.Unit("BM_RebuildConcavePolygon"));
     const double teardownSmall =
         Ratio(reporter.Time("BM_EngineTeardown/200/iterations:1"), reporter.Time("BM_Box2DTeardown/200/iterations:1"));
     const double teardownLarge = Ratio(reporter.Time("BM_EngineTeardown/10000/iterations:1"),
