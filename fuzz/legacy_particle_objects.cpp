@@ -3,11 +3,11 @@
 // animator, world collider, renderer or Pipeline), then used the way a
 // scene uses them: the read object takes the place of its kind on a game
 // object that has an emitter, an animator, a world collider and a renderer
-// (a mesh emitter on one with a mesh filter), the emitter is stepped twenty
-// times, and the renderer builds the particles' quads into a recording
-// device's chunk in the mode the first byte's bits 3-5 pick. The object is
-// then written, the written bytes read into a fresh object and written
-// again: the two writes must be the same.
+// (a mesh emitter on one with a mesh filter), the emitter is stepped through
+// two thirds of a second, and the renderer builds the particles' quads into
+// a recording device's chunk in the mode the first byte's bits 3-5 pick. The
+// object is then written, the written bytes read into a fresh object and
+// written again: the two writes must be the same.
 
 #include "fuzz/FuzzEngineStart.h"
 #include "Runtime/camera/RegisterCamera.h"
@@ -48,8 +48,11 @@
 
 namespace
 {
-constexpr int kSteps = 20;
-constexpr float kStep = 1.0f / 30.0f;
+// Two thirds of a second in five steps: emission, ageing and expiry see the
+// same span as twenty frames would, and each step repeats the same code over
+// every particle (twenty of them took most of an input's time).
+constexpr int kSteps = 5;
+constexpr float kStep = 2.0f / 15.0f;
 
 GameObject* g_Owner = nullptr;
 GameObject* g_MeshOwner = nullptr;

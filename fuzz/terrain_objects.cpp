@@ -1,13 +1,13 @@
 // The terrain module's serialized classes read from arbitrary bytes (the
 // first byte picks terrain data, terrain collider, tree or detail calls):
 // the terrain data's heightmap answers its queries and edits, its trees are
-// validated and its details' rectangles read, written and built into patch
-// meshes, a collider is given shapes on a read terrain data, and each is
-// written back. The detail calls make a database from the bytes alone:
-// resolutions, prototypes whose every field is raw bits (render kinds out of
-// range, NaN sizes and colours), then painted rectangles anywhere (past the
-// edges, negative, at the end of int), layer reads, shortened prototype
-// lists and patch meshes of any kind at raw densities.
+// validated and its details' rectangles read, written and built into the
+// corner patches' meshes, a collider is given shapes on a read terrain data,
+// and each is written back. The detail calls make a database from the bytes
+// alone: resolutions, prototypes whose every field is raw bits (render kinds
+// out of range, NaN sizes and colours), then painted rectangles anywhere
+// (past the edges, negative, at the end of int), layer reads, shortened
+// prototype lists and patch meshes of any kind at raw densities.
 
 #include "fuzz/FuzzEngineStart.h"
 #include "Runtime/objects/model/ComponentServicesInterface.h"
@@ -79,14 +79,16 @@ void UseTerrainData(TerrainData& data)
     data.GetTreeStore().RecalculateTreePositions();
 }
 
-/// Every patch mesh of every kind at two densities (at most 64 patches).
+/// The corner patches' meshes of every kind at two densities. Inner patches
+/// run the same code as the corners; building every one of 64 patches took
+/// two thirds of an input's time.
 void BuildPatchMeshes(TerrainData& data)
 {
     DetailDatabase& details = data.GetDetailDatabase();
     details.UpdateDetailPrototypesIfDirty();
-    const int count = std::min(details.GetPatchCount(), 8);
-    for (int y = 0; y < count; ++y)
-        for (int x = 0; x < count; ++x)
+    const int last = std::min(details.GetPatchCount(), 8) - 1;
+    for (int y = 0; y <= last; y += std::max(last, 1))
+        for (int x = 0; x <= last; x += std::max(last, 1))
             for (int kind = 0; kind < 3; ++kind)
                 for (float density : {1.0f, 0.37f})
                     if (Mesh* mesh = details.BuildMesh(x, y, data.GetHeightmap().GetSize(), -1,

@@ -21,6 +21,8 @@ namespace
 constexpr size_t kMaxAllocation = size_t(64) << 20;
 /// The demuxer of the QuickTime family: .mov, .mp4, .m4v, .3gp.
 constexpr const char* kMovieFormats = "mov,mp4,m4a,3gp,3g2,mj2";
+/// Bytes past a frame that the scaler's last row may store into.
+constexpr size_t kScalerOverrunBytes = 256;
 
 std::string FFmpegError(int code)
 {
@@ -214,7 +216,11 @@ bool FFmpegVideoFile::DecodeOne(DecodedFrame& out)
     }
     out.width = width;
     out.height = height;
-    out.bgra.resize(static_cast<size_t>(width) * height * 4);
+    // The scaler writes its rows in whole vector stores, so a narrow frame's
+    // last row runs past width * 4 bytes: the buffer holds room for that.
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    out.bgra.reserve(bytes + kScalerOverrunBytes);
+    out.bgra.resize(bytes);
     uint8_t* planes[4] = {out.bgra.data(), nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
     sws_scale(codec.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);

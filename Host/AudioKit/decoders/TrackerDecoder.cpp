@@ -6,9 +6,10 @@
 
 #include <vector>
 
-// Tracker modules (IT, MOD, S3M, XM) are rendered once, whole, when the
-// sound is made: stereo at the output rate to the song's end, so a clip of
-// one plays and loops like any sample.
+// Tracker modules (IT, MOD, S3M, XM) are made samples, never streams: stereo
+// at the output rate to the song's end, so a clip of one plays and loops like
+// any sample. The module renders as it is read, a block at a time, straight
+// into the sample being filled, so no second copy of the song ever exists.
 
 namespace AudioKit
 {
@@ -16,37 +17,53 @@ namespace
 {
 constexpr uint64_t kMaxSeconds = 600;
 
-class RenderedDecoder : public Decoder
+class TrackerDecoder : public Decoder
 {
 public:
-    RenderedDecoder(std::vector<float> frames, int rate) : m_Frames(std::move(frames))
+    TrackerDecoder(openmpt_module* module, int rate) : m_Module(module), m_Cap(kMaxSeconds * static_cast<uint64_t>(rate))
     {
         m_Channels = 2;
         m_Frequency = rate;
-        m_Length = m_Frames.size() / 2;
         m_NativeFormat = kFormatPCM16;
+        // The song's timed length, and the fade the library renders after it,
+        // sizes the sample once; what the render gives is what is kept.
+        const double seconds = openmpt_module_get_duration_seconds(module);
+        const double estimate = seconds > 0.0 ? seconds * rate + rate / 10 + 1 : 0.0;
+        m_Length = estimate >= static_cast<double>(m_Cap) ? m_Cap : static_cast<uint64_t>(estimate);
     }
+    ~TrackerDecoder() override { openmpt_module_destroy(m_Module); }
+
     size_t Read(float* out, size_t frames, Result& result) override
     {
         result = kResultOK;
-        const size_t left = static_cast<size_t>(m_Length - m_Frame);
-        const size_t count = frames < left ? frames : left;
-        for (size_t i = 0; i < count * 2; ++i)
-            out[i] = m_Frames[m_Frame * 2 + i];
-        m_Frame += count;
-        return count;
+        size_t done = 0;
+        while (done < frames && m_Frame < m_Cap)
+        {
+            size_t want = frames - done;
+            if (want > m_Cap - m_Frame)
+                want = static_cast<size_t>(m_Cap - m_Frame);
+            const size_t got = openmpt_module_read_interleaved_float_stereo(m_Module, m_Frequency, want, out + done * 2);
+            m_Frame += got;
+            done += got;
+            if (got == 0)
+                return done;
+        }
+        if (m_Frame >= m_Cap && !m_Warned)
+        {
+            m_Warned = true;
+            ReportLogEntry("A tracker module plays longer than 10 minutes; it was cut there", 0, __FILE__, __LINE__,
+                           kLogModeWarning);
+        }
+        return done;
     }
-    Result SeekFrame(uint64_t frame) override
-    {
-        if (frame > m_Length)
-            return kResultCannotSeek;
-        m_Frame = frame;
-        return kResultOK;
-    }
+    // Samples are decoded from their start once; a tracker is never a stream.
+    Result SeekFrame(uint64_t frame) override { return frame == m_Frame ? kResultOK : kResultCannotSeek; }
 
 private:
-    std::vector<float> m_Frames;
+    openmpt_module* m_Module;
+    const uint64_t m_Cap;
     uint64_t m_Frame = 0;
+    bool m_Warned = false;
 };
 } // namespace
 
@@ -70,25 +87,7 @@ std::unique_ptr<Decoder> MakeTrackerDecoder(std::unique_ptr<DataSource> source, 
         result = kResultUnsupportedFormat;
         return nullptr;
     }
-    std::vector<float> frames;
-    const uint64_t cap = kMaxSeconds * static_cast<uint64_t>(rate);
-    std::vector<float> chunk(2 * 1024);
-    while (frames.size() / 2 < cap)
-    {
-        size_t want = 1024;
-        if (frames.size() / 2 + want > cap)
-            want = static_cast<size_t>(cap - frames.size() / 2);
-        const size_t got = openmpt_module_read_interleaved_float_stereo(module, rate, want, chunk.data());
-        if (got == 0)
-            break;
-        frames.insert(frames.end(), chunk.begin(), chunk.begin() + got * 2);
-    }
-    const bool cut = frames.size() / 2 >= cap;
-    openmpt_module_destroy(module);
-    if (cut)
-        ReportLogEntry("A tracker module plays longer than 10 minutes; it was cut there", 0, __FILE__, __LINE__,
-                       kLogModeWarning);
     result = kResultOK;
-    return std::make_unique<RenderedDecoder>(std::move(frames), rate);
+    return std::make_unique<TrackerDecoder>(module, rate);
 }
 } // namespace AudioKit

@@ -133,6 +133,11 @@ class Oracles:
         channels = int(run(self.kit, mode, os.path.join(self.sounds, name), out).split()[0])
         return np.fromfile(out, dtype="<f4").reshape(-1, channels)
 
+    def heap_peak(self, mode, name):
+        """The most heap the kit held at once while it made the sound, beside the sound's own data."""
+        out = os.path.join(self.work, name + "." + mode + ".peak.f32")
+        return int(run(self.kit, mode, os.path.join(self.sounds, name), out).split()[2])
+
     def decoding(self):
         # Ogg Vorbis: a decompressed sample is oggdec's 16-bit decode; a stream is ov_read_float's.
         raw = os.path.join(self.work, "chirp-oggdec.raw")
@@ -182,6 +187,11 @@ class Oracles:
         differing = int(np.sum(ours != library)) if ours.shape == library.shape else -1
         self.check("MOD sample equals openmpt123 --render --float", differing == 0,
                    f"{differing} samples differ, {ours.shape} against {library.shape}")
+        # The song renders into the sample as it is read: beside the library's
+        # own state, no copy of the song in floats is ever held.
+        held = self.heap_peak("sample", "song.mod")
+        self.check("MOD sample is made without a float copy of the song", held < ours.size * 4,
+                   f"{held} bytes held beside the sample; the song in floats takes {ours.size * 4}")
 
         # PCM WAVs against Python's wave module, the AIFF against a small reader of its own.
         for name, bits in (("tone-8bit.wav", 8), ("tone440.wav", 16), ("tone-24bit.wav", 24), ("tone-32bit.wav", 32)):

@@ -3,7 +3,8 @@
 //
 //   kit_render effect TYPE IN.wav OUT.wav [INDEX=VALUE ...] [bypass]
 //       IN (stereo) played at unit gain through one effect unit on a group.
-//   kit_render sample FILE OUT.f32         a decompressed sample's data as floats
+//   kit_render sample FILE OUT.f32         a decompressed sample's data as floats; prints its
+//       channels, rate and the most heap (operator new) its making held at once
 //   kit_render stream FILE OUT.f32         a stream's frames as the mixer reads them
 //   kit_render firstplay FILE OUT.f32      a sample decoded on its first play: its data
 //       after that play; fails when it held frames before it
@@ -12,6 +13,7 @@
 
 #include "Host/AudioKit/AudioKit.h"
 #include "Host/AudioKit/core/KitInternal.h"
+#include "Runtime/core/memory/MemoryManager.h"
 
 #include <malloc.h>
 
@@ -161,9 +163,16 @@ long UnplayedSampleOverhead(System* system, const std::vector<uint8_t>& bytes)
 int Sample(char** argv, bool stream, bool onFirstPlay = false)
 {
     System* system = MakeSystem();
-    Sound* sound = LoadMemory(system, ReadFile(argv[2]),
+    const std::vector<uint8_t> bytes = ReadFile(argv[2]);
+    // What a decoder keeps on the side while it fills a sample goes through
+    // operator new; the sample itself is the kit's (malloc).
+    BaseAllocator& heap = *GetMemoryManager().GetAllocator(kMemNewDelete);
+    const size_t liveBefore = heap.GetAllocatedBytes();
+    Sound* sound = LoadMemory(system, bytes,
                               stream ? kModeCreateStream
                                      : kModeCreateSample | (onFirstPlay ? kModeDecodeOnFirstPlay : 0u));
+    const size_t peak = heap.GetPeakAllocatedBytes();
+    const size_t heapPeak = peak > liveBefore ? peak - liveBefore : 0;
     SoundImpl& impl = *ImplOf(sound);
     std::vector<float> values;
     if (onFirstPlay)
@@ -207,7 +216,7 @@ int Sample(char** argv, bool stream, bool onFirstPlay = false)
         }
     }
     WriteFloats(argv[3], values);
-    std::printf("%d %d\n", impl.channels, impl.frequency);
+    std::printf("%d %d %zu\n", impl.channels, impl.frequency, heapPeak);
     system->Release();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 template <typename T, size_t Alignment = alignof(T)>
@@ -100,8 +101,17 @@ public:
         clear();
         size_t count = static_cast<size_t>(last - first);
         reserve_or_throw(count);
-        for (size_t i = 0; i < count; ++i, ++first)
-            new (m_Data + i) T(*first);
+        // Plain elements from a plain range are one copy, not one per element
+        // (an instrumented build pays for every turn of a loop).
+        if constexpr (std::is_trivially_copyable_v<T> && std::is_pointer_v<Iterator> &&
+                      std::is_same_v<std::remove_cv_t<std::remove_pointer_t<Iterator>>, T>)
+        {
+            if (count != 0)
+                std::memmove(static_cast<void*>(m_Data), first, count * sizeof(T));
+        }
+        else
+            for (size_t i = 0; i < count; ++i, ++first)
+                new (m_Data + i) T(*first);
         m_Size = count;
     }
 
@@ -279,8 +289,9 @@ private:
     }
     void destroy_range(size_t from, size_t to)
     {
-        for (size_t i = from; i < to; ++i)
-            m_Data[i].~T();
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            for (size_t i = from; i < to; ++i)
+                m_Data[i].~T();
     }
 
     T* m_Data;
