@@ -2,6 +2,7 @@
 
 #include "Runtime/core/utilities/WordUtility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,18 @@ namespace
 const char* const kNames[kRichTextKindCount] = {"b", "i", "color", "size", "material", "quad", "x", "y", "width", "height"};
 const int kKindFlags[kRichTextKindCount] = {kFormatBold, kFormatItalic, kFormatColor, kFormatSize, kFormatMaterial,
                                             kFormatImage, 0, 0, 0, 0};
+
+/// A size tag's value at the text's scale, rounded; a value the scale
+/// carries past an int's range stays at its end (converting such a float
+/// to an int is undefined), and a scale that is not a number gives 0.
+int ScaledSize(int size, float scale)
+{
+    const float scaled = std::floor(static_cast<float>(size) * scale + 0.5f);
+    if (std::isnan(scaled))
+        return 0;
+    constexpr float kLargest = 2147483520.0f; // the largest float under 2^31
+    return static_cast<int>(std::clamp(scaled, -kLargest, kLargest));
+}
 
 struct NamedColor
 {
@@ -211,8 +224,7 @@ void ParseRichText(const UInt16* text, int count, float scale, FormatChanges& ch
                     change.color = ParseRichTextColor(ParseAttributeValue(text, count, i, false));
                     break;
                 case kRichTextSize:
-                    change.size = static_cast<int>(
-                        std::floor(StringToInt(ParseAttributeValue(text, count, i, false).c_str()) * scale + 0.5f));
+                    change.size = ScaledSize(StringToInt(ParseAttributeValue(text, count, i, false).c_str()), scale);
                     break;
                 case kRichTextMaterial:
                     change.materialIndex = StringToInt(ParseAttributeValue(text, count, i, false).c_str());

@@ -87,6 +87,11 @@ TEST(RichTextParser, SizesScaleButAQuadsSizeDoesNot)
     const FormatChanges sized = Parse("<size=10>x</size>", 1.5f);
     ASSERT_EQ(sized.size(), 2u);
     EXPECT_EQ(sized[0].size, 15);
+    // A size the scale carries past an int's range stays at its end.
+    const FormatChanges huge = Parse("<size=2147483647>x</size><size=-2147483647>y</size>", 1.5f);
+    ASSERT_EQ(huge.size(), 4u);
+    EXPECT_EQ(huge[0].size, 2147483520);
+    EXPECT_EQ(huge[2].size, -2147483520);
 
     const FormatChanges quad = Parse("<quad size=10 x=0.5 width=0.25 material=2 color=#00ff00>", 1.5f);
     ASSERT_EQ(quad.size(), 2u);
