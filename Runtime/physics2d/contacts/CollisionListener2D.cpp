@@ -46,6 +46,8 @@ constexpr int kMessageKinds = 6;
 const MessageDescriptor* const kMessages[kMessageKinds] = {&kOnCollisionEnter2D, &kOnCollisionExit2D,
                                                            &kOnCollisionStay2D,  &kOnTriggerEnter2D,
                                                            &kOnTriggerExit2D,    &kOnTriggerStay2D};
+/// The first kinds are the collision messages, the only ones that carry a contact's data.
+constexpr int kCollisionKinds = 3;
 
 int MessageKind(const CollisionRecord2D& record)
 {
@@ -326,10 +328,10 @@ void CollisionListener2D::EndPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
 
 void CollisionListener2D::BeginFixedStep()
 {
-    bool handled[kMessageKinds];
-    FindHandledKinds(handled);
-    // The first three kinds are the collision messages, the only ones that carry the data.
-    m_ContactDataWanted = handled[0] || handled[1] || handled[2];
+    const MessageDispatchTable* table = GetMessageDispatchTable();
+    m_ContactDataWanted = false;
+    for (int kind = 0; kind < kCollisionKinds && table != nullptr; ++kind)
+        m_ContactDataWanted = m_ContactDataWanted || AnyClassHandles(*table, *kMessages[kind]);
 }
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
