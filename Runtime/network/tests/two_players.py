@@ -90,6 +90,9 @@ SERIAL_STRIKE_TARGETS = ("own-object", "another-view", "network-view", "mesh")
 MINIMUM = 101
 # Generous under load: the lag bound adds this to the frames it measures.
 SLACK = 0.05
+# What a clock exchange's round trip on a loaded machine may add to the
+# estimate of the other clock (half the trip).
+CLOCK_EXCHANGE_SLACK = 0.01
 LOG = re.compile(r"net: (\d+) (.*)$")
 
 
@@ -473,8 +476,12 @@ def calls(args):
     sent = [event["monotonicMs"] / 1000.0 for event in sent if event["event"] == "called"]
     # The time stamp, rewritten into the server's clock, lies between the
     # send (the reference's monotonic clock, the server's network time) and
-    # the call's run, within the clocks' whole milliseconds.
-    if len(sent) != 1 or not sent[0] - 0.002 <= stamp <= now + 0.002:
+    # the call's run, within the clocks' whole milliseconds and the error of
+    # the clock exchange the rewrite used: up to half its round trip, which a
+    # loaded machine stretches to a few milliseconds. A wrong unit still
+    # misses by far more.
+    slack = 0.002 + CLOCK_EXCHANGE_SLACK
+    if len(sent) != 1 or not sent[0] - slack <= stamp <= now + slack:
         failures.append("the call's time stamp %.4f s is not between its send at %s s and its receipt at %.4f s" %
                         (stamp, sent, now))
     if not line.endswith("view SceneID: 1 Level Prefix: 0"):
