@@ -9,8 +9,8 @@
 // Either way the skin read is written and read again into a third skin,
 // which must write the same bytes; then the driver uses the skin as the GUI
 // does (its style map built, every name looked up in any letter case, every
-// style's fields read). The immediate-mode GUI's internal calls are
-// registered for the styles.
+// style's fields and one of its states read). The immediate-mode GUI's
+// internal calls are registered for the styles.
 
 #include "KitDriverFuzz.h"
 #include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
