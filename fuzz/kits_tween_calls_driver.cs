@@ -95,10 +95,12 @@ namespace TweenFuzz
                 Step();
             Twine.Kill();
             s_Made.Clear();
-            // The overwrite manager keeps a tweener that started again after
-            // it was killed, or that a sequence let go of, for good: left
-            // over, they slowed every later input and reached into it (an old
-            // tweener's overwritten callback acting on this input's tweens).
+            // The overwrite manager keeps for good a tweener that started
+            // again after it was killed, and one that a sequence let go of or
+            // that sits in such a sequence (the kill above reaches neither):
+            // left over, they slowed every later input and reached into it
+            // (an old tweener's overwritten callback acting on this input's
+            // tweens).
             s_Overwritten.Clear();
             return s_Fault == null ? 0 : 1;
         }
