@@ -1,7 +1,9 @@
 #pragma once
 // For readers that take a path: the input written as a file of the given name
 // in a folder of this process's own under the temporary folder (TMPDIR, else
-// /tmp), removed when the process exits.
+// the memory file system /dev/shm when there is one, else /tmp), removed when
+// the process exits. In memory, writing and removing an input's files costs
+// a fraction of what a disk's file system takes.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +19,10 @@ struct FuzzTempFolder
     FuzzTempFolder()
     {
         const char* temp = std::getenv("TMPDIR");
-        const std::string base = temp != nullptr && *temp != '\0' ? temp : "/tmp";
+        std::error_code ignored;
+        const std::string base = temp != nullptr && *temp != '\0'                ? temp
+                                 : std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm"
+                                                                                     : "/tmp";
         std::string pattern = base + "/velto-fuzz-XXXXXX";
         made = mkdtemp(pattern.data()) != nullptr;
         path = made ? pattern : base;

@@ -18,11 +18,11 @@
 #include "Runtime/core/utilities/FileUtilities.h"
 
 #include "fuzz/FuzzEngineStart.h"
+#include "fuzz/FuzzInputFile.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,16 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     StartDataBuilderEngine(nullptr);
     // Every input's files are written and removed: in memory when there is
     // a memory file system, which halves an input's time.
-    const char* base = std::getenv("TMPDIR");
-    if (base == nullptr || *base == '\0')
-        base = DirectoryExists("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/velto-fuzz-build-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr)
-        std::abort();
-    g_Folder = buffer.data();
-    std::atexit([] { RemovePath(g_Folder); });
+    g_Folder = FuzzInputFolder();
     return 0;
 }
 

@@ -9,14 +9,15 @@
 // Either way the skin read is written and read again into a third skin,
 // which must write the same bytes; then the driver uses the skin as the GUI
 // does (its style map built, every name looked up in any letter case, every
-// style's fields read). The immediate-mode GUI's internal calls are
-// registered for the styles.
+// style's fields and one of its states read). The immediate-mode GUI's
+// internal calls are registered for the styles.
 
 #include "KitDriverFuzz.h"
 #include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
+#include "Runtime/Mono/scripts/MonoScriptCache.h"
 #include "Runtime/Mono/serialization/ScriptFieldTransfer.h"
 #include "Runtime/objects/serialize/BinaryReadTransfer.h"
 #include "Runtime/objects/serialize/BinaryWriteTransfer.h"
@@ -29,6 +30,10 @@ namespace
 {
 const KitDriverFuzz kSkinFuzz = {"gui_skin", nullptr, VELTO_GUI_SKIN_FUZZ_DRIVER, "GUISkinFuzz.dll"};
 MonoClass* g_SkinClass = nullptr;
+// The class's script cache, as a loaded skin asset's script has: it keeps
+// the fields' compiled transfer, which without it was built again for each
+// of an input's six transfers.
+MonoScriptCache* g_SkinCache = nullptr;
 
 // A skin as a loaded asset's starts: no constructor run, every field empty
 // until its data is read.
@@ -43,7 +48,7 @@ dynamic_array<UInt8> Written(MonoObject* skin)
     MemoryCacheWriter sink(written);
     BinaryWriteTransfer transfer;
     transfer.GetCachedWriter().InitWrite(sink);
-    TransferScriptFields(transfer, skin, g_SkinClass, nullptr);
+    TransferScriptFields(transfer, skin, g_SkinClass, g_SkinCache);
     transfer.GetCachedWriter().CompleteWriting();
     return written;
 }
@@ -55,7 +60,7 @@ void Read(MonoObject* skin, const UInt8* data, std::size_t size)
     MemoryCacheReader source(buffer);
     BinaryReadTransfer transfer;
     transfer.GetCachedReader().InitRead(source, 0, buffer.size());
-    TransferScriptFields(transfer, skin, g_SkinClass, nullptr);
+    TransferScriptFields(transfer, skin, g_SkinClass, g_SkinCache);
     transfer.GetCachedReader().End();
 }
 } // namespace
@@ -67,6 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     g_SkinClass = GetMonoManager().GetEngineClass("GUISkin", false);
     if (g_SkinClass == nullptr)
         kit_driver_fuzz::Fail("no GUISkin class in the engine module");
+    g_SkinCache = CreateMonoScriptCache(g_SkinClass, false, nullptr);
     return result;
 }
 

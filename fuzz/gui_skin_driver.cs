@@ -8,8 +8,8 @@ namespace GUISkinFuzz
     /// Fills a skin from a recipe of bytes (the harness writes it and reads
     /// it back), and uses a skin as the GUI does: its style map built, every
     /// built-in and custom name looked up in upper and lower case, every
-    /// style's fields read. The skin's private members are the engine
-    /// module's own, reached by reflection.
+    /// style's fields and one of its states read. The skin's private
+    /// members are the engine module's own, reached by reflection.
     public static class Driver
     {
         const BindingFlags Private = BindingFlags.NonPublic | BindingFlags.Instance;
@@ -111,17 +111,34 @@ namespace GUISkinFuzz
             Read(style.padding);
             Read(style.border);
             Read(style.overflow);
-            GUIStyleState[] states = {style.normal, style.hover, style.active, style.focused, style.onNormal,
-                                      style.onHover, style.onActive, style.onFocused};
-            foreach (GUIStyleState state in states)
+            Color color = State(style, s_StylesRead++ % 8).textColor;
+            s_Read += color.r + color.g + color.b + color.a;
+        }
+
+        // One of a style's eight states, the next one for the next style: each
+        // state's wrapper is a finalized object of its own, and all eight of
+        // every style took about a twelfth of an input's time. The twenty
+        // built-in styles still reach every state.
+        static int s_StylesRead;
+
+        static GUIStyleState State(GUIStyle style, int index)
+        {
+            switch (index)
             {
-                Color color = state.textColor;
-                s_Read += color.r + color.g + color.b + color.a;
+                case 0: return style.normal;
+                case 1: return style.hover;
+                case 2: return style.active;
+                case 3: return style.focused;
+                case 4: return style.onNormal;
+                case 5: return style.onHover;
+                case 6: return style.onActive;
+                default: return style.onFocused;
             }
         }
 
         public static int Use(GUISkin skin)
         {
+            s_StylesRead = 0;
             s_Apply.Invoke(skin, null);
             var map = (Dictionary<string, GUIStyle>)s_Map.GetValue(skin);
             if (map == null)

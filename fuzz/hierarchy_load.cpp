@@ -22,12 +22,12 @@
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 
 #include "fuzz/FuzzEngineStart.h"
+#include "fuzz/FuzzInputFile.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,14 +59,8 @@ struct Node
     Transform* transform;
 };
 
-std::string& ScratchFolder()
-{
-    static std::string path;
-    return path;
-}
-
-// Named relative to the engine's current directory, the scratch folder, as a
-// Data folder's files are: a file names another only by such a name.
+// Named relative to the engine's current directory, the process's fuzz
+// folder, as a Data folder's files are: a file names another only by such a name.
 std::string ScratchFile()
 {
     return "hierarchy.assets";
@@ -299,15 +293,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzEngine();
     StartDataBuilderEngine(nullptr);
-    char folder[] = "/tmp/velto-fuzz-hierarchy-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        std::abort();
-    ScratchFolder() = folder;
-    SetCurrentDirectory(folder);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(ScratchFolder(), ignored);
-    });
+    SetCurrentDirectory(FuzzInputFolder());
     return 0;
 }
 

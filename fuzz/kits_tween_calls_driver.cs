@@ -41,6 +41,7 @@ namespace TweenFuzz
         static FieldInfo s_List;
         static FieldInfo s_IsIOS;
         static FieldInfo s_Parent;
+        static System.Collections.IList s_Overwritten;
         static readonly List<ABSTweenComponent> s_Made = new List<ABSTweenComponent>();
         static readonly HashSet<ABSTweenComponent> s_Killed = new HashSet<ABSTweenComponent>();
         static readonly Dictionary<ABSTweenComponent, int> s_Steps = new Dictionary<ABSTweenComponent, int>();
@@ -65,6 +66,9 @@ namespace TweenFuzz
             s_List = typeof(Twine).GetField("s_Tweens", BindingFlags.NonPublic | BindingFlags.Static);
             s_IsIOS = typeof(Twine).GetField("isIOS", BindingFlags.NonPublic | BindingFlags.Static);
             s_Parent = typeof(ABSTweenComponent).GetField("m_ParentSequence", BindingFlags.NonPublic | BindingFlags.Instance);
+            object overwriter = typeof(Twine).GetField("overwriteManager", BindingFlags.NonPublic | BindingFlags.Static).GetValue(null);
+            s_Overwritten = (System.Collections.IList)overwriter.GetType()
+                .GetField("m_RunningTweens", BindingFlags.NonPublic | BindingFlags.Instance).GetValue(overwriter);
         }
 
         public static string Fault()
@@ -91,6 +95,13 @@ namespace TweenFuzz
                 Step();
             Twine.Kill();
             s_Made.Clear();
+            // The overwrite manager keeps for good a tweener that started
+            // again after it was killed, and one that a sequence let go of or
+            // that sits in such a sequence (the kill above reaches neither):
+            // left over, they slowed every later input and reached into it
+            // (an old tweener's overwritten callback acting on this input's
+            // tweens).
+            s_Overwritten.Clear();
             return s_Fault == null ? 0 : 1;
         }
 
