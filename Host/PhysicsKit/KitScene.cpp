@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace
 {
@@ -62,9 +61,13 @@ void KitDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& 
 
 bool KitDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1)
 {
-    // Read once: any other caller (a sweep, a nested test) gets the whole filter.
-    if (std::exchange(m_PairKept, false))
+    // Read once: any other caller (a sweep, a nested test) gets the whole
+    // filter. Written only when set, as sweeps on several threads ask at once.
+    if (m_PairKept)
+    {
+        m_PairKept = false;
         return btCollisionDispatcher::needsCollision(body0, body1);
+    }
     // Triggers only report; their pairs are the report pass's, not the solver's.
     if (body0->getUserIndex() == kKitTriggerObject || body1->getUserIndex() == kKitTriggerObject)
         return false;
