@@ -840,6 +840,18 @@ void KitActor::clearActorFlag(NxActorFlag flag)
     RefreshBody();
 }
 
+void KitActor::setGroup(NxU16 group)
+{
+    KitWriteLock lock(m_Scene.Lock());
+    if (group == m_Group)
+        return;
+    m_Group = group;
+    // The pair filter reads the group only once an actor filter is set;
+    // cleaning pairs walks them all, too dear for every new body's group.
+    if (m_Scene.ActorFiltersSet() && !m_LeftScene && m_Body->getBroadphaseHandle() != nullptr)
+        DropBodyPairs();
+}
+
 // Sleep and solver.
 
 bool KitActor::isSleeping() const

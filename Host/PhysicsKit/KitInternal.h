@@ -389,7 +389,7 @@ public:
     void raiseActorFlag(NxActorFlag flag) override;
     void clearActorFlag(NxActorFlag flag) override;
     bool readActorFlag(NxActorFlag flag) const override { return (m_ActorFlags & flag) != 0; }
-    void setGroup(NxU16 group) override { m_Group = group; }
+    void setGroup(NxU16 group) override;
     NxU16 getGroup() const override { return m_Group; }
 
     bool isSleeping() const override;
@@ -541,19 +541,23 @@ private:
     NxMaterialDesc m_Desc;
 };
 
-/// The pairs a scene's groups, ignored pairs and actor flags leave out, asked
-/// of every broadphase pair at every step.
+/// The pairs a scene's groups, ignored pairs and actor flags leave out. A
+/// pair Bullet keeps an algorithm for passed them when it was made, and every
+/// change they read cleans the pairs it touches (KitScene::Refilter,
+/// RefilterAll, KitActor::DropBodyPairs), so the step asks such a pair only
+/// Bullet's own test.
 class KitDispatcher : public btCollisionDispatcher
 {
 public:
-    KitDispatcher(btCollisionConfiguration* configuration, const KitScene& scene)
-        : btCollisionDispatcher(configuration), m_Scene(scene)
-    {
-    }
+    KitDispatcher(btCollisionConfiguration* configuration, const KitScene& scene);
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
 
 private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
     const KitScene& m_Scene;
+    /// Set by the step for the one needsCollision its pair asks next.
+    bool m_PairKept = false;
 };
 
 /// One contact point of a report: the middle of the two surface points, the

@@ -46,8 +46,28 @@ private:
 };
 } // namespace
 
+KitDispatcher::KitDispatcher(btCollisionConfiguration* configuration, const KitScene& scene)
+    : btCollisionDispatcher(configuration), m_Scene(scene)
+{
+    setNearCallback(&KitDispatcher::NearCallback);
+}
+
+void KitDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info)
+{
+    static_cast<KitDispatcher&>(dispatcher).m_PairKept = pair.m_algorithm != nullptr;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool KitDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1)
 {
+    // Read once: any other caller (a sweep, a nested test) gets the whole
+    // filter. Written only when set, as sweeps on several threads ask at once.
+    if (m_PairKept)
+    {
+        m_PairKept = false;
+        return btCollisionDispatcher::needsCollision(body0, body1);
+    }
     // Triggers only report; their pairs are the report pass's, not the solver's.
     if (body0->getUserIndex() == kKitTriggerObject || body1->getUserIndex() == kKitTriggerObject)
         return false;

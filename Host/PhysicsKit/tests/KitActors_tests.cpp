@@ -10,6 +10,11 @@
 namespace
 {
 constexpr NxReal kStep = 0.02f;
+
+NxShape& FirstShape(NxActor& actor)
+{
+    return *actor.getShapes()[0];
+}
 } // namespace
 
 using KitActors = KitWorld;
@@ -355,6 +360,87 @@ TEST_F(KitActors, EachKindOfPairFilterWorksAsTheFirstFilterOfItsScene)
         EXPECT_NEAR(rests->getGlobalPosition().y, 0.5f, 0.05f) << c.name;
         std::swap(scene, fresh);
         sdk->releaseScene(*fresh);
+    }
+}
+
+TEST_F(KitActors, AFilterChangeMidRunGivesTheAnswerOfASceneThatHadItFromTheStart)
+{
+    // The step keeps a pair's filter answer while Bullet keeps the pair: each
+    // change the filter reads must clean the pairs it touches. A box rests on
+    // a floor in shape group 2 long enough for its pair to be kept; the change
+    // then applies, and the box must fall or rest as it does in a fresh scene
+    // where the change came before the first step.
+    using Change = void (*)(NxScene& scene, NxActor& box, NxActor& floor);
+    struct Case
+    {
+        const char* name;
+        Change prepare;  // at the start, in both scenes
+        Change change;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"shape moved to a group the floor's ignores",
+         [](NxScene& scene, NxActor&, NxActor&) { scene.setGroupCollisionFlag(1, 2, false); },
+         [](NxScene&, NxActor& box, NxActor&) { FirstShape(box).setGroup(1); }, true},
+        {"shape moved there and back", [](NxScene& scene, NxActor&, NxActor&) { scene.setGroupCollisionFlag(1, 2, false); },
+         [](NxScene&, NxActor& box, NxActor&) {
+             FirstShape(box).setGroup(1);
+             FirstShape(box).setGroup(0);
+         },
+         false},
+        {"the groups' collision cleared", nullptr,
+         [](NxScene& scene, NxActor&, NxActor&) { scene.setGroupCollisionFlag(0, 2, false); }, true},
+        {"the shape pair ignored", nullptr,
+         [](NxScene& scene, NxActor& box, NxActor& floor) {
+             scene.setShapePairFlags(FirstShape(box), FirstShape(floor), NX_IGNORE_PAIR);
+         },
+         true},
+        {"the shape's collision disabled", nullptr,
+         [](NxScene&, NxActor& box, NxActor&) { FirstShape(box).setFlag(NX_SF_DISABLE_COLLISION, true); }, true},
+        {"the shape made a trigger", nullptr,
+         [](NxScene&, NxActor& box, NxActor&) { FirstShape(box).setFlag(NX_TRIGGER_ENABLE, true); }, true},
+        {"the actor's collision disabled", nullptr,
+         [](NxScene&, NxActor& box, NxActor&) { box.raiseActorFlag(NX_AF_DISABLE_COLLISION); }, true},
+        {"the actor's collision disabled and enabled", nullptr,
+         [](NxScene&, NxActor& box, NxActor&) {
+             box.raiseActorFlag(NX_AF_DISABLE_COLLISION);
+             box.clearActorFlag(NX_AF_DISABLE_COLLISION);
+         },
+         false},
+        {"the actor moved to an ignored actor group",
+         [](NxScene& scene, NxActor&, NxActor&) { scene.setActorGroupPairFlags(3, 0, NX_IGNORE_PAIR); },
+         [](NxScene&, NxActor& box, NxActor&) { box.setGroup(3); }, true},
+        {"the actor's group pair ignored", [](NxScene&, NxActor& box, NxActor&) { box.setGroup(3); },
+         [](NxScene& scene, NxActor&, NxActor&) { scene.setActorGroupPairFlags(3, 0, NX_IGNORE_PAIR); }, true},
+    };
+    auto fell = [&](const Case& c, bool midRun) {
+        NxSceneDesc desc;
+        desc.gravity = NxVec3(0.0f, -9.81f, 0.0f);
+        NxScene* fresh = sdk->createScene(desc);
+        EXPECT_NE(fresh, nullptr);
+        std::swap(scene, fresh);
+        NxActor* floor = StaticBox(NxVec3(0, -1, 0), NxVec3(20, 1, 20));
+        FirstShape(*floor).setGroup(2);
+        NxActor* box = DynamicBox(NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f));
+        if (c.prepare != nullptr)
+            c.prepare(*scene, *box, *floor);
+        if (midRun)
+        {
+            Step(10, kStep);
+            EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.05f) << c.name << ": rests before";
+        }
+        c.change(*scene, *box, *floor);
+        Step(100, kStep);
+        const bool result = box->getGlobalPosition().y < -5.0f;
+        std::swap(scene, fresh);
+        sdk->releaseScene(*fresh);
+        return result;
+    };
+    for (const Case& c : cases)
+    {
+        const bool fresh = fell(c, false);
+        EXPECT_EQ(fresh, c.falls) << c.name << ": fresh scene";
+        EXPECT_EQ(fell(c, true), fresh) << c.name << ": changed mid-run";
     }
 }
 

@@ -177,14 +177,16 @@ void Collider2D::CreateFixtures(b2FixtureDef& definition, b2Body& body, b2Shape*
     definition.isSensor = m_IsTrigger;
 
     m_Shapes.clear();
+    // Most colliders are one fixture: its pointer sits in the collider, so
+    // making and destroying one (10,000 at a scene's end) asks nothing of the heap.
+    if (shapes == nullptr || shapeCount == 1)
+        m_Shapes.assign_external(&m_LoneShape, 0, 1);
+    else
+        m_Shapes.reserve(static_cast<size_t>(shapeCount));
     if (shapes == nullptr)
-    {
-        m_Shapes.reserve(1);
         m_Shapes.push_back(body.CreateFixture(&definition));
-    }
     else
     {
-        m_Shapes.reserve(static_cast<size_t>(shapeCount));
         for (int i = 0; i < shapeCount; ++i)
         {
             b2FixtureDef piece = definition;

@@ -107,6 +107,7 @@ private:
     bool m_IsTrigger;
     int m_ErrorState;
     dynamic_array<b2Fixture*> m_Shapes;
+    b2Fixture* m_LoneShape = nullptr;  // m_Shapes' room when there is one fixture
     Physics2DListNode<ListedCollisionRecord2D> m_ContactRecords;
 };
 

@@ -1,3 +1,4 @@
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/physics2d/colliders/BoxCollider2D.h"
 #include "Runtime/physics2d/colliders/CircleCollider2D.h"
 #include "Runtime/physics2d/colliders/EdgeCollider2D.h"
@@ -8,6 +9,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -356,6 +358,40 @@ TEST_F(Collider2DShapesTest, TriggerChangeRebuildsAndMaterialChangeDoesNot)
     EXPECT_FALSE(box.OverlapPoint(Vector2f(0, 0)));
     EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
     DestroyObjectAndFree(material);
+}
+
+TEST_F(Collider2DShapesTest, ALoneFixtureIsRebuiltWithoutTheHeapAndAPolygonMovesBetweenOneAndSeveralPieces)
+{
+    GameObject& gameObject = MakeObject("box");
+    BoxCollider2D& box = Add<BoxCollider2D>(gameObject);
+    const uint64_t before = ThreadAllocationCounts::Get(kMemDynamicArray);
+    box.Recreate(false, nullptr);
+    box.Recreate(true, nullptr);
+    EXPECT_EQ(ThreadAllocationCounts::Get(kMemDynamicArray), before) << "the box's fixture list came from the heap";
+    ASSERT_EQ(box.GetShapeCount(), 1);
+    EXPECT_EQ(box.GetFixtures()[0]->GetUserData().pointer, reinterpret_cast<uintptr_t>(&box));
+
+    // One piece, then an L of three unit squares in several, then one again:
+    // the list moves between the collider's own room and the heap.
+    const std::vector<Vector2f> ell = {Vector2f(0, 0), Vector2f(2, 0), Vector2f(2, 1),
+                                       Vector2f(1, 1), Vector2f(1, 2), Vector2f(0, 2)};
+    PolygonCollider2D& polygon = AddPolygon(MakeObject("rock"), {Square(0.5f, false)});
+    const std::vector<std::vector<Vector2f>> paths[] = {{ell}, {Square(0.5f, false)}, {ell}};
+    const float areas[] = {3.0f, 1.0f, 3.0f};
+    EXPECT_EQ(polygon.GetShapeCount(), 1);
+    for (size_t i = 0; i < std::size(paths); ++i)
+    {
+        polygon.GetPolygonForChange().SetPathCount(1);
+        polygon.GetPolygonForChange().SetPath(0, paths[i][0].data(), paths[i][0].size());
+        polygon.RebuildShape();
+        EXPECT_EQ(polygon.GetShapeCount() > 1, areas[i] > 1.0f) << i;
+        EXPECT_NEAR(CheckPieces(polygon), areas[i], 1e-4f) << i;
+        int onBody = 0;
+        for (b2Fixture* fixture = polygon.GetFixtures()[0]->GetBody()->GetFixtureList(); fixture != nullptr;
+             fixture = fixture->GetNext())
+            onBody += fixture->GetUserData().pointer == reinterpret_cast<uintptr_t>(&polygon);
+        EXPECT_EQ(onBody, polygon.GetShapeCount()) << i;
+    }
 }
 
 } // namespace
