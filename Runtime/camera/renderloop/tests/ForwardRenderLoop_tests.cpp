@@ -12,6 +12,7 @@
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
 #include "Runtime/shaders/material/Material.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -234,6 +235,44 @@ TEST_F(ForwardLoopTest, PassesAreChosenByLightModeLightmapAndOptions)
         Render();
         EXPECT_EQ(Passes(), c.passes) << c.name;
         EXPECT_EQ(g_LightmapSetups, c.lightmapSetups) << c.name;
+    }
+}
+
+// Renderers of one material in a row share its subshader but not always its
+// passes: a lightmap or an additional light between two that have none
+// gets the passes of its own.
+TEST_F(ForwardLoopTest, RenderersOfOneMaterialInARowEachGetThePassesOfTheirLightmapAndLights)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* shader;
+        UInt8 middleLightmap;
+        bool middlePointLight;
+        std::vector<std::string> passes;
+    } const cases[] = {
+        {"a lightmapped one between two unlightmapped", kVertexLitText, "VertexLit", 3, false,
+         {"a: VertexLit 0", "b: VertexLit 1", "c: VertexLit 0"}},
+        {"one with an additional light between two without", kLitText, "Lit", 255, true,
+         {"a: Lit 0", "b: Lit 0", "b: Lit 1", "c: Lit 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        Reset();
+        AddLight(Directional(ColorRGBAf(1, 1, 1, 1), 1.0f));
+        AddLight(Point(Vector3f(0, 0, 5), ColorRGBAf(1, 1, 1, 1), 1.0f, kLightRenderImportant));
+        culling.visibleLights.hasMainLight = 1;
+        Material* material = MaterialOf(c.text, c.shader);
+        DrawRenderer a("a", {material}), b("b", {material}), cc("c", {material});
+        b.lightmap = c.middleLightmap;
+        AddVisible(a, 5, {0});
+        AddVisible(b, 5, c.middlePointLight ? std::vector<int>{0, 1} : std::vector<int>{0});
+        AddVisible(cc, 5, {0});
+        Render();
+        std::vector<std::string> passes = Passes();
+        std::sort(passes.begin(), passes.end());
+        EXPECT_EQ(passes, c.passes) << c.name;
     }
 }
 
