@@ -276,6 +276,39 @@ TEST_F(ForwardLoopTest, RenderersOfOneMaterialInARowEachGetThePassesOfTheirLight
     }
 }
 
+// Renders of one loop, as two cameras in a frame: what one worked out for a
+// material, the lights and the quality's options is not kept for the next
+// once they changed.
+TEST_F(ForwardLoopTest, ASecondRenderSeesTheMaterialAndLightsChangedSinceTheFirst)
+{
+    Material* material = MaterialOf(kLitText, "Lit");
+    Shader* vertexLit = MaterialOf(kVertexLitText, "VertexLit")->GetShader();
+    Shader* unlit = MaterialOf(kUnlitText, "Unlit")->GetShader();
+    DrawRenderer a("a", {material}), b("b", {material});
+    const auto render = [&](bool pointLight) {
+        Reset();
+        AddLight(Directional(ColorRGBAf(1, 1, 1, 1), 1.0f));
+        AddLight(Point(Vector3f(0, 0, 5), ColorRGBAf(1, 1, 1, 1), 1.0f, kLightRenderImportant));
+        culling.visibleLights.hasMainLight = 1;
+        AddVisible(a, 5, pointLight ? std::vector<int>{0, 1} : std::vector<int>{0});
+        AddVisible(b, 5, pointLight ? std::vector<int>{0, 1} : std::vector<int>{0});
+        Render();
+        std::vector<std::string> passes = Passes();
+        std::sort(passes.begin(), passes.end());
+        return passes;
+    };
+    EXPECT_EQ(render(true), (std::vector<std::string>{"a: Lit 0", "a: Lit 1", "b: Lit 0", "b: Lit 1"}));
+    EXPECT_EQ(render(false), (std::vector<std::string>{"a: Lit 0", "b: Lit 0"})) << "the point light went";
+    material->SetShader(vertexLit);
+    EXPECT_EQ(render(false), (std::vector<std::string>{"a: VertexLit 0", "b: VertexLit 0"})) << "the shader changed";
+    // The quality's pass options change between renders, the entries' own flags do not.
+    material->SetShader(unlit);
+    EXPECT_EQ(render(false), (std::vector<std::string>{"a: Unlit 0", "b: Unlit 0"}));
+    g_SoftVegetation = true;
+    EXPECT_EQ(render(false), (std::vector<std::string>{"a: Unlit 0", "a: Unlit 1", "b: Unlit 0", "b: Unlit 1"}))
+        << "the option came on";
+}
+
 TEST_F(ForwardLoopTest, BasePassesCarryTheHarmonicsAndUnlitPassesNone)
 {
     DrawRenderer lit("lit", {MaterialOf(kLitText, "Lit")});
