@@ -8,9 +8,9 @@
 //   into one buffer and draws them with one glDrawElements (goal: at most
 //   1.5x). Both clear the target first and end with glFinish;
 // - draw calls, counted by the device: a frame of N batched sprites (10,
-//   100, 1,000) against a frame of one sprite (goal: one or two draws
-//   whatever N, where drawn alone they would take N; a batch holds at most
-//   2,048 indices, 341 sprites, so 1,000 take three).
+//   100, 1,000) against a frame of one sprite (goal: one draw whatever N,
+//   where drawn alone they would take N; a batch holds as many vertices as
+//   16-bit indices reach, 16,383 quads).
 
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"

@@ -40,15 +40,18 @@ void BatchRenderer::Add(RendererSceneClient& renderer, int subsetIndex, const Ch
         return;
     const int type = renderer.GetSceneRendererType();
     if (channels != m_Channels || type != m_RendererType)
-        Flush();
-    m_Channels = channels;
-    m_RendererType = type;
-
-    GfxDevice& device = GetGfxDevice();
-    const bool collectable = !device.AnyTexGenUsesPosition() && !device.AnyTexGenUsesNormal() &&
-                             (channels->GetTargetMap() & kPositionTargetBit) != 0 && IsBatchableKind(type);
-    if (!collectable)
     {
+        Flush();
+        m_Channels = channels;
+        m_RendererType = type;
+        // The bindings are the pass's, set with its texture generation: one answer for the run.
+        GfxDevice& device = GetGfxDevice();
+        m_Collectable = !device.AnyTexGenUsesPosition() && !device.AnyTexGenUsesNormal() &&
+                        (channels->GetTargetMap() & kPositionTargetBit) != 0 && IsBatchableKind(type);
+    }
+    if (!m_Collectable)
+    {
+        GfxDevice& device = GetGfxDevice();
         device.SetWorldMatrixAndType(matrix, transformType);
         renderer.RenderSubset(subsetIndex, *channels);
         return;

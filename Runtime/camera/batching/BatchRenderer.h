@@ -35,4 +35,6 @@ private:
     dynamic_array<BatchEntry> m_Entries;
     const ChannelAssigns* m_Channels = nullptr;
     int m_RendererType = 0;
+    /// Whether passes of m_Channels and m_RendererType are collected or drawn at once.
+    bool m_Collectable = false;
 };

@@ -26,6 +26,8 @@ void RenderLoopObjects::Reset(size_t entryCount, size_t lightBytesPerEntry)
     // Shaders may have been rebuilt since the last range: a subshader's address says nothing.
     passModesOf = nullptr;
     passModes.clear();
+    passKeysOf = -1;
+    passKeys.clear();
 }
 
 const Tintora::RuntimeShader* GetDrawableRuntimeShader(const RenderQueueEntry& entry)
@@ -71,7 +73,19 @@ void AppendUsablePassItems(RenderLoopObjects& objects, size_t position, const Ti
             objects.passModes[static_cast<size_t>(p)] = mode << 16 | (pass->GetLightModeBits() & 0xFFFFu);
         }
         objects.passModesOf = &sub;
+        objects.passKeysOf = -1;
     }
+    // Entries of one material in a row ask for the same passes: their keys are worked out once.
+    const int selected = (selection.lightmapped ? 1 : 0) | (selection.vertexMode ? 2 : 0) |
+                         (selection.hasAdditionalLights ? 4 : 0);
+    if (objects.passKeysOf == selected)
+    {
+        for (const UInt32 key : objects.passKeys)
+            objects.items.push_back(RenderPassItem{static_cast<UInt32>(position), key});
+        return;
+    }
+    objects.passKeys.clear();
+    objects.passKeysOf = selected;
     auto usable = [&](int passIndex, int& lightMode) {
         const UInt32 modes = objects.passModes[static_cast<size_t>(passIndex)];
         lightMode = static_cast<int>(modes >> 16);
@@ -99,6 +113,7 @@ void AppendUsablePassItems(RenderLoopObjects& objects, size_t position, const Ti
         if (usableCount >= 2)
             key |= selection.severalPassesBit;
         first = false;
+        objects.passKeys.push_back(key);
         objects.items.push_back(RenderPassItem{static_cast<UInt32>(position), key});
     }
 }

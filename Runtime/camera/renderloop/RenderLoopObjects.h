@@ -47,6 +47,11 @@ struct RenderLoopObjects
     /// range: entries of one material ask for the same passes in a row.
     const Tintora::RuntimeSubShader* passModesOf = nullptr;
     dynamic_array<UInt32> passModes;
+    /// The keys that subshader's entries of one selection (lightmapped,
+    /// vertex mode, additional lights: bits 0-2 of passKeysOf) took last,
+    /// without their positions; -1: none yet.
+    int passKeysOf = -1;
+    dynamic_array<UInt32> passKeys;
 
     /// Emptied for a range of entryCount entries: one undrawn record each,
     /// room for their light data and two pass items each.

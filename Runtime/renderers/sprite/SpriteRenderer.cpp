@@ -243,12 +243,25 @@ void SpriteRenderer::Render(int, const ChannelAssigns& channels)
 
 void SpriteRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels)
 {
-    // Each sprite is looked up once a run; the scratch keeps its capacity
-    // from frame to frame.
+    // Each sprite is looked up once a run, and renderers in a row mostly
+    // share one: no object is destroyed while a run draws, so the last
+    // lookup holds for the same ID. The scratch keeps its capacity from
+    // frame to frame.
     thread_local std::vector<Sprite*> resolved;
     resolved.resize(count);
+    int lastID = 0;
+    Sprite* last = nullptr;
     for (size_t i = 0; i < count; ++i)
-        resolved[i] = DrawableSprite(SpriteRendererOf(entries[i]));
+    {
+        const SpriteRenderer& renderer = SpriteRendererOf(entries[i]);
+        const int id = renderer.GetSprite().GetInstanceID();
+        if (id == 0 || id != lastID)
+        {
+            last = DrawableSprite(renderer);
+            lastID = id;
+        }
+        resolved[i] = last;
+    }
     Sprite* const* sprites = resolved.data();
     size_t groupStart = 0;
     UInt32 indexTotal = 0;

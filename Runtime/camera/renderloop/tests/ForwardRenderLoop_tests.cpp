@@ -12,6 +12,7 @@
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
 #include "Runtime/shaders/material/Material.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -235,6 +236,77 @@ TEST_F(ForwardLoopTest, PassesAreChosenByLightModeLightmapAndOptions)
         EXPECT_EQ(Passes(), c.passes) << c.name;
         EXPECT_EQ(g_LightmapSetups, c.lightmapSetups) << c.name;
     }
+}
+
+// Renderers of one material in a row share its subshader but not always its
+// passes: a lightmap or an additional light between two that have none
+// gets the passes of its own.
+TEST_F(ForwardLoopTest, RenderersOfOneMaterialInARowEachGetThePassesOfTheirLightmapAndLights)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* shader;
+        UInt8 middleLightmap;
+        bool middlePointLight;
+        std::vector<std::string> passes;
+    } const cases[] = {
+        {"a lightmapped one between two unlightmapped", kVertexLitText, "VertexLit", 3, false,
+         {"a: VertexLit 0", "b: VertexLit 1", "c: VertexLit 0"}},
+        {"one with an additional light between two without", kLitText, "Lit", 255, true,
+         {"a: Lit 0", "b: Lit 0", "b: Lit 1", "c: Lit 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        Reset();
+        AddLight(Directional(ColorRGBAf(1, 1, 1, 1), 1.0f));
+        AddLight(Point(Vector3f(0, 0, 5), ColorRGBAf(1, 1, 1, 1), 1.0f, kLightRenderImportant));
+        culling.visibleLights.hasMainLight = 1;
+        Material* material = MaterialOf(c.text, c.shader);
+        DrawRenderer a("a", {material}), b("b", {material}), cc("c", {material});
+        b.lightmap = c.middleLightmap;
+        AddVisible(a, 5, {0});
+        AddVisible(b, 5, c.middlePointLight ? std::vector<int>{0, 1} : std::vector<int>{0});
+        AddVisible(cc, 5, {0});
+        Render();
+        std::vector<std::string> passes = Passes();
+        std::sort(passes.begin(), passes.end());
+        EXPECT_EQ(passes, c.passes) << c.name;
+    }
+}
+
+// Renders of one loop, as two cameras in a frame: what one worked out for a
+// material, the lights and the quality's options is not kept for the next
+// once they changed.
+TEST_F(ForwardLoopTest, ASecondRenderSeesTheMaterialAndLightsChangedSinceTheFirst)
+{
+    Material* material = MaterialOf(kLitText, "Lit");
+    Shader* vertexLit = MaterialOf(kVertexLitText, "VertexLit")->GetShader();
+    Shader* unlit = MaterialOf(kUnlitText, "Unlit")->GetShader();
+    DrawRenderer a("a", {material}), b("b", {material});
+    const auto render = [&](bool pointLight) {
+        Reset();
+        AddLight(Directional(ColorRGBAf(1, 1, 1, 1), 1.0f));
+        AddLight(Point(Vector3f(0, 0, 5), ColorRGBAf(1, 1, 1, 1), 1.0f, kLightRenderImportant));
+        culling.visibleLights.hasMainLight = 1;
+        AddVisible(a, 5, pointLight ? std::vector<int>{0, 1} : std::vector<int>{0});
+        AddVisible(b, 5, pointLight ? std::vector<int>{0, 1} : std::vector<int>{0});
+        Render();
+        std::vector<std::string> passes = Passes();
+        std::sort(passes.begin(), passes.end());
+        return passes;
+    };
+    EXPECT_EQ(render(true), (std::vector<std::string>{"a: Lit 0", "a: Lit 1", "b: Lit 0", "b: Lit 1"}));
+    EXPECT_EQ(render(false), (std::vector<std::string>{"a: Lit 0", "b: Lit 0"})) << "the point light went";
+    material->SetShader(vertexLit);
+    EXPECT_EQ(render(false), (std::vector<std::string>{"a: VertexLit 0", "b: VertexLit 0"})) << "the shader changed";
+    // The quality's pass options change between renders, the entries' own flags do not.
+    material->SetShader(unlit);
+    EXPECT_EQ(render(false), (std::vector<std::string>{"a: Unlit 0", "b: Unlit 0"}));
+    g_SoftVegetation = true;
+    EXPECT_EQ(render(false), (std::vector<std::string>{"a: Unlit 0", "a: Unlit 1", "b: Unlit 0", "b: Unlit 1"}))
+        << "the option came on";
 }
 
 TEST_F(ForwardLoopTest, BasePassesCarryTheHarmonicsAndUnlitPassesNone)

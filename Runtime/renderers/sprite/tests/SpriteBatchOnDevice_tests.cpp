@@ -147,6 +147,74 @@ TEST_P(SpriteBatchOnDevice, FiftySpritesOfOneMaterialTakeOneOrTwoDrawsAndMatchTh
     ExpectOneOrTwoDrawsAndTheReference();
 }
 
+/// The GL draws and the read-back of count quads of the cell sprite in one
+/// run of the batch renderer: quad i in cell i % 64 of the 8 x 8 cells, from
+/// the first renderer except the last quad, from the second (another tint).
+struct QuadRunResult
+{
+    uint64_t glDraws = 0;
+    GfxDeviceTests::Pixels pixels;
+};
+
+TEST_P(SpriteBatchOnDevice, AsManyQuadsAsSixteenBitIndicesReachTakeOneGLDrawAndOneMoreTakeTwo)
+{
+    Texture2D* atlas = Keep(componenttest::MakeSpriteAtlas());
+    Sprite* sprite = CellSprite(atlas);
+    Material* material = AtlasMaterial(atlas);
+    const SpriteObjects objects = MakeSprites(sprite, material);
+    SpriteRenderer& most = *objects[0]->Get<SpriteRenderer>();
+    SpriteRenderer& last = *objects[1]->Get<SpriteRenderer>();
+    last.SetColor(ColorRGBAf(0.25f, 0.9f, 0.3f, 1.0f));
+
+    const auto drawRun = [&](int first, int count) {
+        BeginPixelCamera(kTargetSide, kTargetSide);
+        const ChannelAssigns* channels = material->SetPass(0);
+        EXPECT_NE(channels, nullptr);
+        QuadRunResult result;
+        if (channels == nullptr)
+            return result;
+        GLCallCounter::SetTallying(true);
+        {
+            BatchRenderer batch;
+            Matrix4x4f matrix;
+            for (int i = first; i < first + count; ++i)
+            {
+                const int cell = i % 64;
+                matrix.SetTranslate(Vector3f(kCell * (cell % 8) + kCell / 2.0f, kCell * (cell / 8) + kCell / 2.0f, 0));
+                batch.Add(i == first + count - 1 ? last : most, 0, channels, matrix, 0);
+            }
+            batch.Flush();
+        }
+        const auto draws = GLCallCounter::GetTally().find("glDrawElements");
+        result.glDraws = draws != GLCallCounter::GetTally().end() ? draws->second : 0;
+        GLCallCounter::SetTallying(false);
+        result.pixels = ReadBack(kTargetSide, kTargetSide);
+        return result;
+    };
+    // The oracle: the last 64 quads alone, well inside one batch, cover every cell as the whole run does.
+    struct Case
+    {
+        int quads;
+        uint64_t glDraws;
+    };
+    for (const Case c : {Case{16383, 1}, Case{16384, 2}})
+    {
+        const QuadRunResult run = drawRun(0, c.quads);
+        const QuadRunResult reference = drawRun(c.quads - 64, 64);
+        EXPECT_EQ(run.glDraws, c.glDraws) << c.quads << " quads";
+        EXPECT_EQ(reference.glDraws, 1u);
+        // The last quad's cell shows the second tint, so a dropped or cut-off batch would show.
+        const int lastCell = (c.quads - 1) % 64;
+        const auto at = [](int cell) {
+            return (static_cast<size_t>(kCell * (cell / 8) + 2) * kTargetSide + kCell * (cell % 8) + 2) * 4;
+        };
+        const size_t inLast = at(lastCell), inOther = at(lastCell ^ 1);
+        ASSERT_EQ(reference.pixels.size(), static_cast<size_t>(kTargetSide * kTargetSide * 4));
+        EXPECT_NE(reference.pixels[inLast], reference.pixels[inOther]) << "the reference shows both tints";
+        EXPECT_TRUE(run.pixels == reference.pixels) << c.quads << " quads differ from their last 64 drawn alone";
+    }
+}
+
 /// Looking down +z at the middle of the target, one unit a pixel, cleared to
 /// transparent black as the reference's background. Taken down with EndPixelSceneCamera.
 Camera& PixelSceneCamera()
