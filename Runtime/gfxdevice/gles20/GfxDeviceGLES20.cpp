@@ -423,6 +423,12 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
     m_Targets->ApplyPendingRenderTargets();
     if (!m_Targets->ActiveColorSurfaceHasColor())
         flags &= ~kGfxClearColor;
+    // A glClear ignores the viewport: with the scissor test off it clears the whole target.
+    const int* area = m_ScissorWanted ? m_Scissor : nullptr;
+    const uint32_t generation = m_Targets->GetContentGeneration();
+    flags &= ~m_Cleared.HeldFlags(flags, color, depth, stencil, area, generation);
+    if ((flags & kGfxClearAll) == 0)
+        return;
     GLbitfield bits = 0;
     if (flags & kGfxClearColor)
     {
@@ -473,6 +479,7 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
     }
     ApplyScissorTest();
     glClear(bits);
+    m_Cleared.Cleared(flags, color, depth, stencil, area, generation);
 }
 
 // Matrices.
@@ -704,6 +711,7 @@ void GfxDeviceGLES20::ForgetFrameBoundaryState()
 {
     m_Targets->ForgetSentTargetState();
     m_SentClear.colorKnown = m_SentClear.depthKnown = m_SentClear.stencilKnown = false;
+    m_Cleared.Forget();
 }
 
 void GfxDeviceGLES20::FinishRendering()
