@@ -479,6 +479,14 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
     }
     ApplyScissorTest();
     glClear(bits);
+    // A stencil clear writes only the bits of the write mask: under another
+    // mask what the buffer holds is not known.
+    const bool wholeStencil = m_CurrentStencil == nullptr || m_CurrentStencil->sourceState.writeMask == 0xFF;
+    if (!wholeStencil && (flags & kGfxClearStencil))
+    {
+        m_Cleared.Drawn(false, false, true);
+        flags &= ~kGfxClearStencil;
+    }
     m_Cleared.Cleared(flags, color, depth, stencil, area, generation);
 }
 
