@@ -22,15 +22,22 @@ bool Covers(bool whole, const int* box, const int* scissor)
 }
 } // namespace
 
+void ClearedBuffersGLES::CompareValues(const float color[4], float depth, int stencil, bool same[3]) const
+{
+    // Bitwise: a clear to -0 or a NaN is not the same clear as to 0. The
+    // colour may be null when the flags do not clear colour.
+    same[0] = color != nullptr && std::memcmp(color, m_Color, sizeof(m_Color)) == 0;
+    same[1] = std::memcmp(&depth, &m_Depth, sizeof(depth)) == 0;
+    same[2] = stencil == m_Stencil;
+}
+
 uint32_t ClearedBuffersGLES::HeldFlags(uint32_t flags, const float color[4], float depth, int stencil,
                                        const int* scissor, uint32_t generation) const
 {
     if (generation != m_Generation)
         return 0;
-    // Bitwise: a clear to -0 or a NaN is not the same clear as to 0. The
-    // colour may be null when the flags do not clear colour.
-    const bool sameValue[3] = {color != nullptr && std::memcmp(color, m_Color, sizeof(m_Color)) == 0,
-                               std::memcmp(&depth, &m_Depth, sizeof(depth)) == 0, stencil == m_Stencil};
+    bool sameValue[3];
+    CompareValues(color, depth, stencil, sameValue);
     uint32_t held = 0;
     for (int buffer = 0; buffer < 3; ++buffer)
     {
@@ -50,8 +57,8 @@ void ClearedBuffersGLES::Cleared(uint32_t flags, const float color[4], float dep
         m_Known = 0;
         m_Generation = generation;
     }
-    const bool sameValue[3] = {color != nullptr && std::memcmp(color, m_Color, sizeof(m_Color)) == 0,
-                               std::memcmp(&depth, &m_Depth, sizeof(depth)) == 0, stencil == m_Stencil};
+    bool sameValue[3];
+    CompareValues(color, depth, stencil, sameValue);
     for (int buffer = 0; buffer < 3; ++buffer)
     {
         const uint32_t flag = kBufferFlags[buffer];

@@ -28,6 +28,9 @@ public:
     void Forget() { m_Known = 0; }
 
 private:
+    /// Whether each value (colour, depth, stencil) equals the one recorded.
+    void CompareValues(const float color[4], float depth, int stencil, bool same[3]) const;
+
     struct Area
     {
         bool whole = false;
