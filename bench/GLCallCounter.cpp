@@ -5,6 +5,12 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+#include <type_traits>
+
 namespace
 {
 uint64_t g_Count = 0;
@@ -21,6 +27,68 @@ void Count(const char* name)
     ++g_Count;
     if (g_Tallying)
         ++Tally()[name];
+}
+
+void PrintArgument(long long value)
+{
+    std::printf(" %lld", value);
+}
+void PrintArgument(double value)
+{
+    std::printf(" %g", value);
+}
+void PrintArgument(const void* value)
+{
+    std::printf(" %p", value);
+}
+
+/// The uniform's values after " =": count (the second argument) times the
+/// components its name gives, from its last argument.
+template <class Location, class Count, class... Rest>
+void TraceUniformValues(const char* name, Location, Count count, Rest... rest)
+{
+    if constexpr (std::is_integral_v<Count> && sizeof...(Rest) > 0)
+    {
+        const auto values = std::get<sizeof...(Rest) - 1>(std::tuple<Rest...>(rest...));
+        if constexpr (std::is_same_v<std::decay_t<decltype(values)>, const GLfloat*>)
+        {
+            const int components =
+                std::strstr(name, "Matrix4") ? 16 : std::strstr(name, "Matrix3") ? 9 : name[9] - '0';
+            std::printf(" =");
+            for (long long i = 0; i < static_cast<long long>(count) * components; ++i)
+                std::printf(" %g", values[i]);
+        }
+    }
+}
+
+template <class... Arguments>
+void TraceUniformValues(const char*, Arguments...)
+{
+}
+
+/// With VELTO_GL_TRACE set, each call tallied is also printed with its arguments, in order.
+template <class... Arguments>
+void Trace(const char* name, Arguments... arguments)
+{
+    static const bool tracing = std::getenv("VELTO_GL_TRACE") != nullptr;
+    if (!tracing || !g_Tallying)
+        return;
+    std::printf("call %s", name);
+    (
+        [](auto argument) {
+            using Type = decltype(argument);
+            if constexpr (std::is_pointer_v<Type>)
+                PrintArgument(static_cast<const void*>(argument));
+            else if constexpr (std::is_floating_point_v<Type>)
+                PrintArgument(static_cast<double>(argument));
+            else
+                PrintArgument(static_cast<long long>(argument));
+        }(arguments),
+        ...);
+    // A uniform's values, so that a value sent again shows as the same.
+    if (std::strncmp(name, "glUniform", 9) == 0 && std::strchr(name, 'v') != nullptr)
+        TraceUniformValues(name, arguments...);
+    std::printf("\n");
 }
 
 template <class Function>
@@ -50,6 +118,9 @@ const std::map<std::string, uint64_t>& GetTally()
 }
 } // namespace GLCallCounter
 
+// A parameter list's values after a comma, none for an empty one.
+#define VELTO_TRACE_ARGUMENTS(...) __VA_OPT__(, ) __VA_ARGS__
+
 // One definition per entry point: count, then call the driver's, whose
 // heap calls are its own.
 #define VELTO_COUNTED_GL(ret, name, params, args)                                                                      \
@@ -57,6 +128,7 @@ const std::map<std::string, uint64_t>& GetTally()
     {                                                                                                                  \
         static auto real = Real<ret(GL_APIENTRY*) params>(#name);                                                      \
         Count(#name);                                                                                                  \
+        Trace(#name VELTO_TRACE_ARGUMENTS args);                                                                       \
         heapcalls::LibraryCall driver;                                                                                 \
         return real args;                                                                                              \
     }

@@ -8,7 +8,7 @@
 // so are the driver's threads. With VELTO_HEAP_CALLERS
 // set, the heap calls' distinct stacks are printed as offsets into the
 // program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
-// by name. --heap-at-most=N, --gl-at-most=N and --draws-at-most=N fail the
+// by name; with VELTO_GL_TRACE, each counted call with its arguments, in order. --heap-at-most=N, --gl-at-most=N and --draws-at-most=N fail the
 // run when the ten refreshes make more (the checks the tests run);
 // --settle=N counts from refresh N instead of the scene's own;
 // --draw-windows=N counts the draws of N ten-refresh windows one after

@@ -423,6 +423,12 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
     m_Targets->ApplyPendingRenderTargets();
     if (!m_Targets->ActiveColorSurfaceHasColor())
         flags &= ~kGfxClearColor;
+    // A glClear ignores the viewport: with the scissor test off it clears the whole target.
+    const int* area = m_ScissorWanted ? m_Scissor : nullptr;
+    const uint32_t generation = m_Targets->GetContentGeneration();
+    flags &= ~m_Cleared.HeldFlags(flags, color, depth, stencil, area, generation);
+    if ((flags & kGfxClearAll) == 0)
+        return;
     GLbitfield bits = 0;
     if (flags & kGfxClearColor)
     {
@@ -473,6 +479,15 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
     }
     ApplyScissorTest();
     glClear(bits);
+    // A stencil clear writes only the bits of the write mask: under another
+    // mask what the buffer holds is not known.
+    const bool wholeStencil = m_CurrentStencil == nullptr || m_CurrentStencil->sourceState.writeMask == 0xFF;
+    if (!wholeStencil && (flags & kGfxClearStencil))
+    {
+        m_Cleared.Drawn(false, false, true);
+        flags &= ~kGfxClearStencil;
+    }
+    m_Cleared.Cleared(flags, color, depth, stencil, area, generation);
 }
 
 // Matrices.
@@ -704,6 +719,7 @@ void GfxDeviceGLES20::ForgetFrameBoundaryState()
 {
     m_Targets->ForgetSentTargetState();
     m_SentClear.colorKnown = m_SentClear.depthKnown = m_SentClear.stencilKnown = false;
+    m_Cleared.Forget();
 }
 
 void GfxDeviceGLES20::FinishRendering()

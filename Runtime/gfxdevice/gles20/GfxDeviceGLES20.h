@@ -8,6 +8,7 @@
 // Main thread, with the context current.
 
 #include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/gles/ClearedBuffersGLES.h"
 #include "Runtime/gfxdevice/gles/FFProgramKeyGLES.h"
 #include "Runtime/gfxdevice/gles/FramePacingGLES.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
@@ -305,6 +306,8 @@ protected:
         bool colorKnown, depthKnown, stencilKnown;
     };
     SentClearValuesGL m_SentClear = {{0, 0, 0, 0}, 0, 0, false, false, false};
+    /// The bound target's buffers that still hold their last clear.
+    ClearedBuffersGLES m_Cleared;
     /// What GL holds of targets and clear values is unknown until sent again.
     void ForgetFrameBoundaryState();
     const DeviceStencilState* m_CurrentStencil = nullptr;

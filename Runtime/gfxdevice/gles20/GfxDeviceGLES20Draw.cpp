@@ -313,6 +313,9 @@ void GfxDeviceGLES20::PrepareDraw(bool)
 {
     m_Targets->ApplyPendingRenderTargets();
     ApplyScissorTest();
+    // GL writes depth only where the test is on; stencil unknown is taken as written.
+    const bool stencilWrites = m_CurrentStencil == nullptr || m_CurrentStencil->sourceState.enabled;
+    m_Cleared.Drawn(m_ColorMask != 0, m_SentDepth.test && m_SentDepth.write == GL_TRUE, stencilWrites);
     if (m_MatrixDirty & 3)
     {
         m_WorldView = GetViewMatrix() * m_World;

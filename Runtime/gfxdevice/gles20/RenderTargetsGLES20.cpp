@@ -221,11 +221,13 @@ void RenderTargetsGLES20::BindFramebuffer(GLenum target, GLuint framebuffer)
     }
     else
         m_SentFramebufferKnown = false;
+    ContentsChanged();
     glBindFramebuffer(target, framebuffer);
 }
 
 void RenderTargetsGLES20::ForgetSentTargetState()
 {
+    ContentsChanged();
     m_SentFramebufferKnown = false;
     m_SentViewportKnown = false;
     m_SentScissorKnown = false;
@@ -269,6 +271,7 @@ void RenderTargetsGLES20::Discard(const RenderSurfaceGLES20* color, bool colorTo
     }
     if (n > 0)
         functions.glDiscardFramebuffer(GL_FRAMEBUFFER, n, attachments);
+    ContentsChanged();
 }
 
 void RenderTargetsGLES20::SetDrawBuffers(int count, const GLenum* buffers)
@@ -367,6 +370,7 @@ void RenderTargetsGLES20::ApplyPendingRenderTargets()
     SendViewport();
     SendScissor();
     AfterTargetsBound();
+    ContentsChanged();
 
     RenderSurfaceGLES20* color = m_Pending.colors[0];
     RenderSurfaceGLES20* depth = m_Pending.depth;

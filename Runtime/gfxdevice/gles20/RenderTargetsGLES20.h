@@ -65,6 +65,10 @@ public:
     /// outside the device binds and sets its own at present), after a
     /// framebuffer was deleted, and when the device's state is invalidated.
     void ForgetSentTargetState();
+    /// Moves whenever the bound target's contents may have changed other than
+    /// by the device's draws and clears: another framebuffer bound, contents
+    /// discarded, the sent state forgotten.
+    uint32_t GetContentGeneration() const { return m_ContentGeneration; }
 
     /// BeginFrame: the back buffer becomes pending and is cleared on bind.
     void MarkBackBufferForFrame();
@@ -104,6 +108,7 @@ public:
 
 protected:
     GLuint GetFramebuffer(const RenderTargetKeyGLES20& key);
+    void ContentsChanged() { ++m_ContentGeneration; }
     /// Throws away the bound framebuffer's colour, or depth and stencil.
     virtual void Discard(const RenderSurfaceGLES20* color, bool colorToo, bool depthToo);
     /// The draw buffers of a framebuffer being made (bound).
@@ -181,5 +186,6 @@ private:
     bool m_SentScissorKnown = false;
     std::map<RenderTargetKeyGLES20, GLuint> m_Framebuffers;
     int m_IncompleteFramebuffers = 0;
+    uint32_t m_ContentGeneration = 0;
     std::vector<uint8_t> m_ReadbackStaging;
 };

@@ -113,8 +113,8 @@ DataBufferGLES30* DynamicGLES3VBO::KeptBuffer(DataBufferGLES30*& buffer, uint32_
     return buffer;
 }
 
-bool DynamicGLES3VBO::FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, uint32_t bytes, int usage,
-                                        const void* cpu)
+bool DynamicGLES3VBO::FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, uint32_t bytes, uint32_t smallest,
+                                        int usage, const void* cpu)
 {
     if (mapped)
     {
@@ -123,7 +123,7 @@ bool DynamicGLES3VBO::FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, 
         buffer->Unmap();
         return true;
     }
-    if (bytes < kPooledChunkBytes)
+    if (bytes < smallest)
         return false;
     DataBufferGLES30* kept = KeptBuffer(buffer, bytes, usage);
     // Fresh storage first: a draw of an earlier chunk may still read the old.
@@ -159,7 +159,7 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
         vertices = m_Vertices.data();
     }
     void* indices = nullptr;
-    if (pooled && indexBytes >= kPooledChunkBytes)
+    if (pooled && indexBytes >= SmallestPooledIndexBytes())
     {
         indices = MapChunk(KeptBuffer(m_IndexBuffer, indexBytes, kDataBufferDynamicIndex), indexBytes);
         m_IndicesMapped = indices != nullptr;
@@ -191,10 +191,10 @@ void DynamicGLES3VBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
     const uint32_t vertexBytes = RoundUp64(uint64_t(vertexCount) * m_Stride);
     if (!vertexMapped && vertexBytes >= kPooledChunkBytes)
         ForgetChunkVertexArraysBeforeGrowing(vertexBytes);
-    m_VerticesPooled = FinishChunkBuffer(m_VertexBuffer, vertexMapped, vertexBytes, kDataBufferDynamicVertex,
-                                         m_Vertices.data());
+    m_VerticesPooled = FinishChunkBuffer(m_VertexBuffer, vertexMapped, vertexBytes, kPooledChunkBytes,
+                                         kDataBufferDynamicVertex, m_Vertices.data());
     m_IndicesPooled = FinishChunkBuffer(m_IndexBuffer, indexMapped, RoundUp64(uint64_t(indexCount) * 2),
-                                        kDataBufferDynamicIndex, m_Indices.data());
+                                        SmallestPooledIndexBytes(), kDataBufferDynamicIndex, m_Indices.data());
     m_VertexCount = vertexCount;
     m_IndexCount = indexCount;
 }

@@ -61,9 +61,13 @@ private:
     /// The kept buffer, first replaced by one of at least bytes when it is smaller.
     static DataBufferGLES30* KeptBuffer(DataBufferGLES30*& buffer, uint32_t bytes, int usage);
     /// Flushes and unmaps what was written of a mapped chunk, or uploads a CPU
-    /// array of 1 KB and more into the kept buffer; true when the chunk is drawn from the buffer.
-    static bool FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, uint32_t bytes, int usage,
-                                  const void* cpu);
+    /// array of at least smallest bytes into the kept buffer; true when the chunk is drawn from the buffer.
+    static bool FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, uint32_t bytes, uint32_t smallest,
+                                  int usage, const void* cpu);
+    /// The smallest index array that goes into the kept buffer: with the
+    /// vertices in theirs a chunk draws from a vertex array of its layout,
+    /// which cannot read indices in CPU memory, so then any; otherwise 1 KB.
+    uint32_t SmallestPooledIndexBytes() const { return m_VerticesPooled ? 1 : kPooledChunkBytes; }
 
     GfxDeviceGLES20& m_Device;
     std::vector<uint8_t> m_Vertices;

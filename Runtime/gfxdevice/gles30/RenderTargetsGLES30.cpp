@@ -195,7 +195,10 @@ void RenderTargetsGLES30::Discard(const RenderSurfaceGLES20* color, bool colorTo
         attachments[n++] = defaultNames ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
     }
     if (n > 0)
+    {
         glInvalidateFramebuffer(GL_FRAMEBUFFER, n, attachments);
+        ContentsChanged();
+    }
 }
 
 void RenderTargetsGLES30::SetDrawBuffers(int count, const GLenum* buffers)
@@ -221,6 +224,7 @@ void RenderTargetsGLES30::DiscardContents(RenderSurfaceGLES20* surface)
         if (n > 0)
         {
             glInvalidateFramebuffer(GL_FRAMEBUFFER, n, attachments);
+            ContentsChanged();
             return;
         }
     }
@@ -250,7 +254,10 @@ void RenderTargetsGLES30::AfterTargetsBound()
         }
     }
     if (n > 0)
+    {
         glInvalidateFramebuffer(GL_FRAMEBUFFER, n, attachments);
+        ContentsChanged();
+    }
 }
 
 void RenderTargetsGLES30::ClearFramebufferCache()

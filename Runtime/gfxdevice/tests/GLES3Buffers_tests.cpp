@@ -407,11 +407,14 @@ TEST_P(GLES3Buffers, ChunksInTheBuffersDrawFromAVertexArrayOfTheirLayout)
         uint8_t color[4];
     };
     // 352 vertices take 528 indices, more than a kilobyte of each: both are
-    // written into the buffers; 8 stay in CPU memory. The first chunk is the
-    // largest: the buffers never grow.
+    // written into the buffers; 8 stay in CPU memory. 68 vertices fill more
+    // than a kilobyte, their 102 indices less: the indices go into the buffer
+    // with them, for the vertex array. The first chunk is the largest: the
+    // buffers never grow.
     const Case cases[] = {
         {"in the buffers", plain, 600, {255, 0, 0, 255}},
         {"in CPU memory", plain, 8, {0, 255, 0, 255}},
+        {"in the buffers with few indices", plain, 68, {255, 128, 0, 255}},
         {"the first layout again", plain, 352, {0, 0, 255, 255}},
         {"another layout", mapped, 352, {255, 255, 0, 255}},
         {"the first layout once more", plain, 352, {0, 255, 255, 255}},

@@ -210,10 +210,14 @@ TEST_P(GLESDevice, DepthStatesAroundAClearReachGLAsTheyDifferFromWhatItHolds)
         {"no test", kCompareGreater, 1, kCompareDisabled, 0, GL_FALSE, GL_GREATER, GL_FALSE},
         {"a test after none", kCompareDisabled, 0, kCompareLess, 1, GL_TRUE, GL_LESS, GL_TRUE},
     };
+    // Each case clears to a depth of its own: a clear to the value depth
+    // still holds since the last one would not reach GL.
+    float clearDepth = 1.0f;
     for (const Case& c : cases)
     {
         device.SetDepthState(depthState(c.beforeFunction, c.beforeWrite));
-        device.Clear(kGfxClearDepth, black, 1.0f, 0);
+        clearDepth -= 0.125f;
+        device.Clear(kGfxClearDepth, black, clearDepth, 0);
         // A clear ignores the test: switching it off and on again would be two calls for nothing.
         EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), c.beforeFunction != kCompareDisabled ? GL_TRUE : GL_FALSE) << c.what;
         EXPECT_EQ(depthWrites(), GL_TRUE) << c.what << ": a depth clear writes";
@@ -360,6 +364,193 @@ TEST_P(GLESDevice, TheScissorTestReachesGLBeforeWhatItClips)
     device.DisableScissor();
     device.Clear(kGfxClearColor, red, 1.0f, 0);
     EXPECT_EQ(redPixels(), kSize * kSize);
+}
+
+TEST_P(GLESDevice, AClearReachesGLUnlessItsBuffersStillHoldItsValues)
+{
+    // Mesa completes no framebuffer of separate depth and stencil buffers: the
+    // stencil cases have a target of their own.
+    for (const bool stencilTarget : {false, true})
+    {
+        RecreateDevice(Level(), kSize, kSize, !stencilTarget, stencilTarget);
+        GfxDevice& device = *m_Device;
+        const float red[4] = {1, 0, 0, 1};
+        const float blue[4] = {0, 0, 1, 1};
+        const ColorRGBAf green[4] = {ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 1, 0, 1),
+                                     ColorRGBAf(0, 1, 0, 1)};
+        RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+        RenderSurfaceHandle backDepth = device.GetBackBufferDepthSurface();
+        RenderSurfaceHandle other =
+            device.CreateRenderColorSurface(device.AllocTextureID(), 4, 4, 1, kTextureDimension2D, kRTFormatARGB32, 0);
+        device.Clear(kGfxClearColor, red, 1.0f, 0);
+        const GLint backFramebuffer = GetInteger(GL_FRAMEBUFFER_BINDING);
+        // Yellow, depth 0.25 and stencil 3 in the back buffer behind the device's back, with
+        // every state GL held put back: a clear that reaches GL covers them.
+        const auto mark = [backFramebuffer] {
+            GLfloat color[4], depth = 0;
+            GLint stencil = 0;
+            GLboolean colorMask[4], depthMask = GL_FALSE;
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, color);
+            glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+            glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencil);
+            const GLint stencilMask = GetInteger(GL_STENCIL_WRITEMASK);
+            glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+            glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+            const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+            const GLint bound = GetInteger(GL_FRAMEBUFFER_BINDING);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(backFramebuffer));
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthMask(GL_TRUE);
+            glStencilMask(0xFF);
+            glClearColor(1, 1, 0, 1);
+            glClearDepthf(0.25f);
+            glClearStencil(3);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glClearColor(color[0], color[1], color[2], color[3]);
+            glClearDepthf(depth);
+            glClearStencil(stencil);
+            glStencilMask(static_cast<GLuint>(stencilMask));
+            glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+            glDepthMask(depthMask);
+            if (scissor)
+                glEnable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        };
+        const auto depthState = [&](int function, int write) {
+            GfxDepthStateDesc desc;
+            desc.depthFunc = static_cast<uint8_t>(function);
+            desc.depthWrite = static_cast<uint8_t>(write);
+            device.SetDepthState(device.CreateDepthState(desc));
+        };
+        const auto stencilState = [&](int enabled, int function, int writeMask, int reference) {
+            GfxStencilStateDesc desc;
+            desc.enabled = static_cast<uint8_t>(enabled);
+            desc.writeMask = static_cast<uint8_t>(writeMask);
+            desc.frontFunc = desc.backFunc = static_cast<uint32_t>(function);
+            device.SetStencilState(device.CreateStencilState(desc), reference);
+        };
+        const auto drawGreen = [&] { DrawColoredQuad(green); };
+        GfxBlendStateDesc noColor;
+        noColor.colorWriteMask = 0;
+        enum Expect
+        {
+            kHeld,
+            kSent,
+        };
+        struct Case
+        {
+            const char* what;
+            std::function<void()> between;
+            uint32_t flags;
+            const float* color;
+            int stencil;
+            bool firstInBox, secondInBox;
+            Expect expect;
+        } cases[] = {
+            {"nothing between", [] {}, kGfxClearColor, red, 0, false, false, kHeld},
+            {"a draw between", drawGreen, kGfxClearColor, red, 0, false, false, kSent},
+            {"a draw that writes no colour",
+             [&] {
+                 device.SetBlendState(device.CreateBlendState(noColor), 0.0f);
+                 drawGreen();
+             },
+             kGfxClearColor, red, 0, false, false, kHeld},
+            {"another colour", [] {}, kGfxClearColor, blue, 0, false, false, kSent},
+            {"a box inside the whole target cleared", [] {}, kGfxClearColor, red, 0, false, true, kHeld},
+            {"the whole target after a box", [] {}, kGfxClearColor, red, 0, true, false, kSent},
+            {"another target cleared the same between",
+             [&] {
+                 device.SetRenderTargets(1, &other, nullptr, 0, -1);
+                 device.Clear(kGfxClearColor, red, 1.0f, 0);
+                 device.SetRenderTargets(1, &back, backDepth, 0, -1);
+             },
+             kGfxClearColor, red, 0, false, false, kSent},
+            {"the state invalidated", [&] { device.InvalidateState(); }, kGfxClearColor, red, 0, false, false, kSent},
+            {"a frame's start", [&] { device.BeginFrame(); }, kGfxClearColor, red, 0, false, false, kSent},
+            {"a draw without depth writes",
+             [&] {
+                 depthState(kCompareLess, 0);
+                 drawGreen();
+             },
+             kGfxClearDepth, red, 0, false, false, kHeld},
+            {"a draw with depth writes",
+             [&] {
+                 depthState(kCompareLess, 1);
+                 drawGreen();
+             },
+             kGfxClearDepth, red, 0, false, false, kSent},
+            {"depth writes without the test", [&] {
+                 depthState(kCompareDisabled, 1);
+                 drawGreen();
+             },
+             kGfxClearDepth, red, 0, false, false, kHeld},
+            {"a stencil clear under a write mask between",
+             [&] {
+                 // Writes 0x03 of 0xF3: the buffer does not hold 0xF3.
+                 stencilState(0, kCompareAlways, 0x0F, 0);
+                 device.Clear(kGfxClearStencil, red, 1.0f, 0xF3);
+                 stencilState(0, kCompareAlways, 0xFF, 0);
+             },
+             kGfxClearStencil, red, 0xF3, false, false, kSent},
+            {"a stencil clear to the value it holds, nothing between", [] {}, kGfxClearStencil, red, 0, false, false,
+             kHeld},
+        };
+        for (const Case& c : cases)
+        {
+            if ((c.flags == kGfxClearStencil) != stencilTarget)
+                continue;
+            // The last case's mark went behind the device's back: it is told so.
+            device.InvalidateState();
+            SetPassThroughState();
+            if (c.firstInBox)
+                device.SetScissorRect(4, 4, 8, 8);
+            else
+                device.DisableScissor();
+            device.Clear(kGfxClearAll, red, 1.0f, 0);
+            c.between();
+            mark();
+            SetPassThroughState();
+            if (c.secondInBox)
+                device.SetScissorRect(4, 4, 8, 8);
+            else
+                device.DisableScissor();
+            device.Clear(c.flags, c.color, 1.0f, c.stencil);
+            // What depth holds shows in a quad at 0.5 that writes none: drawn over 1, not over the mark;
+            // what stencil holds, in a quad drawn where it equals the clear's.
+            if (c.flags == kGfxClearDepth)
+            {
+                depthState(kCompareLess, 0);
+                drawGreen();
+            }
+            if (c.flags == kGfxClearStencil)
+            {
+                stencilState(1, kCompareEqual, 0xFF, c.stencil);
+                drawGreen();
+                stencilState(0, kCompareAlways, 0xFF, 0);
+            }
+            device.DisableScissor();
+            const Pixels pixels = ReadBack();
+            // Inside the box, and in a corner outside it.
+            for (const int at : {8 * kSize + 8, 0})
+            {
+                if (c.secondInBox && at == 0)
+                    continue;
+                const uint8_t* pixel = &pixels[static_cast<size_t>(at) * 4];
+                const std::vector<int> got = {pixel[0], pixel[1], pixel[2]};
+                std::vector<int> sent = {static_cast<int>(c.color[0] * 255), static_cast<int>(c.color[1] * 255),
+                                         static_cast<int>(c.color[2] * 255)};
+                if (c.flags == kGfxClearDepth || c.flags == kGfxClearStencil)
+                    sent = {0, 255, 0};
+                const std::vector<int> marked = {255, 255, 0};
+                EXPECT_EQ(got, c.expect == kHeld ? marked : sent)
+                    << c.what << (c.expect == kHeld ? ": the buffer held the clear, which GL was sent again"
+                                                    : ": the buffer needed the clear, which GL was not sent")
+                    << " (pixel " << at << ")";
+            }
+        }
+        device.DestroyRenderSurface(other);
+    }
 }
 
 /// The channels further than one step from Python's.
