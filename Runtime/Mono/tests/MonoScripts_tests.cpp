@@ -454,7 +454,7 @@ TEST_F(MonoScripts, RemoteCallsAreRegisteredAsTheScriptLoadsInNameOrder)
     std::vector<std::string> found;
     for (const ScriptingMethod* method : *remoteCalls)
         found.push_back(mono_method_get_name(method->method));
-    EXPECT_EQ(found, expected);
+    ASSERT_EQ(found, expected);
     // The table built later finds the same records by name.
     EXPECT_EQ(cache.FindMethodByName("Hit"), (*remoteCalls)[1]);
     EXPECT_EQ(mono_method_get_class(cache.FindMethodByName("Shadowed")->method), BridgeClass("RemoteCalls"));
