@@ -2,7 +2,8 @@
 // A regular file's bytes mapped read-only into memory: the pages are read
 // from the file as they are touched and count for nothing the process
 // allocates, so a library that keeps a file's bytes (the scripting runtime's
-// images) need not be handed a copy of them.
+// images) need not be handed a copy of them. It opens the file with the
+// whole-file helpers' checks (FileUtilities.cpp).
 
 #include <cstddef>
 #include <cstdint>
