@@ -180,7 +180,10 @@ bool MonoManager::LoadAssembly(int index)
     else if (opened && bytes.Size() > 0)
     {
         // The image reads the mapped file in place rather than a copy in
-        // the runtime's heap; the bytes stay mapped while it is loaded.
+        // the runtime's heap; the bytes stay mapped while it is loaded. The
+        // check read every method body; the runtime reads only those it
+        // compiles.
+        bytes.DropReadPages();
         MonoImageOpenStatus status = MONO_IMAGE_OK;
         MonoImage* image = mono_image_open_from_data_with_name(
             reinterpret_cast<char*>(const_cast<uint8_t*>(bytes.Data())), static_cast<uint32_t>(bytes.Size()), false,

@@ -232,6 +232,13 @@ bool MappedFile::Open(const std::string& path, std::string& error)
     return ok;
 }
 
+void MappedFile::DropReadPages()
+{
+    // The mapping is private and never written, so its pages are the file's.
+    if (m_Data != nullptr)
+        madvise(m_Data, m_Size, MADV_DONTNEED);
+}
+
 void MappedFile::Close()
 {
     if (m_Data != nullptr)

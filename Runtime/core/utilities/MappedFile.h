@@ -24,6 +24,10 @@ public:
     /// Null when empty; valid until the mapping is closed or dropped.
     const uint8_t* Data() const { return m_Data; }
     size_t Size() const { return m_Size; }
+    /// Lets the pages read so far go from the process: they are read from
+    /// the file again when touched. For a check that reads every byte
+    /// before a reader that needs only some of them.
+    void DropReadPages();
     /// Unmaps the bytes now.
     void Close();
     /// Leaves the bytes mapped until the process ends, for a reader that
