@@ -9,6 +9,7 @@
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/MappedFile.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
 
@@ -157,10 +158,11 @@ bool MonoManager::LoadAssembly(int index)
         relativePath = JoinPath(kManagedFolder, m_AssemblyNames[index]);
     const std::string absolutePath = MakeAbsolutePath(relativePath);
 
-    std::string bytes;
+    MappedFile bytes;
+    std::string unopened;
     std::string damage;
-    if (named && ReadFileToString(absolutePath, bytes) &&
-        !CheckAssemblyMetadata(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), damage))
+    const bool opened = named && bytes.Open(absolutePath, unopened);
+    if (opened && !CheckAssemblyMetadata(bytes.Data(), bytes.Size(), damage))
     {
         // The runtime would assert on it and end the process.
         PrintConsole("%s is damaged: %s\n", relativePath.c_str(), damage.c_str());
@@ -175,11 +177,17 @@ bool MonoManager::LoadAssembly(int index)
         PrintConsole("Loading %s into Velto Child Domain\n", absolutePath.c_str());
         m_ScriptImages[index] = kept;
     }
-    else if (named && !bytes.empty())
+    else if (opened && bytes.Size() > 0)
     {
+        // The image reads the mapped file in place rather than a copy in
+        // the runtime's heap; the bytes stay mapped while it is loaded. The
+        // check read every method body; the runtime reads only those it
+        // compiles.
+        bytes.DropReadPages();
         MonoImageOpenStatus status = MONO_IMAGE_OK;
-        MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()),
-                                                               true, &status, false, absolutePath.c_str());
+        MonoImage* image = mono_image_open_from_data_with_name(
+            reinterpret_cast<char*>(const_cast<uint8_t*>(bytes.Data())), static_cast<uint32_t>(bytes.Size()), false,
+            &status, false, absolutePath.c_str());
         if (image == nullptr)
             PrintConsole("Failed loading assembly %s\n", relativePath.c_str());
         else
@@ -191,7 +199,12 @@ bool MonoManager::LoadAssembly(int index)
             if (assembly == nullptr)
                 PrintConsole("Failed loading assembly '%s'\n", relativePath.c_str());
             else
+            {
                 m_ScriptImages[index] = mono_assembly_get_image(assembly);
+                // The runtime never closes a loaded assembly's image (a
+                // reload is handed the same one), so neither are its bytes.
+                bytes.KeepForTheProcess();
+            }
         }
     }
     if (m_ScriptImages[index] != nullptr)

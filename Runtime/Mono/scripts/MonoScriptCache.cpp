@@ -62,8 +62,28 @@ void MonoScriptCache::Release()
 
 ScriptingMethod* MonoScriptCache::FindMethodByName(const char* name) const
 {
-    const auto found = m_MethodIndex.find(std::string_view(name ? name : ""));
+    BuildMethodsOnce();
+    return FindIndexedMethod(name ? name : "");
+}
+
+ScriptingMethod* MonoScriptCache::FindIndexedMethod(std::string_view name) const
+{
+    const auto found = m_MethodIndex.find(name);
     return found != m_MethodIndex.end() ? found->second : nullptr;
+}
+
+void MonoScriptCache::BuildMethods() const
+{
+    std::vector<std::string> errors;
+    std::call_once(m_BuildOnce, [this, &errors] {
+        // The readers are const; the cache itself never is.
+        MonoScriptCacheBuilder(const_cast<MonoScriptCache&>(*this), m_Context).BuildMethods(errors);
+        m_MethodsBuilt.store(true, std::memory_order_release);
+    });
+    // Reported once the table stands: a log hook that reaches this class
+    // again finds it built instead of waiting on its own build.
+    for (const std::string& text : errors)
+        MonoScriptCacheBuilder::ReportScriptError(text, m_Context);
 }
 
 bool MonoScriptCache::PublishSerializationCommands(SerializationCommandTable* table,

@@ -5,8 +5,12 @@
 // script assets hold a reference each; the scripting manager's registry
 // holds the creation reference and keeps one cache per class key hash.
 //
-// The reference count and the serialization command table are the only
-// thread-safe parts; the table is built by one thread and only read after.
+// A new cache classifies its class and registers its remote calls at once;
+// the method table and the name index wait for their first reader (a
+// behaviour bound to the class, a call by name), so the scripts a level
+// loads but never instantiates hold none. That build runs once, whichever
+// thread asks first; the reference count and the serialization command
+// table are the other thread-safe parts.
 
 #include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/Mono/scripts/ScriptType.h"
@@ -15,7 +19,7 @@
 #include "Runtime/core/utilities/BaseTypes.h"
 
 #include <atomic>
-#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,21 +82,29 @@ public:
     MonoClass* GetClass() const { return m_Class; }
     int GetScriptType() const { return m_ScriptType; }
     UInt32 GetKeyHash() const { return m_KeyHash; }
-    /// The script method table: empty for unusable classes.
-    const dynamic_array<ScriptingMethod*>& GetMethods() const { return m_Methods; }
+    /// The script method table, built on the first call: empty for unusable
+    /// classes. Script errors of the build name the context the cache was
+    /// created with.
+    const dynamic_array<ScriptingMethod*>& GetMethods() const
+    {
+        BuildMethodsOnce();
+        return m_Methods;
+    }
     /// Entry index; null when the table has no such entry or the script has
     /// no acceptable method for it.
     ScriptingMethod* GetMethod(int index) const
     {
-        return static_cast<size_t>(index) < m_Methods.size() ? m_Methods[static_cast<size_t>(index)] : nullptr;
+        const dynamic_array<ScriptingMethod*>& methods = GetMethods();
+        return static_cast<size_t>(index) < methods.size() ? methods[static_cast<size_t>(index)] : nullptr;
     }
     /// Every instance method of the class and its bases by name, the most
     /// derived first declared winning; null when there is none of that name.
     ScriptingMethod* FindMethodByName(const char* name) const;
-    const std::map<std::string, ScriptingMethod*, std::less<>>& GetMethodsByName() const { return m_MethodsByName; }
-    /// The methods with the remote-call attribute, as the build found them
-    /// while it registered their names; null when it did not look (no
-    /// registration set), and the attribute must be read.
+    /// True once the method table and the name index are built.
+    bool HasBuiltMethods() const { return m_MethodsBuilt.load(std::memory_order_acquire); }
+    /// The methods with the remote-call attribute, as the cache found them
+    /// when it was made and registered their names; null when it did not
+    /// look (no registration set), and the attribute must be read.
     const std::vector<const ScriptingMethod*>* GetRemoteCalls() const
     {
         return m_RemoteCallsFound ? &m_RemoteCalls : nullptr;
@@ -110,14 +122,26 @@ public:
 private:
     friend class MonoScriptCacheBuilder;
 
+    void BuildMethodsOnce() const
+    {
+        if (!m_MethodsBuilt.load(std::memory_order_acquire))
+            BuildMethods();
+    }
+    void BuildMethods() const;
+    /// The name index without building it, for the build itself.
+    ScriptingMethod* FindIndexedMethod(std::string_view name) const;
+
     std::atomic<int> m_RefCount;
     MonoClass* m_Class;
-    dynamic_array<ScriptingMethod*> m_Methods;
-    std::map<std::string, ScriptingMethod*, std::less<>> m_MethodsByName;
-    // The same by hash, over the map's own keys: messages sent by name look a
-    // method up for every receiver, and the ordered map's compares were most
-    // of a send's cost.
-    std::unordered_map<std::string_view, ScriptingMethod*> m_MethodIndex;
+    // Built on first read (see above); the const readers fill them.
+    mutable dynamic_array<ScriptingMethod*> m_Methods;
+    // Keyed by the runtime's own method names, which live as long as the
+    // methods: messages sent by name look a method up for every receiver.
+    mutable std::unordered_map<std::string_view, ScriptingMethod*> m_MethodIndex;
+    mutable std::once_flag m_BuildOnce;
+    mutable std::atomic<bool> m_MethodsBuilt{false};
+    /// Whose script errors the deferred build reports.
+    int m_Context = 0;
     std::vector<const ScriptingMethod*> m_RemoteCalls;
     bool m_RemoteCallsFound = false;
     int m_ScriptType;
@@ -133,9 +157,10 @@ std::string GetScriptCacheKey(MonoClass* klass);
 /// MurmurHash2 of the key's bytes with the script cache seed.
 UInt32 GetScriptCacheKeyHash(const std::string& key);
 
-/// The registered cache of the class, or a new one built now; no reference is
-/// added for the caller. Script errors found while building name context
-/// (0 for null). Every missing class shares the "ClassNotFound" cache.
+/// The registered cache of the class, or a new one classified now; no
+/// reference is added for the caller. Script errors found while building
+/// its method table name context (0 for null). Every missing class shares
+/// the "ClassNotFound" cache.
 MonoScriptCache* CreateMonoScriptCache(MonoClass* klass, bool isEditorScript, Object* context);
 
 /// True when the method takes exactly count parameters, each of System.Object

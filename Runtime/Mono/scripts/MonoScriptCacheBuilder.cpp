@@ -7,8 +7,16 @@
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 
+#include <mono/metadata/row-indexes.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -79,6 +87,79 @@ bool IsGenericScriptClass(MonoClass* klass)
     return false;
 }
 
+/// Whether the custom-attribute row's constructor is one of the attribute
+/// class's, read from the tables alone: loading each attributed method to
+/// ask would make the runtime build every one of them.
+bool RowConstructsAttribute(MonoImage* image, const MonoTableInfo* attributes, int row, MonoClass* attributeClass)
+{
+    const uint32_t type = mono_metadata_decode_row_col(attributes, row, MONO_CUSTOM_ATTR_TYPE);
+    const uint32_t index = type >> MONO_CUSTOM_ATTR_TYPE_BITS;
+    if ((type & MONO_CUSTOM_ATTR_TYPE_MASK) == MONO_CUSTOM_ATTR_TYPE_METHODDEF)
+    {
+        // A constructor of this image: the attribute is declared here.
+        if (mono_class_get_image(attributeClass) != image)
+            return false;
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(attributeClass, &iterator))
+        {
+            if (mono_method_get_token(method) == (MONO_TOKEN_METHOD_DEF | index))
+                return true;
+        }
+        return false;
+    }
+    if ((type & MONO_CUSTOM_ATTR_TYPE_MASK) != MONO_CUSTOM_ATTR_TYPE_MEMBERREF || index == 0)
+        return false;
+    const MonoTableInfo* members = mono_image_get_table_info(image, MONO_TABLE_MEMBERREF);
+    const uint32_t parent = mono_metadata_decode_row_col(members, static_cast<int>(index - 1), MONO_MEMBERREF_CLASS);
+    const uint32_t typeRow = parent >> MONO_MEMBERREF_PARENT_BITS;
+    if ((parent & MONO_MEMBERREF_PARENT_MASK) != MONO_MEMBERREF_PARENT_TYPEREF || typeRow == 0)
+        return false;
+    // By name: a reference names the class it was compiled against.
+    const MonoTableInfo* types = mono_image_get_table_info(image, MONO_TABLE_TYPEREF);
+    const char* name =
+        mono_metadata_string_heap(image, mono_metadata_decode_row_col(types, static_cast<int>(typeRow - 1), MONO_TYPEREF_NAME));
+    const char* nameSpace = mono_metadata_string_heap(
+        image, mono_metadata_decode_row_col(types, static_cast<int>(typeRow - 1), MONO_TYPEREF_NAMESPACE));
+    return std::strcmp(name, mono_class_get_name(attributeClass)) == 0 &&
+           std::strcmp(nameSpace, mono_class_get_namespace(attributeClass)) == 0;
+}
+
+/// Whether any method of the image carries the attribute, read once per
+/// image from its custom-attribute table: most script classes and all their
+/// engine bases have no remote call, and walking every method of a class
+/// and its bases for one was most of a script's load.
+bool ImageHasMethodAttribute(MonoImage* image, MonoClass* attributeClass)
+{
+    static std::mutex lock;
+    static std::unordered_map<MonoImage*, bool> answers;
+    std::lock_guard<std::mutex> guard(lock);
+    const auto known = answers.find(image);
+    if (known != answers.end())
+        return known->second;
+    bool found = false;
+    const MonoTableInfo* table = mono_image_get_table_info(image, MONO_TABLE_CUSTOMATTRIBUTE);
+    const int rows = table != nullptr ? mono_table_info_get_rows(table) : 0;
+    for (int row = 0; row < rows && !found; ++row)
+    {
+        const uint32_t parent = mono_metadata_decode_row_col(table, row, MONO_CUSTOM_ATTR_PARENT);
+        found = (parent & MONO_CUSTOM_ATTR_MASK) == MONO_CUSTOM_ATTR_METHODDEF &&
+                RowConstructsAttribute(image, table, row, attributeClass);
+    }
+    answers.emplace(image, found);
+    return found;
+}
+
+/// Whether the class or a base is of an image with a method of the attribute.
+bool MayHaveMethodAttribute(MonoClass* klass, MonoClass* attributeClass)
+{
+    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_parent(current))
+    {
+        if (ImageHasMethodAttribute(mono_class_get_image(current), attributeClass))
+            return true;
+    }
+    return false;
+}
+
 std::vector<MonoType*> ParameterTypes(MonoMethod* method)
 {
     std::vector<MonoType*> types;
@@ -91,17 +172,17 @@ std::vector<MonoType*> ParameterTypes(MonoMethod* method)
     return types;
 }
 
+/// True when the parameters fit; otherwise false with the script error's text in error.
 bool CheckParameters(ScriptingMethod* method, MonoClass* klass, MonoClass* const* expected, int count,
-                     int contextInstanceID, MonoClass* systemObject)
+                     MonoClass* systemObject, std::string& error)
 {
     const char* methodName = GetScriptingMethodName(method->method);
     std::vector<MonoType*> parameters = ParameterTypes(method->method);
     if (static_cast<int>(parameters.size()) != count)
     {
         std::string prefix = FormatString("Script error (%s): %s.\n", NameOf(klass), methodName);
-        MonoScriptCacheBuilder::ReportScriptError(FormatString("%sThe function must have exactly %i parameters.\n%s",
-                                                               prefix.c_str(), count, "The function will be ignored."),
-                                                  contextInstanceID);
+        error = FormatString("%sThe function must have exactly %i parameters.\n%s", prefix.c_str(), count,
+                             "The function will be ignored.");
         return false;
     }
     for (int i = 0; i < count; ++i)
@@ -120,7 +201,7 @@ bool CheckParameters(ScriptingMethod* method, MonoClass* klass, MonoClass* const
             text += NameOf(expected[j]);
         }
         text += ".\nThe function will be ignored.";
-        MonoScriptCacheBuilder::ReportScriptError(text, contextInstanceID);
+        error = std::move(text);
         return false;
     }
     return true;
@@ -139,8 +220,11 @@ bool CheckMethodParameters(ScriptingMethod* method, MonoClass* klass, MonoClass*
         return false;
     ScriptingManager* manager = GetScriptingManagerPtr();
     MonoClass* systemObject = manager != nullptr ? manager->GetCommonClasses().systemObject : nullptr;
-    return CheckParameters(method, klass, expected, count, context != nullptr ? context->GetInstanceID() : 0,
-                           systemObject);
+    std::string error;
+    if (CheckParameters(method, klass, expected, count, systemObject, error))
+        return true;
+    MonoScriptCacheBuilder::ReportScriptError(error, context != nullptr ? context->GetInstanceID() : 0);
+    return false;
 }
 
 MonoScriptCacheBuilder::MonoScriptCacheBuilder(MonoScriptCache& cache, int contextInstanceID)
@@ -181,36 +265,56 @@ int MonoScriptCacheBuilder::Classify() const
 
 void MonoScriptCacheBuilder::Build()
 {
+    m_Cache.m_Context = m_Context;
     m_Cache.m_ScriptType = Classify();
     if (m_Cache.m_ScriptType < 0)
         return;
+    // Peers learn the names when the scripts load, not when a class is first used.
+    RegisterRemoteProcedures();
+}
+
+void MonoScriptCacheBuilder::BuildMethods(std::vector<std::string>& errors)
+{
+    if (m_Cache.m_ScriptType < 0)
+        return;
+    m_Errors = &errors;
     CollectMethodsByName();
     MessageDispatchTable* table = GetMessageDispatchTable();
     const int messageCount = table != nullptr ? table->GetNumberedMessageCount() : 0;
     m_Cache.m_Methods.resize_initialized(kScriptMethodCount + static_cast<size_t>(messageCount), nullptr);
     FillFixedEntries();
     FillMessageEntries();
-    RegisterRemoteProcedures();
+    m_Errors = nullptr;
+}
+
+void MonoScriptCacheBuilder::AddError(std::string text)
+{
+    m_Errors->push_back(std::move(text));
+}
+
+bool MonoScriptCacheBuilder::FitsParameters(ScriptingMethod* method, MonoClass* const* expected, int count)
+{
+    std::string error;
+    if (CheckParameters(method, m_Cache.m_Class, expected, count, m_Common->systemObject, error))
+        return true;
+    AddError(std::move(error));
+    return false;
 }
 
 void MonoScriptCacheBuilder::CollectMethodsByName()
 {
     m_Cache.m_MethodIndex.clear();
-    m_Cache.m_MethodsByName.clear();
     std::vector<ScriptingMethod*> methods;
     GetScriptingMethodRegistry().CollectMethods(m_Cache.m_Class, kScriptingMethodInstanceOnly, methods);
+    m_Cache.m_MethodIndex.reserve(methods.size());
     // Most derived class first, each class in declaration order: the first
     // of a name wins.
     for (ScriptingMethod* method : methods)
-        m_Cache.m_MethodsByName.emplace(GetScriptingMethodName(method->method), method);
-    m_Cache.m_MethodIndex.reserve(m_Cache.m_MethodsByName.size());
-    for (const auto& [name, method] : m_Cache.m_MethodsByName)
-        m_Cache.m_MethodIndex.emplace(name, method);
+        m_Cache.m_MethodIndex.emplace(GetScriptingMethodName(method->method), method);
 }
 
 ScriptingMethod* MonoScriptCacheBuilder::AcceptFixedEntry(int index, ScriptingMethod* method)
 {
-    MonoClass* klass = m_Cache.m_Class;
     const FixedEntry& entry = kFixedEntries[index];
     if (entry.rule == FixedEntry::kParameters)
     {
@@ -219,24 +323,23 @@ ScriptingMethod* MonoScriptCacheBuilder::AcceptFixedEntry(int index, ScriptingMe
         case kScriptMethodRenderImage:
         {
             MonoClass* expected[2] = {m_Common->renderTexture, m_Common->renderTexture};
-            return CheckParameters(method, klass, expected, 2, m_Context, m_Common->systemObject) ? method : nullptr;
+            return FitsParameters(method, expected, 2) ? method : nullptr;
         }
         case kScriptMethodSerializeNetView:
         {
             MonoClass* expected[2] = {m_Common->bitStream, m_Common->networkMessageInfo};
             const int count = method->parameterCount == 1 ? 1 : 2;
-            return CheckParameters(method, klass, expected, count, m_Context, m_Common->systemObject) ? method
-                                                                                                       : nullptr;
+            return FitsParameters(method, expected, count) ? method : nullptr;
         }
         case kScriptMethodNetworkInstantiate:
         {
             MonoClass* expected[1] = {m_Common->networkMessageInfo};
-            return CheckParameters(method, klass, expected, 1, m_Context, m_Common->systemObject) ? method : nullptr;
+            return FitsParameters(method, expected, 1) ? method : nullptr;
         }
         default:
         {
             MonoClass* expected[2] = {m_Common->floatArray, m_Common->int32};
-            return CheckParameters(method, klass, expected, 2, m_Context, m_Common->systemObject) ? method : nullptr;
+            return FitsParameters(method, expected, 2) ? method : nullptr;
         }
         }
     }
@@ -244,9 +347,7 @@ ScriptingMethod* MonoScriptCacheBuilder::AcceptFixedEntry(int index, ScriptingMe
     const char* methodName = GetScriptingMethodName(method->method);
     if (method->parameterCount != 0)
     {
-        ReportScriptError(std::string("Script error (") + ClassName() + "): " + methodName +
-                              "() can not take parameters.",
-                          m_Context);
+        AddError(std::string("Script error (") + ClassName() + "): " + methodName + "() can not take parameters.");
         return nullptr;
     }
     MonoClass* returnClass = GetScriptingMethodReturnClass(method->method);
@@ -255,8 +356,7 @@ ScriptingMethod* MonoScriptCacheBuilder::AcceptFixedEntry(int index, ScriptingMe
         return method;
     if (entry.rule == FixedEntry::kPlainOrSkip)
         return nullptr;
-    ReportScriptError(std::string("Script error (") + ClassName() + "): " + methodName + "() can not be a coroutine.",
-                      m_Context);
+    AddError(std::string("Script error (") + ClassName() + "): " + methodName + "() can not be a coroutine.");
     return nullptr;
 }
 
@@ -264,7 +364,7 @@ void MonoScriptCacheBuilder::FillFixedEntries()
 {
     for (int index = 0; index < kScriptMethodCount; ++index)
     {
-        ScriptingMethod* method = m_Cache.FindMethodByName(kFixedEntries[index].name);
+        ScriptingMethod* method = m_Cache.FindIndexedMethod(kFixedEntries[index].name);
         m_Cache.m_Methods[static_cast<size_t>(index)] = method != nullptr ? AcceptFixedEntry(index, method) : nullptr;
     }
 }
@@ -277,13 +377,13 @@ bool MonoScriptCacheBuilder::AcceptsMessage(ScriptingMethod* method, const Messa
         return true;
     if (method->parameterCount >= 2)
     {
-        ReportScriptError(prefix + "The message must have 0 or 1 parameters.\n" + tail, m_Context);
+        AddError(prefix + "The message must have 0 or 1 parameters.\n" + tail);
         return false;
     }
     const int expected = message.parameterType;
     if (expected == kMessageParameterNone)
     {
-        ReportScriptError(prefix + "The message may not have any parameters.\n" + tail, m_Context);
+        AddError(prefix + "The message may not have any parameters.\n" + tail);
         return false;
     }
 
@@ -332,7 +432,7 @@ bool MonoScriptCacheBuilder::AcceptsMessage(ScriptingMethod* method, const Messa
         typeName = Object::GetClassNameByID(expected);
     else if (message.scriptParameterName != nullptr)
         typeName = message.scriptParameterName;
-    ReportScriptError(prefix + "This message parameter has to be of type: " + typeName + "\n" + tail, m_Context);
+    AddError(prefix + "This message parameter has to be of type: " + typeName + "\n" + tail);
     return false;
 }
 
@@ -345,7 +445,7 @@ void MonoScriptCacheBuilder::FillMessageEntries()
         const MessageDescriptor message = table->CopyMessage(i);
         if ((message.options & kSendToAllMessagesHandler) == 0)
             continue;
-        ScriptingMethod* method = m_Cache.FindMethodByName(message.name);
+        ScriptingMethod* method = m_Cache.FindIndexedMethod(message.name);
         if (method != nullptr && AcceptsMessage(method, message))
             m_Cache.m_Methods[kScriptMethodCount + static_cast<size_t>(i)] = method;
     }
@@ -357,13 +457,28 @@ void MonoScriptCacheBuilder::RegisterRemoteProcedures()
     if (registration == nullptr || m_Common->rpc == nullptr)
         return;
     m_Cache.m_RemoteCalls.clear();
-    for (const auto& [name, method] : m_Cache.m_MethodsByName)
+    m_Cache.m_RemoteCallsFound = true;
+    if (!MayHaveMethodAttribute(m_Cache.m_Class, m_Common->rpc))
+        return;
+    std::vector<ScriptingMethod*> methods;
+    GetScriptingMethodRegistry().CollectMethods(m_Cache.m_Class, kScriptingMethodInstanceOnly, methods);
+    // The method a name finds is the first of it, as in the name index; the
+    // names are registered in their order.
+    std::unordered_set<std::string_view> seen;
+    std::vector<std::pair<std::string_view, const ScriptingMethod*>> remoteCalls;
+    for (ScriptingMethod* method : methods)
     {
-        if (!MethodHasAttribute(method->method, m_Common->rpc))
-            continue;
-        registration(name.c_str());
+        const char* name = GetScriptingMethodName(method->method);
+        if (seen.insert(name).second && MethodHasAttribute(method->method, m_Common->rpc))
+            remoteCalls.emplace_back(name, method);
+    }
+    std::sort(remoteCalls.begin(), remoteCalls.end(),
+              [](const auto& left, const auto& right) { return left.first < right.first; });
+    for (const auto& [name, method] : remoteCalls)
+    {
+        // The runtime's method names end in a null.
+        registration(name.data());
         // Received calls look here instead of reading the attribute each time.
         m_Cache.m_RemoteCalls.push_back(method);
     }
-    m_Cache.m_RemoteCallsFound = true;
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 // Engine classes of this program, free IDs below the limit.
@@ -126,6 +127,37 @@ TEST(MonoManagerLoading, TheEditorPlaceIsNeverLoadedInThePlayer)
     LoadedManager manager(MakeScriptingTestAssemblyNames({}));
     EXPECT_EQ(manager->GetScriptImage(MonoManager::kEditorAssembly), nullptr);
     EXPECT_FALSE(console.Printed("VeltoEditor.dll"));
+}
+
+/// The lines of this process's memory map that map the file at the path.
+int MappingsOf(const std::string& path)
+{
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);)
+    {
+        if (line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0)
+            ++count;
+    }
+    return count;
+}
+
+TEST(MonoManagerLoading, AScriptAssemblyIsReadInPlaceFromItsFileAndStaysMappedAfterTheLoad)
+{
+    ASSERT_TRUE(CompileTestAssembly("GameM.dll", {{"Game.cs", "namespace GameM { public class Rider {} }"}}));
+    // The memory map names the file with its links resolved.
+    const std::string path = std::filesystem::canonical(ManagedPath("GameM.dll")).string();
+    ASSERT_EQ(MappingsOf(path), 0);
+    {
+        LoadedManager manager(MakeScriptingTestAssemblyNames({"GameM.dll"}));
+        ASSERT_NE(manager->GetClass("any", "GameM", "Rider"), nullptr);
+    }
+    // A copy in the runtime's heap would leave no mapping; one closed with
+    // the load would leave the kept image reading freed pages.
+    EXPECT_EQ(MappingsOf(path), 1);
+    MonoImage* kept = mono_image_loaded(ManagedPath("GameM.dll").c_str());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(mono_class_from_name(kept, "GameM", "Rider"), nullptr);
 }
 
 TEST(MonoManagerLoading, ABrokenScriptAssemblyIsReportedAndTheOthersStillLoad)

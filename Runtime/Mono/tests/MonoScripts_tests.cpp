@@ -395,6 +395,71 @@ TEST_F(MonoScripts, MethodsThatDoNotFitAreLeftOutWithOneScriptErrorEach)
     EXPECT_EQ(logged, expected);
 }
 
+// A log hook that reads the cache whose script errors it is given.
+MonoScriptCache* g_HookedCache = nullptr;
+int g_HookedErrors = 0;
+int g_HookedReadsThatFound = 0;
+void ReadTheCacheOnAScriptError(const char*, int, const char*, int, int mode, int, int)
+{
+    if (mode != kScriptErrorMode)
+        return;
+    ++g_HookedErrors;
+    if (g_HookedCache->FindMethodByName("OnAudioFilterRead") != nullptr)
+        ++g_HookedReadsThatFound;
+}
+
+TEST_F(MonoScripts, AClassTableIsBuiltOnItsFirstReadAndItsErrorsReportedOnceAfterIt)
+{
+    MonoScript* script = MakeScript("BadSignatures");
+    m_Scripts.push_back(script);
+    MonoScriptCache& cache = *script->GetScriptCache();
+    EXPECT_EQ(cache.GetScriptType(), kScriptTypeMonoBehaviourDerived) << "classified as it loads";
+    EXPECT_FALSE(cache.HasBuiltMethods()) << "a script nothing has used yet holds no table";
+    EXPECT_TRUE(m_Log.Entries().empty()) << "its errors wait for the build";
+
+    // A hook that reaches the class again while an error is reported finds
+    // the table built, instead of waiting on the build it is called from.
+    g_HookedCache = &cache;
+    g_HookedErrors = 0;
+    g_HookedReadsThatFound = 0;
+    SetLogEntryCallback(ReadTheCacheOnAScriptError);
+    EXPECT_EQ(NameOf(cache.GetMethod(kScriptMethodAudioFilterRead)), "OnAudioFilterRead");
+    EXPECT_TRUE(cache.HasBuiltMethods());
+    EXPECT_EQ(g_HookedErrors, 3);
+    EXPECT_EQ(g_HookedReadsThatFound, 3);
+    cache.GetMethods();
+    EXPECT_EQ(cache.FindMethodByName("Update"), cache.FindMethodByName("Update"));
+    EXPECT_EQ(g_HookedErrors, 3) << "later reads report nothing again";
+    SetLogEntryCallback(nullptr);
+}
+
+std::vector<std::string> g_RegisteredRemoteCalls;
+void RecordRemoteCall(const char* name)
+{
+    g_RegisteredRemoteCalls.emplace_back(name);
+}
+
+TEST_F(MonoScripts, RemoteCallsAreRegisteredAsTheScriptLoadsInNameOrder)
+{
+    g_RegisteredRemoteCalls.clear();
+    SetScriptRPCRegistration(RecordRemoteCall);
+    MonoScriptCache& cache = CacheOf("RemoteCalls");
+    SetScriptRPCRegistration(nullptr);
+    EXPECT_FALSE(cache.HasBuiltMethods());
+    // The override of Shadowed hides its base's attribute; Inherited is the base's.
+    const std::vector<std::string> expected = {"Aim", "Hit", "Inherited"};
+    EXPECT_EQ(g_RegisteredRemoteCalls, expected);
+    const std::vector<const ScriptingMethod*>* remoteCalls = cache.GetRemoteCalls();
+    ASSERT_NE(remoteCalls, nullptr);
+    std::vector<std::string> found;
+    for (const ScriptingMethod* method : *remoteCalls)
+        found.push_back(mono_method_get_name(method->method));
+    ASSERT_EQ(found, expected);
+    // The table built later finds the same records by name.
+    EXPECT_EQ(cache.FindMethodByName("Hit"), (*remoteCalls)[1]);
+    EXPECT_EQ(mono_method_get_class(cache.FindMethodByName("Shadowed")->method), BridgeClass("RemoteCalls"));
+}
+
 TEST_F(MonoScripts, EngineMessagesAcceptOnlyTheParametersTheEngineCanPass)
 {
     MonoScriptCache& cache = CacheOf("MessageReceivers");

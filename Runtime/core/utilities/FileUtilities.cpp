@@ -3,6 +3,7 @@
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/File.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/MappedFile.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/WordUtility.h"
 
@@ -13,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,30 +123,51 @@ bool ReadFileToString(const std::string& path, std::string& text)
     return ok;
 }
 
-bool ReadRegularFile(const std::string& path, int64_t limit, std::string& bytes, std::string& error)
+namespace
 {
-    bytes.clear();
+/// The path opened read-only (a pipe without waiting for a writer) when it
+/// is a regular file: its descriptor, with its size; -1, with the reason in
+/// error, otherwise.
+int OpenRegularFile(const std::string& path, int64_t& size, std::string& error)
+{
     const int descriptor = open(MakeAbsolutePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
     {
         error = errno == ENOENT ? "there is no such file" : std::strerror(errno);
-        return false;
+        return -1;
     }
     struct stat info;
-    bool ok = false;
     if (fstat(descriptor, &info) != 0)
         error = std::strerror(errno);
     else if (S_ISDIR(info.st_mode))
         error = "it is a folder, not a file";
     else if (!S_ISREG(info.st_mode))
         error = "it is not a regular file (a pipe, a device or a socket)";
-    else if (info.st_size > limit)
-        error = FormatString("it holds %lld bytes, more than the %lld allowed", static_cast<long long>(info.st_size),
+    else
+    {
+        size = info.st_size;
+        return descriptor;
+    }
+    close(descriptor);
+    return -1;
+}
+} // namespace
+
+bool ReadRegularFile(const std::string& path, int64_t limit, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    int64_t size = 0;
+    const int descriptor = OpenRegularFile(path, size, error);
+    if (descriptor < 0)
+        return false;
+    bool ok = false;
+    if (size > limit)
+        error = FormatString("it holds %lld bytes, more than the %lld allowed", static_cast<long long>(size),
                              static_cast<long long>(limit));
     else
     {
         // A file that grows while it is read is read up to one byte past the limit.
-        bytes.resize(static_cast<size_t>(info.st_size));
+        bytes.resize(static_cast<size_t>(size));
         size_t done = 0;
         for (;;)
         {
@@ -177,6 +200,57 @@ bool ReadRegularFile(const std::string& path, int64_t limit, std::string& bytes,
     if (!ok)
         bytes.clear();
     return ok;
+}
+
+MappedFile::~MappedFile()
+{
+    Close();
+}
+
+bool MappedFile::Open(const std::string& path, std::string& error)
+{
+    Close();
+    int64_t size = 0;
+    const int descriptor = OpenRegularFile(path, size, error);
+    if (descriptor < 0)
+        return false;
+    bool ok = size == 0;
+    if (size > 0)
+    {
+        void* mapped = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+        if (mapped == MAP_FAILED)
+            error = std::strerror(errno);
+        else
+        {
+            m_Data = static_cast<uint8_t*>(mapped);
+            m_Size = static_cast<size_t>(size);
+            ok = true;
+        }
+    }
+    // The mapping holds the file; the descriptor is not needed for it.
+    close(descriptor);
+    return ok;
+}
+
+void MappedFile::DropReadPages()
+{
+    // The mapping is private and never written, so its pages are the file's.
+    if (m_Data != nullptr)
+        madvise(m_Data, m_Size, MADV_DONTNEED);
+}
+
+void MappedFile::Close()
+{
+    if (m_Data != nullptr)
+        munmap(m_Data, m_Size);
+    m_Data = nullptr;
+    m_Size = 0;
+}
+
+void MappedFile::KeepForTheProcess()
+{
+    m_Data = nullptr;
+    m_Size = 0;
 }
 
 bool ResolvesInsideFolder(const std::string& path, const std::string& folder)

@@ -84,6 +84,22 @@ namespace BridgeTests
     {
     }
 
+    public class RemoteCallBase : MonoBehaviour
+    {
+        [RPC] public virtual void Shadowed() { }
+        [RPC] void Inherited() { }
+    }
+
+    /// Remote calls of its own and of its base; the override of Shadowed
+    /// carries no attribute, so that name is no remote call.
+    public class RemoteCalls : RemoteCallBase
+    {
+        [RPC] void Hit() { }
+        [RPC] void Aim(int target) { }
+        public override void Shadowed() { }
+        void Plain() { }
+    }
+
     /// Named like an engine class, but a script.
     public class Transform : MonoBehaviour
     {

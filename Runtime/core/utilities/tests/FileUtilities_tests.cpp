@@ -2,6 +2,7 @@
 
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/File.h"
+#include "Runtime/core/utilities/MappedFile.h"
 #include "UtilityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,39 @@ TEST_F(FileUtilitiesTest, RegularFileReadsRefuseWhatIsNoFileOrTooLarge)
         const bool read = ReadRegularFile(m_Temp / c.name, c.limit, bytes, error);
         EXPECT_EQ(read, c.bytes != nullptr) << error;
         EXPECT_EQ(bytes, c.bytes != nullptr ? c.bytes : "");
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(m_Log.Count(), 0u) << "the caller reports";
+}
+
+TEST_F(FileUtilitiesTest, AMappedFileHoldsTheFilesBytesAndRefusesWhatIsNoFile)
+{
+    testsupport::WriteText(m_Temp / "ten", "0123456789");
+    testsupport::WriteText(m_Temp / "empty", "");
+    MakeFolder("folder");
+    ASSERT_EQ(mkfifo((m_Temp / "pipe").c_str(), 0644), 0);
+    const struct
+    {
+        const char* name;
+        const char* bytes; // null: refused with the reason
+        const char* reason;
+    } cases[] = {
+        {"ten", "0123456789", ""},
+        {"empty", "", ""},
+        {"folder", nullptr, "it is a folder, not a file"},
+        {"pipe", nullptr, "it is not a regular file"},
+        {"missing", nullptr, "there is no such file"},
+    };
+    MappedFile mapped;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Each open lets the last file go first.
+        std::string error;
+        EXPECT_EQ(mapped.Open(m_Temp / c.name, error), c.bytes != nullptr) << error;
+        const std::string bytes(reinterpret_cast<const char*>(mapped.Data()), mapped.Size());
+        EXPECT_EQ(bytes, c.bytes != nullptr ? c.bytes : "");
+        EXPECT_EQ(mapped.Data() == nullptr, mapped.Size() == 0);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     EXPECT_EQ(m_Log.Count(), 0u) << "the caller reports";
