@@ -4,6 +4,7 @@
 #include "KitTestWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 using KitCooking = KitWorld;
 
@@ -90,6 +91,33 @@ TEST_F(KitCooking, EveryDamagedOrShortStreamIsRefused)
         shortened.bytes.assign(cooked.bytes.begin(), cooked.bytes.begin() + static_cast<long>(at));
         EXPECT_EQ(sdk->createTriangleMesh(shortened), nullptr) << "length " << at;
     }
+}
+
+// The stream ends with the 32-bit FNV-1a hash of its payload (after the
+// magic, version, flags and size): reckoned here byte by byte, apart from
+// the kit's, for a hull whose payload ends past a multiple of 8 bytes.
+TEST_F(KitCooking, AStreamEndsWithItsPayloadsHash)
+{
+    NxConvexMeshDesc desc;
+    const std::vector<NxVec3> points = CubePoints(1.0f);
+    desc.numVertices = static_cast<NxU32>(points.size());
+    desc.pointStrideBytes = sizeof(NxVec3);
+    desc.points = points.data();
+    desc.flags = NX_CF_COMPUTE_CONVEX;
+    ByteStream cooked;
+    ASSERT_TRUE(NxCookConvexMesh(desc, cooked));
+    constexpr size_t kHeader = 12;
+    ASSERT_GT(cooked.bytes.size(), kHeader + 4);
+    NxU32 size = 0;
+    std::memcpy(&size, cooked.bytes.data() + 8, sizeof size);
+    ASSERT_EQ(cooked.bytes.size(), kHeader + size + 4);
+    ASSERT_NE(size % 8, 0u);
+    NxU32 hash = 2166136261u;
+    for (size_t i = kHeader; i < kHeader + size; ++i)
+        hash = (hash ^ cooked.bytes[i]) * 16777619u;
+    NxU32 stored = 0;
+    std::memcpy(&stored, cooked.bytes.data() + kHeader + size, sizeof stored);
+    EXPECT_EQ(stored, hash);
 }
 
 TEST_F(KitCooking, AReleasedMeshLivesOnWithItsShapes)
