@@ -79,21 +79,21 @@ void UseTerrainData(TerrainData& data)
     data.GetTreeStore().RecalculateTreePositions();
 }
 
-/// The corner patches' meshes of every kind at two densities. Inner patches
-/// run the same code as the corners; building every one of 64 patches took
-/// two thirds of an input's time.
+/// The first and last corner patches' meshes of every kind at two
+/// densities. Inner patches run the same code as the corners, and the other
+/// two corners meet no edge these two do not; building all 64 patches took
+/// two thirds of an input's time, the four corners still most of it.
 void BuildPatchMeshes(TerrainData& data)
 {
     DetailDatabase& details = data.GetDetailDatabase();
     details.UpdateDetailPrototypesIfDirty();
     const int last = std::min(details.GetPatchCount(), 8) - 1;
-    for (int y = 0; y <= last; y += std::max(last, 1))
-        for (int x = 0; x <= last; x += std::max(last, 1))
-            for (int kind = 0; kind < 3; ++kind)
-                for (float density : {1.0f, 0.37f})
-                    if (Mesh* mesh = details.BuildMesh(x, y, data.GetHeightmap().GetSize(), -1,
-                                                       DetailRenderKind(kind), density))
-                        DestroyObjectAndFree(mesh);
+    for (int corner = 0; corner <= last; corner += std::max(last, 1))
+        for (int kind = 0; kind < 3; ++kind)
+            for (float density : {1.0f, 0.37f})
+                if (Mesh* mesh = details.BuildMesh(corner, corner, data.GetHeightmap().GetSize(), -1,
+                                                   DetailRenderKind(kind), density))
+                    DestroyObjectAndFree(mesh);
 }
 
 void UseDetails(TerrainData& data)
