@@ -95,17 +95,21 @@ TEST_F(KitCooking, EveryDamagedOrShortStreamIsRefused)
 
 // The stream ends with the 32-bit FNV-1a hash of its payload (after the
 // magic, version, flags and size): reckoned here byte by byte, apart from
-// the kit's, for a hull whose payload ends past a multiple of 8 bytes.
+// the kit's, for three faces of a tetrahedron, whose payload (two counts,
+// 4 points, 3 triangles) ends 4 bytes past a multiple of 8.
 TEST_F(KitCooking, AStreamEndsWithItsPayloadsHash)
 {
-    NxConvexMeshDesc desc;
-    const std::vector<NxVec3> points = CubePoints(1.0f);
-    desc.numVertices = static_cast<NxU32>(points.size());
+    const std::vector<NxVec3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const NxU32 indices[] = {0, 1, 3, 1, 2, 3, 2, 0, 3};
+    NxTriangleMeshDesc desc;
+    desc.numVertices = 4;
+    desc.numTriangles = 3;
     desc.pointStrideBytes = sizeof(NxVec3);
+    desc.triangleStrideBytes = 3 * sizeof(NxU32);
     desc.points = points.data();
-    desc.flags = NX_CF_COMPUTE_CONVEX;
+    desc.triangles = indices;
     ByteStream cooked;
-    ASSERT_TRUE(NxCookConvexMesh(desc, cooked));
+    ASSERT_TRUE(NxCookTriangleMesh(desc, cooked));
     constexpr size_t kHeader = 12;
     ASSERT_GT(cooked.bytes.size(), kHeader + 4);
     NxU32 size = 0;
