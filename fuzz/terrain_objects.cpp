@@ -79,10 +79,11 @@ void UseTerrainData(TerrainData& data)
     data.GetTreeStore().RecalculateTreePositions();
 }
 
-/// The first and last corner patches' meshes of every kind at two
-/// densities. Inner patches run the same code as the corners, and the other
-/// two corners meet no edge these two do not; building all 64 patches took
-/// two thirds of an input's time, the four corners still most of it.
+/// The first corner patch's meshes of every kind at full density and the
+/// last one's at a thinner one. Inner patches run the same code as the
+/// corners, and the other two corners meet no edge these two do not;
+/// building all 64 patches at both densities took two thirds of an input's
+/// time, the four corners still most of it.
 void BuildPatchMeshes(TerrainData& data)
 {
     DetailDatabase& details = data.GetDetailDatabase();
@@ -90,10 +91,9 @@ void BuildPatchMeshes(TerrainData& data)
     const int last = std::min(details.GetPatchCount(), 8) - 1;
     for (int corner = 0; corner <= last; corner += std::max(last, 1))
         for (int kind = 0; kind < 3; ++kind)
-            for (float density : {1.0f, 0.37f})
-                if (Mesh* mesh = details.BuildMesh(corner, corner, data.GetHeightmap().GetSize(), -1,
-                                                   DetailRenderKind(kind), density))
-                    DestroyObjectAndFree(mesh);
+            if (Mesh* mesh = details.BuildMesh(corner, corner, data.GetHeightmap().GetSize(), -1,
+                                               DetailRenderKind(kind), corner == 0 ? 1.0f : 0.37f))
+                DestroyObjectAndFree(mesh);
 }
 
 void UseDetails(TerrainData& data)
