@@ -79,11 +79,13 @@ void UseTerrainData(TerrainData& data)
     data.GetTreeStore().RecalculateTreePositions();
 }
 
-/// The first corner patch's meshes of every kind at full density and the
-/// last one's at a thinner one. Inner patches run the same code as the
-/// corners, and the other two corners meet no edge these two do not;
-/// building all 64 patches at both densities took two thirds of an input's
-/// time, the four corners still most of it.
+/// The first corner patch's meshes of every kind at half density and the
+/// last one's at a fifth. Inner patches run the same code as the corners,
+/// and the other two corners meet no edge these two do not; density only
+/// scales the objects' counts (the calls reach full density and beyond with
+/// raw values). Building all 64 patches at full density and 0.37 took two
+/// thirds of an input's time, the two corners at those still most of it:
+/// a painted patch holds thousands of objects.
 void BuildPatchMeshes(TerrainData& data)
 {
     DetailDatabase& details = data.GetDetailDatabase();
@@ -92,7 +94,7 @@ void BuildPatchMeshes(TerrainData& data)
     for (int corner = 0; corner <= last; corner += std::max(last, 1))
         for (int kind = 0; kind < 3; ++kind)
             if (Mesh* mesh = details.BuildMesh(corner, corner, data.GetHeightmap().GetSize(), -1,
-                                               DetailRenderKind(kind), corner == 0 ? 1.0f : 0.37f))
+                                               DetailRenderKind(kind), corner == 0 ? 0.5f : 0.2f))
                 DestroyObjectAndFree(mesh);
 }
 
