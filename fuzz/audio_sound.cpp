@@ -24,6 +24,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     AudioKit::SystemCreate(&g_System);
     g_System->SetOutput(AudioKit::kOutputNoSound);
+    // The lowest mixing rate: a tracker module renders whole at it when it
+    // is made, and at the default rate a long song's render (to the cut at
+    // 10 minutes) was most of the target's time. Decoders, readers and mixer
+    // run the same code at any rate.
+    int rate = 0, outputChannels = 0, inputChannels = 0, resampler = 0, bits = 0;
+    AudioKit::SoundFormat format = AudioKit::kFormatNone;
+    g_System->GetSoftwareFormat(&rate, &format, &outputChannels, &inputChannels, &resampler, &bits);
+    g_System->SetSoftwareFormat(8000, format, outputChannels, inputChannels, resampler);
     g_System->Init(16, 0, nullptr);
     return 0;
 }

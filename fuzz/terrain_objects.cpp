@@ -79,21 +79,23 @@ void UseTerrainData(TerrainData& data)
     data.GetTreeStore().RecalculateTreePositions();
 }
 
-/// The corner patches' meshes of every kind at two densities. Inner patches
-/// run the same code as the corners; building every one of 64 patches took
-/// two thirds of an input's time.
+/// The first corner patch's meshes of every kind at half density and the
+/// last one's at a fifth. Inner patches run the same code as the corners,
+/// and the other two corners meet no edge these two do not; density only
+/// scales the objects' counts (the calls reach full density and beyond with
+/// raw values). Building all 64 patches at full density and 0.37 took two
+/// thirds of an input's time, the two corners at those still most of it:
+/// a painted patch holds thousands of objects.
 void BuildPatchMeshes(TerrainData& data)
 {
     DetailDatabase& details = data.GetDetailDatabase();
     details.UpdateDetailPrototypesIfDirty();
     const int last = std::min(details.GetPatchCount(), 8) - 1;
-    for (int y = 0; y <= last; y += std::max(last, 1))
-        for (int x = 0; x <= last; x += std::max(last, 1))
-            for (int kind = 0; kind < 3; ++kind)
-                for (float density : {1.0f, 0.37f})
-                    if (Mesh* mesh = details.BuildMesh(x, y, data.GetHeightmap().GetSize(), -1,
-                                                       DetailRenderKind(kind), density))
-                        DestroyObjectAndFree(mesh);
+    for (int corner = 0; corner <= last; corner += std::max(last, 1))
+        for (int kind = 0; kind < 3; ++kind)
+            if (Mesh* mesh = details.BuildMesh(corner, corner, data.GetHeightmap().GetSize(), -1,
+                                               DetailRenderKind(kind), corner == 0 ? 0.5f : 0.2f))
+                DestroyObjectAndFree(mesh);
 }
 
 void UseDetails(TerrainData& data)

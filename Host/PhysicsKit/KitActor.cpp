@@ -250,8 +250,6 @@ void KitActor::ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape)
         core.triggerObject = nullptr;
     }
     RemoveChild(core);
-    if (core.bulletShape != nullptr)
-        m_Scene.World().getWorldInfo().m_sparsesdf.RemoveReferences(core.bulletShape);
     KitDeleteBulletShape(core, core.bulletShape);
     delete core.edgeObject;
     delete core.edgeInfo;

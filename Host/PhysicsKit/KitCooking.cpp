@@ -33,11 +33,28 @@ void CookingReport(const char* message)
 NxU32 Checksum(const std::vector<NxU8>& bytes)
 {
     NxU32 hash = 2166136261u;
-    for (NxU8 byte : bytes)
+    const auto step = [&hash](NxU8 byte) { hash = (hash ^ byte) * 16777619u; };
+    // Eight bytes at a time through a local block: a header may ask for the
+    // largest payload, and a sanitized fuzz build checks and traces every
+    // step of a pointer along the bytes, which was most of such an input's
+    // time; a block's fixed indices need no check.
+    const NxU8* data = bytes.data();
+    const size_t whole = bytes.size() / 8;
+    for (size_t block = 0; block < whole; ++block)
     {
-        hash ^= byte;
-        hash *= 16777619u;
+        NxU8 eight[8];
+        std::memcpy(eight, data + block * 8, sizeof eight);
+        step(eight[0]);
+        step(eight[1]);
+        step(eight[2]);
+        step(eight[3]);
+        step(eight[4]);
+        step(eight[5]);
+        step(eight[6]);
+        step(eight[7]);
     }
+    for (size_t i = whole * 8; i < bytes.size(); ++i)
+        step(data[i]);
     return hash;
 }
 

@@ -271,7 +271,8 @@ public:
     int serial = 0;
 };
 
-/// Frees a shape's Bullet shape (a height field's is a placed compound).
+/// Frees a shape's Bullet shape (a height field's is a placed compound) and
+/// the cloths' distance fields made for it.
 void KitDeleteBulletShape(const KitShapeCore& core, btCollisionShape* shape);
 /// The kit shape behind an interface pointer (every NxShape is the kit's).
 KitShapeCore& CoreOf(const NxShape& shape);

@@ -123,7 +123,16 @@ void KitDeleteHeightFieldShape(btCollisionShape* shape);
 
 void KitDeleteBulletShape(const KitShapeCore& core, btCollisionShape* shape)
 {
-    if (shape != nullptr && core.type == NX_SHAPE_HEIGHTFIELD)
+    if (shape == nullptr)
+        return;
+    // Cloths' distance fields are kept per Bullet shape, in a hash whose
+    // every bucket a removal walks (2,383 of them at each collider added or
+    // changed); until a cloth has met a shape there is no cell to remove.
+    // The count only ever overstates: removing references leaves it.
+    btSparseSdf<3>& fields = core.actor.Scene().World().getWorldInfo().m_sparsesdf;
+    if (fields.ncells > 0)
+        fields.RemoveReferences(shape);
+    if (core.type == NX_SHAPE_HEIGHTFIELD)
         KitDeleteHeightFieldShape(shape);
     else
         delete shape;
@@ -247,9 +256,6 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
 KitShapeCore::~KitShapeCore()
 {
     actor.Scene().UnregisterShape(*this);
-    // Cloths' distance fields are kept per Bullet shape.
-    if (bulletShape != nullptr)
-        actor.Scene().World().getWorldInfo().m_sparsesdf.RemoveReferences(bulletShape);
     KitDeleteBulletShape(*this, bulletShape);
     delete edgeObject;
     delete edgeInfo;

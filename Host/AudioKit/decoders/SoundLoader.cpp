@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 // Turns a path, bytes or the program's callbacks into a sound: a sample held
@@ -79,14 +80,43 @@ Result CopyPCMSample(SoundImpl& sound, DataSource& source, const PCMLayout& layo
     return kResultOK;
 }
 
-/// A block of decoded floats as 16-bit values, rint of x 32768, clipped; a non-finite one is silence.
+/// A value decoded as a float as a 16-bit one: rint of x 32768, clipped; a non-finite one is silence.
+int16_t ToSixteen(float value)
+{
+    // Added to a value of magnitude under 2^22, 1.5 x 2^23 leaves it rounded
+    // to an integer as rint rounds (to nearest, ties to even), held in the
+    // low bits of the sum's mantissa (2^22 + the value), whose low 16 bits
+    // are then the value as a 16-bit integer. Clipping before rounding gives
+    // what clipping after does, the limits being integers.
+    constexpr float kRounder = 12582912.0f;
+    const float finite = std::fabs(value) <= std::numeric_limits<float>::max() ? value : 0.0f;
+    const float scaled = finite * 32768.0f;
+    const float low = scaled < -32768.0f ? -32768.0f : scaled;
+    const float clipped = low > 32767.0f ? 32767.0f : low;
+    const float rounded = clipped + kRounder;
+    uint32_t bits;
+    std::memcpy(&bits, &rounded, sizeof bits);
+    return static_cast<int16_t>(static_cast<uint16_t>(bits));
+}
+
+/// A block of decoded floats as 16-bit values. Without calls or branches,
+/// eight values at a time through local blocks: a call to rint a value, and
+/// in a sanitized fuzz build a checked and traced pointer step a value, made
+/// this most of a long sound's load; a block's fixed indices need no check.
 void ToSixteen(const float* in, size_t count, int16_t* out)
 {
-    for (size_t i = 0; i < count; ++i)
+    const size_t whole = count / 8;
+    for (size_t block = 0; block < whole; ++block)
     {
-        const float scaled = std::isfinite(in[i]) ? std::rint(in[i] * 32768.0f) : 0.0f;
-        out[i] = static_cast<int16_t>(scaled > 32767.0f ? 32767.0f : scaled < -32768.0f ? -32768.0f : scaled);
+        float values[8];
+        int16_t sixteen[8];
+        std::memcpy(values, in + block * 8, sizeof values);
+        for (int k = 0; k < 8; ++k)
+            sixteen[k] = ToSixteen(values[k]);
+        std::memcpy(out + block * 8, sixteen, sizeof sixteen);
     }
+    for (size_t i = whole * 8; i < count; ++i)
+        out[i] = ToSixteen(in[i]);
 }
 
 /// Decodes everything into 16-bit frames: straight into the sample when the

@@ -4,6 +4,7 @@
 #include "KitTestWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 using KitCooking = KitWorld;
 
@@ -90,6 +91,37 @@ TEST_F(KitCooking, EveryDamagedOrShortStreamIsRefused)
         shortened.bytes.assign(cooked.bytes.begin(), cooked.bytes.begin() + static_cast<long>(at));
         EXPECT_EQ(sdk->createTriangleMesh(shortened), nullptr) << "length " << at;
     }
+}
+
+// The stream ends with the 32-bit FNV-1a hash of its payload (after the
+// magic, version, flags and size): reckoned here byte by byte, apart from
+// the kit's, for three faces of a tetrahedron, whose payload (two counts,
+// 4 points, 3 triangles) ends 4 bytes past a multiple of 8.
+TEST_F(KitCooking, AStreamEndsWithItsPayloadsHash)
+{
+    const std::vector<NxVec3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const NxU32 indices[] = {0, 1, 3, 1, 2, 3, 2, 0, 3};
+    NxTriangleMeshDesc desc;
+    desc.numVertices = 4;
+    desc.numTriangles = 3;
+    desc.pointStrideBytes = sizeof(NxVec3);
+    desc.triangleStrideBytes = 3 * sizeof(NxU32);
+    desc.points = points.data();
+    desc.triangles = indices;
+    ByteStream cooked;
+    ASSERT_TRUE(NxCookTriangleMesh(desc, cooked));
+    constexpr size_t kHeader = 12;
+    ASSERT_GT(cooked.bytes.size(), kHeader + 4);
+    NxU32 size = 0;
+    std::memcpy(&size, cooked.bytes.data() + 8, sizeof size);
+    ASSERT_EQ(cooked.bytes.size(), kHeader + size + 4);
+    ASSERT_NE(size % 8, 0u);
+    NxU32 hash = 2166136261u;
+    for (size_t i = kHeader; i < kHeader + size; ++i)
+        hash = (hash ^ cooked.bytes[i]) * 16777619u;
+    NxU32 stored = 0;
+    std::memcpy(&stored, cooked.bytes.data() + kHeader + size, sizeof stored);
+    EXPECT_EQ(stored, hash);
 }
 
 TEST_F(KitCooking, AReleasedMeshLivesOnWithItsShapes)

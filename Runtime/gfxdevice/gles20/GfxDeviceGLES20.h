@@ -8,6 +8,7 @@
 // Main thread, with the context current.
 
 #include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/StateDescLess.h"
 #include "Runtime/gfxdevice/gles/ClearedBuffersGLES.h"
 #include "Runtime/gfxdevice/gles/FFProgramKeyGLES.h"
 #include "Runtime/gfxdevice/gles/FramePacingGLES.h"
@@ -235,11 +236,6 @@ protected:
     };
     struct RasterStateGLES : DeviceRasterState
     {
-    };
-    template <class Desc>
-    struct BytewiseLess
-    {
-        bool operator()(const Desc& a, const Desc& b) const { return std::memcmp(&a, &b, sizeof(Desc)) < 0; }
     };
 
     void ApplyFrontFace();

@@ -183,6 +183,37 @@ TEST_F(GfxDeviceBase, RenderTimingAddsUp)
     EXPECT_GE(m_Device.GetFrameStats().renderTime, 0.0f);
 }
 
+// Shaders ask for their pass states at every build: a device that made one
+// per call held more with each shader built, and a fuzz target built
+// thousands.
+TEST_F(GfxDeviceBase, StatesAreOnePerDistinctDescriptor)
+{
+    GfxBlendStateDesc blend;
+    GfxBlendStateDesc otherBlend;
+    otherBlend.dstColor = 10;
+    EXPECT_EQ(m_Device.CreateBlendState(blend), m_Device.CreateBlendState(blend));
+    EXPECT_NE(m_Device.CreateBlendState(blend), m_Device.CreateBlendState(otherBlend));
+    EXPECT_EQ(m_Device.CreateBlendState(otherBlend)->sourceState.dstColor, 10u);
+
+    GfxDepthStateDesc depth;
+    GfxDepthStateDesc otherDepth;
+    otherDepth.depthWrite = 0;
+    EXPECT_EQ(m_Device.CreateDepthState(depth), m_Device.CreateDepthState(depth));
+    EXPECT_NE(m_Device.CreateDepthState(depth), m_Device.CreateDepthState(otherDepth));
+
+    GfxStencilStateDesc stencil;
+    GfxStencilStateDesc otherStencil;
+    otherStencil.readMask = 0x0F;
+    EXPECT_EQ(m_Device.CreateStencilState(stencil), m_Device.CreateStencilState(stencil));
+    EXPECT_NE(m_Device.CreateStencilState(stencil), m_Device.CreateStencilState(otherStencil));
+
+    GfxRasterStateDesc raster;
+    GfxRasterStateDesc otherRaster;
+    otherRaster.cullMode = 0;
+    EXPECT_EQ(m_Device.CreateRasterState(raster), m_Device.CreateRasterState(raster));
+    EXPECT_NE(m_Device.CreateRasterState(raster), m_Device.CreateRasterState(otherRaster));
+}
+
 class StaticBatching : public GfxDeviceBase
 {
 protected:

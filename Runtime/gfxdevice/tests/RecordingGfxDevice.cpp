@@ -46,26 +46,34 @@ int RecordingGfxDevice::CountCalls(const std::string& name) const
 
 DeviceBlendState* RecordingGfxDevice::CreateBlendState(const GfxBlendStateDesc& desc)
 {
-    m_BlendStates.push_back(std::make_unique<DeviceBlendState>(DeviceBlendState{desc}));
-    return m_BlendStates.back().get();
+    std::unique_ptr<DeviceBlendState>& state = m_BlendStates[desc];
+    if (state == nullptr)
+        state = std::make_unique<DeviceBlendState>(DeviceBlendState{desc});
+    return state.get();
 }
 
 DeviceDepthState* RecordingGfxDevice::CreateDepthState(const GfxDepthStateDesc& desc)
 {
-    m_DepthStates.push_back(std::make_unique<DeviceDepthState>(DeviceDepthState{desc}));
-    return m_DepthStates.back().get();
+    std::unique_ptr<DeviceDepthState>& state = m_DepthStates[desc];
+    if (state == nullptr)
+        state = std::make_unique<DeviceDepthState>(DeviceDepthState{desc});
+    return state.get();
 }
 
 DeviceStencilState* RecordingGfxDevice::CreateStencilState(const GfxStencilStateDesc& desc)
 {
-    m_StencilStates.push_back(std::make_unique<DeviceStencilState>(DeviceStencilState{desc}));
-    return m_StencilStates.back().get();
+    std::unique_ptr<DeviceStencilState>& state = m_StencilStates[desc];
+    if (state == nullptr)
+        state = std::make_unique<DeviceStencilState>(DeviceStencilState{desc});
+    return state.get();
 }
 
 DeviceRasterState* RecordingGfxDevice::CreateRasterState(const GfxRasterStateDesc& desc)
 {
-    m_RasterStates.push_back(std::make_unique<DeviceRasterState>(DeviceRasterState{desc}));
-    return m_RasterStates.back().get();
+    std::unique_ptr<DeviceRasterState>& state = m_RasterStates[desc];
+    if (state == nullptr)
+        state = std::make_unique<DeviceRasterState>(DeviceRasterState{desc});
+    return state.get();
 }
 
 void RecordingGfxDevice::SetViewMatrix(const Matrix4x4f& matrix)

@@ -5,10 +5,12 @@
 // Its VBOs and dynamic VBO keep what they were asked to draw.
 
 #include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/StateDescLess.h"
 #include "Runtime/gfxdevice/buffers/BufferedVBO.h"
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,9 +271,12 @@ private:
     Matrix4x4f m_World = Matrix4x4f::identity;
     Matrix4x4f m_View = Matrix4x4f::identity;
     Matrix4x4f m_Projection = Matrix4x4f::identity;
-    std::vector<std::unique_ptr<DeviceBlendState>> m_BlendStates;
-    std::vector<std::unique_ptr<DeviceDepthState>> m_DepthStates;
-    std::vector<std::unique_ptr<DeviceStencilState>> m_StencilStates;
-    std::vector<std::unique_ptr<DeviceRasterState>> m_RasterStates;
+    // One state per distinct descriptor, as a real device keeps them: a
+    // device that made one per call grew with every shader built on it.
+    std::map<GfxBlendStateDesc, std::unique_ptr<DeviceBlendState>, BytewiseLess<GfxBlendStateDesc>> m_BlendStates;
+    std::map<GfxDepthStateDesc, std::unique_ptr<DeviceDepthState>, BytewiseLess<GfxDepthStateDesc>> m_DepthStates;
+    std::map<GfxStencilStateDesc, std::unique_ptr<DeviceStencilState>, BytewiseLess<GfxStencilStateDesc>>
+        m_StencilStates;
+    std::map<GfxRasterStateDesc, std::unique_ptr<DeviceRasterState>, BytewiseLess<GfxRasterStateDesc>> m_RasterStates;
 };
 } // namespace GfxDeviceTests
