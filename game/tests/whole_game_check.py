@@ -50,6 +50,7 @@ picks. Held to outside oracles:
 """
 
 import argparse
+import functools
 import json
 import os
 import re
@@ -872,16 +873,24 @@ def flag_member(number):
         return re.search(r"(\w+) = %d," % number, f.read()).group(1)
 
 
-def flag_texels(source, name, platform):
-    """A flag's texels (rows of RGB tuples) as the flags collection's atlas
-    for the platform ("1x", "2x") holds them."""
+@functools.lru_cache(maxsize=None)
+def flag_atlas(source, platform):
+    """The flags collection's atlas for the platform ("1x", "2x"): its
+    sprites' rectangles by name and its PNG, read once for every flag
+    checked (the resources list is megabytes of JSON)."""
     atlas_name = "flags-" + platform
     with open(os.path.join(source, "resources.json"), encoding="utf-8") as f:
         atlas = next(o["spriteAtlas"] for o in json.load(f)["objects"]
                      if o.get("spriteAtlas") and o["fields"].get("displayName") == atlas_name)
-    sprite = next(s for s in atlas["sprites"] if s["name"] == name)
-    width, height, channels, rows = read_png(os.path.join(source, "Art", atlas_name + ".png"))
-    x, y, w, h = sprite["rect"]
+    return ({s["name"]: s["rect"] for s in atlas["sprites"]},
+            read_png(os.path.join(source, "Art", atlas_name + ".png")))
+
+
+def flag_texels(source, name, platform):
+    """A flag's texels (rows of RGB tuples) as the flags collection's atlas
+    for the platform ("1x", "2x") holds them."""
+    rects, (width, height, channels, rows) = flag_atlas(source, platform)
+    x, y, w, h = rects[name]
     return [[tuple(rows[y + j][(x + i) * channels:(x + i) * channels + 3]) for i in range(w)] for j in range(h)]
 
 
