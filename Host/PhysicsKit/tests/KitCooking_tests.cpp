@@ -58,17 +58,8 @@ TEST_F(KitCooking, InvalidDescriptionsAreNotCooked)
 
 TEST_F(KitCooking, EveryDamagedOrShortStreamIsRefused)
 {
-    const std::vector<NxVec3> points = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
-    NxTriangleMeshDesc desc;
-    const NxU32 indices[] = {0, 1, 2, 0, 2, 3};
-    desc.numVertices = 4;
-    desc.numTriangles = 2;
-    desc.pointStrideBytes = sizeof(NxVec3);
-    desc.triangleStrideBytes = 3 * sizeof(NxU32);
-    desc.points = points.data();
-    desc.triangles = indices;
     ByteStream cooked;
-    ASSERT_TRUE(NxCookTriangleMesh(desc, cooked));
+    ASSERT_TRUE(CookTriangles({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}, {0, 1, 2, 0, 2, 3}, false, cooked));
     {
         ByteStream copy;
         copy.bytes = cooked.bytes;
@@ -99,17 +90,9 @@ TEST_F(KitCooking, EveryDamagedOrShortStreamIsRefused)
 // 4 points, 3 triangles) ends 4 bytes past a multiple of 8.
 TEST_F(KitCooking, AStreamEndsWithItsPayloadsHash)
 {
-    const std::vector<NxVec3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const NxU32 indices[] = {0, 1, 3, 1, 2, 3, 2, 0, 3};
-    NxTriangleMeshDesc desc;
-    desc.numVertices = 4;
-    desc.numTriangles = 3;
-    desc.pointStrideBytes = sizeof(NxVec3);
-    desc.triangleStrideBytes = 3 * sizeof(NxU32);
-    desc.points = points.data();
-    desc.triangles = indices;
     ByteStream cooked;
-    ASSERT_TRUE(NxCookTriangleMesh(desc, cooked));
+    ASSERT_TRUE(CookTriangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 3, 1, 2, 3, 2, 0, 3}, false,
+                              cooked));
     constexpr size_t kHeader = 12;
     ASSERT_GT(cooked.bytes.size(), kHeader + 4);
     NxU32 size = 0;

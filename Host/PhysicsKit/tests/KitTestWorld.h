@@ -187,8 +187,9 @@ protected:
             convexMeshes.push_back(mesh);
         return mesh;
     }
-    NxTriangleMesh* Triangles(const std::vector<NxVec3>& points, const std::vector<NxU32>& indices,
-                              bool flip = false)
+    /// The points and index triples cooked as a triangle mesh's stream.
+    static bool CookTriangles(const std::vector<NxVec3>& points, const std::vector<NxU32>& indices, bool flip,
+                              ByteStream& stream)
     {
         NxTriangleMeshDesc desc;
         desc.numVertices = static_cast<NxU32>(points.size());
@@ -198,8 +199,14 @@ protected:
         desc.points = points.data();
         desc.triangles = indices.data();
         desc.flags = flip ? static_cast<NxU32>(NX_MF_FLIPNORMALS) : 0u;
+        return NxCookTriangleMesh(desc, stream);
+    }
+
+    NxTriangleMesh* Triangles(const std::vector<NxVec3>& points, const std::vector<NxU32>& indices,
+                              bool flip = false)
+    {
         ByteStream stream;
-        if (!NxCookTriangleMesh(desc, stream))
+        if (!CookTriangles(points, indices, flip, stream))
             return nullptr;
         NxTriangleMesh* mesh = sdk->createTriangleMesh(stream);
         if (mesh != nullptr)
