@@ -146,6 +146,11 @@ def main():
         saved = run_folder(root, "saved", {}, log, samples, {"values": {"a": 1, "b": "three"}})
         found = tool.compare_preferences(base, saved) or ""
         check(found.startswith("the saved preference 'values' differs"), found)
+        # Where a long document parts far in, both sides show where.
+        long_base = run_folder(root, "long-base", {}, log, samples, {"values": {"a": "x" * 1000 + "first"}})
+        long_other = run_folder(root, "long-other", {}, log, samples, {"values": {"a": "x" * 1000 + "other"}})
+        found = tool.compare_preferences(long_base, long_other) or ""
+        check("first" in found and "other" in found and "(from character 857)" in found, found)
 
     with tempfile.TemporaryDirectory() as root:
         scenario = os.path.join(root, "s.txt")
