@@ -19,8 +19,9 @@
 /// One frame of the player's: the device's frame around the renderers'
 /// updates and every on-screen camera. Its end is where the device's buffer
 /// pool takes back the buffers drawn from two frames before; without it
-/// every frame would make new ones.
-inline void EngineCameraFrame()
+/// every frame would make new ones. Kept out of line, so a profiler can
+/// count the instructions of one frame.
+[[gnu::noinline]] inline void EngineCameraFrame()
 {
     GfxDevice& device = GetGfxDevice();
     device.BeginFrame();

@@ -1,12 +1,35 @@
 #include "Runtime/gfxdevice/buffers/ChunkVertexTransform.h"
 
+#include "Runtime/core/math/VertexKernels.h"
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 
 #include <cstring>
+#include <emmintrin.h>
 
 namespace
 {
+// The layout almost every sprite batch asks for: the vector kernel writes it
+// whole, with no per-channel dispatch.
+constexpr uint32_t kSpriteChunkMask =
+    (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+static_assert(sizeof(SpriteVertex) == 20, "the kernel reads 20-byte sprite vertices");
+
+/// Sixteen-bit sums wrap as the scalar cast does. Four at a time: a quad's six
+/// indices take one step and two single ones.
+void OffsetIndices(const uint16_t* indices, uint32_t indexCount, uint32_t verticesWritten, uint16_t* destIndices)
+{
+    const __m128i offset = _mm_set1_epi16(static_cast<short>(verticesWritten));
+    uint32_t i = 0;
+    for (; i + 4 <= indexCount; i += 4)
+    {
+        const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(destIndices + i), _mm_add_epi16(four, offset));
+    }
+    for (; i < indexCount; ++i)
+        destIndices[i] = static_cast<uint16_t>(indices[i] + verticesWritten);
+}
+
 Vector3f ReadVector3(const uint8_t* at)
 {
     Vector3f v;
@@ -73,6 +96,14 @@ void TransformVerticesAndOffsetIndices(const SpriteVertex* vertices, void* dest,
                                        const uint16_t* indices, uint32_t indexCount, uint32_t verticesWritten,
                                        uint16_t* destIndices)
 {
+    if (channelMask == kSpriteChunkMask)
+    {
+        uint32_t colorBits;
+        std::memcpy(&colorBits, &color, sizeof(colorBits));
+        TransformSpriteVerticesNEON(vertices, vertices + vertexCount, matrix.m_Data, dest, colorBits);
+        OffsetIndices(indices, indexCount, verticesWritten, destIndices);
+        return;
+    }
     // The channels written and their sizes, once for all vertices: sprites
     // come by the thousand, four vertices each.
     int channels[kShaderChannelCount];
@@ -107,6 +138,5 @@ void TransformVerticesAndOffsetIndices(const SpriteVertex* vertices, void* dest,
             out += size;
         }
     }
-    for (uint32_t i = 0; i < indexCount; ++i)
-        destIndices[i] = static_cast<uint16_t>(indices[i] + verticesWritten);
+    OffsetIndices(indices, indexCount, verticesWritten, destIndices);
 }

@@ -16,6 +16,8 @@
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
+#include <cstring>
+#include <emmintrin.h>
 #include <vector>
 
 IMPLEMENT_CLASS_WITH_CALLBACKS(SpriteRenderer, &SpriteRenderer::InitializeClass, &SpriteRenderer::InitializeGraphics,
@@ -39,12 +41,6 @@ void FindPropertyIDs()
         g_MainTexID = Tintora::GetPropertyID("_MainTex");
         g_MainTexTexelSizeID = Tintora::GetPropertyID("_MainTex_TexelSize");
     }
-}
-
-UInt8 ChannelByte(float value)
-{
-    const float clamped = std::clamp(value, 0.0f, 1.0f);
-    return static_cast<UInt8>(clamped * 255.0f + 0.5f);
 }
 
 Sprite* DrawableSprite(const SpriteRenderer& renderer)
@@ -98,14 +94,18 @@ void DrawSpriteGroup(const BatchEntry* entries, Sprite* const* sprites, size_t c
 
 ColorRGBA32 SpriteColorForColorSpace(const ColorRGBAf& color, bool linear)
 {
-    float r = color.r, g = color.g, b = color.b;
-    if (linear)
-    {
-        r = GammaToLinearSpace(r);
-        g = GammaToLinearSpace(g);
-        b = GammaToLinearSpace(b);
-    }
-    return ColorRGBA32(ChannelByte(r), ChannelByte(g), ChannelByte(b), ChannelByte(color.a));
+    // Every batched sprite comes through here: the four channels at once. Max
+    // before min, as a clamp; a NaN channel becomes 0, as the scalar cast made it.
+    __m128 channels = linear ? _mm_setr_ps(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g),
+                                           GammaToLinearSpace(color.b), color.a)
+                             : _mm_setr_ps(color.r, color.g, color.b, color.a);
+    channels = _mm_min_ps(_mm_max_ps(channels, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    const __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(channels, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
+    const UInt32 word = static_cast<UInt32>(_mm_cvtsi128_si32(packed));
+    ColorRGBA32 result;
+    std::memcpy(&result, &word, sizeof(result));
+    return result;
 }
 
 void SetSpriteTextureProperties(RendererPropertyBlock& block, Texture2D* texture)

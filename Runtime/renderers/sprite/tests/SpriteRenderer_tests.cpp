@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,12 @@ TEST(SpriteRenderer, TheVertexColourIsLinearOnlyInLinearSpaceAndRoundedToBytes)
         {ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f), false, ColorRGBA32(128, 128, 128, 128)},
         {ColorRGBAf(-1.0f, 2.0f, 0.0f, 1.0f), false, ColorRGBA32(0, 255, 0, 255)},
         {ColorRGBAf(0.04045f, 1.0f, 0.0f, 0.0f), true, ColorRGBA32(1, 255, 0, 0)},
+        // Each channel its own byte, in order (worked out in Python, the products in numpy float32).
+        {ColorRGBAf(0.1f, 0.2f, 0.7f, 0.9f), false, ColorRGBA32(26, 51, 179, 230)},
+        {ColorRGBAf(0.1f, 0.2f, 0.7f, 0.998f), true, ColorRGBA32(3, 8, 114, 254)},
+        {ColorRGBAf(std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN(), 0.998f),
+         false, ColorRGBA32(255, 0, 0, 254)},
     };
     for (const Case& c : cases)
     {
