@@ -41,6 +41,47 @@ void WriteVector3(uint8_t* at, const Vector3f& v)
 {
     std::memcpy(at, &v.x, sizeof(float) * 3);
 }
+
+/// Any other layout, channel by channel. Kept out of line: inlined, its
+/// registers and stack would be saved on every sprite of the usual layout too.
+[[gnu::noinline]] void TransformSpriteChannels(const SpriteVertex* vertices, void* dest, uint32_t channelMask,
+                                               const Matrix4x4f& matrix, uint32_t vertexCount, ColorRGBA32 color)
+{
+    // The channels written and their sizes, once for all vertices: sprites
+    // come by the thousand, four vertices each.
+    int channels[kShaderChannelCount];
+    int sizes[kShaderChannelCount];
+    int channelCount = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if ((channelMask & (1u << channel)) == 0)
+            continue;
+        channels[channelCount] = channel;
+        sizes[channelCount] = DynamicVBO::GetChunkChannelSize(channel);
+        ++channelCount;
+    }
+    uint8_t* out = static_cast<uint8_t*>(dest);
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        const SpriteVertex& vertex = vertices[v];
+        for (int c = 0; c < channelCount; ++c)
+        {
+            const int size = sizes[c];
+            switch (channels[c])
+            {
+            case kShaderChannelVertex:
+                WriteVector3(out, matrix.MultiplyPoint3(Vector3f(vertex.position[0], vertex.position[1],
+                                                                 vertex.position[2])));
+                break;
+            case kShaderChannelColor: std::memcpy(out, &color, sizeof(color)); break;
+            case kShaderChannelTexCoord0:
+            case kShaderChannelTexCoord1: std::memcpy(out, vertex.uv, sizeof(vertex.uv)); break;
+            default: std::memset(out, 0, static_cast<size_t>(size)); break;
+            }
+            out += size;
+        }
+    }
+}
 } // namespace
 
 uint32_t TransformVerticesToChunk(const VertexBufferData& data, void* dest, const Matrix4x4f& matrix,
@@ -101,42 +142,8 @@ void TransformVerticesAndOffsetIndices(const SpriteVertex* vertices, void* dest,
         uint32_t colorBits;
         std::memcpy(&colorBits, &color, sizeof(colorBits));
         TransformSpriteVerticesNEON(vertices, vertices + vertexCount, matrix.m_Data, dest, colorBits);
-        OffsetIndices(indices, indexCount, verticesWritten, destIndices);
-        return;
     }
-    // The channels written and their sizes, once for all vertices: sprites
-    // come by the thousand, four vertices each.
-    int channels[kShaderChannelCount];
-    int sizes[kShaderChannelCount];
-    int channelCount = 0;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
-    {
-        if ((channelMask & (1u << channel)) == 0)
-            continue;
-        channels[channelCount] = channel;
-        sizes[channelCount] = DynamicVBO::GetChunkChannelSize(channel);
-        ++channelCount;
-    }
-    uint8_t* out = static_cast<uint8_t*>(dest);
-    for (uint32_t v = 0; v < vertexCount; ++v)
-    {
-        const SpriteVertex& vertex = vertices[v];
-        for (int c = 0; c < channelCount; ++c)
-        {
-            const int size = sizes[c];
-            switch (channels[c])
-            {
-            case kShaderChannelVertex:
-                WriteVector3(out, matrix.MultiplyPoint3(Vector3f(vertex.position[0], vertex.position[1],
-                                                                 vertex.position[2])));
-                break;
-            case kShaderChannelColor: std::memcpy(out, &color, sizeof(color)); break;
-            case kShaderChannelTexCoord0:
-            case kShaderChannelTexCoord1: std::memcpy(out, vertex.uv, sizeof(vertex.uv)); break;
-            default: std::memset(out, 0, static_cast<size_t>(size)); break;
-            }
-            out += size;
-        }
-    }
+    else
+        TransformSpriteChannels(vertices, dest, channelMask, matrix, vertexCount, color);
     OffsetIndices(indices, indexCount, verticesWritten, destIndices);
 }
