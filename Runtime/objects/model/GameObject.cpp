@@ -467,12 +467,20 @@ void GameObject::RecheckActiveState()
 
 void GameObject::ActivateInternal(int operation)
 {
+    // An object whose own flag is off leaves its whole hierarchy inactive, so
+    // the pass wakes nothing: no awake queue (a scene torn down makes one pass
+    // for every object it destroys).
+    if (m_IsActive == 0)
+    {
+        ActivateRecursive(operation, nullptr);
+        return;
+    }
     AwakeQueue queue(kMemTempAlloc);
-    ActivateRecursive(operation, queue);
+    ActivateRecursive(operation, &queue);
     queue.AwakeForActivation(kActivateAwakeFromLoad);
 }
 
-void GameObject::ActivateRecursive(int operation, AwakeQueue& queue)
+void GameObject::ActivateRecursive(int operation, AwakeQueue* queue)
 {
     if (m_IsActivating != 0)
     {
@@ -518,7 +526,7 @@ void GameObject::ActivateRecursive(int operation, AwakeQueue& queue)
                 if (component == nullptr)
                     continue;
                 component->SetGameObjectInternal(this);
-                queue.Add(*component);
+                queue->Add(*component);
             }
             RefileInActiveLists();
         }
