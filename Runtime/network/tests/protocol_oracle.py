@@ -74,8 +74,8 @@ def check_handshake(packets, clients, minimum=MINIMUM):
 def decode_transform_states(packets, modes):
     """The Transform states the capture's peer sent for the views of modes
     (scene IDs of level prefix 0 to their mode): [(127 or 128, ten floats' bits as "%08X": position,
-    rotation, scale)] in order. A state is 27, an 8-byte time, 127 or 128,
-    the view ID's compact form, then the ten floats: in mode 2 each as it
+    rotation, scale, and which of the ten the state carried)] in order. A state is 27, an 8-byte
+    time, 127 or 128, the view ID's compact form, then the ten floats: in mode 2 each as it
     is, in mode 1 each led by a changed bit, an unchanged one keeping what
     the same receiver last took."""
     states = {}
@@ -91,10 +91,12 @@ def decode_transform_states(packets, modes):
         if view[1] not in modes:
             continue
         last = taken.setdefault((packet["peer"], view[1]), ["00000000"] * 10)
+        carried = []
         for i in range(10):
-            if modes[view[1]] == 2 or bits.take(1):
+            carried.append(modes[view[1]] == 2 or bool(bits.take(1)))
+            if carried[-1]:
                 last[i] = "%08X" % bits.take(32)
-        states.setdefault(view[1], []).append((data[9], list(last)))
+        states.setdefault(view[1], []).append((data[9], list(last), carried))
     return states
 
 

@@ -16,7 +16,8 @@ the first serialization of the state, the server's as it writes and the
 client's as it reads, and both go on. The server's capture, decoded by protocol_oracle.py: the client's
 request and the server's answer, each view's full state before its deltas,
 the still cube's one full state and no delta, and every state's values
-among the poses the server logged.
+among the poses the server logged (a value a delta left out within the
+sender's tolerance of it).
 
 --secure: the server seals its connections; every check holds the same.
 
@@ -202,10 +203,10 @@ def frame_after(frames, time):
     return (later[0] if later else time) - (earlier[-1] if earlier else time)
 
 
-def check_samples(name, server, client, server_frames, client_frames, round_trip, failures):
+def check_samples(name, server, client, server_frames, client_frames, round_trip, failures, near=None):
     """server, client: [(seconds, value)]. Each client value is a server value, in order, within the lag
-    (none when round_trip is None). Returns how many of the server's samples the client's matched; None
-    after a failure."""
+    (none when round_trip is None); one that equals none may be near(server value, client value) to one.
+    Returns how many of the server's samples the client's matched; None after a failure."""
     matched = 0
     last = -1
     interval = 1.0 / SEND_RATE
@@ -216,6 +217,8 @@ def check_samples(name, server, client, server_frames, client_frames, round_trip
               for k in (bisect.bisect_right(server_frames, t),)]
     for time, value in client:
         candidates = [i for i, (t, v) in enumerate(server) if v == value and starts[i] <= time]
+        if not candidates and near:
+            candidates = [i for i, (t, v) in enumerate(server) if starts[i] <= time and near(v, value)]
         if not candidates:
             failures.append("%s: the client's %s at %.3f s is no earlier pose of the server's" % (name, value, time))
             return
@@ -269,8 +272,12 @@ def stop_relay(relay, control):
 def session(args, joining=None):
     """joining: how the client finds the server otherwise than by its port (nat_session.py): its
     server_env, and its client_env(server) once the server runs (None: the server cannot be joined)."""
-    # Behind the relay a lost notice shows as a time-out: a short one ends the server soon.
-    extra = {"VELTO_TRANSPORT_TIMEOUT_MS": "3000"} if args.relay else {}
+    # Behind the relay a lost notice shows as a time-out: a short one ends the server soon. It
+    # must still outlast four sends of one reliable command (at 0, 0.5, 1.5 and 3.5 s as the
+    # transport backs off): the relay can drop a command, and the server then refuses its resend
+    # when it overtakes the acknowledgement that completes the connection, so a time-out of 3 s
+    # that allowed three sends left a client unconnected.
+    extra = {"VELTO_TRANSPORT_TIMEOUT_MS": "6000"} if args.relay else {}
     work, data, server, port = start_server(args, "session", dict(extra, **(joining.server_env if joining else {})))
     if port is None:
         return ["the server printed no PORT line:\n" + server.tail()]
@@ -313,7 +320,8 @@ def session(args, joining=None):
         poses = [(t, tuple(w[2:4])) for t, w in served if w[:2] == ["pose", cube]]
         samples = [(t, tuple(w[2:4])) for t, w in seen if w[:2] == ["pose", cube] and t > connected]
         logged[cube] = poses
-        distinct = check_samples(cube, poses, samples, server_frames, client_frames, round_trip, failures)
+        distinct = check_samples(cube, poses, samples, server_frames, client_frames, round_trip, failures,
+                                 near=pose_within_sent_tolerances)
         wanted = 1 if cube == "Cube_Still" else 5 if args.relay else 10
         if distinct is not None and distinct < wanted:
             failures.append("%s: the client saw %d of the server's poses, fewer than %d" % (cube, distinct, wanted))
@@ -369,16 +377,16 @@ def session(args, joining=None):
     modes = {1: 1, 2: 2, 3: 1}
     states = protocol_oracle.decode_transform_states(packets, modes)
     for view, cube in views.items():
-        kinds = [kind for kind, _ in states.get(view, [])]
+        kinds = [kind for kind, _, _ in states.get(view, [])]
         if not kinds or kinds[0] != 128 or 128 in kinds[1:]:
             failures.append("view %d (%s) sent %s: one full state first, then deltas" % (view, cube, kinds[:8]))
         if cube == "Cube_Still" and kinds != [128]:
             failures.append("the still cube sent %d states after its full one" % (len(kinds) - 1))
-        poses = set(pose for _, pose in logged[cube])
-        for kind, values in states.get(view, []):
-            pose = (",".join(values[0:3]), ",".join(values[3:7]))
-            if pose not in poses:
-                failures.append("view %d sent %s, which the server never logged for %s" % (view, pose, cube))
+        poses = [",".join(pose).split(",") for _, pose in logged[cube]]
+        for kind, values, carried in states.get(view, []):
+            if not any(sent_as_logged(values[:7], carried, pose) for pose in poses):
+                failures.append("view %d sent %s, which the server never logged for %s" % (
+                    view, (",".join(values[0:3]), ",".join(values[3:7])), cube))
                 break
     return failures
 
@@ -504,6 +512,27 @@ def within(held, other, tolerance):
     """Two Session.Bits texts of floats, each pair at most tolerance apart."""
     real = lambda text: struct.unpack(">f", struct.pack(">I", int(text, 16)))[0]  # noqa: E731
     return all(abs(real(a) - real(b)) <= tolerance for a, b in zip(held.split(","), other.split(",")))
+
+
+# What the sender lets a value move before a delta carries it again: a position's
+# coordinates and a rotation's components.
+SENT_TOLERANCES = [1e-5] * 3 + [1e-4] * 4
+
+
+def pose_within_sent_tolerances(held, taken):
+    """Whether a client's pose (position and rotation bits texts) is a server's one, each value
+    within what the sender lets it move before a delta carries it again: the client keeps a value a
+    delta left out."""
+    held, taken = ",".join(held).split(","), ",".join(taken).split(",")
+    return all(within(a, b, tolerance) for a, b, tolerance in zip(held, taken, SENT_TOLERANCES))
+
+
+def sent_as_logged(values, carried, pose):
+    """Whether a state's position and rotation (bits texts) are a logged pose: each value the state
+    carried exactly, each it left out (it moved less than its tolerance since the receiver last
+    took it, so that older value stands in) within the tolerance."""
+    return all(value == held if took else within(value, held, tolerance)
+               for value, took, held, tolerance in zip(values, carried, pose, SENT_TOLERANCES))
 
 
 def negated(bits):
