@@ -9,6 +9,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
 #include <new>
+#include <optional>
 #include <string>
 
 IMPLEMENT_CLASS_WITH_CALLBACKS(GameObject, &GameObject::InitializeClass, nullptr, &GameObject::CleanupClass)
@@ -467,20 +468,17 @@ void GameObject::RecheckActiveState()
 
 void GameObject::ActivateInternal(int operation)
 {
-    // An object whose own flag is off leaves its whole hierarchy inactive, so
-    // the pass wakes nothing: no awake queue (a scene torn down makes one pass
-    // for every object it destroys).
-    if (m_IsActive == 0)
-    {
-        ActivateRecursive(operation, nullptr);
-        return;
-    }
-    AwakeQueue queue(kMemTempAlloc);
-    ActivateRecursive(operation, &queue);
-    queue.AwakeForActivation(kActivateAwakeFromLoad);
+    // The queue is made for the first component the pass wakes: a pass that
+    // wakes none (every deactivation; a scene torn down makes one for each
+    // object it destroys) makes no queue and runs no stage. Made on demand, not
+    // skipped by the own flag, because a callback of the pass may turn flags on.
+    std::optional<AwakeQueue> queue;
+    ActivateRecursive(operation, queue);
+    if (queue)
+        queue->AwakeForActivation(kActivateAwakeFromLoad);
 }
 
-void GameObject::ActivateRecursive(int operation, AwakeQueue* queue)
+void GameObject::ActivateRecursive(int operation, std::optional<AwakeQueue>& queue)
 {
     if (m_IsActivating != 0)
     {
@@ -526,6 +524,8 @@ void GameObject::ActivateRecursive(int operation, AwakeQueue* queue)
                 if (component == nullptr)
                     continue;
                 component->SetGameObjectInternal(this);
+                if (!queue)
+                    queue.emplace(kMemTempAlloc);
                 queue->Add(*component);
             }
             RefileInActiveLists();

@@ -12,6 +12,7 @@
 #include "Runtime/objects/model/PooledString.h"
 
 #include <cstdint>
+#include <optional>
 
 class AwakeQueue;
 class GameObject;
@@ -131,8 +132,8 @@ class GameObject : public EditorExtension
     /// After a parent change: recomputes the state when it was known.
     void RecheckActiveState();
     void ActivateInternal(int operation);
-    /// queue is null only for a pass under an object whose own flag is off.
-    void ActivateRecursive(int operation, AwakeQueue* queue);
+    /// queue is made when the pass first wakes a component.
+    void ActivateRecursive(int operation, std::optional<AwakeQueue>& queue);
     bool IsActivating() const { return m_IsActivating != 0; }
     /// Only for loading code and tests: the own flag without any activation pass.
     void SetSelfActiveInternal(bool active) { m_IsActive = active ? 1 : 0; }
