@@ -226,6 +226,12 @@ void BM_KitOggStream(benchmark::State& state)
     {
         AudioKit::Sound* sound = kit.Load(bytes, AudioKit::kTypeOggVorbis, AudioKit::kModeCreateStream);
         AudioKit::SoundImpl& impl = *AudioKit::ImplOf(sound);
+        // The window a first play makes.
+        if (AudioKit::ReserveStreamWindow(impl) != AudioKit::kResultOK)
+        {
+            state.SkipWithError("no stream window");
+            break;
+        }
         uint64_t at = 0;
         while (!impl.window.ended || at < impl.window.start + impl.window.count)
         {

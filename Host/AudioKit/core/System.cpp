@@ -387,6 +387,8 @@ Result System::PlaySound(Sound* sound, bool paused, Channel* channel)
     // Outside the mix lock: the mixer never reads a sound without a voice.
     if (const Result decoded = DecodePendingSample(*impl); decoded != kResultOK)
         return decoded;
+    if (const Result reserved = ReserveStreamWindow(*impl); reserved != kResultOK)
+        return reserved;
     Lock lock(s.mixLock);
     if (impl->IsStream())
     {

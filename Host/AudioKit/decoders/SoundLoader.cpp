@@ -185,10 +185,8 @@ Result MakeStream(SoundImpl& sound, std::unique_ptr<Decoder> decoder, const Crea
     size_t capacity = kMinStreamWindowFrames;
     if (info != nullptr && info->decodeBufferSize > capacity)
         capacity = info->decodeBufferSize;
-    // Only the frames the window holds are read, each written first: zeroing
-    // it would touch every page of a window most streams never fill.
-    if (!sound.window.frames.AllocateUninitialized(capacity * sound.channels, kMemoryStreamDecode))
-        return kResultMemory;
+    // The window is made on the first play: a scene loads many streams (its
+    // music, its ambiences) and plays few.
     sound.window.capacity = capacity;
     sound.decoder = std::move(decoder);
     return kResultOK;
@@ -393,5 +391,18 @@ Result DecodePendingSample(SoundImpl& sound)
     if (!decoder)
         return result;
     return DecodeWhole(sound, *decoder);
+}
+
+Result ReserveStreamWindow(SoundImpl& sound)
+{
+    StreamWindow& window = sound.window;
+    if (!sound.IsStream() || window.frames.Data() != nullptr)
+        return kResultOK;
+    // Only the frames the window holds are read, each written first: zeroing
+    // it would touch pages the stream may never fill.
+    if (!window.frames.AllocateUninitialized(window.capacity * static_cast<size_t>(sound.channels),
+                                             kMemoryStreamDecode))
+        return kResultMemory;
+    return kResultOK;
 }
 } // namespace AudioKit

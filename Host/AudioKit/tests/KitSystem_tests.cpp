@@ -167,6 +167,31 @@ TEST(AudioKitSystem, AVoiceTakesItsLastBlockOnItsFirstPlayAndGivesItsOwnWaveData
     EXPECT_GT(waveA[0], 0.0f);
 }
 
+// A scene loads many streams and plays few: the window comes with the first
+// play, once, sized by the stream's channels.
+TEST(AudioKitSystem, AStreamTakesItsWindowOnItsFirstPlayAndKeepsItForTheNext)
+{
+    ASSERT_EQ(MemoryInitialize(&CountedAllocate, &CountedReallocate, &CountedFree), kResultOK);
+    constexpr size_t kLastBlockBytes = 4096 * 2 * sizeof(float);
+    constexpr size_t kWindowBytes = 65536 * 2 * sizeof(float);
+    TestSystem system(44100, 512, 4);
+    const size_t before = HeldBytes();
+    Sound* stream = MakeSound(system.Get(), AudioKitTests::MakeWav16(std::vector<int16_t>(2 * 44100, 1000), 44100, 2),
+                              kModeCreateStream);
+    ASSERT_NE(stream, nullptr);
+    const size_t loaded = HeldBytes();
+    EXPECT_LT(loaded - before, kLastBlockBytes) << "the stream's window was made at its load";
+
+    Channel channel;
+    ASSERT_EQ(system->PlaySound(stream, false, &channel), kResultOK);
+    EXPECT_EQ(HeldBytes() - loaded, kWindowBytes + kLastBlockBytes);
+    const std::vector<float> mix = system.Mix(2);
+    EXPECT_GT(mix[2 * 700], 0.0f);
+    ASSERT_EQ(system->PlaySound(stream, false, &channel), kResultOK);
+    EXPECT_EQ(HeldBytes() - loaded, kWindowBytes + kLastBlockBytes);
+    stream->Release();
+}
+
 namespace
 {
 int g_DeviceListChanges = 0;

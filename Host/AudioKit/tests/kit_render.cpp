@@ -201,7 +201,10 @@ int Sample(char** argv, bool stream, bool onFirstPlay = false)
     }
     else
     {
-        // What the mixer reads: the stream's window, filled by the stream thread.
+        // What the mixer reads: the stream's window, made as a first play
+        // makes it and filled by the stream thread.
+        if (ReserveStreamWindow(impl) != kResultOK)
+            return 1;
         uint64_t next = 0;
         for (;;)
         {

@@ -1,10 +1,9 @@
 #include "Runtime/Mono/liveness/LivenessState.h"
 
+#include "Runtime/Mono/liveness/ClassesInUse.h"
 #include "Runtime/Mono/liveness/LivenessClassLayout.h"
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/core/memory/MemoryManager.h"
-
-#include <mono/metadata/row-indexes.h>
 
 #include <algorithm>
 #include <cstring>
@@ -33,39 +32,6 @@ MonoObject* ReadReference(const char* slot)
     MonoObject* value;
     std::memcpy(&value, slot, sizeof(value));
     return value;
-}
-
-/// Generic type definitions have no statics of their own (only their
-/// instances do, which the metadata tables do not list); compilers name them
-/// and every type nested in them with a "`" arity suffix.
-bool IsGenericDefinition(MonoClass* klass)
-{
-    for (MonoClass* level = klass; level != nullptr; level = mono_class_get_nesting_type(level))
-    {
-        if (std::strchr(mono_class_get_name(level), '`') != nullptr)
-            return true;
-    }
-    return false;
-}
-
-/// True when a row of the field table in [first, end) (1-based, as the type
-/// table lists them) is static and not a constant. Read from the metadata:
-/// loading every class of every assembly to ask it was most of the walk.
-bool DeclaresStaticData(const MonoTableInfo* fields, std::uint32_t first, std::uint32_t end)
-{
-    for (std::uint32_t row = first; row < end; ++row)
-    {
-        const std::uint32_t flags = mono_metadata_decode_row_col(fields, static_cast<int>(row - 1), MONO_FIELD_FLAGS);
-        if ((flags & MONO_FIELD_ATTR_STATIC) != 0 && (flags & MONO_FIELD_ATTR_LITERAL) == 0)
-            return true;
-    }
-    return false;
-}
-
-void CollectImage(void* assembly, void* images)
-{
-    static_cast<std::vector<MonoImage*>*>(images)->push_back(
-        mono_assembly_get_image(static_cast<MonoAssembly*>(assembly)));
 }
 } // namespace
 
@@ -185,8 +151,7 @@ void LivenessState::MarkStaticFields(MonoDomain* domain, MonoClass* klass)
         const bool reference = LivenessClassLayouts::IsReferenceField(type);
         if (!reference && !LivenessClassLayouts::IsValueField(type))
             continue;
-        // Made without running the class constructor: a class not used yet
-        // has its statics still null.
+        // The class is in use, so its vtable is there already.
         if (vtable == nullptr && (vtable = mono_class_vtable(domain, klass)) == nullptr)
             return;
         // Thread statics (no place in the class's static data) are left out.
@@ -227,31 +192,8 @@ void LivenessState::WalkStatics()
     MonoDomain* domain = mono_domain_get();
     if (domain == nullptr)
         return;
-    std::vector<MonoImage*> images;
-    mono_assembly_foreach(reinterpret_cast<MonoFunc>(&CollectImage), &images);
-    MonoImage* core = mono_get_corlib();
-    for (MonoImage* image : images)
-    {
-        if (image == nullptr || image == core)
-            continue;
-        const MonoTableInfo* types = mono_image_get_table_info(image, MONO_TABLE_TYPEDEF);
-        const MonoTableInfo* fields = mono_image_get_table_info(image, MONO_TABLE_FIELD);
-        const int rows = mono_table_info_get_rows(types);
-        const std::uint32_t fieldEnd = static_cast<std::uint32_t>(mono_table_info_get_rows(fields)) + 1;
-        for (int row = 1; row <= rows; ++row)
-        {
-            // A type's fields run from its own list start to the next type's.
-            const std::uint32_t first = mono_metadata_decode_row_col(types, row - 1, MONO_TYPEDEF_FIELD_LIST);
-            const std::uint32_t next =
-                row < rows ? mono_metadata_decode_row_col(types, row, MONO_TYPEDEF_FIELD_LIST) : fieldEnd;
-            if (!DeclaresStaticData(fields, first, std::min(next, fieldEnd)))
-                continue;
-            MonoClass* klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | static_cast<std::uint32_t>(row));
-            if (klass == nullptr || IsGenericDefinition(klass))
-                continue;
-            MarkStaticFields(domain, klass);
-        }
-    }
+    for (MonoClass* klass : GetClassesInUse(domain))
+        MarkStaticFields(domain, klass);
     ProcessStack();
     Report();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Which managed objects scripts can still reach, for the unloading of unused
 // assets. A state marks every managed object reachable from the roots it is
-// given (the static fields of the loaded classes outside the core library,
+// given (the static fields of the classes in use outside the core library,
 // then one root object at a time) and reports, in batches of 64, the newly
 // marked objects that derive from its filter class, so that the caller keeps
 // their engine objects. Each walk reports only what it marked itself.
@@ -31,8 +31,8 @@ class LivenessState;
 /// caller's estimate of the number of objects (at least 1000 is used).
 LivenessState* liveness_state_new(MonoClass* filterClass, int initialCapacity, LivenessReportCallback callback,
                                   void* userData);
-/// Marks what the static fields of the loaded classes (outside the core
-/// library, generic type definitions and thread statics left out) reach.
+/// Marks what the static fields of the classes in use (ClassesInUse.h; the
+/// core library's and thread statics left out) reach.
 void liveness_walk_statics(LivenessState* state);
 /// Marks what one object reaches; the root itself is not marked by this.
 void liveness_walk_root(MonoObject* root, LivenessState* state);

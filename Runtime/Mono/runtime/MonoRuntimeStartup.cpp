@@ -1,5 +1,6 @@
 #include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
 
+#include "Runtime/Mono/liveness/ClassesInUse.h"
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/Mono/runtime/MonoNativeSymbols.h"
 #include "Runtime/Mono/runtime/MonoPerfMap.h"
@@ -134,6 +135,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchPaths, const st
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     TurnOffRuntimeCrashHelpers();
     StartMonoPerfMapIfAsked();
+    StartRecordingClassesInUse();
 
     state.rootDomain = mono_jit_init_version(kMonoRootDomainName, kRequestedMonoRuntimeVersion);
     if (state.rootDomain == nullptr)

@@ -47,6 +47,9 @@ namespace VeltoTests
     public interface IShape { }
     public abstract class Shape { }
     public class Generic<T> { public static Type ParameterClass() { return typeof(T); } }
+    public class GenericHolder<T> { public static object s_Held; }
+    public class SetByEngine { public static object s_Held; }
+    public class SetByScript { public static object s_Held; }
     public static class Methods { public static Type ParameterClass<U>() { return typeof(U); } }
 
     public static class Graph
@@ -92,7 +95,15 @@ namespace VeltoTests
         {
             s_Deep = new Holder { items = new object[] { null, new Holder { item = item } } };
         }
-        public static void Release() { s_Held = null; s_Deep = null; }
+        public static void HoldInGenericInstance(object item) { GenericHolder<Node>.s_Held = item; }
+        public static void HoldInAnotherClass(object item) { SetByScript.s_Held = item; }
+        public static void Release()
+        {
+            s_Held = null;
+            s_Deep = null;
+            GenericHolder<Node>.s_Held = null;
+            SetByScript.s_Held = null;
+        }
         public static void Garbage()
         {
             for (int i = 0; i < 2000; ++i) { object[] junk = new object[16]; junk[0] = new Node(); }
@@ -270,9 +281,15 @@ TEST_F(ObjectLivenessTest, AnObjectReachedFromTwoRootsIsReportedByTheFirstWalkOn
     DestroyObjectAndFree(asset);
 }
 
-// Asking a class for its fields loads it; the walk reads the metadata first,
-// so a class that declares no static field (constants are none) stays unloaded.
-TEST_F(ObjectLivenessTest, TheStaticsWalkLoadsOnlyClassesThatDeclareStaticData)
+void RecordVTable(MonoProfiler*, MonoVTable* vtable)
+{
+    LoadedClassNames().push_back(std::string("vtable ") + mono_class_get_name(mono_vtable_class(vtable)));
+}
+
+// A class no code used has every static still zero: the walk reads the
+// statics of the classes in use and neither loads the others nor makes them
+// a vtable (and static data), whether they declare statics or not.
+TEST_F(ObjectLivenessTest, TheStaticsWalkLeavesClassesNoCodeUsedUnloaded)
 {
     ASSERT_TRUE(CompileTestAssembly("LivenessUntouched.dll", {{"Untouched.cs", kUntouchedSource}}));
     ASSERT_NE(mono_domain_assembly_open(mono_domain_get(),
@@ -281,14 +298,44 @@ TEST_F(ObjectLivenessTest, TheStaticsWalkLoadsOnlyClassesThatDeclareStaticData)
     static MonoProfilerHandle profiler = mono_profiler_create(nullptr);
     LoadedClassNames().clear();
     mono_profiler_set_class_loaded_callback(profiler, &RecordLoadedClass);
+    mono_profiler_set_vtable_loaded_callback(profiler, &RecordVTable);
     Reports reports;
     LivenessState* state = liveness_state_new(EngineObjectClass(), 0, &Record, &reports);
     liveness_walk_statics(state);
     liveness_state_free(state);
     mono_profiler_set_class_loaded_callback(profiler, nullptr);
-    const std::vector<std::string>& loaded = LoadedClassNames();
-    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "DeclaresStaticData"), 1) << "the walk did not read its statics";
-    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "DeclaresNoStaticData"), 0);
+    mono_profiler_set_vtable_loaded_callback(profiler, nullptr);
+    for (const char* name : {"DeclaresStaticData", "DeclaresNoStaticData", "vtable DeclaresStaticData"})
+        EXPECT_EQ(std::count(LoadedClassNames().begin(), LoadedClassNames().end(), name), 0) << name;
+}
+
+// Each way a static can hold an asset: set by a script (in the walk's own
+// class, another class, an instance of a generic class) or by the engine.
+TEST_F(ObjectLivenessTest, WhatTheStaticsOfClassesInUseHoldIsReported)
+{
+    TextAsset* asset = ProduceObject<TextAsset>();
+    ScriptingObjectHandle wrapper = Held(ObjectToScriptingObject(asset));
+    for (const char* hold : {"Hold", "HoldDeep", "HoldInGenericInstance", "HoldInAnotherClass"})
+    {
+        Call(hold, {wrapper.Get()});
+        Reports reports;
+        LivenessState* state = liveness_state_new(EngineObjectClass(), 0, &Record, &reports);
+        liveness_walk_statics(state);
+        liveness_state_free(state);
+        EXPECT_EQ(CountOf(reports.words, Word(wrapper.Get())), 1) << hold;
+        Call("Release");
+    }
+    MonoClass* setByEngine = FindTestClass("VeltoTests", "SetByEngine");
+    ASSERT_NE(setByEngine, nullptr);
+    MonoVTable* vtable = mono_class_vtable(mono_domain_get(), setByEngine);
+    mono_field_static_set_value(vtable, mono_class_get_field_from_name(setByEngine, "s_Held"), wrapper.Get());
+    Reports reports;
+    LivenessState* state = liveness_state_new(EngineObjectClass(), 0, &Record, &reports);
+    liveness_walk_statics(state);
+    liveness_state_free(state);
+    EXPECT_EQ(CountOf(reports.words, Word(wrapper.Get())), 1) << "a static set through the engine";
+    mono_field_static_set_value(vtable, mono_class_get_field_from_name(setByEngine, "s_Held"), nullptr);
+    DestroyObjectAndFree(asset);
 }
 
 TEST_F(ObjectLivenessTest, TheFilterLeavesOutPlainObjectsAndTaggedClassesAreReportedWithTheBit)
