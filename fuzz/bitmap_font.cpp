@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -24,20 +25,24 @@ const char kSource[] =
     "{\"objects\": [{\"id\": 31, \"class\": \"Material\"},"
     " {\"id\": 50, \"class\": \"MonoBehaviour\", \"bitmapFont\": {\"png\": \"font.png\", \"glyphs\": \"fuzz.glyphs\","
     " \"material\": {\"id\": 31}, \"unitsPerTexel\": 0.04, \"size\": {\"orthoSize\": 3.2, \"targetHeight\": 640}}}]}";
+// The source read once: its parsing is the data source target's, and it
+// was a fifth of each input's time here.
+DataSourceFile g_Source;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzEngine();
     WriteFuzzInputFile("font.png", kPng, sizeof(kPng));
+    if (!ParseDataSourceText(FuzzInputFolder() + "/fuzz.json", kSource, g_Source))
+        std::abort();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     WriteFuzzInputFile("fuzz.glyphs", data, size);
-    DataSourceFile file;
-    if (ParseDataSourceText(FuzzInputFolder() + "/fuzz.json", kSource, file))
-        ExpandBitmapFonts(file);
+    DataSourceFile file = g_Source;
+    ExpandBitmapFonts(file);
     return 0;
 }
