@@ -32,6 +32,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     AudioKit::SoundFormat format = AudioKit::kFormatNone;
     g_System->GetSoftwareFormat(&rate, &format, &outputChannels, &inputChannels, &resampler, &bits);
     g_System->SetSoftwareFormat(8000, format, outputChannels, inputChannels, resampler);
+    // And a module's song cut after two seconds: a mutated module plays for
+    // minutes (to the cut at 10), and its render was still most of the
+    // target's time; its parsing, timing, rendering and cut run the same
+    // code for any length.
+    g_System->SetTrackerLengthLimit(2);
     g_System->Init(16, 0, nullptr);
     return 0;
 }

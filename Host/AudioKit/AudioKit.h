@@ -449,6 +449,9 @@ public:
     Result GetDSPBufferSize(unsigned* length, int* count);
     Result Init(int maxChannels, unsigned flags, const DriverData* driverData);
     Result SetStreamBufferSize(unsigned size, TimeUnit unit);
+    /// A tracker module's sample holds its song to the end or to this many
+    /// seconds (600 unless set), whichever comes first; for sounds made after.
+    Result SetTrackerLengthLimit(unsigned seconds);
     Result SetCallback(SystemCallback callback);
     Result Set3DRolloffCallback(RolloffCallback callback);
     Result GetMasterChannelGroup(ChannelGroup** group);

@@ -202,6 +202,7 @@ public:
     unsigned blockFrames = 1024;
     int blockCount = 4;
     unsigned streamBufferBytes = 64000;
+    unsigned trackerSeconds = 600;
     int driver = 0;
     SystemCallback callback = nullptr;
     RolloffCallback rolloff = nullptr;

@@ -309,6 +309,14 @@ Result System::SetStreamBufferSize(unsigned size, TimeUnit unit)
     return kResultOK;
 }
 
+Result System::SetTrackerLengthLimit(unsigned seconds)
+{
+    if (seconds == 0)
+        return kResultInvalidParameter;
+    ImplOf(this)->trackerSeconds = seconds;
+    return kResultOK;
+}
+
 Result System::SetCallback(SystemCallback callback)
 {
     ImplOf(this)->callback = callback;

@@ -88,8 +88,9 @@ protected:
 std::unique_ptr<Decoder> MakePCMDecoder(std::unique_ptr<DataSource> source, const PCMLayout& layout);
 std::unique_ptr<Decoder> MakeOggDecoder(std::unique_ptr<DataSource> source, Result& result);
 std::unique_ptr<Decoder> MakeMpegDecoder(std::unique_ptr<DataSource> source, bool search, Result& result);
-/// A tracker module rendered as it is read, at `rate` (stereo, cut at 10 minutes).
-std::unique_ptr<Decoder> MakeTrackerDecoder(std::unique_ptr<DataSource> source, int rate, Result& result);
+/// A tracker module rendered as it is read, at `rate` (stereo, cut after `maxSeconds`).
+std::unique_ptr<Decoder> MakeTrackerDecoder(std::unique_ptr<DataSource> source, int rate, unsigned maxSeconds,
+                                            Result& result);
 /// Frames from the program's PCM reader (stream thread), `format` samples.
 std::unique_ptr<Decoder> MakeUserDecoder(Sound* sound, const CreateSoundInfo& info, Result& result);
 

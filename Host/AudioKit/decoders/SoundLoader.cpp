@@ -192,9 +192,10 @@ Result MakeStream(SoundImpl& sound, std::unique_ptr<Decoder> decoder, const Crea
     return kResultOK;
 }
 
-/// The decoder of a compressed or PCM type over the source.
+/// The decoder of a compressed or PCM type over the source; a tracker renders
+/// at `rate` for at most `trackerSeconds`.
 std::unique_ptr<Decoder> DecoderFor(SoundType type, std::unique_ptr<DataSource> source, unsigned mode, int rate,
-                                    const CreateSoundInfo* info, Result& result)
+                                    unsigned trackerSeconds, const CreateSoundInfo* info, Result& result)
 {
     switch (type)
     {
@@ -204,7 +205,7 @@ std::unique_ptr<Decoder> DecoderFor(SoundType type, std::unique_ptr<DataSource> 
     case kTypeIT:
     case kTypeMOD:
     case kTypeS3M:
-    case kTypeXM: return MakeTrackerDecoder(std::move(source), rate, result);
+    case kTypeXM: return MakeTrackerDecoder(std::move(source), rate, trackerSeconds, result);
     case kTypeWAV:
     case kTypeAIFF:
     case kTypeRaw:
@@ -361,7 +362,7 @@ Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, u
         return CopyPCMSample(sound, *source, layout);
     }
 
-    std::unique_ptr<Decoder> decoder = DecoderFor(type, std::move(source), mode, system.rate, info, result);
+    std::unique_ptr<Decoder> decoder = DecoderFor(type, std::move(source), mode, system.rate, system.trackerSeconds, info, result);
     if (!decoder)
         return result;
     if (stream && !IsTracker(type))
@@ -387,7 +388,7 @@ Result DecodePendingSample(SoundImpl& sound)
         return kResultOK;
     Result result = kResultOK;
     const std::unique_ptr<Decoder> decoder =
-        DecoderFor(sound.type, std::move(sound.undecoded), sound.mode, 0, nullptr, result);
+        DecoderFor(sound.type, std::move(sound.undecoded), sound.mode, 0, 0, nullptr, result);
     if (!decoder)
         return result;
     return DecodeWhole(sound, *decoder);

@@ -4,6 +4,7 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <string>
 #include <vector>
 
 // Tracker modules (IT, MOD, S3M, XM) are made samples, never streams: stereo
@@ -15,12 +16,11 @@ namespace AudioKit
 {
 namespace
 {
-constexpr uint64_t kMaxSeconds = 600;
-
 class TrackerDecoder : public Decoder
 {
 public:
-    TrackerDecoder(openmpt_module* module, int rate) : m_Module(module), m_Cap(kMaxSeconds * static_cast<uint64_t>(rate))
+    TrackerDecoder(openmpt_module* module, int rate, unsigned maxSeconds)
+        : m_Module(module), m_MaxSeconds(maxSeconds), m_Cap(maxSeconds * static_cast<uint64_t>(rate))
     {
         m_Channels = 2;
         m_Frequency = rate;
@@ -51,8 +51,9 @@ public:
         if (m_Frame >= m_Cap && !m_Warned)
         {
             m_Warned = true;
-            ReportLogEntry("A tracker module plays longer than 10 minutes; it was cut there", 0, __FILE__, __LINE__,
-                           kLogModeWarning);
+            const std::string message = "A tracker module plays longer than " + std::to_string(m_MaxSeconds) +
+                                        " seconds; it was cut there";
+            ReportLogEntry(message.c_str(), 0, __FILE__, __LINE__, kLogModeWarning);
         }
         return done;
     }
@@ -61,13 +62,15 @@ public:
 
 private:
     openmpt_module* m_Module;
+    const unsigned m_MaxSeconds;
     const uint64_t m_Cap;
     uint64_t m_Frame = 0;
     bool m_Warned = false;
 };
 } // namespace
 
-std::unique_ptr<Decoder> MakeTrackerDecoder(std::unique_ptr<DataSource> source, int rate, Result& result)
+std::unique_ptr<Decoder> MakeTrackerDecoder(std::unique_ptr<DataSource> source, int rate, unsigned maxSeconds,
+                                            Result& result)
 {
     std::vector<uint8_t> bytes;
     uint8_t buffer[65536];
@@ -88,6 +91,6 @@ std::unique_ptr<Decoder> MakeTrackerDecoder(std::unique_ptr<DataSource> source, 
         return nullptr;
     }
     result = kResultOK;
-    return std::make_unique<TrackerDecoder>(module, rate);
+    return std::make_unique<TrackerDecoder>(module, rate, maxSeconds);
 }
 } // namespace AudioKit
