@@ -5,7 +5,8 @@
 // object that has an emitter, an animator, a world collider and a renderer
 // (a mesh emitter on one with a mesh filter), the emitter is stepped through
 // two thirds of a second, and the renderer builds the particles' quads into
-// a recording device's chunk in the mode the first byte's bits 3-5 pick. The
+// a recording device's chunk in the mode the first byte's bits 3-5 pick. A
+// read emitter's emission is bounded unless bit 6 is set. The
 // object is then written, the written bytes read into a fresh object and
 // written again: the two writes must be the same.
 
@@ -40,6 +41,7 @@
 #include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/textures/RegisterTextures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +55,9 @@ namespace
 // every particle (twenty of them took most of an input's time).
 constexpr int kSteps = 5;
 constexpr float kStep = 2.0f / 15.0f;
+// At most this many particles a second (or in a one-shot burst): about
+// 1,400 live at once in two thirds of a second.
+constexpr float kMaxFuzzedEmission = 2048.0f;
 
 GameObject* g_Owner = nullptr;
 GameObject* g_MeshOwner = nullptr;
@@ -147,6 +152,17 @@ void Use(GameObject& owner, UInt8 selector, const UInt8* data, size_t size)
     T* object = ProduceObject<T>();
     Read(*object, data, size);
     T* fixed = SwapInto(owner, object);
+    // The harness's own bound, unless bit 6 asks for the engine's: a read
+    // emitter may fill the 16,250 particles, and five steps over them were
+    // most of an input's time.
+    if constexpr (std::is_base_of_v<ParticleEmitter, T>)
+    {
+        if ((selector & 64) == 0)
+        {
+            object->m_MinEmission = std::min(object->m_MinEmission, kMaxFuzzedEmission);
+            object->m_MaxEmission = std::min(object->m_MaxEmission, kMaxFuzzedEmission);
+        }
+    }
     // A mesh the read references is not loaded here: the quad stands in.
     if constexpr (std::is_same_v<T, MeshParticleEmitter>)
     {

@@ -63,13 +63,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_Maze = CreateTiledNavMesh();
     if (NavStatusFailed(g_Maze->InitFromTileSet(set.data(), set.size())))
         std::abort();
+    // Loaded once: an input's members leave the crowd with their requests
+    // and searches, so the next input finds it as the first one did.
+    GetNavMeshManager()->LoadNavMesh(g_Maze, nullptr);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     NavMeshManager& manager = *GetNavMeshManager();
-    manager.LoadNavMesh(g_Maze, nullptr);
     GameObject& walker = *CreateGameObjectWithTransform("walker");
     walker.GetTransformPtr()->SetPosition(Vector3f(9.0f, 0.0f, 1.0f));
     NavMeshAgent& agent = AddTo<NavMeshAgent>(walker);
@@ -109,6 +111,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Destroy(bridge);
     Destroy(block);
     Destroy(walker);
-    manager.CleanupNavMesh();
     return 0;
 }

@@ -31,6 +31,12 @@ MoveRequest* CrowdSimulation::appendMoveRequest(int slot)
     return request;
 }
 
+void CrowdSimulation::cancelQueuedSearch(MoveRequest& request)
+{
+    m_Queue.cancel(request.queueId);
+    request.queueId = 0;
+}
+
 bool CrowdSimulation::requestMoveTarget(int slot, NavPolyRef polygon, const float* position)
 {
     MoveRequest* request = findMoveRequest(slot);
@@ -38,7 +44,8 @@ bool CrowdSimulation::requestMoveTarget(int slot, NavPolyRef polygon, const floa
         return false;
     request->targetRef = polygon;
     NavCopy(request->targetPosition, position);
-    request->queueId = 0;
+    // The search toward the old target is never fetched.
+    cancelQueuedSearch(*request);
     request->state = kMoveWaitingForQueue;
     request->targetPath[0] = polygon;
     request->targetPathCount = 1;
@@ -87,6 +94,7 @@ void CrowdSimulation::updateMoveRequests()
         CrowdMember& member = m_Members[request.member];
         if (member.active == 0 || member.pendingRequest == 0)
         {
+            cancelQueuedSearch(request);
             request.state = kMoveDropped;
             continue;
         }
@@ -142,7 +150,7 @@ void CrowdSimulation::finishMoveRequests()
         const NavStatus status = m_Queue.status(request.queueId);
         if (NavStatusFailed(status))
         {
-            request.queueId = 0;
+            cancelQueuedSearch(request);
             request.state = kMoveDropped;
             member.corridor.setValid(false);
             continue;

@@ -248,7 +248,19 @@ void CrowdSimulation::removeMember(int* slot)
     if (i < 0 || i >= m_Capacity)
         return;
     completeLinkTraversal(i);
+    // The slot's next member must not inherit its move request, nor wait
+    // behind its search.
+    int kept = 0;
+    for (int k = 0; k < m_MoveRequestCount; ++k)
+    {
+        if (m_MoveRequests[k].member == i)
+            cancelQueuedSearch(m_MoveRequests[k]);
+        else
+            m_MoveRequests[kept++] = m_MoveRequests[k];
+    }
+    m_MoveRequestCount = kept;
     CrowdMember& member = m_Members[i];
+    member.pendingRequest = 0;
     member.active = 0;
     member.corridor.release();
     member.neighbourCount = m_FreeSlot;

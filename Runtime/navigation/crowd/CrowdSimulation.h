@@ -119,6 +119,7 @@ private:
     void optimiseTopologies(float dt);
     MoveRequest* findMoveRequest(int slot);
     MoveRequest* appendMoveRequest(int slot);
+    void cancelQueuedSearch(MoveRequest& request);
 
     bool growMembers(int capacity);
     bool growObstacles(int capacity);

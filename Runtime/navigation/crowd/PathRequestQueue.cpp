@@ -139,3 +139,12 @@ void PathRequestQueue::markStale(uint32_t id)
     if (slot != nullptr && (slot->status & (kNavSuccess | kNavFailure)) == 0)
         slot->changeStamp = 0;
 }
+
+void PathRequestQueue::cancel(uint32_t id)
+{
+    Slot* slot = find(id);
+    if (slot == nullptr)
+        return;
+    slot->id = 0;
+    slot->status = 0;
+}

@@ -30,6 +30,9 @@ public:
     NavStatus status(uint32_t id) const;
     NavStatus fetchResult(uint32_t id, NavPolyRef* path, int* pathCount, uint32_t* changeStamp, int maxPath);
     void markStale(uint32_t id);
+    /// Frees the slot holding id whatever its state: a search whose result
+    /// nobody will fetch would spend later requests' budget.
+    void cancel(uint32_t id);
     void setHeightQuery(const nmHeightQuery* heightQuery)
     {
         if (m_Query != nullptr)

@@ -181,6 +181,77 @@ TEST_F(NavCrowd, AnUpdateListsTheActiveInSlotOrderAndGridsMembersThenObstacles)
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{0, 2}));
 }
+
+// A search whose result nobody will fetch gives the queue up at once: a
+// long one left running would take the next request's budget for updates.
+TEST_F(NavCrowd, ASearchNobodyFetchesLeavesTheQueueToTheNextRequest)
+{
+    enum Leave { kRemoved, kNewTarget, kReset };
+    const struct
+    {
+        const char* what;
+        Leave leave;
+    } cases[] = {
+        {"its member removed and its slot taken again", kRemoved},
+        {"its member sent somewhere else", kNewTarget},
+        {"its member's target reset", kReset},
+    };
+    const nmQueryFilter filter = DefaultFilter();
+    const float box[3] = {1.0f, 1.0f, 1.0f};
+    auto polygonAt = [&](float x, float z, float* point) {
+        const float centre[3] = {x, 0.0f, z};
+        NavPolyRef reference = 0;
+        m_Crowd.query()->findNearestPoly(centre, box, &filter, &reference, point);
+        return reference;
+    };
+    float far[3], start[3];
+    const NavPolyRef farRef = polygonAt(61.0f, 61.0f, far);
+    ASSERT_NE(polygonAt(1.0f, 1.0f, start), 0u);
+    ASSERT_NE(farRef, 0u);
+    // The far search outlasts two updates' budget of 100 iterations.
+    {
+        nmNavMeshQuery* query = nmNavMeshQuery::create(m_Loaded->mesh, 4096);
+        query->beginPathSearch(polygonAt(1.0f, 1.0f, start), farRef, start, far, &filter);
+        int iterations = 0;
+        query->advancePathSearch(65535, &iterations);
+        nmNavMeshQuery::destroy(query);
+        ASSERT_GT(iterations, 200);
+    }
+    for (const auto& c : cases)
+    {
+        CrowdSimulation crowd;
+        ASSERT_TRUE(crowd.init(4, 100));
+        ASSERT_TRUE(crowd.bindNavMesh(m_Loaded->mesh, 0.5f));
+        int first = -1;
+        ASSERT_TRUE(crowd.addMember(start, Walker(0.5f), &first));
+        ASSERT_TRUE(crowd.requestMoveTarget(first, farRef, far));
+        crowd.update(0.05f, nullptr);
+        ASSERT_EQ(crowd.getMember(first).pendingRequest, 1) << c.what << ": the far search runs";
+
+        const float beside[3] = {30.0f, 0.0f, 30.0f};
+        int next = first;
+        if (c.leave == kRemoved)
+        {
+            crowd.removeMember(&first);
+            ASSERT_TRUE(crowd.addMember(beside, Walker(0.5f), &next));
+            EXPECT_EQ(crowd.moveRequestCount(), 0) << c.what << ": the slot's new member has no request";
+        }
+        else if (c.leave == kReset)
+        {
+            crowd.resetMoveTarget(first);
+            ASSERT_TRUE(crowd.addMember(beside, Walker(0.5f), &next));
+        }
+        // A target beside the requester: a search of a few iterations.
+        float near[3];
+        const float* at = crowd.getMember(next).position;
+        const NavPolyRef nearRef = polygonAt(at[0] + 2.0f, at[2], near);
+        ASSERT_NE(nearRef, 0u);
+        ASSERT_TRUE(crowd.requestMoveTarget(next, nearRef, near));
+        crowd.update(0.05f, nullptr);
+        EXPECT_EQ(crowd.getMember(next).pendingRequest, 0) << c.what;
+        EXPECT_EQ(crowd.getMember(next).corridor.last(), nearRef) << c.what;
+    }
+}
 } // namespace
 
 namespace
