@@ -843,6 +843,8 @@ private:
     KitSceneReports m_Reports{*this};
     std::unordered_map<int, KitShapeCore*> m_ShapesBySerial;
     int m_NextSerial = 1;
+    /// The step walks the actors for their wheels only while one exists.
+    NxU32 m_WheelShapes = 0;
     std::vector<NxJoint*> m_Joints;
     std::vector<NxCloth*> m_Cloths;
     NxUserNotify* m_Notify = nullptr;
