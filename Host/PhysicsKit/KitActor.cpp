@@ -109,17 +109,8 @@ KitActor::KitActor(KitScene& owner, const NxActorDesc& desc)
 
 KitActor::~KitActor()
 {
-    for (size_t i = 0; i < m_Cores.size(); ++i)
-    {
-        KitShapeCore* core = m_Cores[i];
-        if (core->triggerObject != nullptr)
-        {
-            if (!m_LeftScene)
-                m_Scene.World().removeCollisionObject(core->triggerObject);
-            delete core->triggerObject;
-            core->triggerObject = nullptr;
-        }
-    }
+    for (KitShapeCore* core : m_Cores)
+        DropTriggerObject(*core);
     if (!m_LeftScene)
         m_Scene.World().removeRigidBody(m_Body);
     delete m_Body;
@@ -171,13 +162,7 @@ void KitActor::AddShapeUnlocked(const NxShapeDesc& desc)
     if (core.bulletShape == nullptr)
         return; // a wheel: no child, no trigger object
     if (core.IsTrigger())
-    {
-        core.triggerObject = new btCollisionObject();
-        core.triggerObject->setCollisionShape(core.bulletShape);
-        core.triggerObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        core.triggerObject->setUserPointer(&core);
-        core.triggerObject->setUserIndex(kKitTriggerObject);
-    }
+        MakeTriggerObject(core);
     else
     {
         core.childIndex = m_Compound->getNumChildShapes();
@@ -225,13 +210,7 @@ void KitActor::releaseShape(NxShape& shape)
         return;
     KitShapeCore& core = CoreOf(shape);
     m_Scene.ForgetShape(core);
-    if (core.triggerObject != nullptr)
-    {
-        if (!m_LeftScene)
-            m_Scene.World().removeCollisionObject(core.triggerObject);
-        delete core.triggerObject;
-        core.triggerObject = nullptr;
-    }
+    DropTriggerObject(core);
     RemoveChild(core);
     m_Cores.erase(m_Cores.begin() + (found - m_Shapes.begin()));
     m_Shapes.erase(found);
@@ -242,13 +221,7 @@ void KitActor::releaseShape(NxShape& shape)
 
 void KitActor::ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape)
 {
-    if (core.triggerObject != nullptr)
-    {
-        if (!m_LeftScene)
-            m_Scene.World().removeCollisionObject(core.triggerObject);
-        delete core.triggerObject;
-        core.triggerObject = nullptr;
-    }
+    DropTriggerObject(core);
     RemoveChild(core);
     KitDeleteBulletShape(core, core.bulletShape);
     delete core.edgeObject;
@@ -264,11 +237,7 @@ void KitActor::ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape)
     }
     else if (core.IsTrigger())
     {
-        core.triggerObject = new btCollisionObject();
-        core.triggerObject->setCollisionShape(shape);
-        core.triggerObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        core.triggerObject->setUserPointer(&core);
-        core.triggerObject->setUserIndex(kKitTriggerObject);
+        MakeTriggerObject(core);
         if (!m_LeftScene)
             m_Scene.World().addCollisionObject(core.triggerObject, btBroadphaseProxy::SensorTrigger,
                                                btBroadphaseProxy::AllFilter);
@@ -365,10 +334,33 @@ void KitActor::UpdateChildUnlocked(KitShapeCore& core)
         m_Compound->updateChildTransform(core.childIndex, ChildPose(core), true);
 }
 
+void KitActor::MakeTriggerObject(KitShapeCore& core)
+{
+    core.triggerObject = new btCollisionObject();
+    core.triggerObject->setCollisionShape(core.bulletShape);
+    core.triggerObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    core.triggerObject->setUserPointer(&core);
+    core.triggerObject->setUserIndex(kKitTriggerObject);
+    ++m_TriggerObjects;
+}
+
+void KitActor::DropTriggerObject(KitShapeCore& core)
+{
+    if (core.triggerObject == nullptr)
+        return;
+    if (!m_LeftScene)
+        m_Scene.World().removeCollisionObject(core.triggerObject);
+    delete core.triggerObject;
+    core.triggerObject = nullptr;
+    --m_TriggerObjects;
+}
+
 void KitActor::SyncTriggers()
 {
-    // Run for every awake actor each step: the pose is worked out only for an
-    // actor that has a trigger.
+    // Run for every awake actor each step: its shapes are walked, and the
+    // pose worked out, only for an actor that has a trigger.
+    if (m_TriggerObjects == 0)
+        return;
     NxMat34 pose;
     bool posed = false;
     for (KitShapeCore* core : m_Cores)

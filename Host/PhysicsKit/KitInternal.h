@@ -426,6 +426,10 @@ public:
     void FinishStep();
     /// Every trigger object at its shape's pose.
     void SyncTriggers();
+    /// A trigger shape's own collision object, made and dropped only here so
+    /// the actor's count of them holds.
+    void MakeTriggerObject(KitShapeCore& core);
+    void DropTriggerObject(KitShapeCore& core);
     /// The child's transform of a shape after its local pose or the mass-local pose changed.
     void UpdateChild(KitShapeCore& core);
     /// Swaps a shape's Bullet shape (after a dimension change).
@@ -482,6 +486,7 @@ private:
     KitMotionState m_Motion;
     std::vector<NxShape*> m_Shapes;
     std::vector<KitShapeCore*> m_Cores;
+    NxU32 m_TriggerObjects = 0;
     /// A dynamic actor's centre of mass; a static actor's lone shape's pose
     /// (or the last one it had): the body's frame in the actor.
     NxMat34 m_MassLocalPose;
@@ -843,6 +848,8 @@ private:
     KitSceneReports m_Reports{*this};
     std::unordered_map<int, KitShapeCore*> m_ShapesBySerial;
     int m_NextSerial = 1;
+    /// The step walks the actors for their wheels only while one exists.
+    NxU32 m_WheelShapes = 0;
     std::vector<NxJoint*> m_Joints;
     std::vector<NxCloth*> m_Cloths;
     NxUserNotify* m_Notify = nullptr;

@@ -373,21 +373,24 @@ void KitScene::simulate(NxReal elapsedTime)
         KIT_REPORT(NXE_INVALID_PARAMETER, "NxScene::simulate: the time must be finite and not negative");
         return;
     }
-    // Bullet has one iteration count per world: the largest the awake bodies ask.
+    // Bullet has one iteration count per world: the largest the awake bodies
+    // ask. One walk for it and the bodies' preparation: a large scene's
+    // actors no longer fit the cache, and each walk fetches them again.
+    // Preparing a body changes no body's sleep.
     NxU32 iterations = 0;
     for (NxActor* actor : m_Actors)
     {
         auto* kit = static_cast<KitActor*>(actor);
         if (kit->IsAwakeDynamic())
             iterations = std::max(iterations, kit->getSolverIterationCount());
+        kit->PrepareStep(elapsedTime);
     }
     m_World->getSolverInfo().m_numIterations = static_cast<int>(iterations > 0 ? iterations : m_DefaultIterations);
-    for (NxActor* actor : m_Actors)
-        static_cast<KitActor*>(actor)->PrepareStep(elapsedTime);
     for (NxJoint* joint : m_Joints)
         KitCoreOf(*joint).PrepareStep(elapsedTime);
-    for (NxActor* actor : m_Actors)
-        KitStepWheels(*static_cast<KitActor*>(actor), elapsedTime);
+    if (m_WheelShapes != 0)
+        for (NxActor* actor : m_Actors)
+            KitStepWheels(*static_cast<KitActor*>(actor), elapsedTime);
     if (!m_Cloths.empty())
     {
         // Soft bodies read gravity from the world's soft-body information.
@@ -519,12 +522,15 @@ int KitScene::RegisterShape(KitShapeCore& core)
     // Below -1: Bullet's own part and triangle numbers are never taken for one.
     const int serial = -1 - m_NextSerial++;
     m_ShapesBySerial.emplace(serial, &core);
+    if (core.type == NX_SHAPE_WHEEL)
+        ++m_WheelShapes;
     return serial;
 }
 
 void KitScene::UnregisterShape(const KitShapeCore& core)
 {
-    m_ShapesBySerial.erase(core.serial);
+    if (m_ShapesBySerial.erase(core.serial) != 0 && core.type == NX_SHAPE_WHEEL)
+        --m_WheelShapes;
 }
 
 KitShapeCore* KitScene::ShapeOfSerial(int serial) const
