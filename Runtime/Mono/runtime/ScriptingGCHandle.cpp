@@ -144,3 +144,9 @@ void StoreScriptingReference(void* slotInManagedMemory, MonoObject* value)
 {
     mono_gc_wbarrier_generic_store(slotInManagedMemory, value);
 }
+
+void StoreScriptingValues(void* destinationInManagedMemory, const void* values, int count, MonoClass* valueClass)
+{
+    if (count > 0)
+        mono_gc_wbarrier_value_copy(destinationInManagedMemory, const_cast<void*>(values), count, valueClass);
+}

@@ -67,3 +67,7 @@ void StoreScriptingReferenceInArray(MonoArray* array, std::size_t index, MonoObj
 /// Stores a reference into a slot that lies in managed memory (a field of a
 /// boxed value, a value-type element of an array). Never for native memory.
 void StoreScriptingReference(void* slotInManagedMemory, MonoObject* value);
+/// Copies count values of the value class from native memory into managed
+/// memory (consecutive array elements), references among their fields
+/// included, through one barrier for all of them.
+void StoreScriptingValues(void* destinationInManagedMemory, const void* values, int count, MonoClass* valueClass);

@@ -198,19 +198,22 @@ MonoObject* CreateCollision(const MessageData& data)
     // stay where they are (their objects pin them).
     MonoObject* rigidbody = ObjectToScriptingObject(towardA ? record->bodyB : record->bodyA);
     MonoObject* collider = ObjectToScriptingObject(towardA ? record->colliderB : record->colliderA);
+    // The points are laid out here first and copied in through one barrier.
     // Kept between messages so that a delivery allocates no native memory;
     // messages are delivered on the main thread, one at a time.
-    static std::vector<MonoObject*> mine, theirs;
-    mine.clear();
-    theirs.clear();
+    static std::vector<unsigned char> points;
+    const size_t count = record->points.size();
+    const size_t size = static_cast<size_t>(layout->contactSize);
+    points.assign(count * size, 0);
     // Points of one pair mostly name the same two colliders: each wrapper is
     // looked up once per run of equal colliders.
     Collider* lastMine = nullptr;
     Collider* lastTheirs = nullptr;
     MonoObject* lastMineWrapper = nullptr;
     MonoObject* lastTheirsWrapper = nullptr;
-    for (const ContactPointRecord& point : record->points)
+    for (size_t i = 0; i < count; ++i)
     {
+        const ContactPointRecord& point = record->points[i];
         Collider* own = towardA ? point.colliderA : point.colliderB;
         Collider* other = towardA ? point.colliderB : point.colliderA;
         if (own != lastMine || lastMineWrapper == nullptr)
@@ -223,25 +226,24 @@ MonoObject* CreateCollision(const MessageData& data)
             lastTheirs = other;
             lastTheirsWrapper = ObjectToScriptingObject(other);
         }
-        mine.push_back(lastMineWrapper);
-        theirs.push_back(lastTheirsWrapper);
-    }
-    // Two allocations follow each other: the array is held across the second.
-    ScriptingObjectHandle contacts(reinterpret_cast<MonoObject*>(layout->allocator.NewArray(record->points.size())));
-    MonoObject* collision = layout->allocator.NewObject();
-    if (collision == nullptr || contacts.Get() == nullptr)
-        return nullptr;
-    MonoArray* array = reinterpret_cast<MonoArray*>(contacts.Get());
-    for (size_t i = 0; i < record->points.size(); ++i)
-    {
-        unsigned char* element =
-            static_cast<unsigned char*>(GetScriptingArrayElementAddress(array, i, layout->contactSize));
-        const Vector3f normal = towardA ? record->points[i].normal : -record->points[i].normal;
-        std::memcpy(element + layout->contactPoint, &record->points[i].point, sizeof(Vector3f));
+        unsigned char* element = points.data() + i * size;
+        const Vector3f normal = towardA ? point.normal : -point.normal;
+        std::memcpy(element + layout->contactPoint, &point.point, sizeof(Vector3f));
         std::memcpy(element + layout->contactNormal, &normal, sizeof(Vector3f));
-        StoreScriptingReference(element + layout->contactThisCollider, mine[i]);
-        StoreScriptingReference(element + layout->contactOtherCollider, theirs[i]);
+        std::memcpy(element + layout->contactThisCollider, &lastMineWrapper, sizeof(MonoObject*));
+        std::memcpy(element + layout->contactOtherCollider, &lastTheirsWrapper, sizeof(MonoObject*));
     }
+    // Two allocations follow each other. The array needs no handle across the
+    // second: the collector scans this thread's stack and registers
+    // conservatively (the runtime's preemptive suspension), so a reference
+    // held here keeps the array alive and where it is.
+    MonoArray* array = layout->allocator.NewArray(count);
+    MonoObject* collision = layout->allocator.NewObject();
+    if (collision == nullptr || array == nullptr)
+        return nullptr;
+    if (count > 0)
+        StoreScriptingValues(GetScriptingArrayElementAddress(array, 0, layout->contactSize), points.data(),
+                             static_cast<int>(count), layout->contactClass);
     unsigned char* fields = reinterpret_cast<unsigned char*>(collision);
     StoreScriptingReference(fields + layout->rigidbody, rigidbody);
     StoreScriptingReference(fields + layout->collider, collider);

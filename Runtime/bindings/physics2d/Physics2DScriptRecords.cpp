@@ -23,6 +23,10 @@ const CommonScriptingClasses* Common()
     return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
 }
 
+// Room for one ContactPoint2D as the engine lays it out (two vectors, two
+// references: 32 bytes on 64-bit runtimes).
+constexpr int kMaxContactPoint2DBytes = 64;
+
 // The Collision2D and ContactPoint2D fields, read from the runtime once per
 // loaded class (Mono lays classes out in its own order).
 struct Collision2DLayout
@@ -51,7 +55,7 @@ struct Collision2DLayout
     {
         return rigidbody != nullptr && collider != nullptr && contacts != nullptr && relativeVelocity != nullptr &&
                contactPoint >= 0 && contactNormal >= 0 && contactCollider >= 0 && contactOtherCollider >= 0 &&
-               allocatorBound;
+               contactSize > 0 && contactSize <= kMaxContactPoint2DBytes && allocatorBound;
     }
 };
 
@@ -178,22 +182,27 @@ MonoObject* CreateCollision2D(const MessageData& data)
     const Vector2f relativeVelocity = record->relativeVelocity * sign;
     const int pointCount = std::max(0, std::min(record->pointCount, 2));
 
-    // Two allocations follow each other: the array is held across the second.
-    ScriptingObjectHandle contacts(
-        reinterpret_cast<MonoObject*>(layout->allocator.NewArray(static_cast<uintptr_t>(pointCount))));
-    MonoObject* collision = layout->allocator.NewObject();
-    if (collision == nullptr || contacts.Get() == nullptr)
-        return nullptr;
-    MonoArray* array = reinterpret_cast<MonoArray*>(contacts.Get());
+    // The points are laid out here and copied in through one barrier.
+    alignas(8) unsigned char points[2 * kMaxContactPoint2DBytes] = {};
     for (int i = 0; i < pointCount; ++i)
     {
-        unsigned char* element = static_cast<unsigned char*>(
-            GetScriptingArrayElementAddress(array, static_cast<uintptr_t>(i), layout->contactSize));
+        unsigned char* element = points + i * layout->contactSize;
         std::memcpy(element + layout->contactPoint, &record->points[i], sizeof(Vector2f));
         std::memcpy(element + layout->contactNormal, &normal, sizeof(Vector2f));
-        StoreScriptingReference(element + layout->contactCollider, collider);
-        StoreScriptingReference(element + layout->contactOtherCollider, otherCollider);
+        std::memcpy(element + layout->contactCollider, &collider, sizeof(MonoObject*));
+        std::memcpy(element + layout->contactOtherCollider, &otherCollider, sizeof(MonoObject*));
     }
+    // Two allocations follow each other. The array needs no handle across the
+    // second: the collector scans this thread's stack and registers
+    // conservatively (the runtime's preemptive suspension), so a reference
+    // held here keeps the array alive and where it is.
+    MonoArray* array = layout->allocator.NewArray(static_cast<uintptr_t>(pointCount));
+    MonoObject* collision = layout->allocator.NewObject();
+    if (collision == nullptr || array == nullptr)
+        return nullptr;
+    if (pointCount > 0)
+        StoreScriptingValues(GetScriptingArrayElementAddress(array, 0, layout->contactSize), points, pointCount,
+                             layout->contactClass);
     unsigned char* fields = reinterpret_cast<unsigned char*>(collision);
     StoreScriptingReference(fields + layout->rigidbodyOffset, rigidbody);
     StoreScriptingReference(fields + layout->colliderOffset, collider);

@@ -109,15 +109,20 @@ TEST_F(Physics2DScripts, FillInAndSingleHitQueriesAllocateNoManagedMemory)
 // The record a collision message hands a script is two new managed objects,
 // the contact array made first. Built over and over, so that a good share of
 // the nursery collections fall between the two allocations, each record
-// still holds its own two contact points.
+// still holds its own two contact points, each naming the receiver's collider
+// and the other one.
 TEST_F(Physics2DScripts, CollisionRecordsBuiltWhileTheCollectorRunsKeepTheirContacts)
 {
     GameObject* body = MakeObject("body", nullptr, {"Rigidbody2D", "BoxCollider2D"});
+    GameObject* wall = MakeObject("wall", nullptr, {"BoxCollider2D"});
     CollisionRecord2D record{};
-    record.rigidbodyA = record.rigidbodyB = Get<Rigidbody2D>(body);
-    record.colliderA = record.colliderB = Get<Collider2D>(body);
+    record.rigidbodyA = Get<Rigidbody2D>(body);
+    record.colliderA = Get<Collider2D>(body);
+    record.colliderB = Get<Collider2D>(wall);
     record.pointCount = 2;
     record.state = kContactStaying;
+    MonoObject* own = Wrapper(record.colliderA);
+    MonoObject* other = Wrapper(record.colliderB);
     const int collectionsBefore = mono_gc_collection_count(0);
     int wrong = 0;
     std::string first;
@@ -134,13 +139,24 @@ TEST_F(Physics2DScripts, CollisionRecordsBuiltWhileTheCollectorRunsKeepTheirCont
         MonoClass* contactClass = mono_class_get_element_class(mono_object_get_class(reinterpret_cast<MonoObject*>(contacts)));
         const int size = mono_class_value_size(contactClass, nullptr);
         const int pointAt = GetValueFieldOffset(contactClass, "m_Point");
+        const int colliderAt = GetValueFieldOffset(contactClass, "m_Collider");
+        const int otherAt = GetValueFieldOffset(contactClass, "m_OtherCollider");
         Vector2f points[2];
-        for (int k = 0; k < 2; ++k)
-            std::memcpy(&points[k], mono_array_addr_with_size(contacts, size, k) + pointAt, sizeof(Vector2f));
-        if ((mono_array_length(contacts) != 2 || points[0] != record.points[0] || points[1] != record.points[1]) &&
+        bool named = true;
+        for (int k = 0; k < 2 && mono_array_length(contacts) == 2; ++k)
+        {
+            const char* element = mono_array_addr_with_size(contacts, size, k);
+            std::memcpy(&points[k], element + pointAt, sizeof(Vector2f));
+            MonoObject* colliders[2];
+            std::memcpy(&colliders[0], element + colliderAt, sizeof(MonoObject*));
+            std::memcpy(&colliders[1], element + otherAt, sizeof(MonoObject*));
+            named = named && colliders[0] == own && colliders[1] == other;
+        }
+        if ((mono_array_length(contacts) != 2 || points[0] != record.points[0] || points[1] != record.points[1] ||
+             !named) &&
             wrong++ == 0)
             first = "record " + std::to_string(i) + ": " + std::to_string(mono_array_length(contacts)) +
-                    " contacts, first at " + std::to_string(points[0].x);
+                    " contacts, first at " + std::to_string(points[0].x) + (named ? "" : ", colliders wrong");
     }
     EXPECT_EQ(wrong, 0) << first;
     EXPECT_GE(mono_gc_collection_count(0) - collectionsBefore, 10) << "the nursery was collected among the records";
