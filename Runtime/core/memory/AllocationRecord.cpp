@@ -79,6 +79,18 @@ void UnregisterAllocationRecord(uintptr_t key)
         g_Records->erase(key);
 }
 
+bool ResizeAllocationRecord(uintptr_t key, int size)
+{
+    Mutex::AutoLock lock(RecordsMutex());
+    if (g_Records == nullptr)
+        return false;
+    auto found = g_Records->find(key);
+    if (found == g_Records->end())
+        return false;
+    found->second.size = size;
+    return true;
+}
+
 bool FindAllocationRecord(uintptr_t key, AllocationRecord& record)
 {
     Mutex::AutoLock lock(RecordsMutex());

@@ -80,8 +80,9 @@ void DataBufferGLES30::Allocate(int size, const void* data)
     m_Size = size;
     m_LastUpdated = m_Owner.GetFrame();
     m_Allocated = true;
-    UnregisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name));
-    RegisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name), size, this, __FILE__, __LINE__);
+    // New storage keeps the buffer's record: an upload every frame takes no memory.
+    if (!ResizeAllocationRecord(GLESBufferBindings::RecordKey(m_Name), size))
+        RegisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name), size, this, __FILE__, __LINE__);
 }
 
 void DataBufferGLES30::Reserve(int size)
