@@ -48,6 +48,15 @@ Mutex& RecordsMutex()
     static Mutex* mutex = new (storage) Mutex();
     return *mutex;
 }
+
+/// The record of key, or null; the caller holds the records' lock.
+AllocationRecord* FindRecordLocked(uintptr_t key)
+{
+    if (g_Records == nullptr)
+        return nullptr;
+    auto found = g_Records->find(key);
+    return found != g_Records->end() ? &found->second : nullptr;
+}
 } // namespace
 
 void RegisterAllocationRecord(uintptr_t key, int size, const void* owner, const char* file, int line)
@@ -79,16 +88,22 @@ void UnregisterAllocationRecord(uintptr_t key)
         g_Records->erase(key);
 }
 
+bool ResizeAllocationRecord(uintptr_t key, int size)
+{
+    Mutex::AutoLock lock(RecordsMutex());
+    AllocationRecord* found = FindRecordLocked(key);
+    if (found != nullptr)
+        found->size = size;
+    return found != nullptr;
+}
+
 bool FindAllocationRecord(uintptr_t key, AllocationRecord& record)
 {
     Mutex::AutoLock lock(RecordsMutex());
-    if (g_Records == nullptr)
-        return false;
-    auto found = g_Records->find(key);
-    if (found == g_Records->end())
-        return false;
-    record = found->second;
-    return true;
+    const AllocationRecord* found = FindRecordLocked(key);
+    if (found != nullptr)
+        record = *found;
+    return found != nullptr;
 }
 
 size_t GetAllocationRecordCount()

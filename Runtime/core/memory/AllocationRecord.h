@@ -11,6 +11,9 @@
 void RegisterAllocationRecord(uintptr_t key, int size, const void* owner, const char* file, int line);
 /// Key 0 and unknown keys do nothing.
 void UnregisterAllocationRecord(uintptr_t key);
+/// The record of key now holds size, with no allocation; false (and nothing
+/// recorded) when key has none.
+bool ResizeAllocationRecord(uintptr_t key, int size);
 
 struct AllocationRecord
 {

@@ -40,6 +40,8 @@ struct AttributePointer
 struct State
 {
     Binding arrayBuffer;
+    /// The copy target, which the ES 3 device writes index buffers through.
+    Binding copyWriteBuffer;
     /// The bound vertex array's index buffer.
     Binding elementBuffer;
     /// The default vertex array's, kept while another is bound.
@@ -101,6 +103,7 @@ void BindBuffer(GLenum target, GLuint buffer)
     State& state = GetState();
     Binding* binding = target == GL_ARRAY_BUFFER           ? &state.arrayBuffer
                        : target == GL_ELEMENT_ARRAY_BUFFER ? &state.elementBuffer
+                       : target == GL_COPY_WRITE_BUFFER    ? &state.copyWriteBuffer
                                                            : nullptr;
     if (binding != nullptr && binding->Is(buffer))
         return;
@@ -164,6 +167,8 @@ void DeleteBuffers(GLsizei count, const GLuint* buffers)
         // GL unbinds a deleted buffer from the context and from the bound vertex array.
         if (state.arrayBuffer.Is(name))
             state.arrayBuffer.Set(0);
+        if (state.copyWriteBuffer.Is(name))
+            state.copyWriteBuffer.Set(0);
         if (state.elementBuffer.Is(name))
             state.elementBuffer.Set(0);
         // Another array keeps the old buffer, which the name no longer names.
@@ -207,6 +212,7 @@ void Invalidate()
 {
     State& state = GetState();
     state.arrayBuffer = Binding();
+    state.copyWriteBuffer = Binding();
     state.elementBuffer = Binding();
     state.defaultElementBuffer = Binding();
     state.arrayElementBuffers.clear();

@@ -29,7 +29,8 @@ inline uintptr_t RecordKey(GLuint buffer)
     return static_cast<uintptr_t>(buffer) | 0xC0000000u;
 }
 
-/// target: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER are filtered; any other is bound as asked.
+/// target: GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER and GL_COPY_WRITE_BUFFER are filtered; any other is
+/// bound as asked.
 void BindBuffer(GLenum target, GLuint buffer);
 /// glVertexAttribPointer reading from buffer (0: pointer is an address in client memory), which it binds
 /// only when the attribute is not already pointed there so.

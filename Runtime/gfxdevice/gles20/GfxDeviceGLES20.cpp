@@ -420,11 +420,24 @@ void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
 void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, int stencil)
 {
     m_Targets->EnsureDefaultFramebufferKnown();
-    m_Targets->ApplyPendingRenderTargets();
+    // The clear a fresh binding asks for goes into this one's glClear: the
+    // same area, each buffer to this clear's value where it clears it too.
+    if (const uint32_t onBind = m_Targets->ApplyPendingRenderTargetsTakingClear())
+    {
+        if (!(flags & kGfxClearColor))
+            color = RenderTargetsGLES20::kClearOnBindColor;
+        if (!(flags & kGfxClearDepth))
+            depth = 1.0f;
+        if (!(flags & kGfxClearStencil))
+            stencil = 0;
+        flags |= onBind;
+    }
     if (!m_Targets->ActiveColorSurfaceHasColor())
         flags &= ~kGfxClearColor;
-    // A glClear ignores the viewport: with the scissor test off it clears the whole target.
-    const int* area = m_ScissorWanted ? m_Scissor : nullptr;
+    // A glClear ignores the viewport: with the scissor test off, or a box
+    // over the whole target, it clears the whole target.
+    const bool scissored = m_ScissorWanted && !m_Targets->CoversAppliedTargets(m_Scissor);
+    const int* area = scissored ? m_Scissor : nullptr;
     const uint32_t generation = m_Targets->GetContentGeneration();
     flags &= ~m_Cleared.HeldFlags(flags, color, depth, stencil, area, generation);
     if ((flags & kGfxClearAll) == 0)
@@ -477,7 +490,9 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
         }
         bits |= GL_STENCIL_BUFFER_BIT;
     }
-    ApplyScissorTest();
+    // A box over the whole target needs the test no more than its absence does.
+    if (scissored || !m_ScissorWanted || m_ScissorEnabled != 0)
+        ApplyScissorTest();
     glClear(bits);
     // A stencil clear writes only the bits of the write mask: under another
     // mask what the buffer holds is not known.

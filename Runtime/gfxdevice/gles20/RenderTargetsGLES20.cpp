@@ -360,8 +360,14 @@ GLuint RenderTargetsGLES20::GetFramebuffer(const RenderTargetKeyGLES20& key)
 
 void RenderTargetsGLES20::ApplyPendingRenderTargets()
 {
+    if (const uint32_t clear = ApplyPendingRenderTargetsTakingClear())
+        m_Device.Clear(clear, kClearOnBindColor, 1.0f, 0);
+}
+
+uint32_t RenderTargetsGLES20::ApplyPendingRenderTargetsTakingClear()
+{
     if (m_IsApplied)
-        return;
+        return 0;
     const RenderTargetKeyGLES20 previous = m_Applied;
     m_Applied = m_Pending;
     m_IsApplied = true;
@@ -389,13 +395,9 @@ void RenderTargetsGLES20::ApplyPendingRenderTargets()
     }
     if (depth != nullptr)
         depth->clearOnBind = false;
-    if (clear != 0)
-    {
-        static const float kClearColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        m_Device.Clear(clear, kClearColor, 1.0f, 0);
-    }
 
-    // Automatic mipmaps come when a render texture stops being the target.
+    // Automatic mipmaps come when a render texture stops being the target
+    // (the new target's clear cannot touch its texture).
     const RenderSurfaceGLES20* last = previous.colors[0];
     if (last != nullptr && !(previous == m_Applied) && (last->flags & kSurfaceCreateMipmap) &&
         (last->flags & kSurfaceCreateAutoGenMips) && GetTextureName(last) != 0)
@@ -404,6 +406,15 @@ void RenderTargetsGLES20::ApplyPendingRenderTargets()
         m_Device.BindTextureToEdit(last->textureID, dimension);
         glGenerateMipmap(dimension == kTextureDimensionCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
     }
+    return clear;
+}
+
+bool RenderTargetsGLES20::CoversAppliedTargets(const int rect[4]) const
+{
+    const RenderSurfaceGLES20* surface = m_Applied.colors[0] != nullptr ? m_Applied.colors[0] : m_Applied.depth;
+    if (!m_IsApplied || surface == nullptr || m_Applied.mipLevel != 0 || surface->width <= 0 || surface->height <= 0)
+        return false;
+    return rect[0] <= 0 && rect[1] <= 0 && rect[0] + rect[2] >= surface->width && rect[1] + rect[3] >= surface->height;
 }
 
 void RenderTargetsGLES20::MarkBackBufferForFrame()

@@ -43,6 +43,13 @@ public:
     void EnsureDefaultFramebufferKnown();
     /// Binds the pending targets when they are not bound yet.
     void ApplyPendingRenderTargets();
+    /// The same, but the clear the freshly bound surfaces are marked for
+    /// (kGfxClear* flags, to kClearOnBindColor, depth 1 and stencil 0) is
+    /// returned for the caller's own clear to take in, not made.
+    uint32_t ApplyPendingRenderTargetsTakingClear();
+    static constexpr float kClearOnBindColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    /// Whether the rectangle covers the bound targets whole (false when their size is not known).
+    bool CoversAppliedTargets(const int rect[4]) const;
     /// False when the targets equal the pending ones (nothing changes).
     bool SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel, int face);
 

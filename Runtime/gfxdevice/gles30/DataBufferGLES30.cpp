@@ -22,11 +22,20 @@ const UsageGL kUsages[kDataBufferUsageCount] = {
     {GL_ELEMENT_ARRAY_BUFFER, GL_DYNAMIC_DRAW}, {GL_UNIFORM_BUFFER, GL_STATIC_DRAW},
     {GL_UNIFORM_BUFFER, GL_DYNAMIC_DRAW}};
 
-/// Vertex and index buffers stay bound for the next draw or upload to find
+/// The target a buffer is written through. The index binding belongs to the
+/// bound vertex array, so an index buffer written through it would leave
+/// that array with the wrong indices (and its next draw must bind its own
+/// again); the copy target belongs to no array.
+GLenum WriteTarget(GLenum target)
+{
+    return target == GL_ELEMENT_ARRAY_BUFFER ? GL_COPY_WRITE_BUFFER : target;
+}
+
+/// Vertex and copy targets stay bound for the next draw or upload to find
 /// (the bindings are filtered); the other targets are left unbound.
 void FinishBinding(GLenum target)
 {
-    if (target != GL_ARRAY_BUFFER && target != GL_ELEMENT_ARRAY_BUFFER)
+    if (target != GL_ARRAY_BUFFER && target != GL_ELEMENT_ARRAY_BUFFER && target != GL_COPY_WRITE_BUFFER)
         glBindBuffer(target, 0);
 }
 } // namespace
@@ -64,14 +73,16 @@ DataBufferGLES30::~DataBufferGLES30()
 
 void DataBufferGLES30::Allocate(int size, const void* data)
 {
-    GLESBufferBindings::BindBuffer(m_Target, m_Name);
-    glBufferData(m_Target, size, data, m_Hint);
-    FinishBinding(m_Target);
+    const GLenum target = WriteTarget(m_Target);
+    GLESBufferBindings::BindBuffer(target, m_Name);
+    glBufferData(target, size, data, m_Hint);
+    FinishBinding(target);
     m_Size = size;
     m_LastUpdated = m_Owner.GetFrame();
     m_Allocated = true;
-    UnregisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name));
-    RegisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name), size, this, __FILE__, __LINE__);
+    // New storage keeps the buffer's record: an upload every frame takes no memory.
+    if (!ResizeAllocationRecord(GLESBufferBindings::RecordKey(m_Name), size))
+        RegisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name), size, this, __FILE__, __LINE__);
 }
 
 void DataBufferGLES30::Reserve(int size)
@@ -91,17 +102,18 @@ void DataBufferGLES30::Upload(int offset, int size, const void* data)
         }
         Allocate(m_Size, nullptr);
     }
-    GLESBufferBindings::BindBuffer(m_Target, m_Name);
+    const GLenum target = WriteTarget(m_Target);
+    GLESBufferBindings::BindBuffer(target, m_Name);
     if (GetGraphicsCaps().gles.useMapBufferForWrites)
     {
-        void* mapped = glMapBufferRange(m_Target, offset, size, GL_MAP_WRITE_BIT);
+        void* mapped = glMapBufferRange(target, offset, size, GL_MAP_WRITE_BIT);
         if (mapped != nullptr)
             std::memcpy(mapped, data, static_cast<size_t>(size));
-        glUnmapBuffer(m_Target);
+        glUnmapBuffer(target);
     }
     else
-        glBufferSubData(m_Target, offset, size, data);
-    FinishBinding(m_Target);
+        glBufferSubData(target, offset, size, data);
+    FinishBinding(target);
     m_LastUpdated = m_Owner.GetFrame();
 }
 
@@ -109,24 +121,27 @@ void* DataBufferGLES30::Map(int offset, int size, GLbitfield access)
 {
     if (!m_Allocated)
         Allocate(m_Size, nullptr);
-    GLESBufferBindings::BindBuffer(m_Target, m_Name);
-    void* pointer = glMapBufferRange(m_Target, offset, size, access);
-    FinishBinding(m_Target);
+    const GLenum target = WriteTarget(m_Target);
+    GLESBufferBindings::BindBuffer(target, m_Name);
+    void* pointer = glMapBufferRange(target, offset, size, access);
+    FinishBinding(target);
     return pointer;
 }
 
 void DataBufferGLES30::FlushMappedRange(int offset, int size)
 {
-    GLESBufferBindings::BindBuffer(m_Target, m_Name);
-    glFlushMappedBufferRange(m_Target, offset, size);
-    FinishBinding(m_Target);
+    const GLenum target = WriteTarget(m_Target);
+    GLESBufferBindings::BindBuffer(target, m_Name);
+    glFlushMappedBufferRange(target, offset, size);
+    FinishBinding(target);
 }
 
 void DataBufferGLES30::Unmap()
 {
-    GLESBufferBindings::BindBuffer(m_Target, m_Name);
-    glUnmapBuffer(m_Target);
-    FinishBinding(m_Target);
+    const GLenum target = WriteTarget(m_Target);
+    GLESBufferBindings::BindBuffer(target, m_Name);
+    glUnmapBuffer(target);
+    FinishBinding(target);
     m_LastUpdated = m_Owner.GetFrame();
 }
 

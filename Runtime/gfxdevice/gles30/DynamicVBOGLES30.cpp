@@ -10,6 +10,7 @@
 #include "Runtime/gfxdevice/gles30/VertexLayoutGLES30.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -35,11 +36,6 @@ bool SameLayout(const VertexLayoutGLES30& a, const VertexLayoutGLES30& b)
     return true;
 }
 
-void* MapChunk(DataBufferGLES30* buffer, uint32_t bytes)
-{
-    return buffer->Map(0, static_cast<int>(bytes),
-                       GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_WRITE_BIT);
-}
 } // namespace
 
 DynamicGLES3VBO::DynamicGLES3VBO(GfxDeviceGLES20& device) : m_Device(device)
@@ -48,9 +44,8 @@ DynamicGLES3VBO::DynamicGLES3VBO(GfxDeviceGLES20& device) : m_Device(device)
 
 DynamicGLES3VBO::~DynamicGLES3VBO()
 {
-    ResetChunk();
     DeleteChunkVertexArrays();
-    for (DataBufferGLES30* buffer : {m_VertexBuffer, m_IndexBuffer, m_QuadIndexBuffer})
+    for (DataBufferGLES30* buffer : {m_ChunkBuffer, m_QuadIndexBuffer})
     {
         if (buffer != nullptr)
             buffer->Release();
@@ -59,20 +54,15 @@ DynamicGLES3VBO::~DynamicGLES3VBO()
 
 void DynamicGLES3VBO::ResetChunk()
 {
-    if (m_VerticesMapped)
-        m_VertexBuffer->Unmap();
-    if (m_IndicesMapped)
-        m_IndexBuffer->Unmap();
-    m_VerticesMapped = m_IndicesMapped = false;
-    m_VerticesPooled = m_IndicesPooled = false;
+    m_Pooled = false;
     m_VertexCount = m_IndexCount = 0;
 }
 
-GLuint DynamicGLES3VBO::FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout)
+GLuint DynamicGLES3VBO::FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout, GLuint indexBuffer)
 {
     for (const ChunkVertexArray& kept : m_ChunkVertexArrays)
     {
-        if (kept.vertexArray != 0 && SameLayout(kept.layout, layout))
+        if (kept.vertexArray != 0 && kept.indexBuffer == indexBuffer && SameLayout(kept.layout, layout))
             return kept.vertexArray;
     }
     ChunkVertexArray& entry = m_ChunkVertexArrays[m_NextChunkVertexArray];
@@ -82,55 +72,22 @@ GLuint DynamicGLES3VBO::FindOrRecordChunkVertexArray(const VertexLayoutGLES30& l
     glGenVertexArrays(1, &entry.vertexArray);
     GLESBufferBindings::BindVertexArray(entry.vertexArray);
     RecordVertexAttributesGLES30(layout);
+    GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     entry.layout = layout;
+    entry.indexBuffer = indexBuffer;
     return entry.vertexArray;
 }
 
-void DynamicGLES3VBO::ForgetChunkVertexArraysBeforeGrowing(uint32_t bytes)
-{
-    if (m_VertexBuffer == nullptr || m_VertexBuffer->GetSize() < static_cast<int>(bytes))
-        DeleteChunkVertexArrays();
-}
-
-void DynamicGLES3VBO::DeleteChunkVertexArrays()
+void DynamicGLES3VBO::DeleteChunkVertexArrays(GLuint indexBuffer)
 {
     for (ChunkVertexArray& kept : m_ChunkVertexArrays)
     {
-        if (kept.vertexArray != 0)
+        if (kept.vertexArray != 0 && (indexBuffer == 0 || kept.indexBuffer == indexBuffer))
+        {
             GLESBufferBindings::DeleteVertexArrays(1, &kept.vertexArray);
-        kept.vertexArray = 0;
+            kept.vertexArray = 0;
+        }
     }
-}
-
-DataBufferGLES30* DynamicGLES3VBO::KeptBuffer(DataBufferGLES30*& buffer, uint32_t bytes, int usage)
-{
-    if (buffer != nullptr && buffer->GetSize() >= static_cast<int>(bytes))
-        return buffer;
-    // Outgrown (while the first frames find the largest chunk): deleted at
-    // once, where the pool would keep it free until a later frame's trim.
-    delete buffer;
-    buffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(bytes), usage);
-    return buffer;
-}
-
-bool DynamicGLES3VBO::FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, uint32_t bytes, uint32_t smallest,
-                                        int usage, const void* cpu)
-{
-    if (mapped)
-    {
-        if (bytes > 0)
-            buffer->FlushMappedRange(0, static_cast<int>(bytes));
-        buffer->Unmap();
-        return true;
-    }
-    if (bytes < smallest)
-        return false;
-    DataBufferGLES30* kept = KeptBuffer(buffer, bytes, usage);
-    // Fresh storage first: a draw of an earlier chunk may still read the old.
-    if (kept->IsAllocated())
-        kept->Allocate(kept->GetSize(), nullptr);
-    kept->Upload(0, static_cast<int>(bytes), cpu);
-    return true;
 }
 
 bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int kind,
@@ -142,74 +99,46 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     m_Kind = kind;
     const uint32_t vertexBytes = RoundUp64(uint64_t(maxVertices) * m_Stride);
     const uint32_t indexBytes = IsIndexedChunkKind(kind) ? RoundUp64(uint64_t(maxIndices) * 2) : 0;
-    const bool pooled = WritesBuffersThroughMappingGLES30();
-
-    void* vertices = nullptr;
-    if (pooled && vertexBytes >= kPooledChunkBytes)
-    {
-        ForgetChunkVertexArraysBeforeGrowing(vertexBytes);
-        vertices = MapChunk(KeptBuffer(m_VertexBuffer, vertexBytes, kDataBufferDynamicVertex), vertexBytes);
-        m_VerticesMapped = vertices != nullptr;
-        m_VerticesPooled = true;
-    }
-    else if (vertexBytes > 0)
-    {
-        if (m_Vertices.size() < vertexBytes)
-            m_Vertices.resize(vertexBytes);
-        vertices = m_Vertices.data();
-    }
-    void* indices = nullptr;
-    if (pooled && indexBytes >= SmallestPooledIndexBytes())
-    {
-        indices = MapChunk(KeptBuffer(m_IndexBuffer, indexBytes, kDataBufferDynamicIndex), indexBytes);
-        m_IndicesMapped = indices != nullptr;
-        m_IndicesPooled = true;
-    }
-    else if (indexBytes > 0)
-    {
-        if (m_Indices.size() * 2 < indexBytes)
-            m_Indices.resize(indexBytes / 2);
-        indices = m_Indices.data();
-    }
-    if ((m_VerticesPooled && !m_VerticesMapped) || (m_IndicesPooled && !m_IndicesMapped))
-    {
-        ResetChunk();
-        return false;
-    }
-    if (outVertices != nullptr && vertices != nullptr)
-        *outVertices = vertices;
+    m_Pooled = vertexBytes >= kPooledChunkBytes;
+    m_IndexOffset = vertexBytes;
+    if (m_Memory.size() < vertexBytes + indexBytes)
+        m_Memory.resize(vertexBytes + indexBytes);
+    if (outVertices != nullptr && vertexBytes > 0)
+        *outVertices = m_Memory.data();
     if (outIndices != nullptr)
-        *outIndices = indices;
+        *outIndices = indexBytes > 0 ? CpuIndices() : nullptr;
     return true;
 }
 
 void DynamicGLES3VBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
 {
-    const bool vertexMapped = m_VerticesMapped;
-    const bool indexMapped = m_IndicesMapped;
-    m_VerticesMapped = m_IndicesMapped = false;
-    const uint32_t vertexBytes = RoundUp64(uint64_t(vertexCount) * m_Stride);
-    if (!vertexMapped && vertexBytes >= kPooledChunkBytes)
-        ForgetChunkVertexArraysBeforeGrowing(vertexBytes);
-    m_VerticesPooled = FinishChunkBuffer(m_VertexBuffer, vertexMapped, vertexBytes, kPooledChunkBytes,
-                                         kDataBufferDynamicVertex, m_Vertices.data());
-    m_IndicesPooled = FinishChunkBuffer(m_IndexBuffer, indexMapped, RoundUp64(uint64_t(indexCount) * 2),
-                                        SmallestPooledIndexBytes(), kDataBufferDynamicIndex, m_Indices.data());
     m_VertexCount = vertexCount;
-    m_IndexCount = indexCount;
+    m_IndexCount = IsIndexedChunkKind(m_Kind) && m_Kind != kDrawQuads ? indexCount : 0;
+    if (!m_Pooled || vertexCount == 0)
+        return;
+    // The indices move down to just after the vertices written, and both go in one upload.
+    const uint32_t vertexBytes = RoundUp64(uint64_t(vertexCount) * m_Stride);
+    if (m_IndexCount > 0 && vertexBytes < m_IndexOffset)
+        std::memmove(m_Memory.data() + vertexBytes, CpuIndices(), m_IndexCount * 2u);
+    m_IndexOffset = vertexBytes;
+    const uint32_t bytes = vertexBytes + m_IndexCount * 2u;
+    if (m_ChunkBuffer == nullptr)
+        m_ChunkBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(bytes), kDataBufferDynamicVertex);
+    // Fresh storage of the chunk's size: a draw of an earlier chunk may still read the old.
+    m_ChunkBuffer->Allocate(static_cast<int>(bytes), m_Memory.data());
 }
 
 void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
 {
-    const bool indexed = IsIndexedChunkKind(m_Kind);
-    if (m_VertexCount == 0 || (indexed && m_IndexCount == 0) || m_VerticesMapped || m_IndicesMapped)
+    const bool indexed = IsIndexedChunkKind(m_Kind) && m_Kind != kDrawQuads;
+    if (m_VertexCount == 0 || (indexed && m_IndexCount == 0))
     {
         ResetChunk();
         return;
     }
     VertexChannelSourcesGLES30 sources;
-    const GLuint vertexBuffer = m_VerticesPooled ? m_VertexBuffer->GetName() : 0;
-    uintptr_t offset = m_VerticesPooled ? 0 : reinterpret_cast<uintptr_t>(m_Vertices.data());
+    const GLuint vertexBuffer = m_Pooled ? m_ChunkBuffer->GetName() : 0;
+    uintptr_t offset = m_Pooled ? 0 : reinterpret_cast<uintptr_t>(m_Memory.data());
     for (int channel = 0; channel < 6; ++channel)
     {
         if (!(m_ChannelMask & (1u << channel)))
@@ -224,10 +153,12 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
     VertexLayoutGLES30 layout;
     BuildVertexLayoutGLES30(m_Device, channels, sources, layout);
     TellVertexColorGLES30(m_Device, channels, sources);
-    // Indices in CPU memory are read through the default vertex array only.
-    const bool ownArray = m_VerticesPooled && (!indexed || m_Kind == kDrawQuads || m_IndicesPooled);
-    if (ownArray)
-        GLESBufferBindings::BindVertexArray(FindOrRecordChunkVertexArray(layout));
+    if (m_Kind == kDrawQuads)
+        PrepareQuadIndices(m_VertexCount / 4);
+    // The index buffer a chunk in the kept buffer reads: the buffer itself, or the quad list.
+    const GLuint indexBuffer = m_Kind == kDrawQuads ? m_QuadIndexBuffer->GetName() : vertexBuffer;
+    if (m_Pooled)
+        GLESBufferBindings::BindVertexArray(FindOrRecordChunkVertexArray(layout, indexBuffer));
     else
         BindVertexAttributesGLES30(m_Device, layout);
     const int topology = GetChunkTopology(m_Kind);
@@ -245,41 +176,46 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
     else if (m_Kind == kDrawQuads)
     {
         const uint32_t quads = m_VertexCount / 4;
-        const int bytes = static_cast<int>(quads * 12);
-        // The list never changes, so a buffer still read by earlier draws can be drawn from again.
-        if (m_QuadIndexBuffer == nullptr || m_QuadIndexBuffer->GetSize() < bytes)
-        {
-            if (m_QuadIndexBuffer != nullptr)
-                m_QuadIndexBuffer->Release();
-            std::vector<uint16_t> list;
-            list.reserve(quads * 6);
-            for (uint32_t k = 0; k < quads * 4; k += 4)
-                list.insert(list.end(), {uint16_t(k + 1), uint16_t(k + 2), uint16_t(k), uint16_t(k + 2),
-                                         uint16_t(k + 3), uint16_t(k)});
-            m_QuadIndexBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(bytes, kDataBufferStaticIndex);
-            m_QuadIndexBuffer->Allocate(bytes, list.data());
-        }
-        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer->GetName());
+        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         DrawElementsGLES20(m_Device, topology, quads * 6, nullptr, m_VertexCount);
         m_QuadIndexBuffer->MarkRendered();
     }
     else
     {
-        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndicesPooled ? m_IndexBuffer->GetName() : 0);
-        const void* indices = m_IndicesPooled ? nullptr : m_Indices.data();
+        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        const void* indices =
+            m_Pooled ? reinterpret_cast<const void*>(static_cast<uintptr_t>(m_IndexOffset)) : CpuIndices();
         DrawElementsGLES20(m_Device, topology, m_IndexCount, indices, m_VertexCount);
     }
-    if (m_VerticesPooled)
-        m_VertexBuffer->MarkRendered();
-    if (m_IndicesPooled)
-        m_IndexBuffer->MarkRendered();
+    if (m_Pooled)
+        m_ChunkBuffer->MarkRendered();
     ResetChunk();
+}
+
+void DynamicGLES3VBO::PrepareQuadIndices(uint32_t quads)
+{
+    const int bytes = static_cast<int>(quads * 12);
+    // The list never changes, so a buffer still read by earlier draws can be drawn from again.
+    if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->GetSize() >= bytes)
+        return;
+    if (m_QuadIndexBuffer != nullptr)
+    {
+        DeleteChunkVertexArrays(m_QuadIndexBuffer->GetName());
+        m_QuadIndexBuffer->Release();
+    }
+    std::vector<uint16_t> list;
+    list.reserve(quads * 6);
+    for (uint32_t k = 0; k < quads * 4; k += 4)
+        list.insert(list.end(),
+                    {uint16_t(k + 1), uint16_t(k + 2), uint16_t(k), uint16_t(k + 2), uint16_t(k + 3), uint16_t(k)});
+    m_QuadIndexBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(bytes, kDataBufferStaticIndex);
+    m_QuadIndexBuffer->Allocate(bytes, list.data());
 }
 
 void DynamicGLES3VBO::RecreateBuffers()
 {
     // The pool dropped its buffers with the context; these go the same way.
-    for (DataBufferGLES30** buffer : {&m_VertexBuffer, &m_IndexBuffer, &m_QuadIndexBuffer})
+    for (DataBufferGLES30** buffer : {&m_ChunkBuffer, &m_QuadIndexBuffer})
     {
         if (*buffer != nullptr)
         {
@@ -288,9 +224,7 @@ void DynamicGLES3VBO::RecreateBuffers()
         }
         *buffer = nullptr;
     }
-    m_VerticesMapped = m_IndicesMapped = false;
-    m_VerticesPooled = m_IndicesPooled = false;
-    m_VertexCount = m_IndexCount = 0;
+    ResetChunk();
     // The arrays went with the context too.
     for (ChunkVertexArray& kept : m_ChunkVertexArrays)
         kept.vertexArray = 0;

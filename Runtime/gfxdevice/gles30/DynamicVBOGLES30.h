@@ -1,16 +1,14 @@
 #pragma once
 // The OpenGL ES 3 device's buffer for geometry written anew every draw.
-// Chunks of 1 KB and more are written straight into a vertex and an index
-// buffer mapped with invalidation and explicit flushing (or uploaded into
-// them where mapping is not used); smaller ones are drawn from two CPU
-// arrays. The two buffers and the quad index list are taken from the pool
-// once and kept while they are large enough: every chunk starts at offset 0
-// of the same names, so a chunk of the layout before it finds its attribute
-// pointers and bindings already in place: a chunk in the buffers draws
-// from a vertex array kept for its layout, so chunks of other layouts and
-// those in CPU arrays (which only the default vertex array can point at)
-// between two of one layout point nothing again. Invalidation gives each
-// write fresh storage, so earlier draws still read their own. Main thread.
+// A chunk is written into CPU memory. One of 1 KB of vertices and more goes
+// to GL whole in one upload: its vertices, then its indices, into one kept
+// buffer that serves as both the vertex and the index buffer, and is drawn
+// from a vertex array kept for its layout (and index list), which holds
+// that buffer as its index buffer, so a chunk sends the upload, the array's
+// bind when the layout changes and the draw. The upload gives the buffer
+// fresh storage, so earlier draws still read their own. Smaller chunks are
+// drawn from the CPU arrays through the default vertex array, whose
+// pointers stay for the next one. Main thread.
 
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
@@ -38,48 +36,40 @@ public:
     /// Forgets the chunk and the quad list (their names died with the context).
     void RecreateBuffers() override;
 
-    /// Whether the chunk in progress lives in pooled buffers (tests).
-    bool ChunkVerticesArePooled() const { return m_VerticesPooled; }
-    bool ChunkIndicesArePooled() const { return m_IndicesPooled; }
+    /// Whether the chunk in progress goes into the kept buffer (tests).
+    bool ChunkVerticesArePooled() const { return m_Pooled; }
 
 private:
-    /// A vertex array recorded for one layout of chunks in the kept vertex buffer.
+    /// A vertex array recorded for one layout of chunks in the kept buffer and
+    /// the index buffer it holds (the kept buffer, or the quad list).
     struct ChunkVertexArray
     {
         VertexLayoutGLES30 layout;
+        GLuint indexBuffer = 0;
         GLuint vertexArray = 0;
     };
     static constexpr int kChunkVertexArrays = 4;
 
     void ResetChunk();
-    /// The kept array of the layout, recorded first when there is none.
-    GLuint FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout);
-    /// Deletes the kept arrays before the vertex buffer they point at is
-    /// replaced by one of at least bytes (a new buffer may take the old name).
-    void ForgetChunkVertexArraysBeforeGrowing(uint32_t bytes);
-    void DeleteChunkVertexArrays();
-    /// The kept buffer, first replaced by one of at least bytes when it is smaller.
-    static DataBufferGLES30* KeptBuffer(DataBufferGLES30*& buffer, uint32_t bytes, int usage);
-    /// Flushes and unmaps what was written of a mapped chunk, or uploads a CPU
-    /// array of at least smallest bytes into the kept buffer; true when the chunk is drawn from the buffer.
-    static bool FinishChunkBuffer(DataBufferGLES30*& buffer, bool mapped, uint32_t bytes, uint32_t smallest,
-                                  int usage, const void* cpu);
-    /// The smallest index array that goes into the kept buffer: with the
-    /// vertices in theirs a chunk draws from a vertex array of its layout,
-    /// which cannot read indices in CPU memory, so then any; otherwise 1 KB.
-    uint32_t SmallestPooledIndexBytes() const { return m_VerticesPooled ? 1 : kPooledChunkBytes; }
+    /// The kept array of the layout and index buffer, recorded first when there is none.
+    GLuint FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout, GLuint indexBuffer);
+    /// Deletes the kept arrays that hold the index buffer (before it is
+    /// released: a new buffer may take its name), or all of them for 0.
+    void DeleteChunkVertexArrays(GLuint indexBuffer = 0);
+    /// The quad list holds at least quads' indices (a larger one replaces it).
+    void PrepareQuadIndices(uint32_t quads);
+    /// The indices in CPU memory: after the chunk's largest vertex array.
+    uint16_t* CpuIndices() { return reinterpret_cast<uint16_t*>(m_Memory.data() + m_IndexOffset); }
 
     GfxDeviceGLES20& m_Device;
-    std::vector<uint8_t> m_Vertices;
-    std::vector<uint16_t> m_Indices;
-    DataBufferGLES30* m_VertexBuffer = nullptr;
-    DataBufferGLES30* m_IndexBuffer = nullptr;
+    /// The chunk's vertices, then (from m_IndexOffset) its indices.
+    std::vector<uint8_t> m_Memory;
+    uint32_t m_IndexOffset = 0;
+    /// Holds a chunk of the kept kind's vertices and indices.
+    DataBufferGLES30* m_ChunkBuffer = nullptr;
     DataBufferGLES30* m_QuadIndexBuffer = nullptr;
-    bool m_VerticesMapped = false;
-    bool m_IndicesMapped = false;
-    /// The chunk in progress lives in the kept buffers.
-    bool m_VerticesPooled = false;
-    bool m_IndicesPooled = false;
+    /// The chunk in progress goes into the kept buffer.
+    bool m_Pooled = false;
     int m_Kind = kDrawIndexedTriangles;
     uint32_t m_ChannelMask = 0;
     uint32_t m_Stride = 0;

@@ -1,8 +1,8 @@
 // The OpenGL ES 3 device's own buffers on Mesa, checked by read-back: mesh
 // streams in pooled buffers drawn through cached vertex arrays, streams
 // rewritten through their ring of three, indices kept out of reuse while in
-// flight, quads, rebuilt buffers, dynamic chunks in CPU memory or mapped
-// pooled buffers, and the uniform buffers of programs' matrices.
+// flight, quads, rebuilt buffers, dynamic chunks in CPU memory or uploaded
+// whole into the kept buffer, and the uniform buffers of programs' matrices.
 
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
@@ -147,6 +147,34 @@ TEST_P(GLES3Buffers, EachVertexArrayKeepsTheIndexBufferItWasLeftWith)
     DeleteVertexArrays(2, arrays);
     DeleteBuffers(3, buffers);
     Invalidate();
+}
+
+TEST_P(GLES3Buffers, WritingAnIndexBufferLeavesTheBoundVertexArraysIndexBuffer)
+{
+    // A mesh's index upload while another mesh's vertex array is bound (a
+    // script rebuilding its mesh between draws) must not become that array's
+    // index buffer, which its next draw would then bind again.
+    const uint8_t red[4] = {255, 0, 0, 255};
+    const uint8_t green[4] = {0, 255, 0, 255};
+    GLES3VBO* first = MakeMesh(red, kStreamModeWritePersist);
+    EXPECT_EQ(DrawnColor([&] { first->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
+              (std::vector<int>{255, 0, 0}));
+    GLint array = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &array);
+    ASSERT_NE(array, 0) << "the mesh draws from a vertex array of its own";
+    GLES3VBO* second = MakeMesh(green, kStreamModeWritePersist);
+    GLint stillBound = 0;
+    GLint indices = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &stillBound);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &indices);
+    EXPECT_EQ(stillBound, array);
+    EXPECT_EQ(static_cast<GLuint>(indices), first->GetIndexBuffer());
+    EXPECT_EQ(DrawnColor([&] { second->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
+              (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(DrawnColor([&] { first->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
+              (std::vector<int>{255, 0, 0}));
+    m_Device->DeleteVBO(first);
+    m_Device->DeleteVBO(second);
 }
 
 TEST_P(GLES3Buffers, StreamsDrawThroughAtMostEightCachedVertexArrays)
@@ -335,7 +363,7 @@ struct ES3ChunkVertex
     uint8_t color[4];
 };
 
-TEST_P(GLES3Buffers, ChunksOfAKilobyteAndMoreAreWrittenIntoMappedPooledBuffers)
+TEST_P(GLES3Buffers, ChunksOfAKilobyteAndMoreGoIntoTheKeptBuffer)
 {
     DynamicVBO& dynamic = m_Device->GetDynamicVBO();
     auto& chunks = static_cast<DynamicGLES3VBO&>(dynamic);
@@ -481,6 +509,67 @@ TEST_P(GLES3Buffers, ChunksInTheBuffersDrawFromAVertexArrayOfTheirLayout)
     }
     EXPECT_NE(otherLayoutArray, 0);
     EXPECT_NE(otherLayoutArray, firstLayoutArray) << "a layout of its own";
+}
+
+TEST_P(GLES3Buffers, AChunkInTheBufferGoesToGLAsOneUploadOfTheVerticesAndIndicesWritten)
+{
+    // The kept buffer holds the chunk's vertices and then its indices, and is
+    // its vertex array's index buffer; a chunk that writes fewer vertices
+    // than it asked room for has its indices moved down behind them.
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    const uint32_t mask = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
+    struct Case
+    {
+        uint32_t asked;
+        uint32_t written;
+        uint8_t color[4];
+    };
+    const Case cases[] = {
+        {600, 600, {255, 0, 0, 255}},
+        {600, 100, {0, 255, 0, 255}},
+        {400, 68, {0, 0, 255, 255}},
+        {68, 68, {255, 255, 0, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(dynamic.GetChunk(mask, c.asked, c.asked / 4 * 6, kDrawIndexedTriangles, &vertices, &indices));
+        // Whatever the room beyond the chunk holds must not be drawn.
+        std::memset(vertices, 0x7F, sizeof(ES3ChunkVertex) * c.asked);
+        std::memset(indices, 0x7F, 2u * (c.asked / 4 * 6));
+        auto* out = static_cast<ES3ChunkVertex*>(vertices);
+        auto* outIndices = static_cast<uint16_t*>(indices);
+        static const float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (uint32_t v = 0; v < c.written; ++v)
+            out[v] = {{kCorners[v % 4][0], kCorners[v % 4][1], 0.0f}, {c.color[0], c.color[1], c.color[2], 255}};
+        for (uint32_t q = 0; q < c.written / 4; ++q)
+        {
+            const uint16_t base = static_cast<uint16_t>(q * 4);
+            const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                      base, uint16_t(base + 2), uint16_t(base + 3)};
+            std::memcpy(outIndices + q * 6, quad, sizeof(quad));
+        }
+        const uint32_t indexCount = c.written / 4 * 6;
+        dynamic.ReleaseChunk(c.written, indexCount);
+        m_Device->GetFrameStats().ResetCounters();
+        EXPECT_EQ(DrawnColor([&] { dynamic.DrawChunk(MeshChannels()); }),
+                  (std::vector<int>{c.color[0], c.color[1], c.color[2]}))
+            << c.written << " of " << c.asked;
+        EXPECT_EQ(m_Device->GetFrameStats().triangles, static_cast<int>(c.written / 2)) << c.written;
+        GLint vertexBuffer = 0;
+        GLint indexBuffer = 0;
+        GLint size = 0;
+        glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &vertexBuffer);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &indexBuffer);
+        ASSERT_NE(vertexBuffer, 0) << c.written;
+        EXPECT_EQ(indexBuffer, vertexBuffer) << c.written;
+        glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(vertexBuffer));
+        glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+        const uint32_t vertexBytes = (c.written * sizeof(ES3ChunkVertex) + 63) / 64 * 64;
+        EXPECT_EQ(size, static_cast<GLint>(vertexBytes + indexCount * 2)) << c.written << " of " << c.asked;
+    }
 }
 
 TEST_P(GLES3Buffers, QuadChunksDrawTwoTrianglesPerFourVertices)

@@ -70,6 +70,41 @@ int CountBytesUnlikeGLsRead(const std::vector<uint8_t>& memory, int imageWidth, 
     return wrong;
 }
 
+/// Yellow, depth 0.25 and stencil 3 in the framebuffer behind the device's
+/// back, with every state GL held put back: a clear that reaches GL covers them.
+void MarkBehindTheDevice(GLint framebuffer)
+{
+    GLfloat color[4], depth = 0;
+    GLint stencil = 0;
+    GLboolean colorMask[4], depthMask = GL_FALSE;
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, color);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencil);
+    const GLint stencilMask = GetInteger(GL_STENCIL_WRITEMASK);
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    const GLint bound = GetInteger(GL_FRAMEBUFFER_BINDING);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(1, 1, 0, 1);
+    glClearDepthf(0.25f);
+    glClearStencil(3);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClearColor(color[0], color[1], color[2], color[3]);
+    glClearDepthf(depth);
+    glClearStencil(stencil);
+    glStencilMask(static_cast<GLuint>(stencilMask));
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    glDepthMask(depthMask);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
 class GLESDevice : public DeviceTest
 {
 };
@@ -384,39 +419,7 @@ TEST_P(GLESDevice, AClearReachesGLUnlessItsBuffersStillHoldItsValues)
             device.CreateRenderColorSurface(device.AllocTextureID(), 4, 4, 1, kTextureDimension2D, kRTFormatARGB32, 0);
         device.Clear(kGfxClearColor, red, 1.0f, 0);
         const GLint backFramebuffer = GetInteger(GL_FRAMEBUFFER_BINDING);
-        // Yellow, depth 0.25 and stencil 3 in the back buffer behind the device's back, with
-        // every state GL held put back: a clear that reaches GL covers them.
-        const auto mark = [backFramebuffer] {
-            GLfloat color[4], depth = 0;
-            GLint stencil = 0;
-            GLboolean colorMask[4], depthMask = GL_FALSE;
-            glGetFloatv(GL_COLOR_CLEAR_VALUE, color);
-            glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
-            glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencil);
-            const GLint stencilMask = GetInteger(GL_STENCIL_WRITEMASK);
-            glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-            glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-            const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-            const GLint bound = GetInteger(GL_FRAMEBUFFER_BINDING);
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(backFramebuffer));
-            glDisable(GL_SCISSOR_TEST);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glDepthMask(GL_TRUE);
-            glStencilMask(0xFF);
-            glClearColor(1, 1, 0, 1);
-            glClearDepthf(0.25f);
-            glClearStencil(3);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            glClearColor(color[0], color[1], color[2], color[3]);
-            glClearDepthf(depth);
-            glClearStencil(stencil);
-            glStencilMask(static_cast<GLuint>(stencilMask));
-            glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
-            glDepthMask(depthMask);
-            if (scissor)
-                glEnable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-        };
+        const auto mark = [backFramebuffer] { MarkBehindTheDevice(backFramebuffer); };
         const auto depthState = [&](int function, int write) {
             GfxDepthStateDesc desc;
             desc.depthFunc = static_cast<uint8_t>(function);
@@ -551,6 +554,84 @@ TEST_P(GLESDevice, AClearReachesGLUnlessItsBuffersStillHoldItsValues)
         }
         device.DestroyRenderSurface(other);
     }
+}
+
+TEST_P(GLESDevice, AFreshTargetsClearOnBindGoesIntoTheFirstClearMadeOnIt)
+{
+    // The back buffer is cleared to black, depth 1 and stencil 0 when a frame
+    // first binds it. Made with the frame's first clear in one glClear, each
+    // buffer still holds that clear's value or the one the caller asked for,
+    // over the marked buffers.
+    const float blue[4] = {0, 0, 1, 1};
+    const ColorRGBAf green[4] = {ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 1, 0, 1),
+                                 ColorRGBAf(0, 1, 0, 1)};
+    struct Case
+    {
+        const char* what;
+        bool stencilTarget;
+        uint32_t flags;
+        float depth;
+        std::vector<int> color;
+        /// What a quad at depth 0.5 tested against depth (less) or stencil (equal 0) leaves.
+        std::vector<int> probed;
+    } cases[] = {
+        {"colour", false, kGfxClearColor, 1.0f, {0, 0, 255}, {0, 255, 0}},
+        {"depth", false, kGfxClearDepth, 0.375f, {0, 0, 0}, {0, 0, 0}},
+        {"colour on a stencil target", true, kGfxClearColor, 1.0f, {0, 0, 255}, {0, 255, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        RecreateDevice(Level(), kSize, kSize, !c.stencilTarget, c.stencilTarget);
+        GfxDevice& device = *m_Device;
+        SetPassThroughState();
+        device.DisableScissor();
+        device.Clear(kGfxClearColor, blue, 1.0f, 0);
+        device.EndFrame();
+        device.BeginFrame();
+        MarkBehindTheDevice(GetInteger(GL_FRAMEBUFFER_BINDING));
+        device.Clear(c.flags, blue, c.depth, 0);
+        Pixels pixels = ReadBack();
+        EXPECT_EQ((std::vector<int>{pixels[0], pixels[1], pixels[2]}), c.color) << c.what << ": colour";
+        GfxDepthStateDesc depth;
+        depth.depthFunc = c.stencilTarget ? kCompareDisabled : kCompareLess;
+        depth.depthWrite = 0;
+        device.SetDepthState(device.CreateDepthState(depth));
+        GfxStencilStateDesc stencil;
+        stencil.enabled = c.stencilTarget ? 1 : 0;
+        stencil.frontFunc = stencil.backFunc = kCompareEqual;
+        device.SetStencilState(device.CreateStencilState(stencil), 0);
+        DrawColoredQuad(green);
+        pixels = ReadBack();
+        EXPECT_EQ((std::vector<int>{pixels[0], pixels[1], pixels[2]}), c.probed)
+            << c.what << ": " << (c.stencilTarget ? "stencil" : "depth");
+    }
+}
+
+TEST_P(GLESDevice, AScissorBoxOverTheWholeTargetClearsWithTheTestLeftOff)
+{
+    GfxDevice& device = *m_Device;
+    const float red[4] = {1, 0, 0, 1};
+    const float blue[4] = {0, 0, 1, 1};
+    RenderSurfaceHandle color =
+        device.CreateRenderColorSurface(device.AllocTextureID(), kSize, kSize, 1, kTextureDimension2D, kRTFormatARGB32, 0);
+    device.SetRenderTargets(1, &color, nullptr, 0, -1);
+    device.DisableScissor();
+    device.Clear(kGfxClearColor, red, 1.0f, 0);
+    ASSERT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    device.SetScissorRect(0, 0, kSize, kSize);
+    device.Clear(kGfxClearColor, blue, 1.0f, 0);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    device.SetScissorRect(0, 0, kSize, kSize - 1);
+    device.Clear(kGfxClearColor, red, 1.0f, 0);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST)) << "a box a row short clips";
+    device.DisableScissor();
+    const Pixels pixels = ReadBack();
+    const size_t top = static_cast<size_t>(kSize - 1) * kSize * 4;
+    EXPECT_EQ((std::vector<int>{pixels[top], pixels[top + 1], pixels[top + 2]}), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ((std::vector<int>{pixels[0], pixels[1], pixels[2]}), (std::vector<int>{255, 0, 0}));
+    RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+    device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+    device.DestroyRenderSurface(color);
 }
 
 /// The channels further than one step from Python's.

@@ -497,6 +497,17 @@ TEST(AllocationRecord, RecordsAreKeptOncePerKey)
     EXPECT_EQ(record.owner, reinterpret_cast<const void*>(0x2000)) << "no owner: the key itself";
     EXPECT_EQ(GetAllocationRecordCount(), count + 2);
 
+    // A resize keeps the record's owner and place and adds none; an unknown key gets none.
+    const size_t bytes = GetAllocationRecordBytes();
+    EXPECT_TRUE(ResizeAllocationRecord(0x1000, 1000));
+    EXPECT_FALSE(ResizeAllocationRecord(0x3000, 8));
+    ASSERT_TRUE(FindAllocationRecord(0x1000, record));
+    EXPECT_EQ(record.size, 1000);
+    EXPECT_EQ(record.owner, &owner);
+    EXPECT_EQ(record.line, 10);
+    EXPECT_EQ(GetAllocationRecordBytes(), bytes + 744);
+    EXPECT_EQ(GetAllocationRecordCount(), count + 2);
+
     UnregisterAllocationRecord(0);
     UnregisterAllocationRecord(0x3000);
     UnregisterAllocationRecord(0x1000);
