@@ -24,9 +24,6 @@ enum RefusedKind : unsigned
     kRefusedSweep = 256,
 };
 
-/// Beyond this a body's bounds are no use to the broadphase.
-constexpr NxReal kWorldLimit = 1.0e6f;
-
 bool Finite(NxReal value)
 {
     return NxIsFinite(value);
@@ -404,7 +401,7 @@ bool KitActor::RefusePose(const NxMat34& pose, const char* call)
 {
     if (Refuse(pose.isFinite(), kRefusedPose, call))
         return true;
-    if (std::fabs(pose.t.x) <= kWorldLimit && std::fabs(pose.t.y) <= kWorldLimit && std::fabs(pose.t.z) <= kWorldLimit)
+    if (WithinWorldLimit(pose.t))
         return false;
     // Composed with the centre of mass, a position near float's end overflows.
     if ((m_Refused & kRefusedFarPose) == 0)

@@ -116,7 +116,7 @@ void NxShapeDesc::setToDefault()
 
 bool NxShapeDesc::isValid() const
 {
-    if (!localPose.isFinite() || group >= 32 || materialIndex == 0xFFFF)
+    if (!localPose.isFinite() || !WithinWorldLimit(localPose.t) || group >= 32 || materialIndex == 0xFFFF)
         return false;
     if (static_cast<int>(type) < 0 || static_cast<int>(type) > NX_SHAPE_COMPOUND)
         return false;

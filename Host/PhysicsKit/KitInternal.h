@@ -19,6 +19,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -30,6 +31,15 @@
 static_assert(sizeof(btScalar) == 4, "the kit is single precision, as Debian's default Bullet libraries are");
 
 inline constexpr NxReal kPi = 3.14159265358979f;
+/// Beyond this a body's bounds are no use to the broadphase, and a pose
+/// composed with another one near float's end overflows.
+inline constexpr NxReal kWorldLimit = 1.0e6f;
+
+/// Whether each coordinate is within the world's limit (false for NaN).
+inline bool WithinWorldLimit(const NxVec3& v)
+{
+    return std::fabs(v.x) <= kWorldLimit && std::fabs(v.y) <= kWorldLimit && std::fabs(v.z) <= kWorldLimit;
+}
 
 class KitActor;
 class KitScene;

@@ -80,9 +80,9 @@ public:
 protected:
     void SetLocalPoseUnlocked(const NxMat34& pose)
     {
-        if (!pose.isFinite())
+        if (!pose.isFinite() || !WithinWorldLimit(pose.t))
         {
-            KIT_REPORT(NXE_INVALID_PARAMETER, "NxShape::setLocalPose: a NaN or infinite pose is refused");
+            KIT_REPORT(NXE_INVALID_PARAMETER, "NxShape::setLocalPose: a NaN, infinite or far pose is refused");
             return;
         }
         core.localPose = pose;

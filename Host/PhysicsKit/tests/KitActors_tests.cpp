@@ -509,6 +509,20 @@ TEST_F(KitActors, FiniteInputThatOverflowsIsRefusedOrStoppedWithoutANaN)
          [](NxActor& body) { body.setGlobalPosition(NxVec3(0, 1e30f, 0)); }, 1},
         {"a centre of mass near float's end",
          [](NxActor& body) { body.setCMassOffsetLocalPosition(NxVec3(3e38f, 3e38f, 0)); }, 1},
+        // A collider's centre scaled by its object's transform: composed with
+        // the body's frame it overflowed, and the body's pose was infinite.
+        {"a shape moved near float's end",
+         [](NxActor& body) {
+             body.getShapes()[0]->setLocalPose(NxMat34{NxMat33(), NxVec3(1.75e38f, 3.03e38f, 1.02e38f)});
+         },
+         1},
+        {"a shape made near float's end",
+         [](NxActor& body) {
+             NxCapsuleShapeDesc far;
+             far.localPose.t = NxVec3(1.75e38f, 3.03e38f, 1.02e38f);
+             EXPECT_EQ(body.createShape(far), nullptr);
+         },
+         1},
         {"an impulse the body's mass cannot hold",
          [](NxActor& body) {
              body.setMass(1e-30f);
