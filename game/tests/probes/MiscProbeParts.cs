@@ -307,6 +307,9 @@ namespace GameProbes
             kept.AddComponent<KeepAcrossScenes>();
             new GameObject("Dropped");
             s_Reloaded = true;
+            // The reloaded probe opens misc.txt again; this writer must be
+            // shut first, not left to the collector's timing.
+            m_Log.Close();
             Application.LoadLevel(0);
         }
 
