@@ -1,12 +1,60 @@
 #include "Runtime/Mono/assemblies/AssemblyCodeCheck.h"
 
-#include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace AssemblyImage
 {
 namespace
 {
+enum class Operand : uint8_t
+{
+    None, Byte, Short, Int, Long, Branch8, Branch32, Switch,
+    Method, Field, Type, Signature, String, AnyToken,
+    Unknown,
+};
+
+constexpr Operand OperandOf(uint8_t op)
+{
+    if (op <= 0x0D || (op >= 0x14 && op <= 0x1E) || (op >= 0x24 && op <= 0x26) || (op >= 0x2A && op <= 0x2A) ||
+        (op >= 0x46 && op <= 0x6E) || (op >= 0x76 && op <= 0x78) || op == 0x7A || (op >= 0x82 && op <= 0x8B) ||
+        op == 0x8E || (op >= 0x90 && op <= 0xA2) || (op >= 0xB3 && op <= 0xBA) || op == 0xC3 ||
+        (op >= 0xD1 && op <= 0xDC) || op == 0xDF || op == 0xE0)
+        return Operand::None;
+    if (op >= 0x0E && op <= 0x13)
+        return Operand::Byte;
+    switch (op)
+    {
+    case 0x1F: return Operand::Byte;
+    case 0x20: case 0x22: return Operand::Int;
+    case 0x21: case 0x23: return Operand::Long;
+    case 0x27: case 0x28: case 0x6F: case 0x73: return Operand::Method;
+    case 0x29: return Operand::Signature;
+    case 0x45: return Operand::Switch;
+    case 0x70: case 0x71: case 0x74: case 0x75: case 0x79: case 0x81: case 0x8C: case 0x8D: case 0x8F:
+    case 0xA3: case 0xA4: case 0xA5: case 0xC2: case 0xC6: return Operand::Type;
+    case 0x72: return Operand::String;
+    case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F: case 0x80: return Operand::Field;
+    case 0xD0: return Operand::AnyToken;
+    case 0xDD: return Operand::Branch32;
+    case 0xDE: return Operand::Branch8;
+    default: break;
+    }
+    if (op >= 0x2B && op <= 0x37)
+        return Operand::Branch8;
+    if (op >= 0x38 && op <= 0x44)
+        return Operand::Branch32;
+    return Operand::Unknown;
+}
+
+/// Every one-byte opcode's operand, looked up once an instruction.
+constexpr std::array<Operand, 256> kOperands = [] {
+    std::array<Operand, 256> operands{};
+    for (int op = 0; op < 256; ++op)
+        operands[op] = OperandOf(static_cast<uint8_t>(op));
+    return operands;
+}();
+
 class MethodBodyCheck
 {
 public:
@@ -14,46 +62,6 @@ public:
         : m_File(file), m_Metadata(metadata), m_Rows(layout.rows), m_TableOffsets(layout.offsets),
           m_RowSizes(layout.rowSizes)
     {
-    }
-
-    enum class Operand : uint8_t
-    {
-        None, Byte, Short, Int, Long, Branch8, Branch32, Switch,
-        Method, Field, Type, Signature, String, AnyToken,
-        Unknown,
-    };
-
-    static Operand OperandOf(uint8_t op)
-    {
-        if (op <= 0x0D || (op >= 0x14 && op <= 0x1E) || (op >= 0x24 && op <= 0x26) || (op >= 0x2A && op <= 0x2A) ||
-            (op >= 0x46 && op <= 0x6E) || (op >= 0x76 && op <= 0x78) || op == 0x7A || (op >= 0x82 && op <= 0x8B) ||
-            op == 0x8E || (op >= 0x90 && op <= 0xA2) || (op >= 0xB3 && op <= 0xBA) || op == 0xC3 ||
-            (op >= 0xD1 && op <= 0xDC) || op == 0xDF || op == 0xE0)
-            return Operand::None;
-        if (op >= 0x0E && op <= 0x13)
-            return Operand::Byte;
-        switch (op)
-        {
-        case 0x1F: return Operand::Byte;
-        case 0x20: case 0x22: return Operand::Int;
-        case 0x21: case 0x23: return Operand::Long;
-        case 0x27: case 0x28: case 0x6F: case 0x73: return Operand::Method;
-        case 0x29: return Operand::Signature;
-        case 0x45: return Operand::Switch;
-        case 0x70: case 0x71: case 0x74: case 0x75: case 0x79: case 0x81: case 0x8C: case 0x8D: case 0x8F:
-        case 0xA3: case 0xA4: case 0xA5: case 0xC2: case 0xC6: return Operand::Type;
-        case 0x72: return Operand::String;
-        case 0x7B: case 0x7C: case 0x7D: case 0x7E: case 0x7F: case 0x80: return Operand::Field;
-        case 0xD0: return Operand::AnyToken;
-        case 0xDD: return Operand::Branch32;
-        case 0xDE: return Operand::Branch8;
-        default: break;
-        }
-        if (op >= 0x2B && op <= 0x37)
-            return Operand::Branch8;
-        if (op >= 0x38 && op <= 0x44)
-            return Operand::Branch32;
-        return Operand::Unknown;
     }
 
     static Operand OperandOfPrefixed(uint8_t op)
@@ -81,22 +89,25 @@ public:
             uint32_t length = 0;
             return table == 0x70 && HeapEntryAt(m_File, m_Metadata.userStrings, row, data, length);
         }
-        auto among = [table](std::initializer_list<uint32_t> tables) {
-            return std::find(tables.begin(), tables.end(), table) != tables.end();
+        constexpr auto among = [](std::initializer_list<uint32_t> tables) {
+            uint64_t mask = 0;
+            for (uint32_t table : tables)
+                mask |= 1ull << table;
+            return mask;
         };
-        bool kind = false;
+        uint64_t kinds = 0;
         switch (operand)
         {
-        case Operand::Method: kind = among({kMethodDef, kMemberRef, kMethodSpec}); break;
-        case Operand::Field: kind = among({kField, kMemberRef}); break;
-        case Operand::Type: kind = among({kTypeDef, kTypeRef, kTypeSpec}); break;
-        case Operand::Signature: kind = among({kStandAloneSig}); break;
+        case Operand::Method: kinds = among({kMethodDef, kMemberRef, kMethodSpec}); break;
+        case Operand::Field: kinds = among({kField, kMemberRef}); break;
+        case Operand::Type: kinds = among({kTypeDef, kTypeRef, kTypeSpec}); break;
+        case Operand::Signature: kinds = among({kStandAloneSig}); break;
         case Operand::AnyToken:
-            kind = among({kTypeDef, kTypeRef, kTypeSpec, kMethodDef, kMemberRef, kMethodSpec, kField});
+            kinds = among({kTypeDef, kTypeRef, kTypeSpec, kMethodDef, kMemberRef, kMethodSpec, kField});
             break;
         default: break;
         }
-        return kind && row >= 1 && row <= m_Rows[table];
+        return table < 64 && ((kinds >> table) & 1) != 0 && row >= 1 && row <= m_Rows[table];
     }
 
     /// Walks one method's instructions; false with the fault.
@@ -108,7 +119,7 @@ public:
         {
             const size_t start = at;
             uint8_t op = code[at++];
-            Operand operand = OperandOf(op);
+            Operand operand = kOperands[op];
             if (op == 0xFE)
             {
                 if (at >= size)

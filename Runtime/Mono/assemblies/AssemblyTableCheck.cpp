@@ -1,7 +1,6 @@
 #include "Runtime/Mono/assemblies/AssemblyTableCheck.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace AssemblyImage
 {
@@ -50,9 +49,14 @@ public:
         // A flag some compilers set: four bytes of extra data after the counts.
         if (heapSizes & 0x40)
             at += 4;
+        m_StringsEnd = WholeStringsEnd();
         for (int table = 0; table < kTableCount; ++table)
         {
-            const uint64_t rowSize = RowSize(table);
+            // The column widths hang on the row counts alone: worked out once a table, not once a row.
+            uint64_t rowSize = 0;
+            const std::vector<Column>& columns = ColumnsOf(table);
+            for (size_t i = 0; i < columns.size(); ++i)
+                rowSize += m_ColumnSizes[i] = static_cast<uint8_t>(ColumnSize(columns[i]));
             if (!stream.Has(at, 0) || rowSize * m_Rows[table] > stream.Size() - at)
             {
                 error = "table 0x" + Hex(table) + " runs past the end of its stream";
@@ -62,7 +66,7 @@ public:
             m_RowSizes[table] = static_cast<size_t>(rowSize);
             for (uint32_t row = 0; row < m_Rows[table]; ++row)
             {
-                if (!CheckRow(stream, at, table, row, error))
+                if (!CheckRow(stream, at, table, row, columns, error))
                     return false;
                 at += static_cast<size_t>(rowSize);
             }
@@ -102,23 +106,21 @@ private:
         }
         return 0;
     }
-    uint64_t RowSize(int table) const
+    /// One past the string heap's last terminator: a string starting below
+    /// it ends inside the heap, one starting at or past it runs off the end.
+    size_t WholeStringsEnd() const
     {
-        uint64_t size = 0;
-        for (const Column& column : ColumnsOf(table))
-            size += ColumnSize(column);
-        return size;
+        const Heap& heap = m_Metadata.strings;
+        if (!heap.present)
+            return 0;
+        const uint8_t* bytes = m_File.At(heap.offset);
+        size_t end = heap.size;
+        while (end > 0 && bytes[end - 1] != 0)
+            --end;
+        return end;
     }
 
-    bool StringIsWhole(uint32_t index) const
-    {
-        if (index == 0)
-            return true;
-        const Heap& heap = m_Metadata.strings;
-        if (!heap.present || index >= heap.size)
-            return false;
-        return std::memchr(m_File.At(heap.offset + index), 0, heap.size - index) != nullptr;
-    }
+    bool StringIsWhole(uint32_t index) const { return index == 0 || index < m_StringsEnd; }
     /// The blob at index: its bytes and length, when it lies whole inside the heap.
     bool BlobAt(uint32_t index, const uint8_t*& data, uint32_t& length) const
     {
@@ -156,13 +158,13 @@ private:
         return SignatureKindFits(table, column, length == 0 ? 0xFF : data[0]);
     }
 
-    bool CheckRow(const Bytes& stream, size_t at, int table, uint32_t row, std::string& error)
+    bool CheckRow(const Bytes& stream, size_t at, int table, uint32_t row, const std::vector<Column>& columns,
+                  std::string& error)
     {
-        const std::vector<Column>& columns = ColumnsOf(table);
         for (size_t i = 0; i < columns.size(); ++i)
         {
             const Column& column = columns[i];
-            const size_t size = ColumnSize(column);
+            const size_t size = m_ColumnSizes[i];
             uint32_t value = 0;
             if (size == 2)
                 stream.U16(at, value);
@@ -230,6 +232,9 @@ private:
     std::array<size_t, kTableCount>& m_RowSizes;
     /// The last list start seen per table and column.
     std::array<std::array<uint32_t, 8>, kTableCount> m_ListStarts{};
+    /// The widths of the columns of the table being checked (the widest, Assembly and AssemblyRef, has nine).
+    std::array<uint8_t, 16> m_ColumnSizes{};
+    size_t m_StringsEnd = 0;
     bool m_WideStrings = false;
     bool m_WideGuids = false;
     bool m_WideBlobs = false;

@@ -95,3 +95,41 @@ TEST(AssemblyMetadataCheck, AStringTheCodeLoadsMustLieWholeInItsHeap)
     EXPECT_FALSE(CheckAssemblyMetadata(image.data(), image.size(), error));
     EXPECT_NE(error.find("a token of the wrong kind or past its table"), std::string::npos) << error;
 }
+
+TEST(AssemblyMetadataCheck, ANameMustEndInsideTheStringHeap)
+{
+    // The heap's last name, its terminator and the padding after it: only a
+    // name left without any terminator before the heap's end is refused.
+    const std::vector<uint8_t> whole = ReadBytes(std::filesystem::path(VELTO_MANAGED_DIR) / "VeltoEngine.dll");
+    AssemblyImage::Metadata metadata;
+    std::string error;
+    ASSERT_TRUE(AssemblyImage::FindMetadata(AssemblyImage::Bytes(whole.data(), whole.size()), metadata, error)) << error;
+    const size_t begin = metadata.strings.offset;
+    size_t end = begin + metadata.strings.size;
+    while (whole[end - 1] == 0)
+        --end; // past the padding: `end` is the last name's terminator
+    size_t last = end;
+    while (whole[last - 1] != 0)
+        --last; // the last name's first byte
+    ASSERT_LT(begin, last);
+    const struct
+    {
+        const char* what;
+        size_t from, to; // bytes made 'x'
+        bool passes;
+    } cases[] = {
+        {"the padding after the last terminator", end + 1, begin + metadata.strings.size, true},
+        {"the last terminator and the padding", end, begin + metadata.strings.size, false},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> image = whole;
+        std::fill(image.begin() + c.from, image.begin() + c.to, uint8_t{'x'});
+        error.clear();
+        EXPECT_EQ(CheckAssemblyMetadata(image.data(), image.size(), error), c.passes) << c.what << ": " << error;
+        if (!c.passes)
+        {
+            EXPECT_NE(error.find("a string outside the string heap"), std::string::npos) << c.what << ": " << error;
+        }
+    }
+}
