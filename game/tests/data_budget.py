@@ -29,7 +29,8 @@ BUDGET = os.path.join(ROOT, "game", "content", "budget.json")
 SCREENS = os.path.join(ROOT, "game", "content", "screens")
 DATA_LIMIT = 48 * 1024 * 1024   # bytes the whole Data folder may take
 ATLAS_SIDE = 2048
-KINDS = ("screens", "race art", "fonts", "flags and numbers", "ghosts", "audio", "scenes", "assemblies")
+KINDS = ("screens", "race art", "fonts", "flags and numbers", "ghosts", "audio", "scenes", "assemblies",
+         "compiled code")
 VARIANT = re.compile(r"^(.+)-(1x|2x)$")
 GHOST = re.compile(r"^mountain\d+_(bronze|silver|gold)$")
 FONT_ATLAS = re.compile(r"^dejavu-\d+(px|-1x|-2x)$")   # a pixel size's, or (older) a variant's
@@ -98,7 +99,8 @@ def measure(folder, listing=None):
             if path in read:
                 continue
             inside = os.path.commonpath([managed, path]) == managed
-            sizes["assemblies" if inside else "scenes"] += os.path.getsize(path)
+            kind = ("compiled code" if name.endswith(".dll.so") else "assemblies") if inside else "scenes"
+            sizes[kind] += os.path.getsize(path)
     return sizes
 
 
