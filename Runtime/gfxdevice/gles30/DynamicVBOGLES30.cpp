@@ -14,6 +14,10 @@
 
 namespace
 {
+// The quad list's least room, and the most 16-bit indices can number.
+constexpr uint32_t kQuadListLeast = 256;
+constexpr uint32_t kQuadListMost = 16384;
+
 uint32_t RoundUp64(uint64_t bytes)
 {
     return static_cast<uint32_t>((bytes + 63) / 64 * 64);
@@ -194,18 +198,25 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
 
 void DynamicGLES3VBO::PrepareQuadIndices(uint32_t quads)
 {
-    const int bytes = static_cast<int>(quads * 12);
     // The list never changes, so a buffer still read by earlier draws can be drawn from again.
-    if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->GetSize() >= bytes)
+    if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->GetSize() >= static_cast<int>(quads * 12))
         return;
+    // A new list has room for the next power of two of quads (up to what 16-bit indices
+    // reach): a count creeping up frame by frame, as a growing text's does, would
+    // otherwise make a new list and a new buffer on every frame it grows.
+    uint32_t room = kQuadListLeast;
+    while (room < quads && room < kQuadListMost)
+        room *= 2;
+    room = std::max(room, quads);
+    const int bytes = static_cast<int>(room * 12);
     if (m_QuadIndexBuffer != nullptr)
     {
         DeleteChunkVertexArrays(m_QuadIndexBuffer->GetName());
         m_QuadIndexBuffer->Release();
     }
     std::vector<uint16_t> list;
-    list.reserve(quads * 6);
-    for (uint32_t k = 0; k < quads * 4; k += 4)
+    list.reserve(room * 6);
+    for (uint32_t k = 0; k < room * 4; k += 4)
         list.insert(list.end(),
                     {uint16_t(k + 1), uint16_t(k + 2), uint16_t(k), uint16_t(k + 2), uint16_t(k + 3), uint16_t(k)});
     m_QuadIndexBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(bytes, kDataBufferStaticIndex);
