@@ -115,9 +115,19 @@ public:
     {
         if (TryKeep(block))
             return;
-        size_t size = LowLevelAllocator::GetSize(block);
-        if (size - 1 < kMaxBlockSize && ClassSize(ClassOf(size)) == size && KeepFirst(block, ClassOf(size)))
-            return;
+        FreeRefused(block);
+    }
+    /// The rest of Free, for a block TryKeep has just refused: kept when it is
+    /// the thread's first, freed otherwise. A heap that tried TryKeep itself
+    /// calls this rather than Free, which would try it again.
+    static void FreeRefused(void* block)
+    {
+        if (__builtin_expect(t_State.bytes == kUnarmed, 0))
+        {
+            size_t size = LowLevelAllocator::GetSize(block);
+            if (size - 1 < kMaxBlockSize && ClassSize(ClassOf(size)) == size && KeepFirst(block, ClassOf(size)))
+                return;
+        }
         LowLevelAllocator::Free(block);
     }
 

@@ -196,7 +196,11 @@ __attribute__((noinline)) bool VeltoDefaultAllocator<LLAlloc>::ReleaseSlow(void*
 template <class LLAlloc>
 __attribute__((noinline)) bool VeltoDefaultAllocator<LLAlloc>::FreeRawSlow(void* raw)
 {
-    FreeRaw(raw);
+    // The cache has just refused the block (TryDeallocate asked it).
+    if constexpr (kCached)
+        ThreadBlockCache::FreeRefused(raw);
+    else
+        LLAlloc::Free(raw);
     return true;
 }
 

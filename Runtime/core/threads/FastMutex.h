@@ -1,6 +1,7 @@
 #pragma once
-// A non-recursive lock that enters the kernel only when threads compete: the
-// counter is the number of threads holding or waiting for the lock.
+// Locks that enter the kernel only when threads compete: the counter is the
+// number of threads holding or waiting for the lock. The recursive one lets
+// its owner lock again without touching the counter.
 
 #include "Runtime/core/threads/Semaphore.h"
 
@@ -38,4 +39,48 @@ public:
 private:
     std::atomic<int32_t> m_Count{0};
     Semaphore m_Semaphore;
+};
+
+/// FastMutex that its owner may lock again; every Lock needs its Unlock. A
+/// pthread recursive mutex costs ten times as much uncontended, which the
+/// object model pays for every object it makes or destroys.
+class RecursiveFastMutex
+{
+public:
+    RecursiveFastMutex() = default;
+    RecursiveFastMutex(const RecursiveFastMutex&) = delete;
+    RecursiveFastMutex& operator=(const RecursiveFastMutex&) = delete;
+
+    void Lock()
+    {
+        const void* self = Self();
+        // Only this thread ever stores its own address here, so a relaxed
+        // read that sees it is this thread's own store, still in force.
+        if (m_Owner.load(std::memory_order_relaxed) == self)
+        {
+            ++m_Depth;
+            return;
+        }
+        m_Lock.Lock();
+        m_Owner.store(self, std::memory_order_relaxed);
+        m_Depth = 1;
+    }
+    void Unlock()
+    {
+        if (--m_Depth != 0)
+            return;
+        m_Owner.store(nullptr, std::memory_order_relaxed);
+        m_Lock.Unlock();
+    }
+
+private:
+    static const void* Self()
+    {
+        static thread_local const char t_Marker = 0;
+        return &t_Marker;
+    }
+
+    FastMutex m_Lock;
+    std::atomic<const void*> m_Owner{nullptr};
+    int m_Depth = 0;
 };

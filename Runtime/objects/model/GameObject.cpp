@@ -100,6 +100,7 @@ GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode)
     : EditorExtension(label, mode), m_Components(kMemBaseObject), m_Layer(0), m_Tag(0), m_IsActive(0),
       m_ActiveCached(kActiveStateUnknown), m_IsBeingDestroyed(0), m_IsActivating(0), m_SupportedMessages(0)
 {
+    m_Components.assign_external(reinterpret_cast<ComponentPair*>(m_ComponentRoom), 0, kInlineComponentCount);
     m_ActiveListNode.owner = this;
 }
 

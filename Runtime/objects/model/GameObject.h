@@ -1,7 +1,8 @@
 #pragma once
 // A node of the scene: an ordered list of components (each entry caches its
 // component's class ID, so kind tests and message dispatch need not touch the
-// component), a layer, a tag, a name and an active flag. Active game objects
+// component; the first few entries live in the object itself), a layer, a
+// tag, a name and an active flag. Active game objects
 // are kept in two intrusive lists (tagged and untagged) by which game objects
 // are found by tag or name.
 
@@ -63,6 +64,10 @@ class GameObject : public EditorExtension
         }
     };
     using Container = dynamic_array<ComponentPair>;
+    /// Entries the object holds itself: most game objects have a transform
+    /// and two or three more, and then make and free no list of their own.
+    /// The list moves to the heap when it outgrows them.
+    static constexpr size_t kInlineComponentCount = 4;
 
     /// The cached active state before it is first computed.
     static constexpr std::uint8_t kActiveStateUnknown = 255;
@@ -170,6 +175,7 @@ class GameObject : public EditorExtension
 
 private:
     Container m_Components;
+    alignas(ComponentPair) unsigned char m_ComponentRoom[kInlineComponentCount * sizeof(ComponentPair)];
     std::uint32_t m_Layer;
     std::uint16_t m_Tag;
     std::uint8_t m_IsActive;

@@ -2,7 +2,7 @@
 
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/threads/Mutex.h"
+#include "Runtime/core/threads/FastMutex.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/model/EventManager.h"
@@ -22,11 +22,11 @@ namespace
 {
 // Objects are destroyed from static destructors too, so the lock lives in
 // storage that is never torn down.
-alignas(Mutex) unsigned char g_CreationLockStorage[sizeof(Mutex)];
+alignas(RecursiveFastMutex) unsigned char g_CreationLockStorage[sizeof(RecursiveFastMutex)];
 
-Mutex& CreationLock()
+RecursiveFastMutex& CreationLock()
 {
-    static Mutex* lock = new (g_CreationLockStorage) Mutex();
+    static RecursiveFastMutex* lock = new (g_CreationLockStorage) RecursiveFastMutex();
     return *lock;
 }
 
@@ -109,9 +109,12 @@ Object::Object(MemoryLabel label, ObjectCreationMode /*mode*/)
 
 Object::~Object()
 {
-    BindManagedWrapper(nullptr);
+    // Most objects never had a wrapper or an event: no call for them.
+    if (m_ManagedWrapper != nullptr)
+        BindManagedWrapper(nullptr);
     // Objects deleted without events may still carry nodes; give them back.
-    ReleaseEventList();
+    if (m_EventList != nullptr)
+        ReleaseEventList();
 }
 
 bool Object::ReleaseResources()
@@ -245,8 +248,11 @@ void Object::InsertIntoInstanceIDTable(Object* object)
 
 void Object::RemoveFromInstanceIDTable(Object* object)
 {
-    object->FireEvent(kWillDestroyEvent);
-    object->ReleaseEventList();
+    if (object->m_EventList != nullptr)
+    {
+        object->FireEvent(kWillDestroyEvent);
+        object->ReleaseEventList();
+    }
     const int instanceID = object->m_InstanceID;
     if (g_InstanceIDTable != nullptr && instanceID != 0 && instanceID != kInstanceIDEmptyKey &&
         instanceID != kInstanceIDDeletedKey)

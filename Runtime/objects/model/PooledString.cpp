@@ -8,6 +8,7 @@
 #include "Runtime/core/memory/MemoryManager.h"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -31,9 +32,25 @@ CopyHeader* HeaderOf(std::uintptr_t word)
     return reinterpret_cast<CopyHeader*>(characters - sizeof(CopyHeader));
 }
 
-std::uintptr_t MakeCopy(const char* text, MemoryLabel label)
+// A name in the word: the tag in the low byte (a pointer's low three bits are
+// clear, a copy's are 001), the characters in the bytes after it, zero-filled.
+static_assert(std::endian::native == std::endian::little, "the tag is the word's first byte");
+constexpr std::uintptr_t kInlineTag = 2;
+
+bool IsInline(std::uintptr_t word)
 {
-    const size_t length = std::strlen(text);
+    return (word & 3u) == kInlineTag;
+}
+
+std::uintptr_t MakeInline(const char* text, size_t length)
+{
+    std::uintptr_t word = kInlineTag;
+    std::memcpy(reinterpret_cast<char*>(&word) + 1, text, length);
+    return word;
+}
+
+std::uintptr_t MakeCopy(const char* text, size_t length, MemoryLabel label)
+{
     void* block = AllocateLabelled(sizeof(CopyHeader) + length + 1, 16, label, kAllocateOptionNone, __FILE__, __LINE__);
     if (block == nullptr)
         return reinterpret_cast<std::uintptr_t>(kEmptyString);
@@ -77,7 +94,13 @@ void PooledString::Set(const char* text, MemoryLabel label)
         text = kEmptyString;
     // Build the new value first: text may point into the current copy.
     const char* common = FindCommonString(text);
-    const std::uintptr_t word = common ? reinterpret_cast<std::uintptr_t>(common) : MakeCopy(text, label);
+    std::uintptr_t word;
+    if (common != nullptr)
+        word = reinterpret_cast<std::uintptr_t>(common);
+    else if (const size_t length = std::strlen(text); length <= kInlineLength)
+        word = MakeInline(text, length);
+    else
+        word = MakeCopy(text, length, label);
     Release();
     m_Word = word;
 }
@@ -107,6 +130,8 @@ const char* PooledString::c_str() const
 {
     if (m_Word == 0)
         return kEmptyString;
+    if (IsInline(m_Word))
+        return reinterpret_cast<const char*>(&m_Word) + 1;
     return reinterpret_cast<const char*>(m_Word & ~std::uintptr_t(1));
 }
 

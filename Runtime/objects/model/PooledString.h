@@ -4,15 +4,21 @@
 // or, with the low bit set, at the characters of a reference-counted copy
 // whose header records the label it was allocated under. Copies share the
 // block; counts change atomically, so names may be copied and released on
-// several threads.
+// several threads. A name of up to kInlineLength characters is held in the
+// word itself (its low byte a tag, the characters and NUL after it), so the
+// many short names of a scene make and free no block.
 
 #include "Runtime/core/memory/MemoryLabels.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class PooledString
 {
 public:
+    /// The longest name held in the word.
+    static constexpr size_t kInlineLength = sizeof(std::uintptr_t) - 2;
+
     /// The pool's empty string.
     PooledString();
     ~PooledString() { Release(); }
@@ -27,13 +33,13 @@ public:
     /// Drops this reference; the word becomes 0 (and reads as "").
     void Release();
 
-    /// Never null.
+    /// Never null. A name held in the word points into this string.
     const char* c_str() const;
-    /// True for a counted copy, false for a common string or none.
+    /// True for a counted copy, false for a common string, a name held in the word, or none.
     bool IsOwnedCopy() const { return (m_Word & 1u) != 0; }
-    /// The copy's count, 0 for a common string or none.
+    /// The copy's count, 0 for anything else.
     std::uint32_t GetReferenceCount() const;
-    /// The label a copy was allocated under, -1 for a common string or none.
+    /// The label a copy was allocated under, -1 for anything else.
     MemoryLabel GetCopyLabel() const;
     std::uintptr_t GetWord() const { return m_Word; }
 

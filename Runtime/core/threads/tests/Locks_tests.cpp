@@ -109,6 +109,58 @@ TEST(FastMutex, KeepsACounterConsistentUnderContention)
     EXPECT_EQ(counter, 80000);
 }
 
+TEST(RecursiveFastMutex, OwnerNestsAndOthersWaitForTheOutermostUnlock)
+{
+    RecursiveFastMutex mutex;
+    std::atomic<int> stage{0};
+    std::atomic<bool> otherIn{false};
+    mutex.Lock();
+    mutex.Lock();
+    std::thread other([&] {
+        stage = 1;
+        mutex.Lock();
+        otherIn = true;
+        // The other thread nests too, after the first owner let go.
+        mutex.Lock();
+        mutex.Unlock();
+        mutex.Unlock();
+    });
+    while (stage.load() == 0)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(20ms);
+    mutex.Unlock();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(otherIn.load()) << "an inner unlock let another thread in";
+    mutex.Unlock();
+    other.join();
+    EXPECT_TRUE(otherIn.load());
+    // Free again: this thread takes it at once.
+    mutex.Lock();
+    mutex.Unlock();
+}
+
+TEST(RecursiveFastMutex, KeepsACounterConsistentWhenThreadsNestIt)
+{
+    RecursiveFastMutex mutex;
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i)
+            {
+                mutex.Lock();
+                mutex.Lock();
+                const long seen = counter;
+                mutex.Unlock();
+                counter = seen + 1;
+                mutex.Unlock();
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(counter, 80000);
+}
+
 TEST(MainThread, RecognisesTheMainThreadOnly)
 {
     RegisterMainThread();

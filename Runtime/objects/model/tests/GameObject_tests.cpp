@@ -243,6 +243,49 @@ TEST_F(GameObjectComponents, QueriesFindByClassAndResolveEntries)
     DestroyObjectAndFree(&recording);
 }
 
+TEST_F(GameObjectComponents, ListsInsideAndBeyondTheObjectsOwnRoomKeepTheirOrder)
+{
+    // Counts with the transform: within the room, at it, one past it (the move
+    // to the heap), and well past it (the heap list growing again).
+    for (const int count : {2, int(GameObject::kInlineComponentCount), int(GameObject::kInlineComponentCount) + 1, 11})
+    {
+        SCOPED_TRACE(count);
+        GameObject& gameObject = Make("Many");
+        std::vector<Component*> expected{gameObject.GetTransformPtr()};
+        for (int i = 1; i < count; ++i)
+            expected.push_back(&AddTestComponent<RecordingComponent>(gameObject, std::to_string(i).c_str()));
+        const char* object = reinterpret_cast<const char*>(&gameObject);
+        const char* entries = reinterpret_cast<const char*>(gameObject.GetComponentContainer().data());
+        EXPECT_EQ(entries >= object && entries < object + sizeof(GameObject),
+                  count <= int(GameObject::kInlineComponentCount));
+
+        // Out of the middle, and one added at the end again.
+        gameObject.RemoveComponentAtIndex(1);
+        DestroyObjectAndFree(expected[1]);
+        expected.erase(expected.begin() + 1);
+        expected.push_back(&AddTestComponent<SilentComponent>(gameObject));
+
+        ASSERT_EQ(gameObject.GetComponentCount(), count);
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(gameObject.GetComponentPtrAtIndex(i), expected[size_t(i)]) << i;
+            EXPECT_EQ(expected[size_t(i)]->GetGameObjectPtr(), &gameObject);
+        }
+        EXPECT_EQ(gameObject.FindComponentOfExactClass(ClassID_SilentComponent), expected.back());
+
+        // A copy read back names the same components in the same order.
+        dynamic_array<UInt8> buffer(kMemTempAlloc);
+        WriteObjectToBuffer(gameObject, buffer);
+        GameObject* copy = ProduceObject<GameObject>();
+        ReadObjectFromBuffer(*copy, buffer);
+        ASSERT_EQ(copy->GetComponentCount(), count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(copy->GetComponentPtrAtIndex(i), expected[size_t(i)]) << i;
+        copy->GetComponentContainerInternal().clear();
+        DestroyObjectAndFree(copy);
+    }
+}
+
 TEST_F(GameObjectComponents, FindConflictingComponentWalksTheConflictList)
 {
     FakeComponentServices services;

@@ -60,7 +60,7 @@ TEST(NamedObject, NameRoundTripsThroughABuffer)
 TEST(NamedObject, NamesAreCopiedUnderTheObjectsLabel)
 {
     TestAsset* source = MakeAsset();
-    source->SetName("Barrel");
+    source->SetName("Oil barrel");
     EXPECT_TRUE(source->GetPooledName().IsOwnedCopy());
     EXPECT_EQ(source->GetPooledName().GetCopyLabel(), kMemBaseObject);
     dynamic_array<UInt8> buffer(kMemTempAlloc);
@@ -70,7 +70,7 @@ TEST(NamedObject, NamesAreCopiedUnderTheObjectsLabel)
     ReadObjectFromBuffer(*target, buffer);
     EXPECT_EQ(target->GetPooledName().GetCopyLabel(), kMemResource);
     DestroyObjectAndFree(source);
-    EXPECT_STREQ(target->GetName(), "Barrel");
+    EXPECT_STREQ(target->GetName(), "Oil barrel");
     DestroyObjectAndFree(target);
 }
 
@@ -79,9 +79,9 @@ TEST(NamedObject, SetNameKeepsAnEqualNameAndTakesNullAsEmpty)
     TestAsset* asset = MakeAsset();
     EXPECT_STREQ(asset->GetName(), "");
 
-    asset->SetName("Lamp");
+    asset->SetName("Street lamp");
     const char* before = asset->GetName();
-    const std::string sameText = "Lamp";
+    const std::string sameText = "Street lamp";
     asset->SetName(sameText.c_str());
     EXPECT_EQ(asset->GetName(), before);
     EXPECT_EQ(asset->GetPooledName().GetReferenceCount(), 1u);

@@ -43,7 +43,7 @@ TEST(PooledString, CommonStringsAreSharedAndOthersCopiedUnderTheirLabel)
 TEST(PooledString, CopiesShareOneCountedBlock)
 {
     PooledString a;
-    a.Set("Player", kMemBaseObject);
+    a.Set("Player one", kMemBaseObject);
     {
         PooledString b(a);
         PooledString c;
@@ -74,7 +74,7 @@ TEST(PooledString, SetFromItsOwnTextKeepsTheText)
 TEST(PooledString, MoreThan65535SharersKeepTheLabel)
 {
     PooledString name;
-    name.Set("Bullet", kMemResource);
+    name.Set("Bullet casing", kMemResource);
     std::vector<PooledString> copies(70000, name);
     EXPECT_EQ(name.GetReferenceCount(), 70001u);
     EXPECT_EQ(name.GetCopyLabel(), kMemResource);
@@ -85,7 +85,7 @@ TEST(PooledString, MoreThan65535SharersKeepTheLabel)
 TEST(PooledString, ThreadsCopyAndReleaseTheSameName)
 {
     PooledString name;
-    name.Set("Shared", kMemBaseObject);
+    name.Set("Shared name", kMemBaseObject);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
     {
@@ -93,11 +93,70 @@ TEST(PooledString, ThreadsCopyAndReleaseTheSameName)
             for (int i = 0; i < 20000; ++i)
             {
                 PooledString copy(name);
-                ASSERT_STREQ(copy.c_str(), "Shared");
+                ASSERT_STREQ(copy.c_str(), "Shared name");
             }
         });
     }
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(name.GetReferenceCount(), 1u);
+}
+
+namespace
+{
+bool HeldInTheString(const PooledString& name)
+{
+    const char* text = name.c_str();
+    const char* word = reinterpret_cast<const char*>(&name);
+    return text >= word && text < word + sizeof(name);
+}
+} // namespace
+
+TEST(PooledString, ShortNamesAreHeldInTheWordAndLongerOnesCopied)
+{
+    struct Case
+    {
+        const char* text;
+        bool inWord;
+    };
+    // Around the word's room, and characters whose bits would read as a copy's or a pointer's tag.
+    const Case cases[] = {{"a", true},      {"box", true},     {"Player", true},   {"Player1", false},
+                          {"\x01\x01", true}, {"\xff\xfe\xfd\xfc\xfb\xfa", true}, {"Main Camera", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        PooledString name;
+        name.Set(c.text, kMemResource);
+        EXPECT_STREQ(name.c_str(), c.text);
+        EXPECT_EQ(HeldInTheString(name), c.inWord);
+        EXPECT_EQ(name.IsOwnedCopy(), !c.inWord);
+        EXPECT_EQ(name.GetCopyLabel(), c.inWord ? -1 : kMemResource);
+
+        PooledString copy(name);
+        name.Set("x", kMemBaseObject);
+        EXPECT_STREQ(copy.c_str(), c.text);
+        EXPECT_EQ(HeldInTheString(copy), c.inWord);
+        name = copy;
+        EXPECT_STREQ(name.c_str(), c.text);
+        name.Release();
+        EXPECT_STREQ(name.c_str(), "");
+        EXPECT_STREQ(copy.c_str(), c.text);
+    }
+}
+
+TEST(PooledString, RenamingBetweenShortAndLongNamesKeepsEachText)
+{
+    PooledString name;
+    const char* names[] = {"Cube", "Cube (Clone)", "Cube", "Rider", "Rider's left wheel", "", "Wheel"};
+    for (const char* text : names)
+    {
+        name.Set(text, kMemBaseObject);
+        EXPECT_STREQ(name.c_str(), text);
+    }
+    // From its own text, held in the word: the new word is built before the old one goes.
+    name.Set(name.c_str(), kMemResource);
+    EXPECT_STREQ(name.c_str(), "Wheel");
+    name.Set(name.c_str() + 2, kMemResource);
+    EXPECT_STREQ(name.c_str(), "eel");
+    EXPECT_TRUE(HeldInTheString(name));
 }
