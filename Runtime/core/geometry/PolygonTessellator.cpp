@@ -373,7 +373,9 @@ private:
     {
         bool joinable = false;
         int joined[kMaxPolygonCorners];
-        for (size_t edge = 0; edge < Count(p) && !joinable; ++edge)
+        // A full polygon has no room for even a triangle's one more corner.
+        const size_t edges = Count(p) < m_PolySize ? Count(p) : 0;
+        for (size_t edge = 0; edge < edges && !joinable; ++edge)
         {
             NeighboursAcross(p, edge, m_Scratch);
             for (int q : m_Scratch)
