@@ -6,9 +6,9 @@
 // the particles and builds their vertices into a recording device's chunk.
 // The first byte's bits 1-3 pick the render mode (5 being outside the
 // modes) and bits 4-5 the sort mode of the fixed renderer that draws a read
-// system. The object is then written, the
-// written bytes read into a fresh object and written again: the two writes
-// must be the same.
+// system, and bit 6 asks for a read system's own start lifetime instead of
+// the harness's bound. The object is then written, the written bytes read
+// into a fresh object and written again: the two writes must be the same.
 
 #include "fuzz/FuzzEngineStart.h"
 #include "Runtime/camera/RegisterCamera.h"
@@ -49,6 +49,12 @@ namespace
 // playback speed.
 constexpr int kMaxFuzzedParticles = 4096;
 constexpr float kMaxFuzzedSpeed = 4.0f;
+// A prewarming system emits over its longest lifetime once for each fixed
+// step when it starts to play: a read lifetime of hours took a quarter of
+// the run's time in that loop alone.
+constexpr float kMaxFuzzedLifetime = 5.0f;
+// The smallest start lifetime scalar the engine keeps (a read raises it).
+constexpr float kMinLifetimeScalar = 0.05f;
 constexpr int kSteps = 20;
 
 GameObject* g_Owner = nullptr;
@@ -137,6 +143,19 @@ void UseSystem(ParticleSystem* system, UInt8 selector, const UInt8* data, size_t
     system->CheckConsistency();
     system->SetMaxParticles(std::min(system->GetMaxParticles(), kMaxFuzzedParticles));
     system->SetPlaybackSpeed(std::min(system->GetPlaybackSpeed(), kMaxFuzzedSpeed));
+    if ((selector & 64) == 0)
+    {
+        MinMaxCurve& lifetime = system->GetInitialModule().GetLifeTimeCurve();
+        const float longest = lifetime.FindMinMax().second;
+        if (longest > kMaxFuzzedLifetime)
+        {
+            const float scalar = lifetime.GetScalar() * (kMaxFuzzedLifetime / longest);
+            // A curve too tall for a scalar the engine keeps becomes the bound itself.
+            if (scalar < kMinLifetimeScalar)
+                lifetime.SetState(kMinMaxScalar);
+            lifetime.SetScalar(scalar < kMinLifetimeScalar ? kMaxFuzzedLifetime : scalar);
+        }
+    }
     system->AwakeAfterLoad(kDidLoadFromDisk);
     system->Play(false);
     for (int step = 0; step < kSteps; ++step)

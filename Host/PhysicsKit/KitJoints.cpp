@@ -698,7 +698,7 @@ template class KitJointOf<NxD6Joint, NxD6JointDesc>;
 
 void KitRevoluteJoint::setLimits(const NxJointLimitPairDesc& limits)
 {
-    NxRevoluteJointDesc desc = m_Desc;
+    NxRevoluteJointDesc desc = CurrentDesc();
     desc.limit = limits;
     loadFromDesc(desc);
 }
@@ -711,7 +711,7 @@ bool KitRevoluteJoint::getLimits(NxJointLimitPairDesc& limits) const
 
 void KitRevoluteJoint::setMotor(const NxMotorDesc& motor)
 {
-    NxRevoluteJointDesc desc = m_Desc;
+    NxRevoluteJointDesc desc = CurrentDesc();
     desc.motor = motor;
     loadFromDesc(desc);
 }
@@ -724,7 +724,7 @@ bool KitRevoluteJoint::getMotor(NxMotorDesc& motor) const
 
 void KitRevoluteJoint::setSpring(const NxSpringDesc& spring)
 {
-    NxRevoluteJointDesc desc = m_Desc;
+    NxRevoluteJointDesc desc = CurrentDesc();
     desc.spring = spring;
     loadFromDesc(desc);
 }
@@ -737,7 +737,7 @@ bool KitRevoluteJoint::getSpring(NxSpringDesc& spring) const
 
 void KitRevoluteJoint::setFlags(NxU32 flags)
 {
-    NxRevoluteJointDesc desc = m_Desc;
+    NxRevoluteJointDesc desc = CurrentDesc();
     desc.flags = flags;
     loadFromDesc(desc);
 }
@@ -756,7 +756,7 @@ bool RefusedTarget(bool valid, const char* call)
 
 void KitD6Joint::setDrivePosition(const NxVec3& position)
 {
-    NxD6JointDesc test = m_Desc;
+    NxD6JointDesc test = CurrentDesc();
     test.drivePosition = position;
     if (RefusedTarget(test.isValid(), "NxD6Joint::setDrivePosition"))
         return;

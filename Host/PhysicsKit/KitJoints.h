@@ -180,9 +180,7 @@ public:
     NxVec3 getGlobalAxis() const override { return m_Core.GlobalAxis(); }
     void saveToDesc(Desc& desc) const override
     {
-        desc = m_Desc;
-        desc.actor[0] = m_Core.Actor(0);
-        desc.actor[1] = m_Core.Actor(1);
+        desc = CurrentDesc();
         desc.userData = this->userData;
     }
     void loadFromDesc(const Desc& desc) override;
@@ -194,6 +192,16 @@ public:
     void Build();
 
 protected:
+    /// The description with the actors the joint holds now: an actor the
+    /// scene has released is gone from the core, and m_Desc still names it.
+    Desc CurrentDesc() const
+    {
+        Desc desc = m_Desc;
+        desc.actor[0] = m_Core.Actor(0);
+        desc.actor[1] = m_Core.Actor(1);
+        return desc;
+    }
+
     Desc m_Desc;
     KitJointCore m_Core;
 };

@@ -266,6 +266,45 @@ TEST_F(KitJoints, AFixedPairHoldsItsPoseAndReleasedActorsLeaveJointsUnbound)
     EXPECT_EQ(scene->getNbJoints(), 2u);
 }
 
+TEST_F(KitJoints, SettingsChangedAfterAnActorIsReleasedNeverReachIt)
+{
+    // Each setter tests (and may rebuild from) the joint's description: it
+    // must hold the actors the joint holds now, not the one released.
+    struct Case
+    {
+        const char* what;
+        void (*change)(NxJoint& joint);
+    };
+    const Case cases[] = {
+        {"a hinge's limits", [](NxJoint& j) { static_cast<NxRevoluteJoint&>(j).setLimits(NxJointLimitPairDesc()); }},
+        {"a hinge's motor", [](NxJoint& j) { static_cast<NxRevoluteJoint&>(j).setMotor(NxMotorDesc()); }},
+        {"a hinge's spring", [](NxJoint& j) { static_cast<NxRevoluteJoint&>(j).setSpring(NxSpringDesc()); }},
+        {"a hinge's flags", [](NxJoint& j) { static_cast<NxRevoluteJoint&>(j).setFlags(0); }},
+        {"a drive's target", [](NxJoint& j) { static_cast<NxD6Joint&>(j).setDrivePosition(NxVec3(0, 1, 0)); }},
+    };
+    for (const Case& c : cases)
+    {
+        NxActor* kept = DynamicBox(NxVec3(0, 0, 0), NxVec3(0.5f, 0.1f, 0.1f));
+        NxActor* released = DynamicBox(NxVec3(1, 0, 0), NxVec3(0.5f, 0.1f, 0.1f));
+        const bool hinge = c.change != cases[4].change;
+        NxRevoluteJointDesc hinged = HingeToWorld(kept, NxVec3(0.5f, 0, 0));
+        NxD6JointDesc driven = LockedToWorld(kept, NxVec3(0.5f, 0, 0));
+        hinged.actor[1] = driven.actor[1] = released;
+        NxJoint* joint = hinge ? scene->createJoint(hinged) : scene->createJoint(driven);
+        ASSERT_NE(joint, nullptr) << c.what;
+        scene->releaseActor(*released);
+        c.change(*joint);
+        NxActor* a0 = nullptr;
+        NxActor* a1 = released;
+        joint->getActors(&a0, &a1);
+        EXPECT_EQ(a0, kept) << c.what;
+        EXPECT_EQ(a1, nullptr) << c.what;
+        Step(1);
+        scene->releaseJoint(*joint);
+        scene->releaseActor(*kept);
+    }
+}
+
 TEST_F(KitJoints, DescriptionsOutsideTheKitsRulesAreRefused)
 {
     NxActor* body = DynamicBox(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f));

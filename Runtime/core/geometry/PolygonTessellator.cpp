@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <set>
+#include <functional>
+#include <queue>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +32,8 @@ struct TessTesselator
 
 namespace
 {
+constexpr int kMaxPolygonCorners = 32;
+
 // GLU, and the GL library it pulls in, is loaded when the first polygon is
 // tessellated: a run that tessellates none (the player's, when the sprite
 // outlines came built with the data) does not map them.
@@ -158,9 +160,8 @@ float Cross(const float* v, int o, int a, int b)
     return ax * by - ay * bx;
 }
 
-bool IsConvex(const float* v, const std::vector<int>& polygon)
+bool IsConvex(const float* v, const int* polygon, size_t n)
 {
-    const size_t n = polygon.size();
     for (size_t i = 0; i < n; ++i)
     {
         if (Cross(v, polygon[i], polygon[(i + 1) % n], polygon[(i + 2) % n]) < 0.0f)
@@ -169,224 +170,336 @@ bool IsConvex(const float* v, const std::vector<int>& polygon)
     return true;
 }
 
-// The polygon made of p and q joined along p's edge a -> b (q has b -> a);
-// empty when the edge is not shared that way.
-std::vector<int> JoinAlongEdge(const std::vector<int>& p, size_t edge, const std::vector<int>& q)
+// Writes the polygon made of p and q joined along p's edge a -> b (q has
+// b -> a) to joined, which holds p.size() + q.size() - 2 corners; 0 when the
+// edge is not shared that way.
+size_t JoinAlongEdge(const int* p, size_t pSize, size_t edge, const int* q, size_t qSize, int* joined)
 {
-    const int a = p[edge], b = p[(edge + 1) % p.size()];
-    size_t qb = q.size();
-    for (size_t i = 0; i < q.size(); ++i)
+    const int a = p[edge], b = p[(edge + 1) % pSize];
+    size_t qb = qSize;
+    for (size_t i = 0; i < qSize; ++i)
     {
-        if (q[i] == b && q[(i + 1) % q.size()] == a)
+        if (q[i] == b && q[(i + 1) % qSize] == a)
             qb = i;
     }
-    if (qb == q.size())
-        return {};
-    std::vector<int> joined;
-    for (size_t i = 0; i < p.size(); ++i)
-        joined.push_back(p[(edge + 1 + i) % p.size()]);
+    if (qb == qSize)
+        return 0;
+    size_t count = 0;
+    for (size_t i = 0; i < pSize; ++i)
+        joined[count++] = p[(edge + 1 + i) % pSize];
     // q's corners strictly after a and before b.
-    for (size_t i = 2; i < q.size(); ++i)
-        joined.push_back(q[(qb + i) % q.size()]);
-    return joined;
+    for (size_t i = 2; i < qSize; ++i)
+        joined[count++] = q[(qb + i) % qSize];
+    return count;
 }
 
 // Greedy merging of neighbouring triangles while the union stays convex and
 // small enough, as libtess2 does for polygon output. Each step joins the
 // first polygon (in triangle order) that has a joinable neighbour, along its
 // first such edge, and starts over. Rescanning every polygon and edge after
-// each join made large outlines cubic; here a map from directed edges to
-// their polygons finds the neighbours, and an ordered set holds the polygons
-// that have a joinable neighbour. A join changes only what the joined
-// polygon and its neighbours can do, so only those are asked again, and the
-// joins come out the same as the rescan's.
+// each join made large outlines cubic; here a table of directed edges and
+// their polygons finds the neighbours, and a queue ordered by polygon holds
+// the ones that have a joinable neighbour. A join changes only what the
+// joined polygon and its neighbours can do, so only those are asked again,
+// and the joins come out the same as the rescan's.
+//
+// The work allocates nothing per join: every polygon has a slot of polySize
+// corners, and the edge table is sorted once, with where each vertex's
+// edges start, so a look-up searches only the edges leaving one vertex. A
+// join's edges are its two polygons' edges but the shared pair, so the
+// table only loses owners: the joined polygon takes over the entries its
+// two parts gave up. Two more shortcuts give the same answers as asking in
+// full: a join of two polygons that pass the convexity test at every corner
+// keeps every corner's neighbours but at the two ends of the shared edge, so
+// only those two are tested; and a neighbour found joinable with a polygon
+// that has not changed since is joinable still.
 class ConvexMerge
 {
 public:
-    ConvexMerge(const float* vertices, int polySize) : m_Vertices(vertices), m_PolySize(static_cast<size_t>(polySize))
+    ConvexMerge(const float* vertices, size_t vertexCount, int polySize)
+        : m_Vertices(vertices), m_VertexCount(vertexCount), m_PolySize(static_cast<size_t>(polySize))
     {
     }
 
-    void Add(std::vector<int> polygon)
+    void Reserve(size_t triangles)
     {
-        const int id = static_cast<int>(m_Polygons.size());
-        m_Polygons.push_back(std::move(polygon));
-        AddEdges(id);
+        m_Corners.reserve(triangles * m_PolySize);
+        m_Counts.reserve(triangles);
+        m_Edges.reserve(triangles * 3);
+    }
+
+    void AddTriangle(int a, int b, int c)
+    {
+        const int id = static_cast<int>(m_Counts.size());
+        m_Corners.resize(m_Corners.size() + m_PolySize);
+        int* corners = &m_Corners[static_cast<size_t>(id) * m_PolySize];
+        corners[0] = a;
+        corners[1] = b;
+        corners[2] = c;
+        m_Counts.push_back(3);
+        m_AllCornersConvex.push_back(IsConvex(m_Vertices, corners, 3) ? 1 : 0);
+        for (size_t i = 0; i < 3; ++i)
+            m_Edges.push_back(Edge{EdgeKey(corners[i], corners[(i + 1) % 3]), id});
     }
 
     void Run()
     {
-        for (int id = 0; id < static_cast<int>(m_Polygons.size()); ++id)
+        std::sort(m_Edges.begin(), m_Edges.end(),
+                  [](const Edge& x, const Edge& y) { return x.key < y.key || (x.key == y.key && x.owner < y.owner); });
+        m_EdgesFrom.assign(m_VertexCount + 1, 0);
+        for (const Edge& edge : m_Edges)
+            ++m_EdgesFrom[static_cast<size_t>(edge.key >> 32) + 1];
+        for (size_t vertex = 0; vertex < m_VertexCount; ++vertex)
+            m_EdgesFrom[vertex + 1] += m_EdgesFrom[vertex];
+        m_IsJoinable.assign(m_Counts.size(), 0);
+        m_Witness.assign(m_Counts.size(), Witness{-1, 0});
+        m_Version.assign(m_Counts.size(), 0);
+        for (int id = 0; id < static_cast<int>(m_Counts.size()); ++id)
             Recheck(id);
         while (!m_Joinable.empty())
         {
-            const int p = *m_Joinable.begin();
-            JoinFirstEdge(p);
+            const int p = m_Joinable.top();
+            if (m_IsJoinable[static_cast<size_t>(p)] == 0)
+                m_Joinable.pop();
+            else
+                JoinFirstEdge(p);
         }
     }
 
-    /// The surviving polygons in triangle order.
+    /// The surviving polygons in triangle order, as (corners, count).
     template <class Visit> void ForEach(Visit visit) const
     {
-        for (const std::vector<int>& polygon : m_Polygons)
+        for (size_t id = 0; id < m_Counts.size(); ++id)
         {
-            if (!polygon.empty())
-                visit(polygon);
+            if (m_Counts[id] != 0)
+                visit(&m_Corners[id * m_PolySize], m_Counts[id]);
         }
     }
 
 private:
+    struct Edge
+    {
+        std::uint64_t key;
+        /// -1 once its polygon is joined away and until the joined one takes it.
+        int owner;
+    };
+
     static std::uint64_t EdgeKey(int from, int to)
     {
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32 | static_cast<std::uint32_t>(to);
     }
 
-    void AddEdges(int id)
+    const int* Corners(int id) const { return &m_Corners[static_cast<size_t>(id) * m_PolySize]; }
+    int* Corners(int id) { return &m_Corners[static_cast<size_t>(id) * m_PolySize]; }
+    size_t Count(int id) const { return m_Counts[static_cast<size_t>(id)]; }
+
+    std::pair<std::vector<Edge>::iterator, std::vector<Edge>::iterator> EdgesWithKey(std::uint64_t key)
     {
-        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(id)];
-        for (size_t i = 0; i < polygon.size(); ++i)
-            m_EdgeOwners.emplace(EdgeKey(polygon[i], polygon[(i + 1) % polygon.size()]), id);
+        struct ByKey
+        {
+            bool operator()(const Edge& edge, std::uint64_t k) const { return edge.key < k; }
+            bool operator()(std::uint64_t k, const Edge& edge) const { return k < edge.key; }
+        };
+        const size_t from = static_cast<size_t>(key >> 32);
+        if (from >= m_VertexCount)
+            return {m_Edges.end(), m_Edges.end()};
+        return std::equal_range(m_Edges.begin() + static_cast<std::ptrdiff_t>(m_EdgesFrom[from]),
+                                m_Edges.begin() + static_cast<std::ptrdiff_t>(m_EdgesFrom[from + 1]), key, ByKey());
     }
 
-    void RemoveEdges(int id)
+    /// Moves one entry of each of id's edges from owner `from` to owner `to`.
+    void HandOverEdges(int id, int from, int to)
     {
-        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(id)];
-        for (size_t i = 0; i < polygon.size(); ++i)
+        const int* polygon = Corners(id);
+        const size_t n = Count(id);
+        for (size_t i = 0; i < n; ++i)
         {
-            auto [first, last] = m_EdgeOwners.equal_range(EdgeKey(polygon[i], polygon[(i + 1) % polygon.size()]));
+            auto [first, last] = EdgesWithKey(EdgeKey(polygon[i], polygon[(i + 1) % n]));
             for (auto it = first; it != last; ++it)
             {
-                if (it->second == id)
+                if (it->owner == from)
                 {
-                    m_EdgeOwners.erase(it);
+                    it->owner = to;
                     break;
                 }
             }
         }
     }
 
-    /// The polygons after p holding the reverse of p's edge, lowest first.
-    void NeighboursAcross(int p, size_t edge, std::vector<int>& out) const
+    /// The polygons holding the reverse of p's edge, but p, lowest first.
+    void NeighboursAcross(int p, size_t edge, std::vector<int>& out)
     {
-        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(p)];
+        const int* polygon = Corners(p);
+        const size_t n = Count(p);
         out.clear();
-        auto [first, last] = m_EdgeOwners.equal_range(EdgeKey(polygon[(edge + 1) % polygon.size()], polygon[edge]));
+        auto [first, last] = EdgesWithKey(EdgeKey(polygon[(edge + 1) % n], polygon[edge]));
         for (auto it = first; it != last; ++it)
         {
-            if (it->second != p)
-                out.push_back(it->second);
+            if (it->owner != p && it->owner >= 0)
+                out.push_back(it->owner);
         }
         std::sort(out.begin(), out.end());
     }
 
-    /// p joined with q along p's edge, when that fits and stays convex; else empty.
-    std::vector<int> TryJoin(int p, size_t edge, int q) const
+    /// p joined with q along p's edge into joined, when that fits and stays
+    /// convex: its corner count, else 0.
+    size_t TryJoin(int p, size_t edge, int q, int* joined) const
     {
-        const std::vector<int>& a = m_Polygons[static_cast<size_t>(p)];
-        const std::vector<int>& b = m_Polygons[static_cast<size_t>(q)];
-        if (a.size() + b.size() - 2 > m_PolySize)
-            return {};
-        std::vector<int> joined = JoinAlongEdge(a, edge, b);
-        if (joined.empty() || !IsConvex(m_Vertices, joined))
-            return {};
-        return joined;
+        const size_t pSize = Count(p);
+        if (pSize + Count(q) - 2 > m_PolySize)
+            return 0;
+        const size_t count = JoinAlongEdge(Corners(p), pSize, edge, Corners(q), Count(q), joined);
+        if (count == 0)
+            return 0;
+        // joined starts at the shared edge's end in p and has its start at pSize - 1.
+        const bool convex =
+            m_AllCornersConvex[static_cast<size_t>(p)] != 0 && m_AllCornersConvex[static_cast<size_t>(q)] != 0
+                ? Cross(m_Vertices, joined[count - 1], joined[0], joined[1]) >= 0.0f &&
+                      Cross(m_Vertices, joined[pSize - 2], joined[pSize - 1], joined[pSize]) >= 0.0f
+                : IsConvex(m_Vertices, joined, count);
+        return convex ? count : 0;
     }
 
-    /// Whether p can join any neighbour; keeps the ordered set up to date.
+    void SetJoinable(int p, bool joinable)
+    {
+        char& flag = m_IsJoinable[static_cast<size_t>(p)];
+        if (joinable && flag == 0)
+            m_Joinable.push(p);
+        flag = joinable ? 1 : 0;
+    }
+
+    /// Whether p can join any neighbour; keeps the queue up to date.
     void Recheck(int p)
     {
         bool joinable = false;
-        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(p)];
-        for (size_t edge = 0; edge < polygon.size() && !joinable; ++edge)
+        int joined[kMaxPolygonCorners];
+        // A full polygon has no room for even a triangle's one more corner.
+        const size_t edges = Count(p) < m_PolySize ? Count(p) : 0;
+        for (size_t edge = 0; edge < edges && !joinable; ++edge)
         {
             NeighboursAcross(p, edge, m_Scratch);
             for (int q : m_Scratch)
             {
-                if (!TryJoin(p, edge, q).empty())
+                if (TryJoin(p, edge, q, joined) != 0)
                 {
                     joinable = true;
+                    m_Witness[static_cast<size_t>(p)] = Witness{q, m_Version[static_cast<size_t>(q)]};
                     break;
                 }
             }
         }
-        if (joinable)
-            m_Joinable.insert(p);
-        else
-            m_Joinable.erase(p);
+        SetJoinable(p, joinable);
     }
 
     // The first polygon with a joinable neighbour has none before it (that
     // one would have the same join), so only later neighbours are tried.
     void JoinFirstEdge(int p)
     {
-        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(p)];
-        for (size_t edge = 0; edge < polygon.size(); ++edge)
+        int joined[kMaxPolygonCorners];
+        for (size_t edge = 0; edge < Count(p); ++edge)
         {
             NeighboursAcross(p, edge, m_Scratch);
             for (int q : m_Scratch)
             {
                 if (q < p)
                     continue;
-                std::vector<int> joined = TryJoin(p, edge, q);
-                if (joined.empty())
+                const size_t count = TryJoin(p, edge, q, joined);
+                if (count == 0)
                     continue;
-                RemoveEdges(p);
-                RemoveEdges(q);
-                m_Polygons[static_cast<size_t>(q)].clear();
-                m_Joinable.erase(q);
-                m_Polygons[static_cast<size_t>(p)] = std::move(joined);
-                AddEdges(p);
+                HandOverEdges(p, p, -1);
+                HandOverEdges(q, q, -1);
+                m_Counts[static_cast<size_t>(q)] = 0;
+                ++m_Version[static_cast<size_t>(q)];
+                SetJoinable(q, false);
+                std::copy(joined, joined + count, Corners(p));
+                m_Counts[static_cast<size_t>(p)] = count;
+                ++m_Version[static_cast<size_t>(p)];
+                m_AllCornersConvex[static_cast<size_t>(p)] = 1;
+                HandOverEdges(p, -1, p);
                 RecheckAround(p);
                 return;
             }
         }
-        // Not reached while the set is kept right; leave nothing looping.
-        m_Joinable.erase(p);
+        // Not reached while the queue is kept right; leave nothing looping.
+        SetJoinable(p, false);
     }
 
     void RecheckAround(int p)
     {
-        std::vector<int> around = {p};
-        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(p)];
-        std::vector<int> neighbours;
-        for (size_t edge = 0; edge < polygon.size(); ++edge)
+        m_Around.assign(1, p);
+        for (size_t edge = 0; edge < Count(p); ++edge)
         {
-            NeighboursAcross(p, edge, neighbours);
-            around.insert(around.end(), neighbours.begin(), neighbours.end());
+            NeighboursAcross(p, edge, m_Scratch);
+            m_Around.insert(m_Around.end(), m_Scratch.begin(), m_Scratch.end());
         }
-        std::sort(around.begin(), around.end());
-        around.erase(std::unique(around.begin(), around.end()), around.end());
-        for (int id : around)
+        std::sort(m_Around.begin(), m_Around.end());
+        m_Around.erase(std::unique(m_Around.begin(), m_Around.end()), m_Around.end());
+        for (int id : m_Around)
+        {
+            if (id != p && StillJoinable(id))
+                continue;
             Recheck(id);
+        }
+    }
+
+    /// Whether p was found joinable with a polygon unchanged since.
+    bool StillJoinable(int p) const
+    {
+        const Witness& witness = m_Witness[static_cast<size_t>(p)];
+        return m_IsJoinable[static_cast<size_t>(p)] != 0 && witness.polygon >= 0 &&
+               m_Version[static_cast<size_t>(witness.polygon)] == witness.version;
     }
 
     const float* m_Vertices;
+    size_t m_VertexCount;
     size_t m_PolySize;
-    std::vector<std::vector<int>> m_Polygons;
-    std::unordered_multimap<std::uint64_t, int> m_EdgeOwners;
-    std::set<int> m_Joinable;
+    /// Polygon id's corners at id * polySize; a count of 0 once joined away.
+    std::vector<int> m_Corners;
+    std::vector<size_t> m_Counts;
+    /// Every polygon's directed edges, sorted by key.
+    std::vector<Edge> m_Edges;
+    /// Where the edges leaving each vertex start in m_Edges (one more at the end).
+    std::vector<size_t> m_EdgesFrom;
+    /// Whether a polygon passes the convexity test at every corner (joined
+    /// ones do; a thin triangle may not, its area tested from one corner).
+    std::vector<char> m_AllCornersConvex;
+    std::vector<char> m_IsJoinable;
+    /// The neighbour a joinable polygon was last found joinable with, and
+    /// that neighbour's version then; a join or its end moves the version.
+    struct Witness
+    {
+        int polygon;
+        unsigned version;
+    };
+    std::vector<Witness> m_Witness;
+    std::vector<unsigned> m_Version;
+    /// The joinable polygons, lowest first; an entry whose flag is off is stale.
+    std::priority_queue<int, std::vector<int>, std::greater<int>> m_Joinable;
     std::vector<int> m_Scratch;
+    std::vector<int> m_Around;
 };
 
 void MergeIntoConvexPolygons(TessTesselator& tess, int polySize)
 {
     const float* v = tess.vertices.data();
-    ConvexMerge merge(v, polySize);
+    ConvexMerge merge(v, tess.vertices.size() / 2, polySize);
+    merge.Reserve(tess.elements.size() / 3);
     for (size_t i = 0; i + 2 < tess.elements.size(); i += 3)
     {
-        std::vector<int> triangle = {tess.elements[i], tess.elements[i + 1], tess.elements[i + 2]};
-        const float area = Cross(v, triangle[0], triangle[1], triangle[2]);
+        const int a = tess.elements[i];
+        int b = tess.elements[i + 1], c = tess.elements[i + 2];
+        const float area = Cross(v, a, b, c);
         if (area == 0.0f)
             continue;
         if (area < 0.0f)
-            std::swap(triangle[1], triangle[2]);
-        merge.Add(std::move(triangle));
+            std::swap(b, c);
+        merge.AddTriangle(a, b, c);
     }
     merge.Run();
     tess.elements.clear();
-    merge.ForEach([&](const std::vector<int>& polygon) {
+    merge.ForEach([&](const int* polygon, size_t count) {
         for (int i = 0; i < polySize; ++i)
-            tess.elements.push_back(static_cast<size_t>(i) < polygon.size() ? polygon[static_cast<size_t>(i)] : TESS_UNDEF);
+            tess.elements.push_back(static_cast<size_t>(i) < count ? polygon[i] : TESS_UNDEF);
     });
 }
 } // namespace
@@ -448,7 +561,7 @@ int tessTesselate(TessTesselator* tess, int windingRule, int elementType, int po
     if (tess == nullptr)
         return 0;
     if ((windingRule != TESS_WINDING_NONZERO && windingRule != TESS_WINDING_ODD) || elementType != TESS_POLYGONS ||
-        polySize < 3 || polySize > 32 || vertexSize != 2)
+        polySize < 3 || polySize > kMaxPolygonCorners || vertexSize != 2)
     {
         ErrorString("The polygon tessellator only makes polygons of 3 to 32 corners of 2D vertices with the odd or "
                     "nonzero winding rule");

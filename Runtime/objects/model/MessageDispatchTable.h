@@ -7,6 +7,7 @@
 
 #include "Runtime/objects/model/MessageIdentifier.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -83,6 +84,21 @@ public:
                 return false;
             const size_t bit = base + static_cast<size_t>(classID);
             return (bits[bit >> 5] >> (bit & 31)) & 1u;
+        }
+        /// Whether some class has the bit, a word of classes at a time.
+        bool Any() const
+        {
+            const size_t end = base + classCount;
+            for (size_t bit = base; bit < end;)
+            {
+                const size_t shift = bit & 31;
+                const size_t span = std::min<size_t>(32 - shift, end - bit);
+                const std::uint32_t mask = (span == 32 ? ~0u : (1u << span) - 1u) << shift;
+                if ((bits[bit >> 5] & mask) != 0)
+                    return true;
+                bit += span;
+            }
+            return false;
         }
     };
     /// A row with no class for a message outside the built table.

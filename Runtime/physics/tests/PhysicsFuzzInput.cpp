@@ -536,6 +536,7 @@ void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size)
     ComponentRemovingLoop loop;
     PlayerLoopInterface& previousLoop = GetPlayerLoop();
     SetPlayerLoop(&loop);
+    bool settingsChanged = false;
     for (int operations = 0; !in.Done() && operations < 200; ++operations)
     {
         const std::uint8_t op = in.Byte();
@@ -579,6 +580,7 @@ void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size)
                 break;
             case 6:
                 ChangeSettings(in, manager, world);
+                settingsChanged = true;
                 break;
             case 7:
                 Query(in, manager, some);
@@ -619,7 +621,13 @@ void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size)
         DestroyObjectAndFree(material);
     for (Mesh* mesh : world.meshes)
         DestroyObjectAndFree(mesh);
-    manager.Reset();
-    manager.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    // Only the settings operation moves the manager off its defaults; putting
+    // every layer pair back into the scene after each input was a twentieth
+    // of the fuzzer's time.
+    if (settingsChanged)
+    {
+        manager.Reset();
+        manager.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    }
     SetPlayerLoop(&previousLoop);
 }

@@ -62,13 +62,7 @@ const MessageDescriptor& MessageFor(const CollisionRecord2D& record)
 
 bool AnyClassHandles(const MessageDispatchTable& table, const MessageDescriptor& message)
 {
-    const MessageDispatchTable::MessageRow row = table.GetMessageRow(message.index);
-    for (int classID = 0; classID < table.GetClassCount(); ++classID)
-    {
-        if (row.Has(classID))
-            return true;
-    }
-    return false;
+    return table.GetMessageRow(message.index).Any();
 }
 
 /// Per MessageKind, whether some component class handles it (none, with no table).

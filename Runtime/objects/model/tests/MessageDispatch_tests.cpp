@@ -189,6 +189,40 @@ TEST_F(MessageDispatchTableTest, SupportedBitsFollowHandlersAndInheritance)
     EXPECT_FALSE(table.HasMessageCallback(ClassID_RecordingComponent, kOnDestroyedComponent));
 }
 
+TEST_F(MessageDispatchTableTest, ARowHasSomeClassExactlyWhenOneOfItsBitsIsSet)
+{
+    MessageDispatchTable& table = *GetMessageDispatchTable();
+    const auto anyByBits = [&](int index) {
+        for (int classID = 0; classID < table.GetClassCount(); ++classID)
+        {
+            if (table.HasMessageCallback(classID, index))
+                return true;
+        }
+        return false;
+    };
+    int unhandled = -1;
+    for (int index = 0; index < table.GetMessageCount(); ++index)
+    {
+        EXPECT_EQ(table.GetMessageRow(index).Any(), anyByBits(index)) << table.GetMessageName(index);
+        if (!anyByBits(index))
+            unhandled = index;
+    }
+    EXPECT_FALSE(table.GetMessageRow(-1).Any());
+    EXPECT_FALSE(table.GetMessageRow(table.GetMessageCount()).Any());
+
+    // One class's bit alone, at the row's ends and across a word's edge,
+    // in a row whose other bits are all clear.
+    ASSERT_GE(unhandled, 0);
+    const int last = table.GetClassCount() - 1;
+    for (int classID : {0, 1, 31 % table.GetClassCount(), 32 % table.GetClassCount(), last})
+    {
+        table.SetMessageCallback(classID, unhandled, true);
+        EXPECT_TRUE(table.GetMessageRow(unhandled).Any()) << classID;
+        table.SetMessageCallback(classID, unhandled, false);
+        EXPECT_FALSE(table.GetMessageRow(unhandled).Any()) << classID;
+    }
+}
+
 TEST_F(MessageDispatchTableTest, MessagesWithoutIndexCannotBeRegistered)
 {
     RegisterMessageHandler(ClassID_SilentComponent, kOnDestroyedComponent, nullptr, 0);
