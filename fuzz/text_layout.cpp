@@ -113,8 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               change.position + change.length <= static_cast<int>(text.size()) + 1);
 
     const UTF16String string(text.data(), text.size());
-    // Sizes stay small enough for the glyphs to be made quickly.
-    const int fontSize = (s.size & 0x7f) - 8;
+    // Sizes stay small enough for the glyphs to be made quickly: up to 55,
+    // or 119 when the size's eighth bit asks (a glyph's cost and its room
+    // in the texture grow with its area, and a fuller texture rebuilds
+    // more often).
+    const int fontSize = (s.size & ((s.size & 0x80) != 0 ? 0x7f : 0x3f)) - 8;
     TextMeshGenerator& entry = TextMeshGenerator::Get(
         string, g_Font, s.anchor % 10, s.alignment % 4, s.wrap / 8.0f, s.tab / 16.0f, s.spacing / 256.0f,
         (s.flags & 1) != 0, (s.flags & 2) != 0, ColorRGBA32(255, 255, 255, 255), fontSize, s.style % 4);
