@@ -1,5 +1,7 @@
 // The terrain module's serialized classes read from arbitrary bytes (the
-// first byte picks terrain data, terrain collider, tree or detail calls):
+// first byte's low two bits pick terrain data, terrain collider, tree or
+// detail calls; its third bit the full densities of the corner patches and
+// the detail calls' full patch count):
 // the terrain data's heightmap answers its queries and edits, its trees are
 // validated and its details' rectangles read, written and built into the
 // corner patches' meshes, a collider is given shapes on a read terrain data,
@@ -80,25 +82,28 @@ void UseTerrainData(TerrainData& data)
 }
 
 /// The first corner patch's meshes of every kind at half density and the
-/// last one's at a fifth. Inner patches run the same code as the corners,
-/// and the other two corners meet no edge these two do not; density only
-/// scales the objects' counts (the calls reach full density and beyond with
-/// raw values). Building all 64 patches at full density and 0.37 took two
-/// thirds of an input's time, the two corners at those still most of it:
-/// a painted patch holds thousands of objects.
-void BuildPatchMeshes(TerrainData& data)
+/// last one's at a fifth, or (unless full) at an eighth and a twentieth.
+/// Inner patches run the same code as the corners, and the other two
+/// corners meet no edge these two do not; density only scales the objects'
+/// counts (the calls reach full density and beyond with raw values).
+/// Building all 64 patches at full density and 0.37 took two thirds of an
+/// input's time, the two corners at half and a fifth still most of it: a
+/// painted patch holds thousands of objects, up to the mesh's vertex limit,
+/// which the full densities still reach.
+void BuildPatchMeshes(TerrainData& data, bool full)
 {
+    const float scale = full ? 1.0f : 0.25f;
     DetailDatabase& details = data.GetDetailDatabase();
     details.UpdateDetailPrototypesIfDirty();
     const int last = std::min(details.GetPatchCount(), 8) - 1;
     for (int corner = 0; corner <= last; corner += std::max(last, 1))
         for (int kind = 0; kind < 3; ++kind)
             if (Mesh* mesh = details.BuildMesh(corner, corner, data.GetHeightmap().GetSize(), -1,
-                                               DetailRenderKind(kind), corner == 0 ? 0.5f : 0.2f))
+                                               DetailRenderKind(kind), scale * (corner == 0 ? 0.5f : 0.2f)))
                 DestroyObjectAndFree(mesh);
 }
 
-void UseDetails(TerrainData& data)
+void UseDetails(TerrainData& data, bool full)
 {
     DetailDatabase& details = data.GetDetailDatabase();
     const int side = details.GetResolution();
@@ -111,7 +116,7 @@ void UseDetails(TerrainData& data)
         details.GetLayers(0, 0, side, side, 0, counts.data());
         details.SetLayers(1, 1, side / 2, side / 2, 0, counts.data());
     }
-    BuildPatchMeshes(data);
+    BuildPatchMeshes(data, full);
 }
 
 /// The input's bytes in order; zeros once they run out.
@@ -143,7 +148,7 @@ DetailPrototype TakePrototype(InputBytes& in, Texture2D* texture)
     return prototype;
 }
 
-void RunDetailCalls(InputBytes in)
+void RunDetailCalls(InputBytes in, bool full)
 {
     TerrainData* data = ProduceObject<TerrainData>();
     data->GetHeightmap().SetResolution(33);
@@ -152,7 +157,10 @@ void RunDetailCalls(InputBytes in)
     texture->Reset();
     texture->InitTexture(2, 2, TextureFormat::RGBA32, 0, 1);
     DetailDatabase& details = data->GetDetailDatabase();
-    details.SetDetailResolution(in.Take<std::int16_t>() % 512, in.Take<std::int8_t>());
+    // Up to 511 patches a side (261,121 patches to make, a quarter of the
+    // calls' time), or unless full 127 (16,129): the patch grid's size
+    // changes no code the patches run, only how many of them are made.
+    details.SetDetailResolution(in.Take<std::int16_t>() % (full ? 512 : 128), in.Take<std::int8_t>());
     std::vector<DetailPrototype> prototypes(in.Take<std::uint8_t>() % 5);
     for (DetailPrototype& prototype : prototypes)
         prototype = TakePrototype(in, texture);
@@ -198,7 +206,7 @@ void RunDetailCalls(InputBytes in)
             break;
         }
     }
-    BuildPatchMeshes(*data);
+    BuildPatchMeshes(*data, full);
     DestroyObjectAndFree(data);
     DestroyObjectAndFree(texture);
 }
@@ -230,6 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t* body = data + 1;
     const std::size_t length = size - 1;
+    const bool full = (data[0] & 4) != 0;
     switch (data[0] % 4)
     {
     case 0:
@@ -237,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TerrainData* terrain = ProduceObject<TerrainData>();
         Read(*terrain, body, length);
         UseTerrainData(*terrain);
-        UseDetails(*terrain);
+        UseDetails(*terrain, full);
         Write(*terrain);
         DestroyObjectAndFree(terrain);
         break;
@@ -265,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 3:
-        RunDetailCalls(InputBytes{body, length});
+        RunDetailCalls(InputBytes{body, length}, full);
         break;
     default:
     {

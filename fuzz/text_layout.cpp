@@ -1,9 +1,10 @@
 // Random UTF-16 through the rich-text parser and the text layout, with
 // random settings (anchor, alignment, wrap width, tab size, line spacing,
-// pixel correction, size and style, fit mode and extents) over a dynamic
-// font of a Debian font file: the bounds must come out finite and every
-// vertex, cursor and record must lie inside its array (the sanitizers see
-// a write outside).
+// pixel correction, size and style, fit mode and extents; a fit mode's
+// search bounded unless the style's third bit asks for its full range)
+// over a dynamic font of a Debian font file: the bounds must come out
+// finite and every vertex, cursor and record must lie inside its array
+// (the sanitizers see a write outside).
 
 #include "fuzz/FuzzEngineStart.h"
 #include "fuzz/FuzzTextFrame.h"
@@ -23,6 +24,7 @@
 #include "Runtime/textures/RegisterTextures.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -111,8 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               change.position + change.length <= static_cast<int>(text.size()) + 1);
 
     const UTF16String string(text.data(), text.size());
-    // Sizes stay small enough for the glyphs to be made quickly.
-    const int fontSize = (s.size & 0x7f) - 8;
+    // Sizes stay small enough for the glyphs to be made quickly: up to 55,
+    // or 119 when the size's eighth bit asks (a glyph's cost and its room
+    // in the texture grow with its area, and a fuller texture rebuilds
+    // more often).
+    const int fontSize = (s.size & ((s.size & 0x80) != 0 ? 0x7f : 0x3f)) - 8;
     TextMeshGenerator& entry = TextMeshGenerator::Get(
         string, g_Font, s.anchor % 10, s.alignment % 4, s.wrap / 8.0f, s.tab / 16.0f, s.spacing / 256.0f,
         (s.flags & 1) != 0, (s.flags & 2) != 0, ColorRGBA32(255, 255, 255, 255), fontSize, s.style % 4);
@@ -136,8 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.fitMode = s.fitMode % 5;
     settings.anchor = s.anchor % 9;
     // Small extents: the fit modes search one size after another, each laid
-    // out in full, so large ones only make an input slow.
-    settings.extents = Vector2f((s.extentX & 0x3ff) / 4.0f, (s.extentY & 0x3ff) / 4.0f);
+    // out in full and each size's characters added to the font's texture,
+    // so large ones only make an input slow. A search from the largest
+    // sizes down was most of the target's time: unless the style's third
+    // bit asks for the full range, one starts at 24 at most within extents
+    // of 64 texels at most, where every size still runs the same code.
+    const bool boundedSearch = settings.fitMode >= kTextFitShrink && (s.style & 4) == 0;
+    if (boundedSearch)
+        settings.fontSize = std::min(fontSize, 24);
+    const int extentMask = boundedSearch ? 0xff : 0x3ff;
+    settings.extents = Vector2f((s.extentX & extentMask) / 4.0f, (s.extentY & extentMask) / 4.0f);
     settings.pivot = Vector2f((s.flags >> 4) / 15.0f, (s.style >> 4) / 15.0f);
     PopulateTextGeneration(output, settings);
     Check(std::isfinite(output.extents.x) && std::isfinite(output.extents.y));

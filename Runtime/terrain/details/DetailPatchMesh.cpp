@@ -170,6 +170,7 @@ void DetailDatabase::GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vect
     const Heightmap& heightmap = m_Owner->GetHeightmap();
     const int p = m_PatchCount, s = m_PatchSamples, r = p * s;
     float largestHalfWidth = 0.0f, largestHeight = 0.0f;
+    Heightmap::CornerNormals corners;
     for (size_t k = 0; k < patch.layerIndices.size(); ++k)
     {
         const DetailPrototype* layer = LayerOfKind(patch, k, m_DetailPrototypes, kind);
@@ -236,7 +237,7 @@ void DetailDatabase::GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vect
                             0.5f * prototype.minWidth + 0.5f * (prototype.maxWidth - prototype.minWidth) * f;
                         largestHalfWidth = std::max(largestHalfWidth, halfWidth);
                         largestHeight = std::max(largestHeight, height);
-                        const Vector3f normal = heightmap.GetInterpolatedNormal(u, v);
+                        const Vector3f normal = heightmap.GetInterpolatedNormal(u, v, corners);
                         out.tangents.resize_uninitialized(end);
                         Vector4f* tangents = out.tangents.data() + first;
                         for (int j = 0; j < prototypeVertices; ++j)
@@ -255,7 +256,7 @@ void DetailDatabase::GenerateMesh(Mesh& mesh, int patchX, int patchY, const Vect
                         Matrix4x4f placed;
                         placed.SetTRS(position, yaw, Vector3f(width, height, width));
                         // Only the waving meshes take the ground's normal.
-                        const Vector3f ground = kind == kWavingGrassMesh ? heightmap.GetInterpolatedNormal(u, v)
+                        const Vector3f ground = kind == kWavingGrassMesh ? heightmap.GetInterpolatedNormal(u, v, corners)
                                                                          : Vector3f(0.0f, 1.0f, 0.0f);
                         for (int j = 0; j < prototypeVertices; ++j)
                         {

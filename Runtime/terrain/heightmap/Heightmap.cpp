@@ -97,13 +97,25 @@ Vector3f Heightmap::ComputeNormal(int x, int z) const
 
 Vector3f Heightmap::GetInterpolatedNormal(float nx, float nz) const
 {
+    CornerNormals corners;
+    return GetInterpolatedNormal(nx, nz, corners);
+}
+
+Vector3f Heightmap::GetInterpolatedNormal(float nx, float nz, CornerNormals& corners) const
+{
     const auto [ix, iz, tx, tz] = CellAt(nx, nz);
-    const Vector3f n00 = ComputeNormal(ix, iz);
-    const Vector3f n10 = ComputeNormal(ix + 1, iz);
-    const Vector3f n01 = ComputeNormal(ix, iz + 1);
-    const Vector3f n11 = ComputeNormal(ix + 1, iz + 1);
-    const Vector3f near = n00 * (1.0f - tx) + n10 * tx;
-    const Vector3f far = n01 * (1.0f - tx) + n11 * tx;
+    if (!corners.filled || corners.ix != ix || corners.iz != iz)
+    {
+        corners.ix = ix;
+        corners.iz = iz;
+        corners.filled = true;
+        corners.n00 = ComputeNormal(ix, iz);
+        corners.n10 = ComputeNormal(ix + 1, iz);
+        corners.n01 = ComputeNormal(ix, iz + 1);
+        corners.n11 = ComputeNormal(ix + 1, iz + 1);
+    }
+    const Vector3f near = corners.n00 * (1.0f - tx) + corners.n10 * tx;
+    const Vector3f far = corners.n01 * (1.0f - tx) + corners.n11 * tx;
     return NormalizeUnlessZero(near * (1.0f - tz) + far * tz);
 }
 

@@ -39,6 +39,18 @@ public:
     float GetInterpolatedHeight(float nx, float nz) const;
     /// The four corners' Sobel normals blended bilinearly.
     Vector3f GetInterpolatedNormal(float nx, float nz) const;
+    /// The last cell's corner normals, for many reads in few cells (a
+    /// detail patch's objects: thousands in a few heightmap cells, each
+    /// read costing four Sobel normals of eight heights). Valid while the
+    /// heights and scale stay as they were.
+    struct CornerNormals
+    {
+        int ix = 0, iz = 0;
+        bool filled = false;
+        Vector3f n00, n10, n01, n11;
+    };
+    /// As above, the corners taken from or kept in corners.
+    Vector3f GetInterpolatedNormal(float nx, float nz, CornerNormals& corners) const;
     /// Degrees from the vertical; 0 on flat ground.
     float GetSteepness(float nx, float nz) const;
     /// Unit Sobel normal of one sample; a zero gradient sum stays zero.

@@ -21,6 +21,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -217,9 +218,21 @@ private:
     float m_PixelScale = 0.1f;
     dynamic_array<CharacterInfo> m_CharacterRects;
     /// Entries above index 255 or with a size or style, by (index, size, style).
-    /// A tree, not a sorted array: a text of many characters at many sizes
-    /// moved the whole array along for each one entered.
-    std::map<std::tuple<UInt32, int, int>, CharacterInfo> m_CharacterCache;
+    /// Hashed, not a sorted array (a text of many characters at many sizes
+    /// moved the whole array along for each one entered) nor a tree (every
+    /// character of every laid-out text looks itself up, and a tree's walk
+    /// of tuple comparisons was a quarter of a layout's time).
+    using CharacterKey = std::tuple<UInt32, int, int>;
+    struct CharacterKeyHash
+    {
+        size_t operator()(const CharacterKey& key) const
+        {
+            const UInt64 packed = (UInt64(std::get<0>(key)) << 32) ^ (UInt64(UInt32(std::get<1>(key))) << 8) ^
+                                  UInt64(UInt32(std::get<2>(key)));
+            return std::hash<UInt64>()(packed * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<CharacterKey, CharacterInfo, CharacterKeyHash> m_CharacterCache;
     dynamic_array<CharacterInfo> m_AsciiTable;
     dynamic_array<char> m_FontData;
     std::vector<std::string> m_FontNames;

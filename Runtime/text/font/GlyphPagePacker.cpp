@@ -55,12 +55,16 @@ bool GlyphPagePacker::Fits(int x, int y, int width, int height) const
 // One pass over the cells beside the span each: moving a texel at a time
 // cost a pass per texel moved, and a page of small glyphs beside a long one
 // took seconds. A cell left of x starts in x's tile column or one before.
+// The columns go from x's leftwards and stop once an edge is found inside
+// the column just passed: a cell wholly left of a column ends at the
+// column's start or before, so none further left can be nearer (scanning
+// every column from the page's edge was a fifth of a text layout's time).
 int GlyphPagePacker::SlideLeft(int x, int y, int height) const
 {
     int left = 0;
-    for (int row = TileOf(y), lastRow = LastTileOf(y, height); row <= lastRow; ++row)
+    for (int column = TileOf(x); column >= 0 && left < (column + 1) * kTile; --column)
     {
-        for (int column = 0, lastColumn = TileOf(x); column <= lastColumn; ++column)
+        for (int row = TileOf(y), lastRow = LastTileOf(y, height); row <= lastRow; ++row)
         {
             for (unsigned index : Tile(column, row))
             {
@@ -74,10 +78,11 @@ int GlyphPagePacker::SlideLeft(int x, int y, int height) const
     return left;
 }
 
+// As SlideLeft, upwards by tile rows.
 int GlyphPagePacker::SlideUp(int x, int y, int width) const
 {
     int top = 0;
-    for (int row = 0, lastRow = TileOf(y); row <= lastRow; ++row)
+    for (int row = TileOf(y); row >= 0 && top < (row + 1) * kTile; --row)
     {
         for (int column = TileOf(x), lastColumn = LastTileOf(x, width); column <= lastColumn; ++column)
         {
