@@ -11,11 +11,15 @@
 #include <cstdio>
 #include <cstring>
 
-bool WriteMainDisplayScreenshot(const std::string& path, std::string& error)
+HostOpenGLES::GLLayer* MainDisplayLayer()
 {
     DisplayConnection* main = DisplayManager::Exists() ? DisplayManager::Instance().mainDisplay() : nullptr;
-    const auto* layer = main != nullptr && main->view ? dynamic_cast<const HostOpenGLES::GLLayer*>(&main->view->GetLayer())
-                                                      : nullptr;
+    return main != nullptr && main->view ? dynamic_cast<HostOpenGLES::GLLayer*>(&main->view->GetLayer()) : nullptr;
+}
+
+bool WriteMainDisplayScreenshot(const std::string& path, std::string& error)
+{
+    const HostOpenGLES::GLLayer* layer = MainDisplayLayer();
     if (layer == nullptr || layer->GetPresentedPixels().empty())
     {
         error = "the main display presented no frame";

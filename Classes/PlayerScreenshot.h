@@ -3,6 +3,14 @@
 
 #include <string>
 
+namespace HostOpenGLES
+{
+class GLLayer;
+}
+
+/// The main display's GL layer; null before the display has a GL view.
+HostOpenGLES::GLLayer* MainDisplayLayer();
+
 /// False with the reason in `error` when nothing was presented or the file
 /// cannot be written.
 bool WriteMainDisplayScreenshot(const std::string& path, std::string& error);

@@ -1,5 +1,7 @@
 #include "Classes/PlayerUnreadFrames.h"
 
+#include "Classes/PlayerScreenshot.h"
+#include "Host/OpenGLES/GLLayer.h"
 #include "Host/Reelcast/ReelcastSDK.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
@@ -59,7 +61,15 @@ void PresentAndDrawAgain()
     // A capture asked during the frame's own rendering finds nothing drawn: said, never a blank shot.
     if (g_Discarding && IsScreenshotPending())
         ErrorString("-skipunread: a screenshot was asked after its frame's draws were discarded");
+    // Nothing reads a discarded frame, and its framebuffer holds the pixels
+    // of the last drawn one, which the layer keeps already: no read-back.
+    HostOpenGLES::GLLayer* layer = g_Discarding ? MainDisplayLayer() : nullptr;
+    const bool readBack = layer != nullptr && layer->KeepsPresentedPixels();
+    if (readBack)
+        layer->SetKeepsPresentedPixels(false);
     g_PresentFrame();
+    if (readBack)
+        layer->SetKeepsPresentedPixels(true);
     SetDiscarding(false);
 }
 } // namespace

@@ -8,8 +8,9 @@
 // kReadWindow refreshes of it, a script's capture or a recording's thumbnail
 // is pending, or a recording runs. Every other frame's draws and clears are discarded by the driver
 // (GL_RASTERIZER_DISCARD, OpenGL ES 3 contexts only): scripts, culling,
-// uploads and presents run as before, only no pixel is written, so the
-// frames drawn are the frames a run without the option draws.
+// uploads and presents run as before, only no pixel is written (nor read
+// back at the present), so the frames drawn are the frames a run without
+// the option draws.
 //
 // Draws outside the frame's rendering (a script rendering a camera from
 // Update) always draw: the discard starts at the frame's camera rendering

@@ -1,9 +1,10 @@
 // Preloaded into the player by the end-to-end checks: counts the GL
 // textures, renderbuffers and framebuffers and the EGL contexts the process
 // makes and ends, at the library boundary (each call is passed on to the
-// driver), and prints what is left when the process exits:
+// driver), and prints what is left when the process exits, with the pixel
+// read-backs (glReadPixels calls) the process made:
 //
-//   gl census at exit: C contexts, T textures, R renderbuffers, F framebuffers
+//   gl census at exit: C contexts, T textures, R renderbuffers, F framebuffers; P pixel reads
 //
 // Names are counted once made; a name deleted twice or never made counts
 // nothing. The destructor runs after main returns or std::exit starts.
@@ -23,6 +24,7 @@ struct Census
     std::mutex lock;
     std::set<GLuint> textures, renderbuffers, framebuffers;
     std::set<EGLContext> contexts;
+    unsigned long pixelReads = 0;
 };
 
 // Never destroyed: the report at exit must outlive every other destructor.
@@ -56,9 +58,10 @@ __attribute__((destructor)) void ReportAtExit()
 {
     Census& census = TheCensus();
     std::lock_guard<std::mutex> guard(census.lock);
-    std::fprintf(stderr, "gl census at exit: %zu contexts, %zu textures, %zu renderbuffers, %zu framebuffers\n",
+    std::fprintf(stderr,
+                 "gl census at exit: %zu contexts, %zu textures, %zu renderbuffers, %zu framebuffers; %lu pixel reads\n",
                  census.contexts.size(), census.textures.size(), census.renderbuffers.size(),
-                 census.framebuffers.size());
+                 census.framebuffers.size(), census.pixelReads);
 }
 } // namespace
 
@@ -92,6 +95,16 @@ EGLContext eglCreateContext(EGLDisplay display, EGLConfig config, EGLContext sha
         TheCensus().contexts.insert(context);
     }
     return context;
+}
+
+void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
+{
+    static auto next = Next<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
+    {
+        std::lock_guard<std::mutex> guard(TheCensus().lock);
+        ++TheCensus().pixelReads;
+    }
+    next(x, y, width, height, format, type, pixels);
 }
 
 EGLBoolean eglDestroyContext(EGLDisplay display, EGLContext context)

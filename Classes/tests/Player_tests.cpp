@@ -3,6 +3,7 @@
 // display link's pace, the screenshot read back from the GL framebuffer, the
 // frame limit, a refused scenario, and damaged script assemblies.
 
+#include "Classes/PlayerUnreadFrames.h"
 #include "Classes/tests/ProcessRun.h"
 #include "Host/OpenGLES/tests/GLTestSupport.h"
 #include "Host/UIKit/tests/UIKitTestSupport.h"
@@ -381,6 +382,18 @@ TEST_F(PlayerRun, ScreenshotIsTheDrawnFrameReadBackFromGL)
     std::filesystem::remove(shot);
 }
 
+// The glReadPixels calls the preloaded GL census counted; -1 without its line.
+long CensusPixelReads(const std::string& output)
+{
+    const std::string prefix = "gl census at exit: ";
+    const size_t at = output.find(prefix);
+    const size_t reads = at == std::string::npos ? std::string::npos : output.find("; ", at);
+    long count = -1;
+    if (reads == std::string::npos || std::sscanf(output.c_str() + reads, "; %ld pixel reads", &count) != 1)
+        return -1;
+    return count;
+}
+
 // -skipunread draws only the frames a screenshot may read: the scenario's
 // shots, one taken while the application is resigned (it reads the last frame
 // before the resign), are byte for byte a run's that draws every frame.
@@ -411,6 +424,29 @@ TEST_F(PlayerRun, UnreadFramesSkippedLeaveTheScenariosScreenshotsAsTheyWere)
     EXPECT_TRUE(shots[0][0] == shots[1][0]) << "the shot at refresh 12 differs";
     EXPECT_FALSE(shots[0][0] == shots[0][1]) << "the demo moves between the two shots";
     EXPECT_TRUE(shots[0][1] == shots[1][1]) << "the shot taken while resigned differs";
+}
+
+// Nor is a discarded frame read back at its present (the layer keeps the
+// last drawn frame's pixels): of 90 frames, only the windows of the shot and
+// of the end are read, as the preloaded GL census counts the read-backs.
+TEST_F(PlayerRun, UnreadFramesSkippedAreNotReadBack)
+{
+    const std::string folder = HostUIKitTests::TestFolder() + "/unread-reads";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string scenario =
+        WriteScenario("unread-reads.txt", "0 activate\n86 screenshot " + folder + "/last.png\n90 terminate\n");
+    std::string census = "env";
+    for (const std::string& entry : ShellTests::PreloadEnvironment(VELTO_GL_CENSUS))
+        census += " " + Quoted(entry);
+    const RunResult result = RunPlayer("-headless -skipunread -scenario " + Quoted(scenario), (census + " ").c_str());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/last.png")) << result.output;
+    const long reads = CensusPixelReads(result.output);
+    ASSERT_GE(reads, 1) << result.output;
+    // The two windows overlap: from refresh 86 - kReadWindow to 90 + kReadWindow.
+    EXPECT_LE(reads, 90 + 2 * static_cast<long>(PlayerUnreadFrames::kReadWindow) - 86 + 1) << result.output;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PlayerRun, AGameThatQuitsItselfStillLeavesItsScreenshot)

@@ -102,9 +102,14 @@ void MotionManager::PumpAccelerometer(OperationQueue* queue, AccelerometerHandle
         const double now = HostClockSeconds();
         if (now < due)
         {
+            // A replaced source stands still until its owner moves it: waiting
+            // the real time until due would wake the thread over and over, as
+            // often as every few microseconds when due is just ahead.
             const auto untilDue = std::chrono::duration_cast<std::chrono::microseconds>(
                 std::chrono::duration<double>(due - now));
-            m_Wake.wait_for(lock, std::min(untilDue + std::chrono::microseconds(1), kLongestClockWait));
+            m_Wake.wait_for(lock, HostFoundation::TickSourceReplaced()
+                                      ? kLongestClockWait
+                                      : std::min(untilDue + std::chrono::microseconds(1), kLongestClockWait));
             continue;
         }
         if (now - due > kLongestCatchUpSeconds)

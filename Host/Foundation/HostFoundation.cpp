@@ -158,6 +158,12 @@ void SetTickSource(std::function<uint64_t()> source)
     g_TickSource = std::move(source);
 }
 
+bool TickSourceReplaced()
+{
+    std::lock_guard<std::mutex> lock(g_TickLock);
+    return static_cast<bool>(g_TickSource);
+}
+
 int AddTicksMovedListener(std::function<void()> listener)
 {
     std::lock_guard<std::mutex> lock(g_TicksMovedLock);

@@ -42,6 +42,9 @@ TimebaseInfo GetTimebaseInfo();
 /// Replaces the tick source (tests drive a virtual clock); an empty function
 /// restores CLOCK_MONOTONIC. The timebase of a replaced source is 1/1 (ns).
 void SetTickSource(std::function<uint64_t()> source);
+/// Whether the tick source is replaced: its ticks stand between moves, so a
+/// waiter for a moment on them waits for a move, not for real time.
+bool TickSourceReplaced();
 /// A replaced source moves without waking anybody, so its owner calls
 /// TicksMoved after each move: every listener runs then, on the caller's
 /// thread (a waiter's wake-up: quick, and never calling back in here). A

@@ -1,9 +1,13 @@
 #include "Host/CoreMotion/MotionInput.h"
 #include "Host/CoreMotion/MotionManager.h"
 #include "Host/CoreMotion/OperationQueue.h"
+#include "Host/Foundation/HostFoundation.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -105,6 +109,43 @@ TEST_F(MotionStandInTest, AccelerometerKeepsToThePlatformsLimits)
     EXPECT_TRUE(manager.IsAccelerometerActive());
     manager.StopAccelerometerUpdates();
     EXPECT_FALSE(manager.IsAccelerometerActive());
+}
+
+// On a replaced (virtual) clock the sensor thread waits for the clock to
+// move: with a sample due a microsecond ahead of a standing clock, a wait
+// of the real time until due woke it thousands of times a tenth of a second.
+TEST_F(MotionStandInTest, AccelerometerWaitsForAStandingVirtualClockToMove)
+{
+    constexpr uint64_t kStart = 1000000000;
+    std::atomic<uint64_t> now{kStart};
+    std::atomic<int> reads{0};
+    HostFoundation::SetTickSource([&] {
+        reads.fetch_add(1);
+        return now.load();
+    });
+    std::atomic<int> samples{0};
+    {
+        HostCoreMotion::OperationQueue queue;
+        HostCoreMotion::MotionManager manager;
+        HostCoreMotion::SetSensorsAvailable(true, false);
+        manager.SetAccelerometerUpdateInterval(0.01);
+        manager.StartAccelerometerUpdates(queue, [&](const HostCoreMotion::AccelerometerData*,
+                                                     const HostCoreMotion::MotionError*) { samples.fetch_add(1); });
+        now.store(kStart + 10000000 - 1000);
+        reads.store(0);
+        HostFoundation::TicksMoved();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_LT(reads.load(), 10);
+        EXPECT_EQ(samples.load(), 0);
+
+        // Moved past due, the sample comes at once.
+        now.store(kStart + 10000000 + 1000);
+        HostFoundation::TicksMoved();
+        for (int wait = 0; wait < 2000 && samples.load() == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(samples.load(), 1);
+    }
+    HostFoundation::SetTickSource({});
 }
 
 } // namespace
