@@ -200,6 +200,13 @@ NavPolyRef nmNavMesh::AddRuntimeOffMeshLink(const float* start, const float* end
     const int32_t index = TakeRecord(storage.records);
     if (index == kNone)
         return 0;
+    // A link's reference numbers it after the tile's polygons; past the
+    // reference's polygon bits it would name another slot's polygon.
+    if (uint64_t(header.polygonCount) + uint64_t(index) > uint64_t(m_PolyMask))
+    {
+        ReleaseRecord(storage.records, index);
+        return 0;
+    }
     RuntimeOffMeshLink& record = storage.records.data[index];
     std::memset(&record, 0, sizeof(record));
     NavCopy(record.link.start, start);

@@ -149,6 +149,33 @@ TEST_F(NavRuntimeLinks, LinksThatCannotBePlacedOrEntered)
     EXPECT_GT(Corridor(m_From, m_To).size(), 3u);
 }
 
+TEST_F(NavRuntimeLinks, LinksStopWhereTheReferencesPolygonNumbersEnd)
+{
+    // A tile's links are numbered after its polygons in the same bits of a
+    // reference: one numbered past them would name another slot's polygon.
+    nmNavMesh& mesh = *m_Loaded->mesh;
+    const uint32_t numbers = 1u << mesh.PolyBits();
+    std::vector<NavPolyRef> links;
+    for (uint32_t i = 0; i <= numbers; ++i)
+    {
+        const NavPolyRef link = mesh.AddRuntimeOffMeshLink(m_A, m_B, i, false, 0);
+        if (link == 0)
+            break;
+        links.push_back(link);
+    }
+    ASSERT_FALSE(links.empty());
+    EXPECT_LT(links.size(), size_t(numbers));
+    for (size_t i = 0; i < links.size(); ++i)
+    {
+        const RuntimeOffMeshLink* record = mesh.GetRuntimeOffMeshLink(links[i]);
+        ASSERT_NE(record, nullptr) << "link " << i;
+        EXPECT_EQ(record->link.userId, uint32_t(i));
+        EXPECT_EQ(mesh.DecodeSlot(links[i]), mesh.DecodeSlot(links[0])) << "link " << i;
+    }
+    for (size_t i = 0; i < links.size(); ++i)
+        EXPECT_TRUE(mesh.RemoveRuntimeOffMeshLink(links[i])) << "link " << i;
+}
+
 TEST_F(NavRuntimeLinks, SwitchingABakedLinkOffTakesItsRoomAway)
 {
     // The room on layer 3 is reached only through the baked jump.
