@@ -204,16 +204,25 @@ std::map<GLuint, std::vector<uint8_t>>& IndexBufferCopies()
     return copies;
 }
 
-GLuint BoundIndexBuffer()
+/// The buffer bound to a target the program writes indices through: the
+/// index target, or the copy target (which leaves a bound vertex array's
+/// index buffer alone).
+GLuint BoundBuffer(GLenum target)
 {
     GLint bound = 0;
-    RealGetInteger()(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+    RealGetInteger()(target == GL_COPY_WRITE_BUFFER ? GL_COPY_WRITE_BUFFER_BINDING : GL_ELEMENT_ARRAY_BUFFER_BINDING,
+                     &bound);
     return static_cast<GLuint>(bound);
 }
 
-void CopyIntoIndexBuffer(size_t offset, const void* bytes, size_t size)
+GLuint BoundIndexBuffer()
 {
-    const auto found = IndexBufferCopies().find(BoundIndexBuffer());
+    return BoundBuffer(GL_ELEMENT_ARRAY_BUFFER);
+}
+
+void CopyIntoIndexBuffer(GLenum target, size_t offset, const void* bytes, size_t size)
+{
+    const auto found = IndexBufferCopies().find(BoundBuffer(target));
     if (found == IndexBufferCopies().end() || bytes == nullptr || offset + size > found->second.size())
         return;
     std::memcpy(found->second.data() + offset, bytes, size);
@@ -229,17 +238,18 @@ void TrackIndexBuffers(Function function, const uint64_t* raw)
             IndexBufferCopies().erase(names[i]);
         return;
     }
-    if (FromRaw<GLenum>(raw[0]) != GL_ELEMENT_ARRAY_BUFFER)
+    const GLenum target = FromRaw<GLenum>(raw[0]);
+    if (target != GL_ELEMENT_ARRAY_BUFFER && target != GL_COPY_WRITE_BUFFER)
         return;
     if (function == Function::glBufferData)
     {
-        std::vector<uint8_t>& copy = IndexBufferCopies()[BoundIndexBuffer()];
+        std::vector<uint8_t>& copy = IndexBufferCopies()[BoundBuffer(target)];
         copy.assign(static_cast<size_t>(FromRaw<GLsizeiptr>(raw[1])), 0);
         if (const uint8_t* data = FromRaw<const uint8_t*>(raw[2]))
             std::memcpy(copy.data(), data, copy.size());
     }
     else if (function == Function::glBufferSubData)
-        CopyIntoIndexBuffer(static_cast<size_t>(FromRaw<GLintptr>(raw[1])), FromRaw<const void*>(raw[3]),
+        CopyIntoIndexBuffer(target, static_cast<size_t>(FromRaw<GLintptr>(raw[1])), FromRaw<const void*>(raw[3]),
                             static_cast<size_t>(FromRaw<GLsizeiptr>(raw[2])));
 }
 
@@ -290,7 +300,8 @@ void WriteMappedBytes(Event& event, Function function, const uint64_t* raw)
         return;
     }
     const Mapping& mapping = found->second;
-    const bool indices = FromRaw<GLenum>(raw[0]) == GL_ELEMENT_ARRAY_BUFFER;
+    const GLenum target = FromRaw<GLenum>(raw[0]);
+    const bool indices = target == GL_ELEMENT_ARRAY_BUFFER || target == GL_COPY_WRITE_BUFFER;
     const bool flush = function == Function::glFlushMappedBufferRange || function == Function::glFlushMappedBufferRangeEXT;
     if (flush)
     {
@@ -299,13 +310,13 @@ void WriteMappedBytes(Event& event, Function function, const uint64_t* raw)
         const bool inside = offset + length <= mapping.length;
         event.PutBytes(inside ? mapping.base + offset : nullptr, inside ? length : 0);
         if (indices && inside)
-            CopyIntoIndexBuffer(mapping.offset + offset, mapping.base + offset, length);
+            CopyIntoIndexBuffer(target, mapping.offset + offset, mapping.base + offset, length);
         return;
     }
     const bool written = (mapping.access & GL_MAP_WRITE_BIT) != 0 && (mapping.access & GL_MAP_FLUSH_EXPLICIT_BIT) == 0;
     event.PutBytes(mapping.base, written ? mapping.length : 0);
     if (indices && written)
-        CopyIntoIndexBuffer(mapping.offset, mapping.base, mapping.length);
+        CopyIntoIndexBuffer(target, mapping.offset, mapping.base, mapping.length);
     Mappings().erase(found);
 }
 
