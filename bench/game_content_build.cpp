@@ -75,7 +75,8 @@ int main()
     {
         const std::string source = work + "/source";
         generators.push_back(ChildProcessorTime(
-            {VELTO_PYTHON, VELTO_GAME_DIR "/generators/make_content.py", VELTO_GAME_DIR, source, VELTO_GLYPH_REFERENCE}));
+            {VELTO_PYTHON, VELTO_GAME_DIR "/generators/make_content.py", VELTO_GAME_DIR, source, VELTO_GLYPH_REFERENCE,
+             VELTO_ETC_ENCODE}));
         gameData.push_back(ChildProcessorTime(
             {VELTO_DATABUILD, source, FreshDataFolder(work + "/game", VELTO_GAME_DATA_DIR "/Managed")}));
         demoData.push_back(ChildProcessorTime({VELTO_DATABUILD, VELTO_DEMO_ASSETS, FreshDataFolder(work + "/demo", "")}));
