@@ -39,7 +39,8 @@ def run(args, frames, pacing, work):
                "-scenario", SCENARIO]
     start = time.monotonic()
     with open(os.devnull, "w") as quiet:
-        child = subprocess.Popen(command, env=env, stdout=quiet, stderr=quiet)
+        # The scenario's screenshots are relative names: they go to the work folder, not the caller's.
+        child = subprocess.Popen(command, env=env, stdout=quiet, stderr=quiet, cwd=work)
         _, status, usage = os.wait4(child.pid, 0)
     wall = time.monotonic() - start
     if os.waitstatus_to_exitcode(status) != 0:
