@@ -56,7 +56,6 @@ private:
     btScalar m_Error = 0.0f;
     bool m_Stretched = false;
     bool m_RangeRow = false;
-    bool m_LinearRow = false;
 };
 
 /// The Bullet side of one joint, whatever its kind.

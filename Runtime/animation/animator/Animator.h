@@ -79,7 +79,9 @@ public:
     /// The controller's records are bound; when not, tries one Rebind.
     bool IsInitialized();
     bool IsBound() const { return m_Records.IsBound(); }
-    /// Evaluates this animator alone now, both passes.
+    /// Evaluates this animator alone now, both passes. The manager drives
+    /// animators, so the behaviour's per-frame Update stays the empty one.
+    using Behaviour::Update;
     void Update(float deltaTime);
     /// The evaluated skeleton pose once a pose was written, else null.
     const sarvel::SkeletonPose* GetSkeletonPoseOutput() const;
