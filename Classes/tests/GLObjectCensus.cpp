@@ -57,6 +57,15 @@ void Deleted(std::set<GLuint>& live, GLsizei n, const GLuint* names)
         live.erase(names[i]);
 }
 
+// Whether the rasterizer discards, as the process last set it.
+void NoteCapability(GLenum capability, bool enabled)
+{
+    if (capability != GL_RASTERIZER_DISCARD)
+        return;
+    std::lock_guard<std::mutex> guard(TheCensus().lock);
+    TheCensus().discarding = enabled;
+}
+
 __attribute__((destructor)) void ReportAtExit()
 {
     Census& census = TheCensus();
@@ -114,22 +123,14 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
 void glEnable(GLenum capability)
 {
     static auto next = Next<void (*)(GLenum)>("glEnable");
-    if (capability == GL_RASTERIZER_DISCARD)
-    {
-        std::lock_guard<std::mutex> guard(TheCensus().lock);
-        TheCensus().discarding = true;
-    }
+    NoteCapability(capability, true);
     next(capability);
 }
 
 void glDisable(GLenum capability)
 {
     static auto next = Next<void (*)(GLenum)>("glDisable");
-    if (capability == GL_RASTERIZER_DISCARD)
-    {
-        std::lock_guard<std::mutex> guard(TheCensus().lock);
-        TheCensus().discarding = false;
-    }
+    NoteCapability(capability, false);
     next(capability);
 }
 
