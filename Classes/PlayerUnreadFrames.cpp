@@ -15,6 +15,7 @@
 namespace
 {
 std::vector<uint64_t> g_Watched;
+void (*g_BeginFrame)() = nullptr;
 void (*g_RenderCameras)() = nullptr;
 void (*g_PresentFrame)() = nullptr;
 bool g_Discarding = false;
@@ -48,6 +49,14 @@ bool FrameMayBeRead()
     const HostReelcast::ReelcastSDK& recorder = HostReelcast::ReelcastSDK::Shared();
     return IsScreenshotPending() || recorder.IsRecording() || recorder.IsThumbnailWanted() ||
            IsNearWatchedRefresh(g_Watched, HostUIKit::RunLoop::Main().GetRefreshCount());
+}
+
+// The device's frame begins with a clear of the whole back buffer: under
+// the software driver that alone is most of an unread frame's time.
+void BeginReadFrames()
+{
+    SetDiscarding(!FrameMayBeRead());
+    g_BeginFrame();
 }
 
 void RenderCamerasOfReadFrames()
@@ -90,6 +99,8 @@ PlayerUnreadFrames::PlayerUnreadFrames(std::vector<uint64_t> watched)
 PlayerUnreadFrames::~PlayerUnreadFrames()
 {
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
+    if (hooks.beginFrame == &BeginReadFrames)
+        hooks.beginFrame = g_BeginFrame;
     if (hooks.renderCameras == &RenderCamerasOfReadFrames)
         hooks.renderCameras = g_RenderCameras;
     if (hooks.presentFrame == &PresentAndDrawAgain)
@@ -100,6 +111,11 @@ PlayerUnreadFrames::~PlayerUnreadFrames()
 void PlayerUnreadFrames::PumpEvents(uint64_t)
 {
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
+    if (hooks.beginFrame != nullptr && hooks.beginFrame != &BeginReadFrames)
+    {
+        g_BeginFrame = hooks.beginFrame;
+        hooks.beginFrame = &BeginReadFrames;
+    }
     if (hooks.renderCameras != nullptr && hooks.renderCameras != &RenderCamerasOfReadFrames)
     {
         g_RenderCameras = hooks.renderCameras;

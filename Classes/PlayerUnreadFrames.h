@@ -13,8 +13,9 @@
 // the option draws.
 //
 // Draws outside the frame's rendering (a script rendering a camera from
-// Update) always draw: the discard starts at the frame's camera rendering
-// and ends with its present.
+// Update) always draw: the discard starts where the frame's rendering begins
+// (the device's begin-frame clear, else its camera rendering) and ends with
+// its present.
 
 #include "Host/UIKit/RunLoop.h"
 

@@ -203,7 +203,9 @@ TEST(CallbackDestruction, EveryCallbackDestroyingEveryTargetLeavesASoundRun)
     while (mouseRows < static_cast<int>(expected.size()) && expected[mouseRows].line.find("|mouse|") != std::string::npos)
         ++mouseRows;
     std::ofstream(scenario) << MouseScenario(mouseRows);
-    const RunResult run = RunFixture(fixture, frames, 900, "-scenario " + scenario);
+    // The callbacks come from the engine's culling and drawing, which run in
+    // every frame; the driver's pixels are no row's concern, so none is filled.
+    const RunResult run = RunFixture(fixture, frames, 900, "-skipunread -scenario " + scenario);
     EXPECT_EQ(run.exitCode, 0) << OutputTail(run.output);
     EXPECT_NE(run.output.find("callback-destruction: done " + std::to_string(expected.size()) + " rows"),
               std::string::npos);

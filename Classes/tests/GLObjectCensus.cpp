@@ -2,15 +2,16 @@
 // textures, renderbuffers and framebuffers and the EGL contexts the process
 // makes and ends, at the library boundary (each call is passed on to the
 // driver), and prints what is left when the process exits, with the pixel
-// read-backs (glReadPixels calls) the process made:
+// read-backs (glReadPixels calls) the process made and its clears that the
+// rasterizer was not discarding (GL_RASTERIZER_DISCARD off):
 //
-//   gl census at exit: C contexts, T textures, R renderbuffers, F framebuffers; P pixel reads
+//   gl census at exit: C contexts, T textures, R renderbuffers, F framebuffers; P pixel reads, K clears drawn
 //
 // Names are counted once made; a name deleted twice or never made counts
 // nothing. The destructor runs after main returns or std::exit starts.
 
 #include <EGL/egl.h>
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -25,6 +26,8 @@ struct Census
     std::set<GLuint> textures, renderbuffers, framebuffers;
     std::set<EGLContext> contexts;
     unsigned long pixelReads = 0;
+    unsigned long clearsDrawn = 0;
+    bool discarding = false;
 };
 
 // Never destroyed: the report at exit must outlive every other destructor.
@@ -54,14 +57,24 @@ void Deleted(std::set<GLuint>& live, GLsizei n, const GLuint* names)
         live.erase(names[i]);
 }
 
+// Whether the rasterizer discards, as the process last set it.
+void NoteCapability(GLenum capability, bool enabled)
+{
+    if (capability != GL_RASTERIZER_DISCARD)
+        return;
+    std::lock_guard<std::mutex> guard(TheCensus().lock);
+    TheCensus().discarding = enabled;
+}
+
 __attribute__((destructor)) void ReportAtExit()
 {
     Census& census = TheCensus();
     std::lock_guard<std::mutex> guard(census.lock);
     std::fprintf(stderr,
-                 "gl census at exit: %zu contexts, %zu textures, %zu renderbuffers, %zu framebuffers; %lu pixel reads\n",
+                 "gl census at exit: %zu contexts, %zu textures, %zu renderbuffers, %zu framebuffers; %lu pixel reads, "
+                 "%lu clears drawn\n",
                  census.contexts.size(), census.textures.size(), census.renderbuffers.size(),
-                 census.framebuffers.size(), census.pixelReads);
+                 census.framebuffers.size(), census.pixelReads, census.clearsDrawn);
 }
 } // namespace
 
@@ -105,6 +118,31 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
         ++TheCensus().pixelReads;
     }
     next(x, y, width, height, format, type, pixels);
+}
+
+void glEnable(GLenum capability)
+{
+    static auto next = Next<void (*)(GLenum)>("glEnable");
+    NoteCapability(capability, true);
+    next(capability);
+}
+
+void glDisable(GLenum capability)
+{
+    static auto next = Next<void (*)(GLenum)>("glDisable");
+    NoteCapability(capability, false);
+    next(capability);
+}
+
+void glClear(GLbitfield mask)
+{
+    static auto next = Next<void (*)(GLbitfield)>("glClear");
+    {
+        std::lock_guard<std::mutex> guard(TheCensus().lock);
+        if (!TheCensus().discarding)
+            ++TheCensus().clearsDrawn;
+    }
+    next(mask);
 }
 
 EGLBoolean eglDestroyContext(EGLDisplay display, EGLContext context)

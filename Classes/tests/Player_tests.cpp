@@ -382,16 +382,25 @@ TEST_F(PlayerRun, ScreenshotIsTheDrawnFrameReadBackFromGL)
     std::filesystem::remove(shot);
 }
 
-// The glReadPixels calls the preloaded GL census counted; -1 without its line.
-long CensusPixelReads(const std::string& output)
+// The glReadPixels calls and the clears not discarded that the preloaded GL
+// census counted; -1 each without its line.
+struct CensusFrameWork
+{
+    long pixelReads = -1;
+    long clearsDrawn = -1;
+};
+
+CensusFrameWork CensusOfFrameWork(const std::string& output)
 {
     const std::string prefix = "gl census at exit: ";
     const size_t at = output.find(prefix);
     const size_t reads = at == std::string::npos ? std::string::npos : output.find("; ", at);
-    long count = -1;
-    if (reads == std::string::npos || std::sscanf(output.c_str() + reads, "; %ld pixel reads", &count) != 1)
-        return -1;
-    return count;
+    CensusFrameWork work;
+    if (reads == std::string::npos ||
+        std::sscanf(output.c_str() + reads, "; %ld pixel reads, %ld clears drawn", &work.pixelReads,
+                    &work.clearsDrawn) != 2)
+        return CensusFrameWork{};
+    return work;
 }
 
 // -skipunread draws only the frames a screenshot may read: the scenario's
@@ -426,10 +435,12 @@ TEST_F(PlayerRun, UnreadFramesSkippedLeaveTheScenariosScreenshotsAsTheyWere)
     EXPECT_TRUE(shots[0][1] == shots[1][1]) << "the shot taken while resigned differs";
 }
 
-// Nor is a discarded frame read back at its present (the layer keeps the
-// last drawn frame's pixels): of 90 frames, only the windows of the shot and
-// of the end are read, as the preloaded GL census counts the read-backs.
-TEST_F(PlayerRun, UnreadFramesSkippedAreNotReadBack)
+// Nor is a discarded frame cleared, from the device's begin-frame clear on,
+// or read back at its present (the layer keeps the last drawn frame's
+// pixels): of 90 frames, only the windows of the shot and of the end are
+// cleared and read, as the preloaded GL census counts the clears the
+// rasterizer did not discard and the read-backs.
+TEST_F(PlayerRun, UnreadFramesSkippedAreNeitherClearedNorReadBack)
 {
     const std::string folder = HostUIKitTests::TestFolder() + "/unread-reads";
     std::filesystem::remove_all(folder);
@@ -442,10 +453,14 @@ TEST_F(PlayerRun, UnreadFramesSkippedAreNotReadBack)
     const RunResult result = RunPlayer("-headless -skipunread -scenario " + Quoted(scenario), (census + " ").c_str());
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(std::filesystem::exists(folder + "/last.png")) << result.output;
-    const long reads = CensusPixelReads(result.output);
-    ASSERT_GE(reads, 1) << result.output;
+    const CensusFrameWork work = CensusOfFrameWork(result.output);
+    ASSERT_GE(work.pixelReads, 1) << result.output;
+    ASSERT_GE(work.clearsDrawn, 1) << result.output;
     // The two windows overlap: from refresh 86 - kReadWindow to 90 + kReadWindow.
-    EXPECT_LE(reads, 90 + 2 * static_cast<long>(PlayerUnreadFrames::kReadWindow) - 86 + 1) << result.output;
+    const long drawnFrames = 90 + 2 * static_cast<long>(PlayerUnreadFrames::kReadWindow) - 86 + 1;
+    EXPECT_LE(work.pixelReads, drawnFrames) << result.output;
+    // The begin-frame clear and the camera's own of each drawn frame.
+    EXPECT_LE(work.clearsDrawn, 2 * drawnFrames) << result.output;
     std::filesystem::remove_all(folder);
 }
 

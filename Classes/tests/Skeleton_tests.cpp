@@ -37,12 +37,17 @@ class SkeletonRun : public ::testing::Test
 {
 protected:
     /// The player over the build's Data folder, with a sandbox of the test's own.
-    RunResult RunPlayer(const std::string& sandboxName)
+    RunResult RunPlayer(const std::string& sandboxName, const std::string& options = "")
     {
         const std::string scenario = WriteScenario("skeleton.txt", kScenario);
         return RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(SandboxPath(sandboxName)) + " " + Quoted(VELTO_PLAYER) +
-                          " -headless -datafolder " + Quoted(VELTO_DATA_DIR) + " -scenario " + Quoted(scenario));
+                          " -headless -datafolder " + Quoted(VELTO_DATA_DIR) + " -scenario " + Quoted(scenario) +
+                          options);
     }
+
+    /// A run whose frames no check reads: their draws are discarded (the
+    /// walk from start-up to the quit draws every frame).
+    RunResult RunPlayerForItsLog(const std::string& sandboxName) { return RunPlayer(sandboxName, " -skipunread"); }
 
     static std::string SandboxPath(const std::string& name) { return HostUIKitTests::TestFolder() + "/" + name; }
 
@@ -115,16 +120,16 @@ TEST_F(SkeletonRun, RunsTheDemoSceneFromStartUpToTheScriptsQuit)
 
 TEST_F(SkeletonRun, TheRunCounterInThePreferencesCountsOnFromRunToRun)
 {
-    const RunResult first = RunPlayer("shared-sandbox");
+    const RunResult first = RunPlayerForItsLog("shared-sandbox");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("Demo: run 1\n"), std::string::npos) << first.output;
 
-    const RunResult second = RunPlayer("shared-sandbox");
+    const RunResult second = RunPlayerForItsLog("shared-sandbox");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("Demo: run 2\n"), std::string::npos) << second.output;
 
     // Another sandbox is another device: it starts from one again.
-    const RunResult elsewhere = RunPlayer("other-sandbox");
+    const RunResult elsewhere = RunPlayerForItsLog("other-sandbox");
     ASSERT_EQ(elsewhere.exitCode, 0) << elsewhere.output;
     EXPECT_NE(elsewhere.output.find("Demo: run 1\n"), std::string::npos) << elsewhere.output;
 }
@@ -143,7 +148,7 @@ TEST_F(SkeletonRun, PausingSavesThePreferencesBeforeAnythingCanKillTheGame)
     EXPECT_NE(killed.output.find("Demo: run 1\n"), std::string::npos) << killed.output;
     EXPECT_EQ(killed.output.find("OnApplicationQuit"), std::string::npos) << killed.output;
 
-    const RunResult next = RunPlayer("paused-sandbox");
+    const RunResult next = RunPlayerForItsLog("paused-sandbox");
     ASSERT_EQ(next.exitCode, 0) << next.output;
     EXPECT_NE(next.output.find("Demo: run 2\n"), std::string::npos) << next.output;
 }

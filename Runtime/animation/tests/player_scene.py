@@ -24,7 +24,9 @@ def build_and_run(databuild, player, scene, work, frames, extra=()):
     build = subprocess.run([databuild, scene, data], capture_output=True, text=True, timeout=600)
     if build.returncode != 0:
         raise SystemExit("the data builder refused %s:\n%s" % (scene, build.stdout + build.stderr))
-    run = subprocess.run([player, "-headless", "-datafolder", data, "-frames", str(frames)] + list(extra),
+    # The oracles read the log: a frame no screenshot reads is not drawn
+    # (a run that takes its exit's screenshot draws every frame).
+    run = subprocess.run([player, "-headless", "-skipunread", "-datafolder", data, "-frames", str(frames)] + list(extra),
                          capture_output=True, text=True, timeout=600,
                          env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
     text = run.stdout + run.stderr

@@ -20,6 +20,8 @@ import subprocess
 import sys
 import tempfile
 
+import numpy
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "scenes"))
@@ -88,20 +90,23 @@ def to_pixel(world, width, height):
 
 def colour_centres(width, height, channels, rows, colours=None):
     """Colour -> (pixel count, centre x, centre y) of the pixels near it, for
-    the colours given (the strip's markers and grey by default)."""
+    the colours given (the strip's markers and grey by default); a pixel near
+    two counts for the first. The sums of pixel centres (halves) are exact in
+    any order, so whole-image arrays give the pixel-by-pixel walk's answers."""
     if colours is None:
         colours = [colour for _, colour in STRIP_MARKERS] + [STRIP_GREY]
-    sums = {tuple(colour[:3]): [0, 0.0, 0.0] for colour in colours}
-    for y, line in enumerate(rows):
-        for x in range(width):
-            pixel = tuple(line[x * channels:x * channels + 3])
-            for colour, total in sums.items():
-                if all(abs(pixel[i] - colour[i]) <= 8 for i in range(3)):
-                    total[0] += 1
-                    total[1] += x + 0.5
-                    total[2] += y + 0.5
-                    break
-    return {colour: (n, sx / n if n else 0.0, sy / n if n else 0.0) for colour, (n, sx, sy) in sums.items()}
+    pixels = numpy.frombuffer(b"".join(bytes(line[:width * channels]) for line in rows), dtype=numpy.uint8)
+    pixels = pixels.reshape(len(rows), width, channels)[:, :, :3].astype(numpy.int16)
+    ys, xs = numpy.mgrid[0:len(rows), 0:width]
+    unclaimed = numpy.ones(pixels.shape[:2], dtype=bool)
+    centres = {}
+    for colour in dict.fromkeys(tuple(colour[:3]) for colour in colours):
+        near = unclaimed & (numpy.abs(pixels - numpy.array(colour, dtype=numpy.int16)) <= 8).all(axis=2)
+        unclaimed &= ~near
+        n = int(near.sum())
+        sx, sy = float((xs[near] + 0.5).sum()), float((ys[near] + 0.5).sum())
+        centres[colour] = (n, sx / n if n else 0.0, sy / n if n else 0.0)
+    return centres
 
 
 def main():

@@ -168,16 +168,17 @@ def check_objects(objects, layout, atlas_png, shot):
     rects.sort(key=lambda r: r.order)
     background = [round(c * 255) for c in layout["background"]]
     judged, failures, edge = 0, [], 1.0 / ppm
+    bounds = [(r, min(r.x0, r.x1), max(r.x0, r.x1), min(r.y0, r.y1), max(r.y0, r.y1)) for r in rects]
     for py in range(height):
         wy = (height / 2 - (py + 0.5)) / ppm
+        # A rectangle the row lies beyond (with its edge band) touches no pixel of it.
+        row = [b for b in bounds if not (wy < b[3] - edge or wy > b[4] + edge)]
         for px in range(width):
             wx = (px + 0.5 - width / 2) / ppm
             colour = [float(c) for c in background]
             skip, blended, covered = False, False, False
-            for r in rects:
-                lo_x, hi_x = min(r.x0, r.x1), max(r.x0, r.x1)
-                lo_y, hi_y = min(r.y0, r.y1), max(r.y0, r.y1)
-                if wx < lo_x - edge or wx > hi_x + edge or wy < lo_y - edge or wy > hi_y + edge:
+            for r, lo_x, hi_x, lo_y, hi_y in row:
+                if wx < lo_x - edge or wx > hi_x + edge:
                     continue
                 if wx < lo_x + edge or wx > hi_x - edge or wy < lo_y + edge or wy > hi_y - edge:
                     skip = True
