@@ -30,6 +30,11 @@ set(VELTO_WARNINGS -Wall -Wextra)
 if(NOT VELTO_SANITIZE)
     list(APPEND VELTO_WARNINGS $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Werror> $<$<COMPILE_LANG_AND_ID:C,GNU>:-Werror>)
 endif()
+# The options of code only tests run: the test programs, the fuzz
+# harnesses' replays, and the probes, reference programs and stand-ins that
+# tests start, each over the engine's libraries as they ship (those programs'
+# own code is little of a test's time; compiled as the engine is, they
+# took half as long again to build).
 set(VELTO_TEST_OPTIMIZE -O0)
 # Test programs keep the line tables and function names (-g1): a failing
 # test's backtrace and a breakpoint by line work as before, while writing
@@ -53,10 +58,12 @@ add_executable(velto_test_headers ${CMAKE_CURRENT_LIST_DIR}/TestHeaders.cpp)
 target_compile_options(velto_test_headers PRIVATE ${VELTO_WARNINGS} ${VELTO_TEST_OPTIMIZE})
 target_compile_definitions(velto_test_headers PRIVATE ${VELTO_TEST_DEFINITIONS})
 target_link_libraries(velto_test_headers PRIVATE GTest::gtest GTest::gmock Threads::Threads)
-target_precompile_headers(velto_test_headers PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h>
+# The standard headers most sources include, precompiled for the test
+# programs here and for the fuzz harnesses' replay programs (fuzz/).
+set(VELTO_STANDARD_HEADERS
     <algorithm> <array> <atomic> <cmath> <cstdint> <cstdio> <cstring> <functional> <map> <memory>
     <mutex> <optional> <set> <sstream> <string> <unordered_map> <variant> <vector>)
+target_precompile_headers(velto_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${VELTO_STANDARD_HEADERS})
 # Sources of a BATCHED module compiled in one run. 0 puts all of a module's
 # sources in one run: a configure with -DVELTO_MODULE_BATCH_SIZE=0 shows every
 # file-scope name two files of a module share, whatever batches they fall in.
