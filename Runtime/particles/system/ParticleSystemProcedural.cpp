@@ -84,6 +84,11 @@ void ParticleSystem::UpdateProcedural()
     const Vector3f& gravity = state.gravity;
     const MinMaxCurve& startSpeed = m_InitialModule.GetSpeedCurve();
     dynamic_array<ProceduralEmissionBatch>& batches = state.proceduralBatches;
+    // The batches are every emission since the restart: what is made from
+    // them replaces what the system held, so a second closed-form step does
+    // not hold each particle twice (twenty steps held twenty times the
+    // maximum).
+    particles.array_resize(0);
     for (size_t b = 0; b < batches.size();)
     {
         const ProceduralEmissionBatch batch = batches[b];
