@@ -47,13 +47,24 @@ namespace GUISkinFuzz
         static int Next() { return s_At < s_Data.Length ? s_Data[s_At++] : 0; }
         static int Offset() { return Next() - 64; }
 
+        static void SetOffset(RectOffset offset)
+        {
+            offset.left = Offset();
+            offset.right = Offset();
+            offset.top = Offset();
+            offset.bottom = Offset();
+        }
+
         static GUIStyle Style()
         {
             GUIStyle style = new GUIStyle();
             style.name = kNames[Next() % kNames.Length] + Next();
+            // The margin is assigned from an offset of its own; the padding and
+            // the border are set in the style's record: an offset of its own
+            // is one more finalized object, and a skin has dozens of styles.
             style.margin = new RectOffset(Offset(), Offset(), Offset(), Offset());
-            style.padding = new RectOffset(Offset(), Offset(), Offset(), Offset());
-            style.border = new RectOffset(Offset(), Offset(), Offset(), Offset());
+            SetOffset(style.padding);
+            SetOffset(style.border);
             style.fixedWidth = kSizes[Next() % kSizes.Length];
             style.fixedHeight = kSizes[Next() % kSizes.Length];
             int flags = Next();

@@ -2,13 +2,15 @@
 // bytes (the first byte's low bit picks the class), then used the way a
 // scene uses them: the read object takes the place of its kind on a game
 // object that has both, the consistency checks run, the system is played
-// and stepped twenty times on the calling thread, and the renderer gathers
+// and stepped twenty times on the calling thread (one closed-form step of
+// their time where the closed form simulates it), and the renderer gathers
 // the particles and builds their vertices into a recording device's chunk.
 // The first byte's bits 1-3 pick the render mode (5 being outside the
 // modes) and bits 4-5 the sort mode of the fixed renderer that draws a read
-// system, and bit 6 asks for a read system's own start lifetime instead of
-// the harness's bound. The object is then written, the written bytes read
-// into a fresh object and written again: the two writes must be the same.
+// system, bit 6 asks for a read system's own start lifetime instead of the
+// harness's bound, and bit 7 for twenty closed-form steps instead of one.
+// The object is then written, the written bytes read into a fresh object
+// and written again: the two writes must be the same.
 
 #include "fuzz/FuzzEngineStart.h"
 #include "Runtime/camera/RegisterCamera.h"
@@ -158,9 +160,19 @@ void UseSystem(ParticleSystem* system, UInt8 selector, const UInt8* data, size_t
     }
     system->AwakeAfterLoad(kDidLoadFromDisk);
     system->Play(false);
-    for (int step = 0; step < kSteps; ++step)
-        ParticleSystem::SimulateStep(*system, 1.0f / 30.0f, false, system->SupportsProcedural(), 0,
-                                     Vector3f(0.0f, -9.81f, 0.0f));
+    const Vector3f gravity(0.0f, -9.81f, 0.0f);
+    const bool procedural = system->SupportsProcedural();
+    // A system the closed form simulates takes the twenty steps' time in one
+    // closed-form step, as the engine's own (a restart's, a prewarm's) do:
+    // each further one makes every particle again, which was a quarter of
+    // the run's time. Bit 7 asks for twenty closed-form steps.
+    if (procedural && (selector & 128) == 0)
+        ParticleSystem::SimulateStep(*system, kSteps / 30.0f, false, true, 0, gravity);
+    else
+    {
+        for (int step = 0; step < kSteps; ++step)
+            ParticleSystem::SimulateStep(*system, 1.0f / 30.0f, false, procedural, 0, gravity);
+    }
     g_Renderer->SetRenderMode(((selector >> 1) & 7) % 6);
     g_Renderer->SetSortMode((selector >> 4) & 3);
     Draw(*g_Renderer);

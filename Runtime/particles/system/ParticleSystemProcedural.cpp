@@ -84,6 +84,11 @@ void ParticleSystem::UpdateProcedural()
     const Vector3f& gravity = state.gravity;
     const MinMaxCurve& startSpeed = m_InitialModule.GetSpeedCurve();
     dynamic_array<ProceduralEmissionBatch>& batches = state.proceduralBatches;
+    // The batches are every emission since the restart: what is made from
+    // them replaces what the system held, so a second closed-form step does
+    // not hold each particle twice (twenty steps held twenty times the
+    // maximum).
+    particles.array_resize(0);
     for (size_t b = 0; b < batches.size();)
     {
         const ProceduralEmissionBatch batch = batches[b];
@@ -170,13 +175,22 @@ bool ParticleSystem::ComputePrewarmStartParameters(float& simulateTime, float t)
         return false;
     }
 
+    // Only the emission's accumulator is kept from this walk, a fixed step at
+    // a time over the longest lifetime: without emission it stays as it
+    // starts. A step starts where the one before ended (the same sum), so
+    // each step takes one remainder.
     ParticleSystemEmissionState scratch;
-    const Vector3f still(0.0f, 0.0f, 0.0f);
-    for (float i = startT; i + kPreRollMargin < endT; i += fixedStep)
+    if (m_EmissionModule.GetEnabled())
     {
-        size_t numContinuous = 0;
-        EmitFromModules(scratch, numContinuous, still, std::fmod(i, readOnly.lengthInSec),
-                        std::fmod(i + fixedStep, readOnly.lengthInSec), fixedStep);
+        const Vector3f still(0.0f, 0.0f, 0.0f);
+        float from = std::fmod(startT, readOnly.lengthInSec);
+        for (float i = startT; i + kPreRollMargin < endT; i += fixedStep)
+        {
+            const float to = std::fmod(i + fixedStep, readOnly.lengthInSec);
+            size_t numContinuous = 0;
+            EmitFromModules(scratch, numContinuous, still, from, to, fixedStep);
+            from = to;
+        }
     }
     const float accumulator = scratch.toEmitAccumulator;
     state.emissionState.toEmitAccumulator = (sign > 0.0f ? accumulator : 1.0f - accumulator) + kAccumulatorMargin;

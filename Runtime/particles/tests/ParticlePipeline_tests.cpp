@@ -1,7 +1,8 @@
 // The frame's particle step: what a frame does and does not touch, how a
 // long frame is split, the end of a non-looping system, the jobs (the same
 // particles on workers as inline, inline when no group can be had, the end
-// of the step decided by its flag alone) and the prewarm.
+// of the step decided by its flag alone), the closed-form steps and the
+// prewarm.
 
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
@@ -157,6 +158,38 @@ TEST(ParticlePipeline, EmissionStopsAtTheMaximum)
         EXPECT_LE(system.GetParticleCount(), 1000);
     }
     EXPECT_EQ(system.GetParticleCount(), 1000);
+}
+
+TEST(ParticlePipeline, ClosedFormStepsRemakeTheParticlesOfTheirBatchesInsteadOfAddingToThem)
+{
+    struct Case
+    {
+        float rate;
+        int maxParticles;
+    };
+    // All emitted particles alive, and an emission far past the maximum.
+    const Case cases[] = {{100.0f, 1000}, {60000.0f, 1000}};
+    ParticleWorld world;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rate);
+        SystemObject object;
+        ParticleSystem& system = *object.system;
+        system.SetEmissionRate(c.rate);
+        system.SetStartLifetime(5.0f);
+        system.SetMaxParticles(c.maxParticles);
+        system.RecomputeSupportsProcedural();
+        system.Play();
+        ASSERT_TRUE(system.SupportsProcedural());
+        for (int step = 0; step < 3; ++step)
+            ParticleSystem::SimulateStep(system, 0.1f, true, true, 0, Vector3f(0.0f, 0.0f, 0.0f));
+        size_t emitted = 0;
+        for (const ProceduralEmissionBatch& batch : system.GetState().proceduralBatches)
+            emitted += static_cast<size_t>(batch.count);
+        EXPECT_GT(emitted, 0u);
+        EXPECT_EQ(static_cast<size_t>(system.GetParticleCount()), emitted) << "each batch's particles once";
+        EXPECT_LE(system.GetParticleCount(), c.maxParticles);
+    }
 }
 
 TEST(ParticlePipeline, BurstParticlesStartAtTheStepsEndContinuousOnesAreSpreadOverIt)

@@ -24,6 +24,9 @@ namespace VeltoEngine
         {
             m_SourceStyle = sourceStyle;
             m_Ptr = source;
+            // The record is the style's to free: a finalizer would have
+            // nothing to do, and each one queued costs the collection.
+            GC.SuppressFinalize(this);
         }
 
         ~GUIStyleState()
