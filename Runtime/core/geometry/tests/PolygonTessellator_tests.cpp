@@ -43,15 +43,17 @@ double Area(const std::vector<float>& xy)
     return Area(std::vector<double>(xy.begin(), xy.end()));
 }
 
-struct Pieces
+/// The tessellator's output as it gives it: its vertices and each polygon's corners.
+struct RawPieces
 {
-    std::vector<std::vector<double>> polygons;
+    std::vector<float> vertices;
+    std::vector<std::vector<int>> polygons;
     double seconds = 0.0;
 };
 
-Pieces Tessellate(const std::vector<std::vector<float>>& contours, int polySize)
+RawPieces TessellateRaw(const std::vector<std::vector<float>>& contours, int polySize)
 {
-    Pieces out;
+    RawPieces out;
     TessTesselator* tess = tessNewTess(nullptr);
     EXPECT_NE(tess, nullptr);
     if (tess == nullptr)
@@ -61,21 +63,39 @@ Pieces Tessellate(const std::vector<std::vector<float>>& contours, int polySize)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(tessTesselate(tess, TESS_WINDING_ODD, TESS_POLYGONS, polySize, 2, nullptr), 1);
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const float* vertices = tessGetVertices(tess);
+    out.vertices.assign(tessGetVertices(tess), tessGetVertices(tess) + tessGetVertexCount(tess) * 2);
     const int* elements = tessGetElements(tess);
     for (int e = 0; e < tessGetElementCount(tess); ++e)
     {
-        std::vector<double>& polygon = out.polygons.emplace_back();
-        for (int k = 0; k < polySize; ++k)
-        {
-            const int index = elements[e * polySize + k];
-            if (index == TESS_UNDEF)
-                break;
-            polygon.push_back(vertices[index * 2]);
-            polygon.push_back(vertices[index * 2 + 1]);
-        }
+        std::vector<int>& polygon = out.polygons.emplace_back();
+        for (int k = 0; k < polySize && elements[e * polySize + k] != TESS_UNDEF; ++k)
+            polygon.push_back(elements[e * polySize + k]);
     }
     tessDeleteTess(tess);
+    return out;
+}
+
+struct Pieces
+{
+    std::vector<std::vector<double>> polygons;
+    double seconds = 0.0;
+};
+
+/// The pieces as coordinates.
+Pieces Tessellate(const std::vector<std::vector<float>>& contours, int polySize)
+{
+    const RawPieces raw = TessellateRaw(contours, polySize);
+    Pieces out;
+    out.seconds = raw.seconds;
+    for (const std::vector<int>& corners : raw.polygons)
+    {
+        std::vector<double>& polygon = out.polygons.emplace_back();
+        for (int index : corners)
+        {
+            polygon.push_back(raw.vertices[static_cast<size_t>(index) * 2]);
+            polygon.push_back(raw.vertices[static_cast<size_t>(index) * 2 + 1]);
+        }
+    }
     return out;
 }
 
@@ -92,35 +112,6 @@ bool IsConvex(const std::vector<double>& xy)
             return false;
     }
     return true;
-}
-
-/// The tessellator's output as it gives it: vertices and padded elements.
-struct RawPieces
-{
-    std::vector<float> vertices;
-    std::vector<std::vector<int>> polygons;
-};
-
-RawPieces TessellateRaw(const std::vector<std::vector<float>>& contours, int polySize)
-{
-    RawPieces out;
-    TessTesselator* tess = tessNewTess(nullptr);
-    EXPECT_NE(tess, nullptr);
-    if (tess == nullptr)
-        return out;
-    for (const std::vector<float>& contour : contours)
-        tessAddContour(tess, 2, contour.data(), sizeof(float) * 2, static_cast<int>(contour.size() / 2));
-    EXPECT_EQ(tessTesselate(tess, TESS_WINDING_ODD, TESS_POLYGONS, polySize, 2, nullptr), 1);
-    out.vertices.assign(tessGetVertices(tess), tessGetVertices(tess) + tessGetVertexCount(tess) * 2);
-    const int* elements = tessGetElements(tess);
-    for (int e = 0; e < tessGetElementCount(tess); ++e)
-    {
-        std::vector<int>& polygon = out.polygons.emplace_back();
-        for (int k = 0; k < polySize && elements[e * polySize + k] != TESS_UNDEF; ++k)
-            polygon.push_back(elements[e * polySize + k]);
-    }
-    tessDeleteTess(tess);
-    return out;
 }
 
 /// The merge as its rule reads, everything asked again after each join:
