@@ -136,6 +136,7 @@ void CompactResult(TessTesselator& tess)
     dynamic_array<int> remap(count, -1, kMemGeometry);
     tess.vertices.clear();
     tess.elements.clear();
+    tess.vertices.reserve(std::min(count, tess.allElements.size()) * 2);
     tess.elements.reserve(tess.allElements.size());
     for (int index : tess.allElements)
     {
@@ -216,6 +217,7 @@ public:
         m_Corners.reserve(triangles * m_PolySize);
         m_CornerEdges.reserve(triangles * m_PolySize);
         m_Counts.reserve(triangles);
+        m_AllCornersConvex.reserve(triangles);
         m_Edges.reserve(triangles * 3);
     }
 
@@ -614,6 +616,11 @@ void tessAddContour(TessTesselator* tess, int size, const void* pointer, int str
 {
     if (tess == nullptr || pointer == nullptr || count <= 0 || size < 2)
         return;
+    // Room for the contour at once, still doubling: a growth step is an
+    // allocation and a copy.
+    const size_t needed = tess->inputCoords.size() + static_cast<size_t>(count) * 3;
+    if (needed > tess->inputCoords.capacity())
+        tess->inputCoords.reserve(std::max(needed, tess->inputCoords.capacity() * 2));
     const unsigned char* at = static_cast<const unsigned char*>(pointer);
     for (int i = 0; i < count; ++i, at += stride)
     {
@@ -645,6 +652,9 @@ int tessTesselate(TessTesselator* tess, int windingRule, int elementType, int po
     tess->elements.clear();
     tess->error = 0;
     const size_t inputCount = tess->inputCoords.size() / 3;
+    // A simple outline of n corners makes n - 2 triangles; crossings add more.
+    tess->allVertices.reserve(inputCount * 2);
+    tess->allElements.reserve(inputCount * 3);
     for (size_t i = 0; i < inputCount; ++i)
     {
         tess->allVertices.push_back(static_cast<float>(tess->inputCoords[i * 3]));
