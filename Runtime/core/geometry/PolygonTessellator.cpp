@@ -136,6 +136,7 @@ void CompactResult(TessTesselator& tess)
     dynamic_array<int> remap(count, -1, kMemGeometry);
     tess.vertices.clear();
     tess.elements.clear();
+    tess.vertices.reserve(std::min(count, tess.allElements.size()) * 2);
     tess.elements.reserve(tess.allElements.size());
     for (int index : tess.allElements)
     {
@@ -170,27 +171,16 @@ bool IsConvex(const float* v, const int* polygon, size_t n)
     return true;
 }
 
-// Writes the polygon made of p and q joined along p's edge a -> b (q has
-// b -> a) to joined, which holds p.size() + q.size() - 2 corners; 0 when the
-// edge is not shared that way.
-size_t JoinAlongEdge(const int* p, size_t pSize, size_t edge, const int* q, size_t qSize, int* joined)
+// Where q has the edge b -> a (the last such corner), or qSize.
+size_t ReverseEdgeCorner(const int* q, size_t qSize, int a, int b)
 {
-    const int a = p[edge], b = p[(edge + 1) % pSize];
     size_t qb = qSize;
     for (size_t i = 0; i < qSize; ++i)
     {
         if (q[i] == b && q[(i + 1) % qSize] == a)
             qb = i;
     }
-    if (qb == qSize)
-        return 0;
-    size_t count = 0;
-    for (size_t i = 0; i < pSize; ++i)
-        joined[count++] = p[(edge + 1 + i) % pSize];
-    // q's corners strictly after a and before b.
-    for (size_t i = 2; i < qSize; ++i)
-        joined[count++] = q[(qb + i) % qSize];
-    return count;
+    return qb;
 }
 
 // Greedy merging of neighbouring triangles while the union stays convex and
@@ -204,15 +194,16 @@ size_t JoinAlongEdge(const int* p, size_t pSize, size_t edge, const int* q, size
 // and the joins come out the same as the rescan's.
 //
 // The work allocates nothing per join: every polygon has a slot of polySize
-// corners, and the edge table is sorted once, with where each vertex's
-// edges start, so a look-up searches only the edges leaving one vertex. A
-// join's edges are its two polygons' edges but the shared pair, so the
-// table only loses owners: the joined polygon takes over the entries its
-// two parts gave up. Two more shortcuts give the same answers as asking in
-// full: a join of two polygons that pass the convexity test at every corner
-// keeps every corner's neighbours but at the two ends of the shared edge, so
-// only those two are tested; and a neighbour found joinable with a polygon
-// that has not changed since is joinable still.
+// corners, each corner with the table entry of the edge leaving it, and the
+// table is sorted once, with where each entry's reverse edges lie, so a
+// neighbour is found without a search. A join's edges are its two polygons'
+// edges but the shared pair, so the table only loses owners: the joined
+// polygon takes over the entries its two parts held. Two more shortcuts
+// give the same answers as asking in full: a join of two polygons that pass
+// the convexity test at every corner keeps every corner's neighbours but at
+// the two ends of the shared edge, so only those two are tested; and a
+// neighbour found joinable with a polygon that has not changed since is
+// joinable still.
 class ConvexMerge
 {
 public:
@@ -224,33 +215,37 @@ public:
     void Reserve(size_t triangles)
     {
         m_Corners.reserve(triangles * m_PolySize);
+        m_CornerEdges.reserve(triangles * m_PolySize);
         m_Counts.reserve(triangles);
+        m_AllCornersConvex.reserve(triangles);
         m_Edges.reserve(triangles * 3);
     }
 
     void AddTriangle(int a, int b, int c)
     {
         const int id = static_cast<int>(m_Counts.size());
-        m_Corners.resize(m_Corners.size() + m_PolySize);
-        int* corners = &m_Corners[static_cast<size_t>(id) * m_PolySize];
+        const size_t slot = static_cast<size_t>(id) * m_PolySize;
+        m_Corners.resize(slot + m_PolySize);
+        m_CornerEdges.resize(slot + m_PolySize);
+        int* corners = &m_Corners[slot];
         corners[0] = a;
         corners[1] = b;
         corners[2] = c;
         m_Counts.push_back(3);
         m_AllCornersConvex.push_back(IsConvex(m_Vertices, corners, 3) ? 1 : 0);
         for (size_t i = 0; i < 3; ++i)
-            m_Edges.push_back(Edge{EdgeKey(corners[i], corners[(i + 1) % 3]), id});
+        {
+            const std::uint32_t corner = static_cast<std::uint32_t>(slot + i);
+            m_Edges.push_back(Edge{EdgeKey(corners[i], corners[(i + 1) % 3]), id, corner});
+        }
     }
 
     void Run()
     {
-        std::sort(m_Edges.begin(), m_Edges.end(),
-                  [](const Edge& x, const Edge& y) { return x.key < y.key || (x.key == y.key && x.owner < y.owner); });
-        m_EdgesFrom.assign(m_VertexCount + 1, 0);
-        for (const Edge& edge : m_Edges)
-            ++m_EdgesFrom[static_cast<size_t>(edge.key >> 32) + 1];
-        for (size_t vertex = 0; vertex < m_VertexCount; ++vertex)
-            m_EdgesFrom[vertex + 1] += m_EdgesFrom[vertex];
+        SortEdges();
+        for (size_t e = 0; e < m_Edges.size(); ++e)
+            m_CornerEdges[m_Edges[e].corner] = static_cast<int>(e);
+        FindReverseEdges();
         m_IsJoinable.assign(m_Counts.size(), 0);
         m_Witness.assign(m_Counts.size(), Witness{-1, 0});
         m_Version.assign(m_Counts.size(), 0);
@@ -265,6 +260,8 @@ public:
                 JoinFirstEdge(p);
         }
     }
+
+    size_t PolygonCount() const { return m_Counts.size() - m_Joins; }
 
     /// The surviving polygons in triangle order, as (corners, count).
     template <class Visit> void ForEach(Visit visit) const
@@ -282,6 +279,8 @@ private:
         std::uint64_t key;
         /// -1 once its polygon is joined away and until the joined one takes it.
         int owner;
+        /// The triangle corner it left when added (where m_CornerEdges names it).
+        std::uint32_t corner;
     };
 
     static std::uint64_t EdgeKey(int from, int to)
@@ -291,73 +290,133 @@ private:
 
     const int* Corners(int id) const { return &m_Corners[static_cast<size_t>(id) * m_PolySize]; }
     int* Corners(int id) { return &m_Corners[static_cast<size_t>(id) * m_PolySize]; }
+    const int* CornerEdges(int id) const { return &m_CornerEdges[static_cast<size_t>(id) * m_PolySize]; }
+    int* CornerEdges(int id) { return &m_CornerEdges[static_cast<size_t>(id) * m_PolySize]; }
     size_t Count(int id) const { return m_Counts[static_cast<size_t>(id)]; }
 
-    std::pair<std::vector<Edge>::iterator, std::vector<Edge>::iterator> EdgesWithKey(std::uint64_t key)
+    // Orders the edges by key, then owner (no two share both: a triangle's
+    // three edges differ). They are placed by their first vertex, counted,
+    // then each vertex's few are sorted: one sort of them all was a tenth
+    // of a merge's comparisons.
+    void SortEdges()
+    {
+        m_EdgesFrom.assign(m_VertexCount + 1, 0);
+        for (const Edge& edge : m_Edges)
+            ++m_EdgesFrom[static_cast<size_t>(edge.key >> 32) + 1];
+        for (size_t vertex = 0; vertex < m_VertexCount; ++vertex)
+            m_EdgesFrom[vertex + 1] += m_EdgesFrom[vertex];
+        std::vector<Edge> sorted(m_Edges.size());
+        std::vector<size_t> next(m_EdgesFrom.begin(), m_EdgesFrom.end() - 1);
+        for (const Edge& edge : m_Edges)
+            sorted[next[static_cast<size_t>(edge.key >> 32)]++] = edge;
+        m_Edges.swap(sorted);
+        for (size_t vertex = 0; vertex < m_VertexCount; ++vertex)
+        {
+            const auto first = m_Edges.begin() + static_cast<std::ptrdiff_t>(m_EdgesFrom[vertex]);
+            const auto last = m_Edges.begin() + static_cast<std::ptrdiff_t>(m_EdgesFrom[vertex + 1]);
+            if (last - first > 1)
+                std::sort(first, last, [](const Edge& x, const Edge& y) {
+                    return x.key < y.key || (x.key == y.key && x.owner < y.owner);
+                });
+        }
+    }
+
+    // Each entry's run of entries with its reverse key, found once a run:
+    // the keys' owners change, the keys do not.
+    void FindReverseEdges()
     {
         struct ByKey
         {
             bool operator()(const Edge& edge, std::uint64_t k) const { return edge.key < k; }
             bool operator()(std::uint64_t k, const Edge& edge) const { return k < edge.key; }
         };
-        const size_t from = static_cast<size_t>(key >> 32);
-        if (from >= m_VertexCount)
-            return {m_Edges.end(), m_Edges.end()};
-        return std::equal_range(m_Edges.begin() + static_cast<std::ptrdiff_t>(m_EdgesFrom[from]),
-                                m_Edges.begin() + static_cast<std::ptrdiff_t>(m_EdgesFrom[from + 1]), key, ByKey());
+        m_Reverse.resize(m_Edges.size());
+        for (size_t e = 0; e < m_Edges.size();)
+        {
+            const std::uint64_t key = m_Edges[e].key;
+            const size_t to = static_cast<size_t>(key & 0xFFFFFFFFu);
+            const auto [first, last] =
+                std::equal_range(m_Edges.begin() + static_cast<std::ptrdiff_t>(m_EdgesFrom[to]),
+                                 m_Edges.begin() + static_cast<std::ptrdiff_t>(m_EdgesFrom[to + 1]),
+                                 key << 32 | key >> 32, ByKey());
+            const Range reverse{static_cast<int>(first - m_Edges.begin()), static_cast<int>(last - m_Edges.begin())};
+            for (; e < m_Edges.size() && m_Edges[e].key == key; ++e)
+                m_Reverse[e] = reverse;
+        }
     }
 
-    /// Moves one entry of each of id's edges from owner `from` to owner `to`.
-    void HandOverEdges(int id, int from, int to)
+    /// Gives id's edges' entries to owner `to`.
+    void HandOverEdges(int id, int to)
     {
-        const int* polygon = Corners(id);
-        const size_t n = Count(id);
-        for (size_t i = 0; i < n; ++i)
-        {
-            auto [first, last] = EdgesWithKey(EdgeKey(polygon[i], polygon[(i + 1) % n]));
-            for (auto it = first; it != last; ++it)
-            {
-                if (it->owner == from)
-                {
-                    it->owner = to;
-                    break;
-                }
-            }
-        }
+        const int* edges = CornerEdges(id);
+        for (size_t i = 0; i < Count(id); ++i)
+            m_Edges[static_cast<size_t>(edges[i])].owner = to;
     }
 
     /// The polygons holding the reverse of p's edge, but p, lowest first.
     void NeighboursAcross(int p, size_t edge, std::vector<int>& out)
     {
-        const int* polygon = Corners(p);
-        const size_t n = Count(p);
         out.clear();
-        auto [first, last] = EdgesWithKey(EdgeKey(polygon[(edge + 1) % n], polygon[edge]));
-        for (auto it = first; it != last; ++it)
+        const Range& reverse = m_Reverse[static_cast<size_t>(CornerEdges(p)[edge])];
+        for (int e = reverse.first; e < reverse.last; ++e)
         {
-            if (it->owner != p && it->owner >= 0)
-                out.push_back(it->owner);
+            const int owner = m_Edges[static_cast<size_t>(e)].owner;
+            if (owner != p && owner >= 0)
+                out.push_back(owner);
         }
-        std::sort(out.begin(), out.end());
+        if (out.size() > 1)
+            std::sort(out.begin(), out.end());
     }
 
-    /// p joined with q along p's edge into joined, when that fits and stays
-    /// convex: its corner count, else 0.
-    size_t TryJoin(int p, size_t edge, int q, int* joined) const
+    /// Whether p joined with q along p's edge fits and stays convex; qb is
+    /// where q has the edge's reverse.
+    bool CanJoin(int p, size_t edge, int q, size_t& qb) const
     {
-        const size_t pSize = Count(p);
-        if (pSize + Count(q) - 2 > m_PolySize)
-            return 0;
-        const size_t count = JoinAlongEdge(Corners(p), pSize, edge, Corners(q), Count(q), joined);
-        if (count == 0)
-            return 0;
-        // joined starts at the shared edge's end in p and has its start at pSize - 1.
-        const bool convex =
-            m_AllCornersConvex[static_cast<size_t>(p)] != 0 && m_AllCornersConvex[static_cast<size_t>(q)] != 0
-                ? Cross(m_Vertices, joined[count - 1], joined[0], joined[1]) >= 0.0f &&
-                      Cross(m_Vertices, joined[pSize - 2], joined[pSize - 1], joined[pSize]) >= 0.0f
-                : IsConvex(m_Vertices, joined, count);
-        return convex ? count : 0;
+        const size_t pSize = Count(p), qSize = Count(q);
+        if (pSize + qSize - 2 > m_PolySize)
+            return false;
+        const int* pc = Corners(p);
+        const int* qc = Corners(q);
+        const int a = pc[edge], b = pc[(edge + 1) % pSize];
+        qb = ReverseEdgeCorner(qc, qSize, a, b);
+        if (qb == qSize)
+            return false;
+        if (m_AllCornersConvex[static_cast<size_t>(p)] != 0 && m_AllCornersConvex[static_cast<size_t>(q)] != 0)
+        {
+            // The joined polygon's corners at b and at a, the only ones new.
+            return Cross(m_Vertices, qc[(qb + qSize - 1) % qSize], b, pc[(edge + 2) % pSize]) >= 0.0f &&
+                   Cross(m_Vertices, pc[(edge + pSize - 1) % pSize], a, qc[(qb + 2) % qSize]) >= 0.0f;
+        }
+        int joined[kMaxPolygonCorners];
+        const size_t count = Join(p, edge, q, qb, joined, nullptr);
+        return IsConvex(m_Vertices, joined, count);
+    }
+
+    // Writes p and q joined along p's edge a -> b (q's b -> a at qb),
+    // starting at b, and the edges leaving its corners when edges is set;
+    // its corner count.
+    size_t Join(int p, size_t edge, int q, size_t qb, int* joined, int* edges) const
+    {
+        const size_t pSize = Count(p), qSize = Count(q);
+        const int* pc = Corners(p);
+        const int* qc = Corners(q);
+        size_t count = 0;
+        for (size_t i = 0; i < pSize; ++i)
+            joined[count++] = pc[(edge + 1 + i) % pSize];
+        // q's corners strictly after a and before b.
+        for (size_t i = 2; i < qSize; ++i)
+            joined[count++] = qc[(qb + i) % qSize];
+        if (edges != nullptr)
+        {
+            const int* pe = CornerEdges(p);
+            const int* qe = CornerEdges(q);
+            for (size_t i = 0; i + 1 < pSize; ++i)
+                edges[i] = pe[(edge + 1 + i) % pSize];
+            // From a on, q's edges but the shared one.
+            for (size_t i = 1; i < qSize; ++i)
+                edges[pSize - 2 + i] = qe[(qb + i) % qSize];
+        }
+        return count;
     }
 
     void SetJoinable(int p, bool joinable)
@@ -372,7 +431,7 @@ private:
     void Recheck(int p)
     {
         bool joinable = false;
-        int joined[kMaxPolygonCorners];
+        size_t qb = 0;
         // A full polygon has no room for even a triangle's one more corner.
         const size_t edges = Count(p) < m_PolySize ? Count(p) : 0;
         for (size_t edge = 0; edge < edges && !joinable; ++edge)
@@ -380,7 +439,7 @@ private:
             NeighboursAcross(p, edge, m_Scratch);
             for (int q : m_Scratch)
             {
-                if (TryJoin(p, edge, q, joined) != 0)
+                if (CanJoin(p, edge, q, qb))
                 {
                     joinable = true;
                     m_Witness[static_cast<size_t>(p)] = Witness{q, m_Version[static_cast<size_t>(q)]};
@@ -396,26 +455,28 @@ private:
     void JoinFirstEdge(int p)
     {
         int joined[kMaxPolygonCorners];
+        int joinedEdges[kMaxPolygonCorners];
+        size_t qb = 0;
         for (size_t edge = 0; edge < Count(p); ++edge)
         {
             NeighboursAcross(p, edge, m_Scratch);
             for (int q : m_Scratch)
             {
-                if (q < p)
+                if (q < p || !CanJoin(p, edge, q, qb))
                     continue;
-                const size_t count = TryJoin(p, edge, q, joined);
-                if (count == 0)
-                    continue;
-                HandOverEdges(p, p, -1);
-                HandOverEdges(q, q, -1);
+                const size_t count = Join(p, edge, q, qb, joined, joinedEdges);
+                HandOverEdges(p, -1);
+                HandOverEdges(q, -1);
                 m_Counts[static_cast<size_t>(q)] = 0;
+                ++m_Joins;
                 ++m_Version[static_cast<size_t>(q)];
                 SetJoinable(q, false);
                 std::copy(joined, joined + count, Corners(p));
+                std::copy(joinedEdges, joinedEdges + count, CornerEdges(p));
                 m_Counts[static_cast<size_t>(p)] = count;
                 ++m_Version[static_cast<size_t>(p)];
                 m_AllCornersConvex[static_cast<size_t>(p)] = 1;
-                HandOverEdges(p, -1, p);
+                HandOverEdges(p, p);
                 RecheckAround(p);
                 return;
             }
@@ -455,11 +516,21 @@ private:
     size_t m_PolySize;
     /// Polygon id's corners at id * polySize; a count of 0 once joined away.
     std::vector<int> m_Corners;
+    /// Beside each corner, the m_Edges entry of the edge leaving it.
+    std::vector<int> m_CornerEdges;
     std::vector<size_t> m_Counts;
+    size_t m_Joins = 0;
     /// Every polygon's directed edges, sorted by key.
     std::vector<Edge> m_Edges;
     /// Where the edges leaving each vertex start in m_Edges (one more at the end).
     std::vector<size_t> m_EdgesFrom;
+    /// Beside each entry, the entries with its reverse key.
+    struct Range
+    {
+        int first;
+        int last;
+    };
+    std::vector<Range> m_Reverse;
     /// Whether a polygon passes the convexity test at every corner (joined
     /// ones do; a thin triangle may not, its area tested from one corner).
     std::vector<char> m_AllCornersConvex;
@@ -496,10 +567,12 @@ void MergeIntoConvexPolygons(TessTesselator& tess, int polySize)
         merge.AddTriangle(a, b, c);
     }
     merge.Run();
-    tess.elements.clear();
+    tess.elements.resize_uninitialized(merge.PolygonCount() * static_cast<size_t>(polySize));
+    int* out = tess.elements.data();
     merge.ForEach([&](const int* polygon, size_t count) {
-        for (int i = 0; i < polySize; ++i)
-            tess.elements.push_back(static_cast<size_t>(i) < count ? polygon[i] : TESS_UNDEF);
+        std::copy(polygon, polygon + count, out);
+        std::fill(out + count, out + polySize, TESS_UNDEF);
+        out += polySize;
     });
 }
 } // namespace
@@ -543,6 +616,11 @@ void tessAddContour(TessTesselator* tess, int size, const void* pointer, int str
 {
     if (tess == nullptr || pointer == nullptr || count <= 0 || size < 2)
         return;
+    // Room for the contour at once, still doubling: a growth step is an
+    // allocation and a copy.
+    const size_t needed = tess->inputCoords.size() + static_cast<size_t>(count) * 3;
+    if (needed > tess->inputCoords.capacity())
+        tess->inputCoords.reserve(std::max(needed, tess->inputCoords.capacity() * 2));
     const unsigned char* at = static_cast<const unsigned char*>(pointer);
     for (int i = 0; i < count; ++i, at += stride)
     {
@@ -574,6 +652,9 @@ int tessTesselate(TessTesselator* tess, int windingRule, int elementType, int po
     tess->elements.clear();
     tess->error = 0;
     const size_t inputCount = tess->inputCoords.size() / 3;
+    // A simple outline of n corners makes n - 2 triangles; crossings add more.
+    tess->allVertices.reserve(inputCount * 2);
+    tess->allElements.reserve(inputCount * 3);
     for (size_t i = 0; i < inputCount; ++i)
     {
         tess->allVertices.push_back(static_cast<float>(tess->inputCoords[i * 3]));

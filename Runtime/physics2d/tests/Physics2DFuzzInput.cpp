@@ -77,18 +77,21 @@ void Destroy(GameObject& gameObject)
 }
 
 /// A path of up to 13 points read one by one, or, after a count byte of
-/// 0xFF, a long outline of 3 to 258 points from a few bytes: round a centre
-/// one to three times (self-crossing past once), each radius from a short
-/// cycle of input bytes, so that spikes, pockets and collinear runs come
-/// with hundreds of points. (At up to 8191 points one such input took seconds
-/// in a fuzz build, hundreds of times an ordinary one, and the fuzzer ran a
-/// few hundred inputs where it should run thousands; the budget's own tests
-/// hold the longer outlines.) Once an input has one, its world is no longer
-/// stepped: the pieces of such outlines all meet at the centre, and Box2D
-/// finds each new contact by walking the body's list of contacts, so two
-/// bodies of many pieces over each other cost the square of their contacts
-/// in every step (minutes, in the library, for a few thousand pieces). Their
-/// building, rebuilding, queries and destruction are the engine's own.
+/// 0xFF, a long outline from a few bytes: round a centre one to three times
+/// (self-crossing past once), each radius from a short cycle of input bytes,
+/// so that spikes, pockets and collinear runs come with dozens or hundreds
+/// of points. It has 3 to 66 points, or 3 to 258 when its first byte is 0xF0
+/// (seed long_outlines_full_range); not 0xFF, which the fuzzer writes often:
+/// with up to 258 points in most long outlines, cutting them into convex
+/// pieces was a third of the fuzzer's time. (At up to 8191 points one such
+/// input took seconds in a fuzz build, hundreds of times an ordinary one; the
+/// budget's own tests hold the longer outlines.) Once an input has one, its
+/// world is no longer stepped: the pieces of such outlines all meet at the
+/// centre, and Box2D finds each new contact by walking the body's list of
+/// contacts, so two bodies of many pieces over each other cost the square of
+/// their contacts in every step (minutes, in the library, for a few thousand
+/// pieces). Their building, rebuilding, queries and destruction are the
+/// engine's own.
 std::vector<Vector2f> Outline(Reader& in, bool& longOutline)
 {
     const std::uint8_t count = in.Byte();
@@ -100,7 +103,8 @@ std::vector<Vector2f> Outline(Reader& in, bool& longOutline)
         return points;
     }
     longOutline = true;
-    const std::size_t length = (static_cast<std::size_t>(in.Byte()) << 8 | in.Byte()) % 256 + 3;
+    const bool fullRange = in.Byte() == 0xF0;
+    const std::size_t length = in.Byte() % (fullRange ? 256 : 64) + 3;
     const int turns = in.Byte() % 3 + 1;
     std::uint8_t radii[16];
     const std::size_t cycle = in.Byte() % 16 + 1;
