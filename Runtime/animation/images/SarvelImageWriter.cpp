@@ -38,6 +38,25 @@ public:
         m_Written.back() += sizeof(T);
     }
 
+    /// A structure whose only padding follows its last member: its bytes up
+    /// to last's end, then zeros. Copied whole, its padding would carry
+    /// whatever the memory held before, and two builds of one source would
+    /// differ.
+    template <class T, class Last>
+    void FieldEndingAt(const T& value, const Last& last)
+    {
+        PadTo(&value);
+        const UInt8* bytes = reinterpret_cast<const UInt8*>(&value);
+        const size_t used = static_cast<size_t>(reinterpret_cast<const UInt8*>(&last) - bytes) + sizeof(Last);
+        for (size_t i = 0; i < used; ++i)
+        {
+            UInt8 byte = bytes[i];
+            m_Writer.TransferBasicData(byte);
+        }
+        m_Written.back() += used;
+        PadBytes(static_cast<size_t>(bytes - m_Starts.back()) + sizeof(T));
+    }
+
     /// A pointer to one structure; write writes the target (through Struct).
     template <class T, class Write>
     void Pointer(const OffsetPtr<T>& field, Write write)
@@ -110,8 +129,21 @@ void WriteSkeleton(ImageWriter& w, const Skeleton& s)
         w.PlainArray(s.m_Count, s.m_Node);
         w.PlainArray(s.m_Count, s.m_ID);
         w.Field(s.m_AxesCount);
-        w.PlainArray(s.m_AxesCount, s.m_AxesArray);
+        w.Array(s.m_AxesCount, s.m_AxesArray, [&](const Axes& axes) { w.FieldEndingAt(axes, axes.m_Type); });
     });
+}
+
+// A pose's goals are padded after their weights.
+void WriteHumanPoseFields(ImageWriter& w, const HumanPose& p)
+{
+    w.Field(p.m_RootX);
+    w.Field(p.m_LookAtPosition);
+    w.Field(p.m_LookAtWeight);
+    for (const HumanGoal& goal : p.m_GoalArray)
+        w.FieldEndingAt(goal, goal.m_WeightR);
+    w.Field(p.m_LeftHandPose);
+    w.Field(p.m_RightHandPose);
+    w.Field(p.m_DoFArray);
 }
 
 void WritePose(ImageWriter& w, const SkeletonPose& p)
@@ -131,7 +163,7 @@ void WriteHuman(ImageWriter& w, const Human& h)
         w.Pointer(h.m_LeftHand, [&](const Hand& hand) { w.Struct(hand, [&] { w.Field(hand); }); });
         w.Pointer(h.m_RightHand, [&](const Hand& hand) { w.Struct(hand, [&] { w.Field(hand); }); });
         w.Field(h.m_HandlesCount);
-        w.PlainArray(h.m_HandlesCount, h.m_Handles);
+        w.Array(h.m_HandlesCount, h.m_Handles, [&](const Handle& handle) { w.FieldEndingAt(handle, handle.m_ID); });
         w.Field(h.m_ColliderCount);
         w.PlainArray(h.m_ColliderCount, h.m_ColliderArray);
         w.Field(h.m_HumanBoneIndex);
@@ -336,13 +368,6 @@ void WriteValueMask(ImageWriter& w, const ValueArrayMask& m)
     });
 }
 
-/// A structure without pointers, copied whole.
-template <class T>
-void WritePlain(ImageWriter& w, const T& value)
-{
-    w.Struct(value, [&] { w.Field(value); });
-}
-
 void WriteStateMachineMemory(ImageWriter& w, const StateMachineMemory& m)
 {
     w.Struct(m, [&] {
@@ -376,8 +401,12 @@ void WriteControllerMemory(ImageWriter& w, const ControllerMemory& m)
         w.Array(m.m_LayerCount, m.m_InteruptedTransitionsBlendingStateArray, [&](const BlendingState& b) {
             w.Pointer(b.m_DynamicValuesBlending, [&](const ValueArray& a) { WriteValueArray(w, a); });
             w.Pointer(b.m_DynamicValuesBlendingMask, [&](const ValueArrayMask& mask) { WriteValueMask(w, mask); });
-            w.Pointer(b.m_MotionBlending, [&](const MotionOutput& motion) { WritePlain(w, motion); });
-            w.Pointer(b.m_HumanPoseBlending, [&](const HumanPose& pose) { WritePlain(w, pose); });
+            w.Pointer(b.m_MotionBlending, [&](const MotionOutput& motion) {
+                w.Struct(motion, [&] { w.FieldEndingAt(motion, motion.m_GravityWeight); });
+            });
+            w.Pointer(b.m_HumanPoseBlending, [&](const HumanPose& pose) {
+                w.Struct(pose, [&] { WriteHumanPoseFields(w, pose); });
+            });
             w.Field(b.m_BlendFactor);
         });
         w.PlainArray(m.m_LayerCount, m.m_LayerWeights);
@@ -425,7 +454,7 @@ void WriteClipImage(const ClipMuscleConstant& m, dynamic_array<UInt8>& image)
 {
     ImageWriter w(image);
     w.Struct(m, [&] {
-        w.Field(m.m_DeltaPose);
+        WriteHumanPoseFields(w, m.m_DeltaPose);
         w.Field(m.m_StartX);
         w.Field(m.m_LeftFootStartX);
         w.Field(m.m_RightFootStartX);
