@@ -10,6 +10,11 @@
 #include <cstdio>
 #include <string>
 
+bool PlayerFrameLimit::EndsWithin(uint64_t steps) const
+{
+    return GetPlayerLoopState().frameCount + m_PausedRefreshes + steps >= m_LoopSteps;
+}
+
 void PlayerFrameLimit::PumpEvents(uint64_t)
 {
     if (m_Terminated)

@@ -21,6 +21,8 @@ public:
 
     void PumpEvents(uint64_t refresh) override;
     bool HasTerminated() const { return m_Terminated; }
+    /// Whether the run ends within `steps` loop steps (a paused refresh counting as one).
+    bool EndsWithin(uint64_t steps) const;
 
 private:
     uint64_t m_LoopSteps;

@@ -1,6 +1,7 @@
 #include "Classes/PlayerScreenshot.h"
 
 #include "Classes/PlayerShownLog.h"
+#include "Classes/PlayerUnreadFrames.h"
 
 #include "Classes/Velto/DisplayManager.h"
 #include "Host/OpenGLES/GLLayer.h"
@@ -23,6 +24,12 @@ bool WriteMainDisplayScreenshot(const std::string& path, std::string& error)
     if (layer == nullptr || layer->GetPresentedPixels().empty())
     {
         error = "the main display presented no frame";
+        return false;
+    }
+    if (LastPresentedFrameWasDiscarded())
+    {
+        // -skipunread draws the frames before the frame limit: the run ended sooner.
+        error = "the last frame presented was not drawn (-skipunread): the run ended before its frame limit";
         return false;
     }
     const int width = static_cast<int>(layer->GetPresentedWidth());

@@ -1,5 +1,6 @@
 #include "Classes/PlayerUnreadFrames.h"
 
+#include "Classes/PlayerFrameLimit.h"
 #include "Classes/PlayerScreenshot.h"
 #include "Host/OpenGLES/GLLayer.h"
 #include "Host/Reelcast/ReelcastSDK.h"
@@ -15,6 +16,8 @@
 namespace
 {
 std::vector<uint64_t> g_Watched;
+const PlayerFrameLimit* g_ExitShotLimit = nullptr;
+bool g_LastPresentDiscarded = false;
 void (*g_BeginFrame)() = nullptr;
 void (*g_RenderCameras)() = nullptr;
 void (*g_PresentFrame)() = nullptr;
@@ -48,7 +51,8 @@ bool FrameMayBeRead()
 {
     const HostReelcast::ReelcastSDK& recorder = HostReelcast::ReelcastSDK::Shared();
     return IsScreenshotPending() || recorder.IsRecording() || recorder.IsThumbnailWanted() ||
-           IsNearWatchedRefresh(g_Watched, HostUIKit::RunLoop::Main().GetRefreshCount());
+           IsNearWatchedRefresh(g_Watched, HostUIKit::RunLoop::Main().GetRefreshCount()) ||
+           (g_ExitShotLimit != nullptr && g_ExitShotLimit->EndsWithin(PlayerUnreadFrames::kReadWindow));
 }
 
 // The device's frame begins with a clear of the whole back buffer: under
@@ -79,9 +83,15 @@ void PresentAndDrawAgain()
     g_PresentFrame();
     if (readBack)
         layer->SetKeepsPresentedPixels(true);
+    g_LastPresentDiscarded = g_Discarding;
     SetDiscarding(false);
 }
 } // namespace
+
+bool LastPresentedFrameWasDiscarded()
+{
+    return g_LastPresentDiscarded;
+}
 
 bool IsNearWatchedRefresh(const std::vector<uint64_t>& watched, uint64_t refresh)
 {
@@ -90,10 +100,12 @@ bool IsNearWatchedRefresh(const std::vector<uint64_t>& watched, uint64_t refresh
     return next != watched.end() && *next <= refresh + PlayerUnreadFrames::kReadWindow;
 }
 
-PlayerUnreadFrames::PlayerUnreadFrames(std::vector<uint64_t> watched)
+PlayerUnreadFrames::PlayerUnreadFrames(std::vector<uint64_t> watched, const PlayerFrameLimit* exitScreenshotLimit)
 {
     std::sort(watched.begin(), watched.end());
     g_Watched = std::move(watched);
+    g_ExitShotLimit = exitScreenshotLimit;
+    g_LastPresentDiscarded = false;
 }
 
 PlayerUnreadFrames::~PlayerUnreadFrames()
@@ -106,6 +118,7 @@ PlayerUnreadFrames::~PlayerUnreadFrames()
     if (hooks.presentFrame == &PresentAndDrawAgain)
         hooks.presentFrame = g_PresentFrame;
     g_Watched.clear();
+    g_ExitShotLimit = nullptr;
 }
 
 void PlayerUnreadFrames::PumpEvents(uint64_t)

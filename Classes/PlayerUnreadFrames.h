@@ -5,8 +5,10 @@
 // filling pixels of frames nobody looks at. With this on, a frame is drawn
 // when a screenshot may read it: a scenario event that takes a screenshot or
 // stops the loop (resign, background, quit, terminate) comes within
-// kReadWindow refreshes of it, a script's capture or a recording's thumbnail
-// is pending, or a recording runs. Every other frame's draws and clears are discarded by the driver
+// kReadWindow refreshes of it, the frame limit of a run with an exit
+// screenshot comes within kReadWindow loop steps, a script's capture or a
+// recording's thumbnail is pending, or a recording runs. Every other
+// frame's draws and clears are discarded by the driver
 // (GL_RASTERIZER_DISCARD, OpenGL ES 3 contexts only): scripts, culling,
 // uploads and presents run as before, only no pixel is written (nor read
 // back at the present), so the frames drawn are the frames a run without
@@ -16,11 +18,17 @@
 // Update) always draw: the discard starts where the frame's rendering begins
 // (the device's begin-frame clear, else its camera rendering) and ends with
 // its present.
+//
+// A run that ends sooner than its frame limit (a game that quits itself)
+// ends on a discarded frame: its exit screenshot is refused, never the
+// stale pixels of an earlier frame.
 
 #include "Host/UIKit/RunLoop.h"
 
 #include <cstdint>
 #include <vector>
+
+class PlayerFrameLimit;
 
 class PlayerUnreadFrames : public HostUIKit::EventSource
 {
@@ -29,8 +37,10 @@ public:
     static constexpr uint64_t kReadWindow = 4;
 
     /// `watched`: the refreshes of the scenario's events that take a
-    /// screenshot or stop the loop, in any order.
-    explicit PlayerUnreadFrames(std::vector<uint64_t> watched);
+    /// screenshot or stop the loop, in any order. `exitScreenshotLimit`:
+    /// the frame limit of a run whose exit screenshot reads its last frame,
+    /// else null; it must outlive this.
+    explicit PlayerUnreadFrames(std::vector<uint64_t> watched, const PlayerFrameLimit* exitScreenshotLimit = nullptr);
     ~PlayerUnreadFrames() override;
     PlayerUnreadFrames(const PlayerUnreadFrames&) = delete;
     PlayerUnreadFrames& operator=(const PlayerUnreadFrames&) = delete;
@@ -38,6 +48,10 @@ public:
     /// Puts the frame's steps in the player's hooks once the engine has filled them.
     void PumpEvents(uint64_t refresh) override;
 };
+
+/// Whether the last frame presented had its draws discarded: its pixels are
+/// not the ones a screenshot would read.
+bool LastPresentedFrameWasDiscarded();
 
 /// Whether the frame run at `refresh` lies within kReadWindow refreshes of
 /// one of the sorted `watched` refreshes.

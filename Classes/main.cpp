@@ -130,9 +130,10 @@ int main(int argc, char** argv)
     runLoop.AddEventSource(&startupReport);
     PlayerInterruptQuit interruptQuit;
     runLoop.AddEventSource(&interruptQuit);
-    // The exit's screenshot is of a frame no refresh names beforehand (a game may quit itself).
+    // The exit's screenshot reads the frames before the frame limit; without
+    // one, the run's last frame is not known beforehand (a game quits itself).
     std::optional<PlayerUnreadFrames> unreadFrames;
-    if (options.skipUnreadFrames && !windowed && options.screenshotPath.empty())
+    if (options.skipUnreadFrames && !windowed && (options.screenshotPath.empty() || options.frameLimit > 0))
     {
         std::vector<uint64_t> watched;
         for (const HostScenario::ScenarioEvent& event :
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
                 event.kind == Kind::Quit || event.kind == Kind::Terminate)
                 watched.push_back(event.refresh);
         }
-        unreadFrames.emplace(std::move(watched));
+        unreadFrames.emplace(std::move(watched), options.screenshotPath.empty() ? nullptr : &frameLimit);
         runLoop.AddEventSource(&*unreadFrames);
     }
 

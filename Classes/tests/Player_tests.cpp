@@ -464,6 +464,53 @@ TEST_F(PlayerRun, UnreadFramesSkippedAreNeitherClearedNorReadBack)
     std::filesystem::remove_all(folder);
 }
 
+// With -frames, the exit's screenshot reads the frames before the limit:
+// those are drawn, and the picture is byte for byte a run's that draws every
+// frame, while of 60 frames only the limit's window is read back.
+TEST_F(PlayerRun, UnreadFramesSkippedBeforeTheFrameLimitLeaveTheExitScreenshotAsItWas)
+{
+    const std::string folder = HostUIKitTests::TestFolder() + "/unread-exit";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string census = "env";
+    for (const std::string& entry : ShellTests::PreloadEnvironment(VELTO_GL_CENSUS))
+        census += " " + Quoted(entry);
+    std::vector<uint8_t> shots[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        const std::string shot = folder + "/last-" + std::to_string(run) + ".png";
+        const RunResult result =
+            RunPlayer("-headless -frames 60 -screenshot " + Quoted(shot) + (run == 1 ? " -skipunread" : ""),
+                      (census + " ").c_str());
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("-skipunread:"), std::string::npos) << result.output;
+        shots[run] = ReadBytes(shot);
+        ASSERT_FALSE(shots[run].empty()) << result.output;
+        if (run == 1)
+        {
+            const CensusFrameWork work = CensusOfFrameWork(result.output);
+            ASSERT_GE(work.pixelReads, 1) << result.output;
+            EXPECT_LE(work.pixelReads, static_cast<long>(PlayerUnreadFrames::kReadWindow) + 1) << result.output;
+        }
+    }
+    EXPECT_TRUE(shots[0] == shots[1]) << "the exit's screenshot differs";
+    std::filesystem::remove_all(folder);
+}
+
+// A game that quits itself before the frame limit ends on a discarded
+// frame: no screenshot of an earlier frame's stale pixels, but a failed run.
+TEST_F(PlayerRun, AGameThatQuitsBeforeItsFrameLimitWritesNoScreenshotOfAnUndrawnFrame)
+{
+    const std::string shot = HostUIKitTests::TestFolder() + "/quit-early.png";
+    std::filesystem::remove(shot);
+    const RunResult run = RunPlayer("-headless -skipunread -frames 100000 -screenshot " + Quoted(shot),
+                                    "env VELTO_DEMO_QUIT_AFTER=0.25 ");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << run.output;
+    EXPECT_NE(run.output.find("the last frame presented was not drawn"), std::string::npos) << run.output;
+    std::filesystem::remove(shot);
+}
+
 TEST_F(PlayerRun, AGameThatQuitsItselfStillLeavesItsScreenshot)
 {
     // The demo quits through a script; the capture once ran only when the application returned.

@@ -24,8 +24,8 @@ def build_and_run(databuild, player, scene, work, frames, extra=()):
     build = subprocess.run([databuild, scene, data], capture_output=True, text=True, timeout=600)
     if build.returncode != 0:
         raise SystemExit("the data builder refused %s:\n%s" % (scene, build.stdout + build.stderr))
-    # The oracles read the log: a frame no screenshot reads is not drawn
-    # (a run that takes its exit's screenshot draws every frame).
+    # The oracles read the log and the exit's screenshot: a frame no
+    # screenshot reads is not drawn (the exit's reads the last few).
     run = subprocess.run([player, "-headless", "-skipunread", "-datafolder", data, "-frames", str(frames)] + list(extra),
                          capture_output=True, text=True, timeout=600,
                          env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
