@@ -662,7 +662,8 @@ def screenshot(player, data, work, option, frames, shown=False):
     """The decoded screenshot of a headless run, or the reason there is none;
     with shown, its shown log is written beside it."""
     shot = os.path.join(work, "frame%s-%d.png" % (option, frames))
-    command = [player, "-datafolder", data, "-headless", "-frames", str(frames), "-screenshot", shot]
+    # Only the frames the screenshot may read are drawn.
+    command = [player, "-datafolder", data, "-headless", "-skipunread", "-frames", str(frames), "-screenshot", shot]
     if option:
         command.append(option)
     if shown:

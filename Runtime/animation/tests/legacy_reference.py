@@ -791,7 +791,8 @@ def run_scene(args, folder, work):
     result = reader.read_file(path)
     reader.read_clips(path, result)
     clips = [Clip(entry["clip"]) for entry in result["objects"] if "clip" in entry]
-    run = subprocess.run([args.player, "-headless", "-datafolder", data, "-frames", str(FRAMES)],
+    # Only the log is read: no frame is drawn.
+    run = subprocess.run([args.player, "-headless", "-skipunread", "-datafolder", data, "-frames", str(FRAMES)],
                          capture_output=True, text=True, timeout=600,
                          env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
     if run.returncode != 0:

@@ -53,8 +53,9 @@ def run(args, work, mode):
     if build.returncode != 0:
         raise SystemExit("the data builder refused mode %d:\n%s" % (mode, build.stdout + build.stderr))
     shot = os.path.join(work, "mode%d.png" % mode)
-    player = subprocess.run([args.player, "-headless", "-datafolder", data, "-frames", str(FRAMES), "-screenshot", shot],
-                            capture_output=True, text=True, timeout=600,
+    # Only the frames the screenshot may read are drawn.
+    player = subprocess.run([args.player, "-headless", "-skipunread", "-datafolder", data, "-frames", str(FRAMES),
+                             "-screenshot", shot], capture_output=True, text=True, timeout=600,
                             env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
     log = player.stdout + player.stderr
     if player.returncode != 0:

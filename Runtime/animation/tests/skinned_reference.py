@@ -151,7 +151,9 @@ def check_device(args, work, data, clip, device):
     name = device[0] if device else "-gles3"
     shot = os.path.join(work, "shot%s.png" % name)
     print("device %s" % name)
-    command = [args.player, "-headless", "-datafolder", data, "-frames", str(FRAMES), "-screenshot", shot] + device
+    # Only the frames the screenshot may read are drawn.
+    command = [args.player, "-headless", "-skipunread", "-datafolder", data, "-frames", str(FRAMES), "-screenshot",
+               shot] + device
     run = subprocess.run(command, capture_output=True, text=True, timeout=600,
                          env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
     log = run.stdout + run.stderr

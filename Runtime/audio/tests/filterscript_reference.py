@@ -78,7 +78,9 @@ def run(databuild, player, scene, work, name, noise, clicks, zone_preset):
     subprocess.run([databuild, source, built], check=True, capture_output=True)
     wav = os.path.join(work, name + ".wav")
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
-    result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", str(FRAMES), "-audiowav", wav],
+    # Only the log and the mix are read: no frame is drawn.
+    result = subprocess.run([player, "-headless", "-skipunread", "-datafolder", built, "-frames", str(FRAMES),
+                             "-audiowav", wav],
                             capture_output=True, text=True, env=env)
     log = result.stdout + result.stderr
     if result.returncode != 0:

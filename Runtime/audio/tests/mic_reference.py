@@ -43,7 +43,8 @@ RATE = 44100
 
 def play(player, built, work, name, extra_env, scenario=None):
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox-" + name), **extra_env)
-    command = [player, "-headless", "-datafolder", built, "-frames", "240"]
+    # Only the log and the mix are read: no frame is drawn.
+    command = [player, "-headless", "-skipunread", "-datafolder", built, "-frames", "240"]
     if scenario is not None:
         command += ["-scenario", scenario]
     result = subprocess.run(command, capture_output=True, text=True, env=env)

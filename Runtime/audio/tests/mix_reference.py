@@ -289,7 +289,9 @@ def run_scene(databuild, player, ogg_dump, generator, scene, work):
             wav = os.path.join(work, "mix-%d-%d.wav" % (block, run))
             log = os.path.join(work, "player-%d-%d.log" % (block, run))
             env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
-            result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", "600", "-audiowav", wav],
+            # Only the log and the mix are read: no frame is drawn.
+            result = subprocess.run([player, "-headless", "-skipunread", "-datafolder", built, "-frames", "600",
+                                     "-audiowav", wav],
                                     capture_output=True, text=True, env=env)
             with open(log, "w") as f:
                 f.write(result.stdout + result.stderr)
@@ -305,7 +307,8 @@ def run_scene(databuild, player, ogg_dump, generator, scene, work):
     wav = os.path.join(work, "mix-paused.wav")
     log = os.path.join(work, "player-paused.log")
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
-    result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", "600", "-scenario",
+    # Only the log and the mix are read: no frame is drawn.
+    result = subprocess.run([player, "-headless", "-skipunread", "-datafolder", built, "-frames", "600", "-scenario",
                              os.path.join(scene, "pause.scenario"), "-audiowav", wav],
                             capture_output=True, text=True, env=env)
     with open(log, "w") as f:

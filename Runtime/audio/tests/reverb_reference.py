@@ -62,7 +62,9 @@ def run(databuild, player, scene, work, name, room, hall, hall_x=10):
     subprocess.run([databuild, source, built], check=True, capture_output=True)
     wav = os.path.join(work, name + ".wav")
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
-    result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", "150", "-audiowav", wav],
+    # Only the log and the mix are read: no frame is drawn.
+    result = subprocess.run([player, "-headless", "-skipunread", "-datafolder", built, "-frames", "150", "-audiowav",
+                             wav],
                             capture_output=True, text=True, env=env)
     if result.returncode != 0:
         sys.exit("FAIL: the player exited with %d:\n%s" % (result.returncode, result.stdout + result.stderr))

@@ -73,8 +73,9 @@ def main():
         f.write("0 activate\n180 resign\n180 background\n360 foreground\n360 activate\n")
     wav = os.path.join(work, "mix.wav")
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
-    result = subprocess.run([player, "-headless", "-datafolder", built, "-scenario", scenario, "-frames", "640",
-                             "-audiowav", wav], capture_output=True, text=True, env=env)
+    # Only the log and the mix are read: no frame is drawn.
+    result = subprocess.run([player, "-headless", "-skipunread", "-datafolder", built, "-scenario", scenario,
+                             "-frames", "640", "-audiowav", wav], capture_output=True, text=True, env=env)
     log = result.stdout + result.stderr
     if result.returncode != 0:
         sys.exit("FAIL: the player exited with %d:\n%s" % (result.returncode, log))

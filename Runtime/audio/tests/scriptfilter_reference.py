@@ -38,7 +38,9 @@ THROWN = (20, 21, 22)
 
 
 def play(player, built, wav, env):
-    result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", "200", "-audiowav", wav],
+    # Only the log and the mix are read: no frame is drawn.
+    result = subprocess.run([player, "-headless", "-skipunread", "-datafolder", built, "-frames", "200", "-audiowav",
+                             wav],
                             capture_output=True, text=True, env=env)
     if result.returncode != 0:
         sys.exit("FAIL: the player exited with %d:\n%s" % (result.returncode, result.stdout + result.stderr))

@@ -59,7 +59,9 @@ def main():
     subprocess.run([databuild, source, built], check=True, capture_output=True)
     wav = os.path.join(work, "mix.wav")
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
-    result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", "400", "-audiowav", wav],
+    # Only the log and the mix are read: no frame is drawn.
+    result = subprocess.run([player, "-headless", "-skipunread", "-datafolder", built, "-frames", "400", "-audiowav",
+                             wav],
                             capture_output=True, text=True, env=env)
     log = result.stdout + result.stderr
     if result.returncode != 0:

@@ -48,8 +48,9 @@ def run_player(databuild, player, scenes, work, scene='rider', extra=(), steps=1
         # loop steps and finish by step 100.
         f.write('0 activate\n%d quit\n' % (2 * steps))
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, 'sandbox'), VELTO_SCREEN='480x320@2')
-    ran = subprocess.run([player, '-headless', '-datafolder', data, '-frames', str(2 * steps + 4), '-scenario', scenario] + list(extra),
-                         capture_output=True, text=True, timeout=600, env=env)
+    # The log and the screenshot are read: no other frame is drawn.
+    ran = subprocess.run([player, '-headless', '-skipunread', '-datafolder', data, '-frames', str(2 * steps + 4),
+                          '-scenario', scenario] + list(extra), capture_output=True, text=True, timeout=600, env=env)
     log = ran.stdout + ran.stderr
     with open(os.path.join(work, 'player.log'), 'w') as f:
         f.write(log)

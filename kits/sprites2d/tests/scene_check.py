@@ -78,8 +78,9 @@ def play(player, data, work, frames, extra=(), environment=None, kit_errors_allo
         with open(scenario, "w") as out:
             # With -stats the frame count ends the run, so the stats are printed.
             out.write("0 activate\n%d quit\n" % (frames + 2 if "-stats" in extra else frames - 2))
-    run = subprocess.run([player, "-headless", "-datafolder", data, "-frames", str(frames), "-scenario", scenario] +
-                         list(extra), capture_output=True, text=True, timeout=600, env=env)
+    # The oracles read the log and the screenshots: no other frame is drawn.
+    run = subprocess.run([player, "-headless", "-skipunread", "-datafolder", data, "-frames", str(frames),
+                          "-scenario", scenario] + list(extra), capture_output=True, text=True, timeout=600, env=env)
     log = os.path.join(work, "player.log")
     with open(log, "w") as out:
         out.write(run.stdout + run.stderr)

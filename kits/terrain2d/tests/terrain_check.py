@@ -66,7 +66,8 @@ def play(player, data, work, frames, tag, environment=None, shot=None, require=(
     with open(scenario, "w") as out:
         # A finger 100 pixels (50 points at @2) right of the centre, for the mouse sway.
         out.write("0 activate\n12 touch-begin 1 290 160\n40 touch-end 1 290 160\n%d quit\n" % (frames - 2))
-    command = [player, "-headless", "-datafolder", data, "-frames", str(frames), "-scenario", scenario]
+    # The log and the screenshot are read: no other frame is drawn.
+    command = [player, "-headless", "-skipunread", "-datafolder", data, "-frames", str(frames), "-scenario", scenario]
     if shot:
         command += ["-screenshot", shot]
     run = subprocess.run(command, capture_output=True, text=True, timeout=240, env=env)

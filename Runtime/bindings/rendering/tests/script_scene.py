@@ -61,11 +61,15 @@ def build_data(databuild, assets, work, edit):
     return data, None
 
 
-def run_player(player, data, work, device_option, name, frames, extra=(), environment=None):
+def run_player(player, data, work, device_option, name, frames, extra=(), environment=None, every_frame=False):
     """(screenshot path or None, output); a missing screenshot means the run
-    failed. ENVIRONMENT: variables set for this run only."""
+    failed. ENVIRONMENT: variables set for this run only. Only the frames the
+    screenshots may read are drawn, unless EVERY_FRAME (a script reads
+    pixels back)."""
     shot = os.path.join(work, "%s%s.png" % (name, device_option))
     command = [player, "-datafolder", data, "-headless", "-frames", str(frames), "-screenshot", shot] + list(extra)
+    if not every_frame:
+        command.append("-skipunread")
     if device_option:
         command.append(device_option)
     run = subprocess.run(command, capture_output=True, text=True, timeout=240,

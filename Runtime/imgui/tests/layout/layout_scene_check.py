@@ -1096,8 +1096,10 @@ def main():
             label = "%s%s" % (screen or "default", option)
             driven = not screen and not option
             extra = ["-scenario", scenario] if driven else []
+            # The driven run ends by the demo's own quit, not at a frame
+            # limit: its last frame is not known beforehand, so all are drawn.
             shot, output = run_player(player, data, work, option, "layout%s" % (screen or ""),
-                                      INPUT_FRAMES if driven else FRAMES, extra)
+                                      INPUT_FRAMES if driven else FRAMES, extra, every_frame=driven)
             if shot is None:
                 failures.append("%s: %s" % (label, output))
                 continue

@@ -138,7 +138,8 @@ def main():
     workers = [int(w) for w in sys.argv[5::2]] if len(sys.argv) > 4 else [None]
     outputs, failures = [], []
     for count in workers:
-        command = [player, "-datafolder", data, "-headless", "-frames", "640"]
+        # Only the probe's lines are read: no frame is drawn.
+        command = [player, "-datafolder", data, "-headless", "-skipunread", "-frames", "640"]
         if count is not None:
             command += ["-jobworkers", str(count)]
         run = subprocess.run(command, capture_output=True, text=True, timeout=300,

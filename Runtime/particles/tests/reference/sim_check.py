@@ -38,7 +38,8 @@ def build(databuild, work, scene="sim"):
 
 
 def run_player(player, data, work, workers, frames, extra=()):
-    command = [player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(extra)
+    # The probe's lines and an exit screenshot are read: no other frame is drawn.
+    command = [player, "-datafolder", data, "-headless", "-skipunread", "-frames", str(frames)] + list(extra)
     if workers is not None:
         command += ["-jobworkers", str(workers)]
     run = subprocess.run(command, capture_output=True, text=True, timeout=600,

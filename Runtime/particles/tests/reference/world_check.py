@@ -54,8 +54,10 @@ def main():
     if build.returncode != 0:
         print("the data builder refused the scene:\n" + build.stdout + build.stderr)
         return 1
-    run = subprocess.run([player, "-datafolder", data, "-headless", "-frames", "120"], capture_output=True,
-                         text=True, timeout=300, env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
+    # Only the probe's lines are read: no frame is drawn.
+    run = subprocess.run([player, "-datafolder", data, "-headless", "-skipunread", "-frames", "120"],
+                         capture_output=True, text=True, timeout=300,
+                         env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
     output = run.stdout + run.stderr
     failures = [] if run.returncode == 0 else ["the player exited %d" % run.returncode]
     messages, events = {}, []

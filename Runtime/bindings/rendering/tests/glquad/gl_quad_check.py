@@ -64,7 +64,8 @@ def add_scene(sources, script):
 
 def check(player, data, work, device_option, right, colour):
     label = device_option or "default"
-    shot, output = run_player(player, data, work, device_option, "glquad", 6)
+    # The script reads the frame's pixels back.
+    shot, output = run_player(player, data, work, device_option, "glquad", 6, every_frame=True)
     if shot is None:
         return ["%s: %s" % (label, output)]
     if "GLQuad: drawn after the camera, passes 1" not in output:

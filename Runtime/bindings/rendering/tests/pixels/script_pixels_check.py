@@ -156,7 +156,8 @@ def inside(rect, x, y):
 
 def check(player, data, work, device_option, constants):
     label = device_option or "default"
-    shot, output = run_player(player, data, work, device_option, "quads", 10)
+    # The probes read pixels back.
+    shot, output = run_player(player, data, work, device_option, "quads", 10, every_frame=True)
     if shot is None:
         return ["%s: %s" % (label, output)]
     if "ScriptQuads: two quads" not in output:
