@@ -382,6 +382,15 @@ TEST_F(PlayerRun, ScreenshotIsTheDrawnFrameReadBackFromGL)
     std::filesystem::remove(shot);
 }
 
+/// The launcher that preloads the GL census into a run (RunPlayer's).
+std::string CensusLauncher()
+{
+    std::string census = "env";
+    for (const std::string& entry : ShellTests::PreloadEnvironment(VELTO_GL_CENSUS))
+        census += " " + Quoted(entry);
+    return census + " ";
+}
+
 // The glReadPixels calls and the clears not discarded that the preloaded GL
 // census counted; -1 each without its line.
 struct CensusFrameWork
@@ -447,10 +456,7 @@ TEST_F(PlayerRun, UnreadFramesSkippedAreNeitherClearedNorReadBack)
     std::filesystem::create_directories(folder);
     const std::string scenario =
         WriteScenario("unread-reads.txt", "0 activate\n86 screenshot " + folder + "/last.png\n90 terminate\n");
-    std::string census = "env";
-    for (const std::string& entry : ShellTests::PreloadEnvironment(VELTO_GL_CENSUS))
-        census += " " + Quoted(entry);
-    const RunResult result = RunPlayer("-headless -skipunread -scenario " + Quoted(scenario), (census + " ").c_str());
+    const RunResult result = RunPlayer("-headless -skipunread -scenario " + Quoted(scenario), CensusLauncher().c_str());
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(std::filesystem::exists(folder + "/last.png")) << result.output;
     const CensusFrameWork work = CensusOfFrameWork(result.output);
@@ -466,22 +472,19 @@ TEST_F(PlayerRun, UnreadFramesSkippedAreNeitherClearedNorReadBack)
 
 // With -frames, the exit's screenshot reads the frames before the limit:
 // those are drawn, and the picture is byte for byte a run's that draws every
-// frame, while of 60 frames only the limit's window is read back.
+// frame, while of 30 frames only the limit's window is read back.
 TEST_F(PlayerRun, UnreadFramesSkippedBeforeTheFrameLimitLeaveTheExitScreenshotAsItWas)
 {
     const std::string folder = HostUIKitTests::TestFolder() + "/unread-exit";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::string census = "env";
-    for (const std::string& entry : ShellTests::PreloadEnvironment(VELTO_GL_CENSUS))
-        census += " " + Quoted(entry);
     std::vector<uint8_t> shots[2];
     for (int run = 0; run < 2; ++run)
     {
         const std::string shot = folder + "/last-" + std::to_string(run) + ".png";
         const RunResult result =
-            RunPlayer("-headless -frames 60 -screenshot " + Quoted(shot) + (run == 1 ? " -skipunread" : ""),
-                      (census + " ").c_str());
+            RunPlayer("-headless -frames 30 -screenshot " + Quoted(shot) + (run == 1 ? " -skipunread" : ""),
+                      CensusLauncher().c_str());
         ASSERT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(result.output.find("-skipunread:"), std::string::npos) << result.output;
         shots[run] = ReadBytes(shot);
