@@ -91,9 +91,7 @@ def main():
     subprocess.run([databuild, source, built], check=True, capture_output=True)
     wav = os.path.join(work, "mix.wav")
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
-    # Only the log and the mix are read: no frame is drawn.
-    result = subprocess.run([player, "-headless", "-skipunread", "-datafolder", built, "-frames", "60", "-audiowav",
-                             wav],
+    result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", "60", "-audiowav", wav],
                             capture_output=True, text=True, env=env)
     if result.returncode != 0:
         sys.exit("FAIL: the player exited with %d:\n%s" % (result.returncode, result.stdout + result.stderr))
@@ -127,9 +125,7 @@ def sdl_disk_equals_wav(player, built, work, env):
     raw = os.path.join(work, "sdl-disk.raw")
     wav = os.path.join(work, "sdl-mix.wav")
     env = dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=raw)
-    # Only the log and the mix are read: no frame is drawn.
-    result = subprocess.run([player, "-headless", "-skipunread", "-sdlaudio", "-datafolder", built, "-frames", "60",
-                             "-audiowav", wav],
+    result = subprocess.run([player, "-headless", "-sdlaudio", "-datafolder", built, "-frames", "60", "-audiowav", wav],
                             capture_output=True, text=True, env=env)
     if result.returncode != 0 or not os.path.exists(raw):
         print("FAIL: the SDL run exited with %d:\n%s" % (result.returncode, result.stdout + result.stderr))
