@@ -41,8 +41,9 @@ RunResult RunSceneInPlayer(const std::string& work, const std::string& scene, co
 
 RunResult RunBuiltScene(const std::string& work, const std::string& arguments)
 {
+    // The scenes are read through their logs and exit screenshots: no other frame is drawn.
     return Stage("the player", RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(work + "/sandbox") + " " +
-                                          Quoted(VELTO_PLAYER) + " -headless -datafolder " +
+                                          Quoted(VELTO_PLAYER) + " -headless -skipunread -datafolder " +
                                           Quoted(work + "/Data") + " " + arguments));
 }
 

@@ -12,7 +12,8 @@ namespace PhysicsSceneTests
 {
 /// Builds the scene folder into work/Data (its scripts, by file name in the
 /// folder, compiled into the named assembly) and runs the player over it
-/// with the arguments after "-headless -datafolder". A stage that fails
+/// with the arguments after "-headless -skipunread -datafolder" (only the
+/// frames an exit screenshot may read are drawn). A stage that fails
 /// answers its own result, its output led by the stage's name.
 ShellTests::RunResult RunSceneInPlayer(const std::string& work, const std::string& scene, const std::string& assembly,
                                        const std::vector<std::string>& scripts, const std::string& arguments);
