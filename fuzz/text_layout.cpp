@@ -1,10 +1,10 @@
 // Random UTF-16 through the rich-text parser and the text layout, with
 // random settings (anchor, alignment, wrap width, tab size, line spacing,
-// pixel correction, size and style, fit mode and extents; a fit mode's
-// search bounded unless the style's third bit asks for its full range)
-// over a dynamic font of a Debian font file: the bounds must come out
-// finite and every vertex, cursor and record must lie inside its array
-// (the sanitizers see a write outside).
+// pixel correction, size and style, fit mode and extents; sizes and a fit
+// mode's search bounded unless a byte of the input is 0xF0) over a dynamic
+// font of a Debian font file: the bounds must come out finite and every
+// vertex, cursor and record must lie inside its array (the sanitizers see a
+// write outside).
 
 #include "fuzz/FuzzEngineStart.h"
 #include "fuzz/FuzzTextFrame.h"
@@ -71,9 +71,16 @@ bool Finite(const Rectf& r)
 
 struct Settings
 {
-    std::uint8_t anchor, alignment, flags, style, fitMode;
+    // range sits where the struct had its padding byte, so the fields
+    // after it keep their places in the seeds.
+    std::uint8_t anchor, alignment, flags, style, fitMode, range;
     std::int16_t wrap, tab, spacing, size, extentX, extentY;
 };
+static_assert(sizeof(Settings) == 18 && offsetof(Settings, wrap) == 6);
+
+/// The value of a byte that lifts one of the bounds below: one value, not a
+/// bit, as the fuzzer writes runs of 0xFF.
+constexpr std::uint8_t kFullRange = 0xF0;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -114,10 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const UTF16String string(text.data(), text.size());
     // Sizes stay small enough for the glyphs to be made quickly: up to 55,
-    // or 119 when the size's eighth bit asks (a glyph's cost and its room
-    // in the texture grow with its area, and a fuller texture rebuilds
-    // more often).
-    const int fontSize = (s.size & ((s.size & 0x80) != 0 ? 0x7f : 0x3f)) - 8;
+    // or 119 when the size's high byte asks (seed plain_largest_size; a
+    // glyph's cost and its room in the texture grow with its area, and a
+    // fuller texture rebuilds more often). Asked by a bit, the larger sizes
+    // came with half the inputs, and with a fit search over them were most
+    // of the target's time.
+    const bool largeSizes = static_cast<std::uint16_t>(s.size) >> 8 == kFullRange;
+    const int fontSize = (s.size & (largeSizes ? 0x7f : 0x3f)) - 8;
     TextMeshGenerator& entry = TextMeshGenerator::Get(
         string, g_Font, s.anchor % 10, s.alignment % 4, s.wrap / 8.0f, s.tab / 16.0f, s.spacing / 256.0f,
         (s.flags & 1) != 0, (s.flags & 2) != 0, ColorRGBA32(255, 255, 255, 255), fontSize, s.style % 4);
@@ -143,10 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Small extents: the fit modes search one size after another, each laid
     // out in full and each size's characters added to the font's texture,
     // so large ones only make an input slow. A search from the largest
-    // sizes down was most of the target's time: unless the style's third
-    // bit asks for the full range, one starts at 24 at most within extents
-    // of 64 texels at most, where every size still runs the same code.
-    const bool boundedSearch = settings.fitMode >= kTextFitShrink && (s.style & 4) == 0;
+    // sizes down was most of the target's time: unless the range byte asks
+    // for the full range (seed best_fit_full_search), one starts at 24 at
+    // most within extents of 64 texels at most, where every size still runs
+    // the same code. (Asked by a bit of the style, the full range came with
+    // half of the fit inputs and was two thirds of the target's time.)
+    const bool boundedSearch = settings.fitMode >= kTextFitShrink && s.range != kFullRange;
     if (boundedSearch)
         settings.fontSize = std::min(fontSize, 24);
     const int extentMask = boundedSearch ? 0xff : 0x3ff;

@@ -19,7 +19,9 @@ constexpr long long kMaxDecodedImagePixels = 4096LL * 4096LL;
 bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, int compression = 0,
                           bool markNonReadable = false);
 /// The decoders alone; false (the texture untouched unless it was already
-/// re-initialised) for bytes they do not take.
+/// re-initialised) for bytes they do not take. They write the first mip
+/// only; a texture they re-initialised holds undefined pixels after a
+/// failure, and undefined further mips until they are rebuilt.
 bool LoadJPGIntoTexture(Texture2D& texture, const void* data, size_t size);
 bool LoadPNGIntoTexture(Texture2D& texture, const void* data, size_t size);
 /// The 8x8 RGB24 question mark (red on white), bottom row first.

@@ -44,10 +44,14 @@ void SkipInputData(j_decompress_ptr info, long count)
     if (count <= 0)
         return;
     jpeg_source_mgr* source = info->src;
-    while (count > static_cast<long>(source->bytes_in_buffer))
+    // A skip past the end leaves only the end-of-image marker. Stepping over
+    // the fed marker two bytes at a time until the count ran out took tens of
+    // thousands of refills for a marker length from a cut-off file, to read
+    // the same marker next.
+    if (count > static_cast<long>(source->bytes_in_buffer))
     {
-        count -= static_cast<long>(source->bytes_in_buffer);
         FillInputBuffer(info);
+        return;
     }
     source->next_input_byte += count;
     source->bytes_in_buffer -= static_cast<size_t>(count);
@@ -117,8 +121,9 @@ bool Decode(Texture2D& texture, const void* data, size_t size)
     if (texture.GetDataWidth() != width || texture.GetDataHeight() != height ||
         texture.GetTextureFormat() != TextureFormat::RGB24 || texture.GetRawImageData() == nullptr)
     {
-        if (!texture.InitTexture(width, height, TextureFormat::RGB24,
-                                 texture.HasMipMap() ? kTextureCreateMipmaps : 0, 1))
+        // Every row is decoded into it before it is read.
+        const int flags = (texture.HasMipMap() ? kTextureCreateMipmaps : 0) | kTextureCreateUnfilled;
+        if (!texture.InitTexture(width, height, TextureFormat::RGB24, flags, 1))
         {
             jpeg_destroy_decompress(&info);
             return false;

@@ -111,7 +111,10 @@ bool LoadPNGIntoTexture(Texture2D& texture, const void* data, size_t size)
     if (texture.GetDataWidth() != w || texture.GetDataHeight() != h ||
         texture.GetTextureFormat() != TextureFormat::ARGB32 || texture.GetRawImageData() == nullptr)
     {
-        if (!texture.InitTexture(w, h, TextureFormat::ARGB32, texture.HasMipMap() ? kTextureCreateMipmaps : 0, 1))
+        // Every row is decoded into it before it is read: filling it first
+        // only touched the pages twice.
+        const int flags = (texture.HasMipMap() ? kTextureCreateMipmaps : 0) | kTextureCreateUnfilled;
+        if (!texture.InitTexture(w, h, TextureFormat::ARGB32, flags, 1))
         {
             png_destroy_read_struct(&png, &info, nullptr);
             return false;

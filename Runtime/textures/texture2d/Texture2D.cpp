@@ -168,15 +168,15 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
     }
     else
     {
-        data = AllocateTextureData(static_cast<size_t>(total), format, true);
+        data = AllocateTextureData(static_cast<size_t>(total), format, (flags & kTextureCreateUnfilled) == 0);
         if (data == nullptr)
         {
             ErrorStringObject("Texture memory could not be allocated", GetInstanceID());
             return false;
         }
     }
-    SetTextureData(width, height, format, static_cast<size_t>(frameSize), data, static_cast<size_t>(total), flags,
-                   imageCount);
+    SetTextureData(width, height, format, static_cast<size_t>(frameSize), data, static_cast<size_t>(total),
+                   flags & ~kTextureCreateUnfilled, imageCount);
     return true;
 }
 

@@ -24,6 +24,10 @@ enum TextureCreationFlags
     kTextureCreateKeepOld = 4,
     /// Passed to the device as upload flag 2.
     kTextureCreateDeviceFlag = 8,
+    /// The pixels are left as allocated, not filled with 0xCD: for a caller
+    /// that writes every one before anything reads them (an image decoder).
+    /// Not kept among the texture's flags.
+    kTextureCreateUnfilled = 16,
 };
 
 /// The largest side InitTexture takes.
@@ -60,10 +64,11 @@ class Texture2D : public Texture
 
     // Texture2D's own slots.
     virtual void UploadTexture(bool forceNew);
-    /// (Re)allocates the pixels (filled with 0xCD) for frames of the size and
-    /// format; nativeTexture != 0 makes no pixels and maps the device ID to
-    /// that native texture. False, with the texture unchanged, for sides
-    /// above 10000, an invalid format or a size that does not fit memory.
+    /// (Re)allocates the pixels (filled with 0xCD, unless the flags hold
+    /// kTextureCreateUnfilled) for frames of the size and format;
+    /// nativeTexture != 0 makes no pixels and maps the device ID to that
+    /// native texture. False, with the texture unchanged, for sides above
+    /// 10000, an invalid format or a size that does not fit memory.
     virtual bool InitTexture(int width, int height, TextureFormat format, int flags, int imageCount,
                              intptr_t nativeTexture = 0);
     void ApplyAndRebuildMips();
