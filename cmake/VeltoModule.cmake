@@ -12,6 +12,16 @@
 #   velto_test(<name> LABEL <module> SOURCES ... [DEPENDS ...])
 #       A GoogleTest program registered with CTest, every case labelled <module>.
 #       OWN_MAIN: the sources bring their own main() instead of gtest_main.
+#       A listed file declared with velto_test_sources is linked as its
+#       objects, not compiled again in the program's batches.
+#   velto_test_sources(SOURCES ...)
+#       Test support files that many test programs list, each compiled once
+#       at the test programs' options into objects of its own, which every
+#       program listing the file links whole, as if it compiled the file (a
+#       test environment the file registers still comes with it). In each
+#       program's batches such a file cost its own headers and code again.
+#       The files may read no macro a program defines for itself, and are
+#       declared (paths from the repo root) before any program lists them.
 #   velto_bench(<name> SOURCES ... [DEPENDS ...])
 #       A Google Benchmark program, built and run by `make bench` (the
 #       `benchmarks` target), not by a plain build: `make test` needs none of
@@ -161,22 +171,57 @@ ${cleanup}}
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/velto-managed-references.txt CONTENT "${text}\n")
 endfunction()
 
+# What a test program's own files compile with.
+function(velto_test_compile_options target)
+    target_compile_options(${target} PRIVATE ${VELTO_WARNINGS} ${VELTO_TEST_OPTIMIZE})
+    target_compile_definitions(${target} PRIVATE ${VELTO_TEST_DEFINITIONS})
+    target_precompile_headers(${target} REUSE_FROM velto_test_headers)
+endfunction()
+
+function(velto_test_sources)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    list(TRANSFORM ARG_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+    velto_check_listed_files("velto_test_sources" ${ARG_SOURCES})
+    foreach(file ${ARG_SOURCES})
+        get_filename_component(stem ${file} NAME_WE)
+        set(objects velto_test_objects_${stem})
+        add_library(${objects} OBJECT ${file})
+        velto_test_compile_options(${objects})
+        # Position-independent as the programs are, which the precompiled
+        # headers were made for (a library's -fPIC would not match them).
+        set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(${objects} PRIVATE -fPIE)
+        target_link_libraries(${objects} PRIVATE GTest::gtest GTest::gmock)
+        target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR})
+        set_property(GLOBAL PROPERTY "VELTO_TEST_OBJECTS ${file}" ${objects})
+    endforeach()
+endfunction()
+
 function(velto_test name)
     cmake_parse_arguments(ARG "OWN_MAIN;ONE_PROCESS" "LABEL;TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "velto_test(${name}) needs a LABEL")
     endif()
     velto_check_listed_files("velto_test(${name})" ${ARG_SOURCES})
+    set(sources)
+    set(shared_objects)
+    foreach(file ${ARG_SOURCES})
+        cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)
+        get_property(objects GLOBAL PROPERTY "VELTO_TEST_OBJECTS ${path}")
+        if(objects AND NOT file MATCHES "^\\$<")
+            list(APPEND shared_objects ${objects})
+        else()
+            list(APPEND sources ${file})
+        endif()
+    endforeach()
     # A failed suite set-up fails its tests instead of passing as skipped.
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/Runtime/core/utilities/tests/SuiteSetUpFailures.cpp)
-    target_compile_options(${name} PRIVATE ${VELTO_WARNINGS} ${VELTO_TEST_OPTIMIZE})
-    target_compile_definitions(${name} PRIVATE ${VELTO_TEST_DEFINITIONS})
-    target_precompile_headers(${name} REUSE_FROM velto_test_headers)
+    add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/Runtime/core/utilities/tests/SuiteSetUpFailures.cpp)
+    velto_test_compile_options(${name})
     # Most of a test file's compile time is the test framework's headers and
     # the optimiser over its macros: test programs are built unoptimised, in
     # batches of sources, while the engine they link stays as it ships.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${shared_objects} ${ARG_DEPENDS} GTest::gtest GTest::gmock Threads::Threads)
     if(NOT ARG_OWN_MAIN)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()

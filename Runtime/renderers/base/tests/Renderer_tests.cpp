@@ -3,6 +3,7 @@
 #include "Runtime/camera/culling/CullingParameters.h"
 #include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/serialize/BinaryWriteTransfer.h"
 
