@@ -85,27 +85,37 @@ void RunSkinInput(const uint8_t* data, size_t size)
     state.input = data;
     state.inputSize = size;
     ScriptingObjectHandle skin = NewSkin();
-    if (data[0] % 2 == 0)
-    {
-        Read(skin.Get(), data + 1, size - 1);
-    }
-    else
+    // The bytes the skin is read from.
+    dynamic_array<UInt8> written;
+    const UInt8* source = data + 1;
+    size_t sourceSize = size - 1;
+    if (data[0] % 2 != 0)
     {
         ScriptingObjectHandle made = NewSkin();
         void* fill[] = {made.Get(), CreateScriptingByteArray(data + 1, size - 1)};
         Invoke("Fill", fill);
-        dynamic_array<UInt8> written = Written(made.Get());
+        written = Written(made.Get());
         // The recipe's last two bytes: where one byte of the data changes, and to what.
         if (size >= 3 && !written.empty())
             written[(data[size - 2] * 131u + data[size - 1]) % written.size()] ^= data[size - 1] | 1u;
-        Read(skin.Get(), written.data(), written.size());
+        source = written.data();
+        sourceSize = written.size();
     }
+    Read(skin.Get(), source, sourceSize);
     const dynamic_array<UInt8> first = Written(skin.Get());
-    ScriptingObjectHandle again = NewSkin();
-    Read(again.Get(), first.data(), first.size());
-    const dynamic_array<UInt8> second = Written(again.Get());
-    if (first.size() != second.size() || std::memcmp(first.data(), second.data(), first.size()) != 0)
-        Fail("a skin read back from its own written fields writes other bytes");
+    // Written as they were read, the bytes have made the round trip already:
+    // reading them into a new skin is the read just done. Otherwise the
+    // skin's own bytes go round once more and must come back unchanged.
+    const bool sameAsRead =
+        first.size() == sourceSize && (sourceSize == 0 || std::memcmp(first.data(), source, sourceSize) == 0);
+    if (!sameAsRead)
+    {
+        ScriptingObjectHandle again = NewSkin();
+        Read(again.Get(), first.data(), first.size());
+        const dynamic_array<UInt8> second = Written(again.Get());
+        if (first.size() != second.size() || std::memcmp(first.data(), second.data(), first.size()) != 0)
+            Fail("a skin read back from its own written fields writes other bytes");
+    }
     void* use[] = {skin.Get()};
     if (UnboxInt(Invoke("Use", use)) != 0)
         Fail(Text(Invoke("Fault", nullptr)));
