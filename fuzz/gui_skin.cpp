@@ -10,7 +10,8 @@
 // which must write the same bytes; then the driver uses the skin as the GUI
 // does (its style map built, every name looked up in any letter case, every
 // style's fields and one of its states read). The immediate-mode GUI's
-// internal calls are registered for the styles.
+// internal calls are registered for the styles. At an input's end the driver
+// frees every skin's style records, as their finalizers would.
 
 #include "KitDriverFuzz.h"
 #include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
@@ -53,6 +54,15 @@ dynamic_array<UInt8> Written(MonoObject* skin)
     return written;
 }
 
+// The skin's style records freed now rather than by a collection: an
+// input's other objects are managed alone, and the young generation's
+// collections take them as the runtime sees fit.
+void Release(MonoObject* skin)
+{
+    void* release[] = {skin};
+    kit_driver_fuzz::Invoke("Release", release);
+}
+
 void Read(MonoObject* skin, const UInt8* data, std::size_t size)
 {
     dynamic_array<UInt8> buffer;
@@ -85,30 +95,43 @@ void RunSkinInput(const uint8_t* data, size_t size)
     state.input = data;
     state.inputSize = size;
     ScriptingObjectHandle skin = NewSkin();
-    if (data[0] % 2 == 0)
-    {
-        Read(skin.Get(), data + 1, size - 1);
-    }
-    else
+    // The bytes the skin is read from.
+    dynamic_array<UInt8> written;
+    const UInt8* source = data + 1;
+    size_t sourceSize = size - 1;
+    if (data[0] % 2 != 0)
     {
         ScriptingObjectHandle made = NewSkin();
         void* fill[] = {made.Get(), CreateScriptingByteArray(data + 1, size - 1)};
         Invoke("Fill", fill);
-        dynamic_array<UInt8> written = Written(made.Get());
+        written = Written(made.Get());
+        Release(made.Get());
         // The recipe's last two bytes: where one byte of the data changes, and to what.
         if (size >= 3 && !written.empty())
             written[(data[size - 2] * 131u + data[size - 1]) % written.size()] ^= data[size - 1] | 1u;
-        Read(skin.Get(), written.data(), written.size());
+        source = written.data();
+        sourceSize = written.size();
     }
+    Read(skin.Get(), source, sourceSize);
     const dynamic_array<UInt8> first = Written(skin.Get());
-    ScriptingObjectHandle again = NewSkin();
-    Read(again.Get(), first.data(), first.size());
-    const dynamic_array<UInt8> second = Written(again.Get());
-    if (first.size() != second.size() || std::memcmp(first.data(), second.data(), first.size()) != 0)
-        Fail("a skin read back from its own written fields writes other bytes");
+    // Written as they were read, the bytes have made the round trip already:
+    // reading them into a new skin is the read just done. Otherwise the
+    // skin's own bytes go round once more and must come back unchanged.
+    const bool sameAsRead =
+        first.size() == sourceSize && (sourceSize == 0 || std::memcmp(first.data(), source, sourceSize) == 0);
+    if (!sameAsRead)
+    {
+        ScriptingObjectHandle again = NewSkin();
+        Read(again.Get(), first.data(), first.size());
+        const dynamic_array<UInt8> second = Written(again.Get());
+        if (first.size() != second.size() || std::memcmp(first.data(), second.data(), first.size()) != 0)
+            Fail("a skin read back from its own written fields writes other bytes");
+        Release(again.Get());
+    }
     void* use[] = {skin.Get()};
     if (UnboxInt(Invoke("Use", use)) != 0)
         Fail(Text(Invoke("Fault", nullptr)));
+    Release(skin.Get());
     state.input = nullptr;
 }
 } // namespace
@@ -118,9 +141,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     RunSkinInput(data, size);
-    // The skins' styles hold native blocks only their finalizers free: freed
-    // here, an input leaves none behind, and the fuzzer's leak check (a
-    // scan of the whole heap) is not run after every input.
-    CollectManagedGarbageAndFinalize();
     return 0;
 }

@@ -30,6 +30,11 @@ namespace GUISkinFuzz
         static FieldInfo[] s_StyleFields;
         static FieldInfo s_CustomStyles, s_Settings, s_Map;
         static MethodInfo s_Apply;
+        // The records' release their finalizers make, called when an input
+        // ends (Release): freed then, an input leaves no native block for a
+        // collection to find, and its objects die in the young generation.
+        static Action<GUIStyle> s_FreeStyle;
+        static Action<RectOffset> s_FreeOffset;
 
         public static void Setup()
         {
@@ -41,6 +46,10 @@ namespace GUISkinFuzz
             s_Settings = type.GetField("m_Settings", Private);
             s_Map = type.GetField("m_Styles", Private);
             s_Apply = type.GetMethod("Apply", Private);
+            s_FreeStyle = (Action<GUIStyle>)Delegate.CreateDelegate(
+                typeof(Action<GUIStyle>), typeof(GUIStyle).GetMethod("Cleanup", Private));
+            s_FreeOffset = (Action<RectOffset>)Delegate.CreateDelegate(
+                typeof(Action<RectOffset>), typeof(RectOffset).GetMethod("Cleanup", Private));
         }
         public static string Fault() { return s_Fault; }
 
@@ -62,7 +71,9 @@ namespace GUISkinFuzz
             // The margin is assigned from an offset of its own; the padding and
             // the border are set in the style's record: an offset of its own
             // is one more finalized object, and a skin has dozens of styles.
-            style.margin = new RectOffset(Offset(), Offset(), Offset(), Offset());
+            RectOffset margin = new RectOffset(Offset(), Offset(), Offset(), Offset());
+            style.margin = margin;
+            s_FreeOffset(margin);
             SetOffset(style.padding);
             SetOffset(style.border);
             style.fixedWidth = kSizes[Next() % kSizes.Length];
@@ -96,6 +107,26 @@ namespace GUISkinFuzz
             s_CustomStyles.SetValue(skin, styles);
             if (Next() % 4 == 0)
                 s_Settings.SetValue(skin, null);
+        }
+
+        /// Frees the records of a skin's styles, built-in and custom, as their
+        /// finalizers would (those then find nothing left to free).
+        public static void Release(GUISkin skin)
+        {
+            foreach (FieldInfo field in s_StyleFields)
+            {
+                GUIStyle style = (GUIStyle)field.GetValue(skin);
+                if (style != null)
+                    s_FreeStyle(style);
+            }
+            GUIStyle[] custom = (GUIStyle[])s_CustomStyles.GetValue(skin);
+            if (custom == null)
+                return;
+            foreach (GUIStyle style in custom)
+            {
+                if (style != null)
+                    s_FreeStyle(style);
+            }
         }
 
         static int Broken(string why)

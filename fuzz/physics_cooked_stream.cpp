@@ -1,7 +1,7 @@
 // The physics kit's cooked mesh format read from arbitrary bytes through the
-// engine's memory stream by the engine's SDK (the first byte picks a
-// triangle mesh or a hull): a mesh that reads is put on a static shape, cast
-// at, stepped with and released.
+// engine's memory stream by the engine's SDK (the first byte's low bit picks
+// a triangle mesh or a hull): a mesh that reads is put on a static shape,
+// cast at, stepped with and released.
 
 #include "fuzz/PhysicsFuzzStart.h"
 #include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -46,6 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (g_Scene == nullptr || size == 0)
         return 0;
+    // A header may declare a payload of up to 32 MB that the input does not
+    // hold, and the reader zero-fills and checksums all of it before it
+    // refuses the stream: such inputs took most of the run. A first byte of
+    // 0xF0 or 0xF1 hands any header on (seed triangle_declares_long_payload);
+    // the others stop at a payload 64 KB longer than the input.
+    constexpr std::size_t kHeaderEnd = 1 + 4 + 2 + 2 + 4;
+    if (size >= kHeaderEnd && (data[0] & 0xFEu) != 0xF0u)
+    {
+        std::uint32_t declared = 0;
+        std::memcpy(&declared, data + kHeaderEnd - 4, sizeof declared);
+        if (declared > size - kHeaderEnd + (std::size_t(1) << 16))
+            return 0;
+    }
     MemoryStream stream(data + 1, static_cast<UInt32>(size - 1));
     if ((data[0] & 1) == 0)
     {

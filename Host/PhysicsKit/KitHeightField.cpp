@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -43,6 +44,25 @@ void WakeBodiesOn(const std::vector<KitShapeCore*>& shapes)
             object->getCollisionShape()->getAabb(object->getWorldTransform(), objectMin, objectMax);
             if (TestAabbAgainstAabb2(min, max, objectMin, objectMax))
                 object->activate(true);
+        }
+    }
+}
+
+/// Bullet's order from the kit's, in square blocks: a row of one is a
+/// column of the other, and going down a column of the largest field steps
+/// 8 KB a sample, a cache miss each, where a block's rows stay in the cache.
+void TransposeHeights(const NxU32* words, NxU32 rows, NxU32 columns, short* heights)
+{
+    constexpr NxU32 kBlock = 64;
+    for (NxU32 r0 = 0; r0 < rows; r0 += kBlock)
+    {
+        const NxU32 r1 = std::min(rows, r0 + kBlock);
+        for (NxU32 c0 = 0; c0 < columns; c0 += kBlock)
+        {
+            const NxU32 c1 = std::min(columns, c0 + kBlock);
+            for (NxU32 c = c0; c < c1; ++c)
+                for (NxU32 r = r0; r < r1; ++r)
+                    heights[size_t(c) * rows + r] = KitHeightField::HeightOf(words[size_t(r) * columns + c]);
         }
     }
 }
@@ -103,16 +123,15 @@ bool KitHeightField::loadFromDesc(const NxHeightFieldDesc& desc)
     rows = desc.nbRows;
     columns = desc.nbColumns;
     samples.resize(size_t(rows) * columns);
-    bulletHeights.resize(samples.size());
-    for (NxU32 r = 0; r < rows; ++r)
+    if (desc.sampleStride == sizeof(NxU32))
+        std::memcpy(samples.data(), desc.samples, samples.size() * sizeof(NxU32));
+    else
     {
-        for (NxU32 c = 0; c < columns; ++c)
-        {
-            const NxU32 word = WordAt(desc.samples, desc.sampleStride, r * columns + c);
-            samples[size_t(r) * columns + c] = word;
-            bulletHeights[size_t(c) * rows + r] = HeightOf(word);
-        }
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = WordAt(desc.samples, desc.sampleStride, NxU32(i));
     }
+    bulletHeights.resize(samples.size());
+    TransposeHeights(samples.data(), rows, columns, bulletHeights.data());
     thickness = desc.thickness;
     verticalExtent = desc.verticalExtent;
     convexEdgeThreshold = desc.convexEdgeThreshold;

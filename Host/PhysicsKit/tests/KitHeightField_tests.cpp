@@ -4,6 +4,7 @@
 // on a flat and a hilly field at their radius from its triangles.
 
 #include "KitTestWorld.h"
+#include "Host/PhysicsKit/KitInternal.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletCollisionCommon.h>
@@ -230,6 +231,42 @@ TEST_F(KitHeightFields, ARectangleReplacesItsSamplesOnlyInsideTheField)
     EXPECT_NEAR(heightAt(15.5f, 15.5f), 2000.0f, 1e-2f);
     scene->releaseActor(*actor);
     sdk->releaseHeightField(*field);
+}
+
+TEST_F(KitHeightFields, BulletsHeightsAreTheSamplesHeightsAtEverySizeAndStride)
+{
+    // Sizes around the copy's blocks of 64, and one with a padded stride.
+    const struct
+    {
+        NxU32 rows, columns, stride;
+    } cases[] = {{2, 2, 4}, {3, 130, 4}, {65, 64, 4}, {129, 70, 4}, {70, 37, 12}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rows << " x " << c.columns << ", stride " << c.stride);
+        std::vector<NxU32> words(size_t(c.rows) * c.columns * c.stride / 4, 0xDEADBEEF);
+        for (NxU32 r = 0; r < c.rows; ++r)
+            for (NxU32 k = 0; k < c.columns; ++k)
+                words[(size_t(r) * c.columns + k) * c.stride / 4] = kFlag | NxU32((r * 131 + k * 7) % 30000);
+        NxHeightFieldDesc desc;
+        desc.nbRows = c.rows;
+        desc.nbColumns = c.columns;
+        desc.sampleStride = c.stride;
+        desc.samples = words.data();
+        NxHeightField* field = sdk->createHeightField(desc);
+        ASSERT_NE(field, nullptr);
+        const auto& kit = *static_cast<const KitHeightField*>(field);
+        ASSERT_EQ(kit.bulletHeights.size(), size_t(c.rows) * c.columns);
+        int wrong = 0;
+        for (NxU32 r = 0; r < c.rows; ++r)
+            for (NxU32 k = 0; k < c.columns; ++k)
+            {
+                const NxU32 word = words[(size_t(r) * c.columns + k) * c.stride / 4];
+                wrong += field->getSample(r, k) != word;
+                wrong += kit.bulletHeights[size_t(k) * c.rows + r] != short(word & 0xFFFF);
+            }
+        EXPECT_EQ(wrong, 0);
+        sdk->releaseHeightField(*field);
+    }
 }
 
 TEST_F(KitHeightFields, ABodyComesToRestOnTheField)

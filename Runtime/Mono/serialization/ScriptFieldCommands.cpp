@@ -28,6 +28,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -521,19 +522,34 @@ void NestedElements(const SerializationCommand& command, ScriptTransferContext& 
 
 // ---- Engine types wrapped by managed classes (curves, gradients, rect offsets).
 
+/// Frees the value of a wrapper made only to be read, as its finalizer would,
+/// so that writing a null field leaves no native block waiting for a
+/// collection. A gradient's finalizer hands its value to the main thread, so
+/// its temporary is left to it.
+template <class Native>
+void ReleaseTemporaryValue(MonoObject* object)
+{
+    if constexpr (std::is_same_v<Native, AnimationCurve>)
+        CleanupWrappedNative<Native>(object, kMemAnimation);
+    else if constexpr (std::is_same_v<Native, GUIStyle> || std::is_same_v<Native, RectOffset>)
+        CleanupWrappedNative<Native>(object, kMemMono);
+}
+
 /// The native value of a managed wrapper; a null one contributes the value of
 /// a freshly constructed wrapper, which is not kept.
 template <class Native>
 void ScriptToNative(MonoClass* klass, MonoObject* object, Native& native)
 {
-    ScriptingObjectHandle temporary;
-    if (object == nullptr)
+    if (object != nullptr)
     {
-        temporary.Reset(NewConstructedObject(klass));
-        object = temporary.Get();
+        if (const Native* value = GetWrappedNative<Native>(object))
+            native = *value;
+        return;
     }
-    if (const Native* value = GetWrappedNative<Native>(object))
+    ScriptingObjectHandle temporary(NewConstructedObject(klass));
+    if (const Native* value = GetWrappedNative<Native>(temporary.Get()))
         native = *value;
+    ReleaseTemporaryValue<Native>(temporary.Get());
 }
 
 template <class Native>

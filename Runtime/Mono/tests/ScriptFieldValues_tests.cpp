@@ -6,6 +6,7 @@
 #include "Runtime/Mono/serialization/ScriptFieldTransfer.h"
 #include "Runtime/Mono/serialization/SerializationCommandList.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/objects/assets/TextAsset.h"
 #include "Runtime/Mono/tests/ScriptFieldTestSupport.h"
@@ -507,6 +508,26 @@ TEST_F(ScriptFieldValuesTest, GUIStylesTravelWholeAndPassTheirNineReferencesToTh
     EXPECT_STREQ(Child(*Child(*style, "m_Normal"), "m_Background")->m_Type.c_str(), "PPtr<Texture2D>");
     EXPECT_STREQ(Child(*style, "m_Font")->m_Type.c_str(), "PPtr<Font>");
     EXPECT_STREQ(Child(*style, "m_WordWrap")->m_Type.c_str(), "bool");
+}
+
+// Writing a null wrapped field takes the value of a wrapper made for the
+// purpose; that wrapper's native value is freed at once rather than left to
+// a finalizer, so writing the same object again and again holds no more memory.
+TEST_F(ScriptFieldValuesTest, WritingNullWrappedFieldsLeavesNoNativeValuesBehind)
+{
+    for (const char* script : {"Styles", "EngineTypes"})
+    {
+        SCOPED_TRACE(script);
+        ScriptingObjectHandle written = NewScript(script);
+        void* arguments[] = {written.Get()};
+        Call(script, "Fill", arguments);
+        WriteFields(written.Get());
+        MemoryManager& memory = GetMemoryManager();
+        const size_t before = memory.GetTotalAllocatedMemory();
+        for (int i = 0; i < 8; ++i)
+            WriteFields(written.Get());
+        EXPECT_EQ(memory.GetTotalAllocatedMemory(), before);
+    }
 }
 
 } // namespace

@@ -377,7 +377,8 @@ void Heightmap::SetHeights(int x0, int z0, int countX, int countZ, const float* 
         for (int z = firstZ; z < endZ; ++z)
             m_Heights[size_t(x) * size_t(m_Height) + size_t(z)] =
                 static_cast<SInt16>(SampleValueOf(in[size_t(z - z0) * size_t(countX) + size_t(x - x0)]));
-    if (m_HeightField != nullptr)
+    // A stale field takes every sample when a collider next asks for it.
+    if (m_HeightField != nullptr && !m_HeightFieldStale)
     {
         const int material = GetMaterialIndex();
         dynamic_array<std::uint32_t> samples(size_t(rows) * size_t(columns), kMemTempAlloc);
@@ -485,6 +486,8 @@ void* Heightmap::GetHeightField()
 {
     if (m_HeightField == nullptr)
         CreateHeightField();
+    else if (m_HeightFieldStale)
+        ReloadHeightField();
     return m_HeightField;
 }
 
@@ -509,9 +512,25 @@ void Heightmap::CreateHeightField()
 
 void Heightmap::RefreshHeightField()
 {
-    IPhysics* physics = GetIPhysics();
-    if (m_HeightField == nullptr || physics == nullptr)
+    if (m_HeightField == nullptr)
         return;
+    // Only a collider's shape reads the field, and a collider gets it from
+    // GetHeightField: without one, the samples (67 MB for the largest
+    // heightmap) are built when one asks, from the heights of that time.
+    if (m_Colliders.empty())
+    {
+        m_HeightFieldStale = true;
+        return;
+    }
+    ReloadHeightField();
+}
+
+void Heightmap::ReloadHeightField()
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr)
+        return;
+    m_HeightFieldStale = false;
     dynamic_array<std::uint32_t> samples(kMemTerrain);
     BuildHeightFieldSamples(samples);
     HeightFieldDescription description;
@@ -531,6 +550,7 @@ void Heightmap::ReleaseHeightField()
     if (IPhysics* physics = GetIPhysics())
         physics->ReleaseHeightField(m_HeightField);
     m_HeightField = nullptr;
+    m_HeightFieldStale = false;
 }
 
 void Heightmap::AwakeAfterLoad()

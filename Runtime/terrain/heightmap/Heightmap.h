@@ -136,7 +136,10 @@ private:
     /// Every sample as the physics module's words, row x, column z.
     void BuildHeightFieldSamples(dynamic_array<std::uint32_t>& samples) const;
     void CreateHeightField();
+    /// The field takes every sample now, or when a collider next asks for
+    /// it while none stands on it.
     void RefreshHeightField();
+    void ReloadHeightField();
     void RebuildColliders();
     void NotifyOwner(int flags);
 
@@ -151,6 +154,8 @@ private:
     Vector3f m_Scale{1.0f, 1.0f, 1.0f};
     PPtr<PhysicMaterial> m_DefaultPhysicMaterial;
     void* m_HeightField = nullptr;
+    /// The field's samples are older than the heights; no collider stands on it.
+    bool m_HeightFieldStale = false;
 };
 
 template <class TransferFunction>

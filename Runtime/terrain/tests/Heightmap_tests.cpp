@@ -295,11 +295,23 @@ TEST(Heightmap, ThePhysicsHeightFieldFollowsEveryChange)
         };
         EXPECT_EQ(replace.samples, expected);
 
+        // No collider stands on the field: a new size, a new scale and new
+        // heights wait, and the field takes them all at the next request.
         heightmap.SetResolution(65);
+        heightmap.SetSize(Vector3f(10.0f, 10.0f, 10.0f));
+        heightmap.SetHeights(64, 63, 1, 2, in, false);
+        EXPECT_EQ(physics.reloaded, 0);
+        EXPECT_EQ(physics.replaces.size(), 1u);
+        ASSERT_EQ(heightmap.GetHeightField(), physics.Handle());
+        EXPECT_EQ(physics.created, 1);
         EXPECT_EQ(physics.reloaded, 1);
         EXPECT_EQ(physics.lastRows, 65);
-        heightmap.SetSize(Vector3f(10.0f, 10.0f, 10.0f));
-        EXPECT_EQ(physics.reloaded, 2);
+        ASSERT_EQ(physics.lastSamples.size(), 65u * 65u);
+        EXPECT_EQ(physics.lastSamples[64 * 65 + 63], 0x800000u | 3277u);
+        EXPECT_EQ(physics.lastSamples[64 * 65 + 64], 0x800000u | 6553u);
+        EXPECT_EQ(physics.lastSamples[0], 0x800000u);
+        ASSERT_EQ(heightmap.GetHeightField(), physics.Handle());
+        EXPECT_EQ(physics.reloaded, 1) << "a field up to date is not reloaded";
         EXPECT_EQ(physics.released, 0);
     }
     EXPECT_EQ(physics.released, 1) << "the asset's end releases its field";

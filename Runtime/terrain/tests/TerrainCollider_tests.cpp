@@ -39,6 +39,9 @@ protected:
         TerrainData* data = ProduceObject<TerrainData>();
         m_Data.push_back(data);
         Heightmap& heightmap = data->GetHeightmap();
+        // A loaded asset has its field from the start: the changes below
+        // reach it when the collider asks for it.
+        EXPECT_NE(heightmap.GetHeightField(), nullptr);
         heightmap.SetResolution(scene.width);
         heightmap.SetSize(Vector3f(scene.scale.x * float(scene.width - 1), scene.scale.y,
                                    scene.scale.z * float(scene.height - 1)));
