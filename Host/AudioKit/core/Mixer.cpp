@@ -30,6 +30,23 @@ inline float FractionOf(int64_t position)
     return static_cast<float>(static_cast<uint32_t>(position) * (1.0 / kFixedOne));
 }
 
+// Adds one bus into another (separate buffers). Written four samples a
+// step so the compiler's -O2 packs each step into one vector add: the loop
+// over whole buses was a scalar add per sample, the mixer's largest cost.
+inline void AddInto(float* __restrict to, const float* __restrict from, size_t count)
+{
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        to[i] += from[i];
+        to[i + 1] += from[i + 1];
+        to[i + 2] += from[i + 2];
+        to[i + 3] += from[i + 3];
+    }
+    for (; i < count; ++i)
+        to[i] += from[i];
+}
+
 template <SoundFormat F> inline float Fetch(const uint8_t* data, size_t sample)
 {
     if constexpr (F == kFormatPCM8)
@@ -388,9 +405,7 @@ void SystemImpl::MixGroup(GroupImpl& group, unsigned frames, const float* aboveG
     for (GroupImpl* child : group.children)
     {
         MixGroup(*child, frames, &chainGain);
-        const float* childBus = child->bus.Data();
-        for (size_t i = 0; i < samples; ++i)
-            bus[i] += childBus[i];
+        AddInto(bus, child->bus.Data(), samples);
     }
     if (group.isMaster)
     {
@@ -402,8 +417,7 @@ void SystemImpl::MixGroup(GroupImpl& group, unsigned frames, const float* aboveG
             SilenceNonFinite(reverb->send.Data(), samples);
             reverb->processor->Process(reverb->send.Data(), scratch, frames, kBusChannels);
             SilenceNonFinite(scratch, samples);
-            for (size_t i = 0; i < samples; ++i)
-                bus[i] += scratch[i];
+            AddInto(bus, scratch, samples);
         }
     }
     for (EffectImpl* effect : group.chain)

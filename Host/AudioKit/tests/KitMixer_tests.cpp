@@ -1,8 +1,8 @@
 // The mixer against bad pitches and bad samples: a looping voice whose step is
 // longer than its sound stays inside it, a voice that ends leaves silence,
 // samples that are not finite numbers never reach the bus or a reverb's
-// memory, and every kind of voice adds to the bus what its channel's block
-// holds.
+// memory, every kind of voice adds to the bus what its channel's block
+// holds, and a child group's bus reaches its parent whole.
 
 #include "Host/AudioKit/tests/AudioKitTestSupport.h"
 
@@ -470,5 +470,33 @@ TEST(AudioKitMixer, EachVoiceAddsToTheMixTheBlockItsChannelGives)
         if (sound != nullptr)
             sound->Release();
         under->Release();
+    }
+}
+
+TEST(AudioKitMixer, AChildGroupAddsEveryFrameOfItsBusToItsParent)
+{
+    // Block lengths whose stereo sample counts fill whole four-sample steps or
+    // leave a frame over: each frame of the child's bus reaches the master.
+    for (const unsigned block : {64u, 65u, 67u})
+    {
+        TestSystem system(kRate, block);
+        Sound* sound = MakeFloatSound(system.Get(), Ramp(300, 1), 1, kModeLoopNormal);
+        ChannelGroup* child = nullptr;
+        ASSERT_EQ(system->CreateChannelGroup("child", &child), kResultOK);
+        Channel voice;
+        ASSERT_EQ(system->PlaySound(sound, true, &voice), kResultOK);
+        ASSERT_EQ(voice.SetChannelGroup(child), kResultOK);
+        ASSERT_EQ(voice.SetPaused(false), kResultOK);
+        const std::vector<float> mix = system.Mix(1);
+        int wrong = 0;
+        for (int side = 0; side < 2; ++side)
+        {
+            std::vector<float> own(block);
+            ASSERT_EQ(voice.GetWaveData(own.data(), block, side), kResultOK);
+            for (unsigned i = 0; i < block; ++i)
+                wrong += !(own[i] != 0.0f && mix[i * 2 + side] == own[i]);
+        }
+        EXPECT_EQ(wrong, 0) << "block of " << block << " frames";
+        sound->Release();
     }
 }
