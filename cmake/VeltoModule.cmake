@@ -73,11 +73,21 @@ target_link_libraries(velto_test_headers PRIVATE GTest::gtest GTest::gmock Threa
 set(VELTO_STANDARD_HEADERS
     <algorithm> <array> <atomic> <cmath> <cstdint> <cstdio> <cstring> <functional> <map> <memory>
     <mutex> <optional> <set> <sstream> <string> <unordered_map> <variant> <vector>)
-target_precompile_headers(velto_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${VELTO_STANDARD_HEADERS})
+# The mocking library's headers stay out: no test includes them, and every
+# batch loads the whole precompiled header (they were a seventh of it, a
+# fifth of a second a batch).
+target_precompile_headers(velto_test_headers PRIVATE <gtest/gtest.h> ${VELTO_STANDARD_HEADERS})
 # Sources of a BATCHED module compiled in one run. 0 puts all of a module's
 # sources in one run: a configure with -DVELTO_MODULE_BATCH_SIZE=0 shows every
 # file-scope name two files of a module share, whatever batches they fall in.
 set(VELTO_MODULE_BATCH_SIZE 16 CACHE STRING "sources of a batched module compiled in one run (0: all)")
+# Sources of a test program compiled in one run: each run loads the
+# precompiled headers and parses the engine headers its files include again,
+# so fewer, larger runs cost less (sixteen, not eight: a quarter less for
+# the programs of more than eight files, and a run stays under 1 GB).
+# File-scope names must then differ across a program's files, as in a
+# batched module.
+set(VELTO_TEST_BATCH_SIZE 16 CACHE STRING "sources of a test program compiled in one run (0: all)")
 
 function(velto_check_listed_files owner)
     set(missing)
@@ -220,7 +230,7 @@ function(velto_test name)
     # Most of a test file's compile time is the test framework's headers and
     # the optimiser over its macros: test programs are built unoptimised, in
     # batches of sources, while the engine they link stays as it ships.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELTO_TEST_BATCH_SIZE})
     target_link_libraries(${name} PRIVATE ${shared_objects} ${ARG_DEPENDS} GTest::gtest GTest::gmock Threads::Threads)
     if(NOT ARG_OWN_MAIN)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)

@@ -30,7 +30,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const char kFaces[] = R"(["face0.png", "face1.png", "face2.png", "face3.png", "face4.png", "target.png"])";
+const char kFacesWithTarget[] = R"(["face0.png", "face1.png", "face2.png", "face3.png", "face4.png", "target.png"])";
 
 /// One kind of file the builder reads: the sources naming "target" (the file
 /// the row spoils) beside good files of every other kind.
@@ -49,7 +49,7 @@ const std::vector<FileKind>& FileKinds()
         {"texture image", "target.png",
          R"({"id": 1, "class": "Texture2D", "image": {"png": "target.png", "format": "RGBA32"}})"},
         {"cube face", "target.png",
-         std::string(R"({"id": 1, "class": "Cubemap", "image": {"format": "RGB24", "faces": )") + kFaces + "}}"},
+         std::string(R"({"id": 1, "class": "Cubemap", "image": {"format": "RGB24", "faces": )") + kFacesWithTarget + "}}"},
         {"sprite's texture", "target.png",
          R"({"id": 1, "class": "Sprite", "sprite": {"texture": {"id": 2}}},
             {"id": 2, "class": "Texture2D", "image": {"png": "target.png", "format": "RGBA32"}})"},

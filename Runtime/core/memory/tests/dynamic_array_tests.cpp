@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* OwnerName(const void* ptr)
+const char* ArrayOwnerName(const void* ptr)
 {
     BaseAllocator* owner = GetMemoryManager().GetAllocatorContaining(ptr);
     return owner ? owner->GetName() : "none";
@@ -41,13 +41,13 @@ TEST(dynamic_array, StorageCarriesTheLabel)
 {
     dynamic_array<float> geometry(kMemGeometry);
     geometry.resize_initialized(100, 1.5f);
-    EXPECT_STREQ(OwnerName(geometry.data()), "ALLOC_GFX");
+    EXPECT_STREQ(ArrayOwnerName(geometry.data()), "ALLOC_GFX");
     geometry.reserve(10000);
-    EXPECT_STREQ(OwnerName(geometry.data()), "ALLOC_GFX") << "growth stays under the label";
+    EXPECT_STREQ(ArrayOwnerName(geometry.data()), "ALLOC_GFX") << "growth stays under the label";
     EXPECT_EQ(geometry[99], 1.5f);
 
     dynamic_array<float> copy(geometry);
-    EXPECT_STREQ(OwnerName(copy.data()), "ALLOC_GFX");
+    EXPECT_STREQ(ArrayOwnerName(copy.data()), "ALLOC_GFX");
     EXPECT_EQ(copy.size(), 100u);
     dynamic_array<float> moved(std::move(copy));
     EXPECT_EQ(moved.size(), 100u);
@@ -77,7 +77,7 @@ TEST(dynamic_array, BorrowedStorageIsCopiedNeverFreed)
         EXPECT_TRUE(array.owns_data());
         EXPECT_NE(array.data(), borrowed);
         EXPECT_EQ(array.capacity(), 8u);
-        EXPECT_STREQ(OwnerName(array.data()), "ALLOC_GFX");
+        EXPECT_STREQ(ArrayOwnerName(array.data()), "ALLOC_GFX");
         EXPECT_EQ(array.size(), 5u);
         EXPECT_EQ(array[0], 10);
         EXPECT_EQ(array[4], 5);
