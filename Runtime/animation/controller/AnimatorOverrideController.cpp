@@ -2,9 +2,12 @@
 
 #include "Runtime/animation/binding/AnimationSetBindings.h"
 #include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+
+#include <vector>
 
 IMPLEMENT_CLASS_WITH_CALLBACKS(AnimatorOverrideController, &AnimatorOverrideController::InitializeClass, nullptr,
                                nullptr)
@@ -20,6 +23,31 @@ AnimatorOverrideController::~AnimatorOverrideController()
     ClearAsset();
     m_ControllerUser.Clear();
 }
+
+namespace
+{
+/// Whether the chain of bases from `base` comes back to `self`, or loops
+/// among overrides it passes: such an override would ask itself for its
+/// clips and tell itself of its own changes without end.
+bool BaseChainLoops(const RuntimeAnimatorController* base, const AnimatorOverrideController* self)
+{
+    std::vector<const RuntimeAnimatorController*> passed;
+    for (const RuntimeAnimatorController* at = base; at != nullptr;)
+    {
+        if (at == self)
+            return true;
+        for (const RuntimeAnimatorController* seen : passed)
+            if (seen == at)
+                return true;
+        passed.push_back(at);
+        const auto* over = dynamic_cast<const AnimatorOverrideController*>(at);
+        if (over == nullptr)
+            return false;
+        at = over->GetAnimatorController();
+    }
+    return false;
+}
+} // namespace
 
 void AnimatorOverrideController::InitializeClass()
 {
@@ -42,6 +70,14 @@ void AnimatorOverrideController::Changed()
 void AnimatorOverrideController::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
+    if (BaseChainLoops(m_Controller.Resolve(), this))
+    {
+        ErrorStringObject(FormatString("AnimatorOverrideController '%s' is based on itself through its controller; "
+                                       "it plays without a controller",
+                                       GetName()),
+                          GetInstanceID());
+        m_Controller = PPtr<RuntimeAnimatorController>();
+    }
     if (RuntimeAnimatorController* base = m_Controller.Resolve())
         base->GetUsers().AddNode(m_ControllerUser);
     NotifyObjectUsers(kOnDidModifyAnimatorController);
@@ -129,6 +165,14 @@ void AnimatorOverrideController::SetAnimatorController(RuntimeAnimatorController
     const PPtr<RuntimeAnimatorController> reference(controller);
     if (reference.GetInstanceID() == m_Controller.GetInstanceID())
         return;
+    if (BaseChainLoops(controller, this))
+    {
+        ErrorStringObject(FormatString("AnimatorOverrideController '%s' cannot be based on itself; its controller "
+                                       "is left as it was",
+                                       GetName()),
+                          GetInstanceID());
+        return;
+    }
     m_ControllerUser.Clear();
     m_Controller = reference;
     if (controller != nullptr)

@@ -268,3 +268,48 @@ TEST(AnimatorOverrideController, StoredFormKeepsTheBaseAndThePairs)
     EXPECT_EQ(copy->GetClip("A", false), rig.x.object);
     EXPECT_EQ(rig.base->GetUsers().GetCount(), 2u);
 }
+
+TEST(AnimatorOverrideController, ABaseChainBackToItselfIsRefusedSetOrLoaded)
+{
+    // Itself, or an override based on it: each would tell itself of its own
+    // change without end. The first override keeps the base it had.
+    OverrideRig rig;
+    rig.override->SetName("Looped");
+    rig.override->SetAnimatorController(rig.base.object);
+    ControllerTestObject<AnimatorOverrideController> second;
+    second->SetAnimatorController(rig.override.object);
+    for (RuntimeAnimatorController* loop : {static_cast<RuntimeAnimatorController*>(rig.override.object),
+                                            static_cast<RuntimeAnimatorController*>(second.object)})
+    {
+        LogCapture capture;
+        rig.override->SetAnimatorController(loop);
+        EXPECT_TRUE(capture.Contains("AnimatorOverrideController 'Looped' cannot be based on itself"));
+        EXPECT_EQ(rig.override->GetAnimatorController(), rig.base.object);
+        EXPECT_EQ(IDs(rig.override->GetAnimationClips()).size(), 2u);
+    }
+
+    // A stored form naming the override itself as its base loads without one.
+    ControllerTestObject<AnimatorOverrideController> loaded;
+    loaded->SetName("Stored");
+    loaded->SetAnimatorController(rig.base.object);
+    const Bytes bytes = serializetest::WriteWith(
+        [&](BinaryWriteTransfer& transfer) { loaded->VirtualTransferWrite(transfer); });
+    loaded->SetAnimatorController(nullptr);
+    ASSERT_EQ(bytes.size() % 4, 0u);
+    Bytes looped = bytes;
+    const int baseID = rig.base->GetInstanceID(), selfID = loaded->GetInstanceID();
+    size_t replaced = 0;
+    for (size_t at = 0; at + 4 <= looped.size(); at += 4)
+        if (std::memcmp(&looped[at], &baseID, 4) == 0)
+        {
+            std::memcpy(&looped[at], &selfID, 4);
+            ++replaced;
+        }
+    ASSERT_EQ(replaced, 1u);
+    LogCapture capture;
+    serializetest::ReadWith(looped, [&](BinaryReadTransfer& transfer) { loaded->VirtualTransferRead(transfer); });
+    loaded->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(capture.Contains("AnimatorOverrideController 'Stored' is based on itself"));
+    EXPECT_EQ(loaded->GetAnimatorController(), nullptr);
+    EXPECT_TRUE(loaded->GetAnimationClips().empty());
+}
