@@ -159,8 +159,9 @@ class ParticleSystem : public Component
                              int rayBudget, const Vector3f& physicsGravity);
     /// dt when at most 0.03, else dt split evenly into steps of at most 0.03;
     /// the fixed step with fixedTimeStep. A step that would take more than
-    /// 2,000 sub-steps grows instead (once reported per system).
-    float GetTimeStep(float dt, bool fixedTimeStep) const;
+    /// 2,000 sub-steps grows instead (once reported per system), and says so
+    /// in grown when given.
+    float GetTimeStep(float dt, bool fixedTimeStep, bool* grown = nullptr) const;
 
     static void Update0(ParticleSystem& system, float dt, bool fixedTimeStep, const Vector3f& physicsGravity);
     /// The job's part: reads only what Update0 left in the state.
@@ -218,6 +219,12 @@ class ParticleSystem : public Component
                         float length);
     /// Kills particle index: death sub-emitters, then the last particle moves into its slot.
     void KillParticle(ParticleSystemParticles& particles, size_t index, size_t& count);
+    /// Leaves out of a grown step's emission (amount, of which numContinuous
+    /// continuous) the particles sure to be dead when the update ends: in a
+    /// step longer than any particle lives, all of them before the update's
+    /// last step, and in the last the oldest continuous ones.
+    void DropParticlesDeadByUpdateEnd(const ParticleSystemEmissionState& emissionState, size_t& numContinuous,
+                                      size_t& amount, float step, bool lastStep) const;
     /// Appends amount new particles of the emission step and starts them.
     void StartParticles(ParticleSystemParticles& particles, float t, float dt, size_t numContinuous, size_t amount,
                         float frameOffset);
@@ -246,7 +253,7 @@ private:
     /// The transform's world matrix without scale, its inverse and its lossy scale into the state.
     void TakeTransformState();
     void UpdateProcedural();
-    void UpdateIncremental(ParticleSystemParticles& particles, float step, bool useProcedural);
+    void UpdateIncremental(ParticleSystemParticles& particles, float step, bool useProcedural, bool grownStep);
     void PlaybackSubEmitterCommands();
     void ExecuteSubEmitterCommand(ParticleSystem& target, ParticleSystemParticles& into, const SubEmitterEmitCommand& command);
     /// Warns once per system that the sub-step cap made the step grow; main thread.

@@ -6,6 +6,7 @@
 #include "Runtime/particles/system/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 size_t ParticleSystem::EmitFromModules(ParticleSystemEmissionState& emissionState, size_t& numContinuous,
                                        const Vector3f& emitterVelocity, float fromT, float toT, float dt) const
@@ -17,6 +18,37 @@ size_t ParticleSystem::EmitFromModules(ParticleSystemEmissionState& emissionStat
     ComputeEmission(emissionState, amount, numContinuous, m_EmissionModule.GetData(), emitterVelocity, fromT, toT, dt,
                     m_ReadOnlyState->lengthInSec);
     return amount;
+}
+
+void ParticleSystem::DropParticlesDeadByUpdateEnd(const ParticleSystemEmissionState& emissionState,
+                                                  size_t& numContinuous, size_t& amount, float step,
+                                                  bool lastStep) const
+{
+    // A dropped particle's birth and death sub-emitters would still fire.
+    if (amount == 0 || m_SubModule->GetEnabled() || m_State->deathSubEmitters.count > 0)
+        return;
+    // Twice the longest start lifetime leaves room for the curves'
+    // polynomial forms, which StartModules evaluates instead of the keys.
+    const float longest = 2.0f * std::max(0.0f, m_InitialModule.GetLifeTimeCurve().FindMinMax().second);
+    if (!(longest < step))
+        return;
+    // Whatever starts now dies in the next step.
+    if (!lastStep)
+    {
+        amount = numContinuous = 0;
+        return;
+    }
+    // Continuous particle k is (k + accumulator) * spacing * step old at the
+    // step's end (StartModules) and dies within it when older than it can live.
+    const double ageBetween = static_cast<double>(emissionState.particleSpacing) * step;
+    if (!(ageBetween > 0.0))
+        return;
+    const double lastAlive = longest / ageBetween - emissionState.toEmitAccumulator;
+    const size_t alive =
+        lastAlive < 0.0 ? 0
+                        : static_cast<size_t>(std::min(static_cast<double>(numContinuous), std::floor(lastAlive) + 1.0));
+    amount -= numContinuous - alive;
+    numContinuous = alive;
 }
 
 void ParticleSystem::StartParticles(ParticleSystemParticles& particles, float t, float dt, size_t numContinuous,

@@ -25,8 +25,10 @@ constexpr float kMinStep = 0.00001f;
 constexpr float kMaxSubSteps = 2000.0f;
 } // namespace
 
-float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep) const
+float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep, bool* grown) const
 {
+    if (grown != nullptr)
+        *grown = false;
     float step;
     if (fixedTimeStep)
     {
@@ -42,6 +44,8 @@ float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep) const
         // Jobs run this too: the warning waits for the main thread's Update2.
         step = dt / kMaxSubSteps;
         m_CappedStep = step;
+        if (grown != nullptr)
+            *grown = true;
     }
     return step;
 }
@@ -116,7 +120,8 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& pa
     // would only fill the particles with NaN.
     if (!std::isfinite(dt))
         return;
-    const float step = system.GetTimeStep(dt, fixedTimeStep);
+    bool grownStep = false;
+    const float step = system.GetTimeStep(dt, fixedTimeStep, &grownStep);
     if (!(step >= kMinStep))
         return;
     if (state.playing)
@@ -131,14 +136,15 @@ void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& pa
                 system.EmitFromModules(state.emissionState, numContinuous, state.emitterVelocity, state.t, toT, dt);
             system.StartParticles(particles, toT, dt, numContinuous, amount, 0.0f);
         }
-        system.UpdateIncremental(particles, step, useProcedural);
+        system.UpdateIncremental(particles, step, useProcedural, grownStep);
         if (useProcedural)
             system.UpdateProcedural();
     }
     system.UpdateBounds(particles);
 }
 
-void ParticleSystem::UpdateIncremental(ParticleSystemParticles& particles, float step, bool useProcedural)
+void ParticleSystem::UpdateIncremental(ParticleSystemParticles& particles, float step, bool useProcedural,
+                                       bool grownStep)
 {
     ParticleSystemState& state = *m_State;
     const ParticleSystemReadOnlyState& readOnly = *m_ReadOnlyState;
@@ -179,8 +185,14 @@ void ParticleSystem::UpdateIncremental(ParticleSystemParticles& particles, float
         if (m_EmissionModule.GetEmissionType() == kEmissionTypeTime && !state.stopEmitting)
         {
             size_t numContinuous = 0;
-            const size_t amount =
+            size_t amount =
                 EmitFromModules(state.emissionState, numContinuous, state.emitterVelocity, prevT, state.t, step);
+            // A grown step can be days long: starting the particle limit in
+            // each of its 2,000 steps only to kill nearly all of it made one
+            // huge Simulate take seconds.
+            if (grownStep && !useProcedural)
+                DropParticlesDeadByUpdateEnd(state.emissionState, numContinuous, amount, step,
+                                             !(state.accumulatedDt - step >= step));
             if (useProcedural)
                 RecordProceduralBatch(amount, numContinuous, step);
             else

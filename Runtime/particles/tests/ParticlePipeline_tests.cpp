@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -389,4 +390,42 @@ TEST(ParticlePipeline, GravityIsThePhysicsModulesAndNoneWithoutOne)
     SetIPhysics(&physics);
     EXPECT_EQ(QueryPhysicsGravity(), Vector3f(0.0f, -3.5f, 1.0f));
     SetIPhysics(nullptr);
+}
+
+TEST(ParticlePipeline, AHugeSimulateKeepsTheParticlesThatOutliveItsGrownStepsAndStartsNoOthers)
+{
+    // 2.1e9 seconds are 2,000 grown steps of a million seconds each: a step
+    // used to start the whole particle limit only to kill nearly all of it.
+    struct Case
+    {
+        float rate;
+        int limit;
+        float lifetime;
+        size_t alive;
+    };
+    const Case cases[] = {
+        {10.0f, 1000, 5.0f, 51},    // the last five seconds' births
+        {1000.0f, 1000, 0.2f, 201}, // a fifth of a second's
+        {1000.0f, 50, 5.0f, 50},    // the limit
+        {1000.0f, 100000, 5.0f, 5001},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleWorld world;
+        SystemObject object;
+        ParticleSystem& system = *object.system;
+        system.SetEmissionRate(c.rate);
+        system.SetMaxParticles(c.limit);
+        system.SetStartLifetime(c.lifetime);
+        system.GetReadOnlyState().lengthInSec = 7.0f;
+        system.Play();
+        const std::clock_t before = std::clock();
+        system.Simulate(2.147484e9f, false);
+        const double milliseconds = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+        const ParticleSystemParticles& particles = system.GetParticles();
+        ASSERT_EQ(particles.array_size(), c.alive) << c.rate << " a second, limit " << c.limit;
+        for (size_t i = 0; i < particles.array_size(); ++i)
+            ASSERT_TRUE(particles.lifetime[i] >= 0.0f && particles.lifetime[i] <= c.lifetime);
+        EXPECT_LT(milliseconds, 100.0) << c.rate << " a second, limit " << c.limit;
+    }
 }
