@@ -1,7 +1,8 @@
 // The terrain module's serialized classes read from arbitrary bytes (the
 // first byte's low two bits pick terrain data, terrain collider, tree or
-// detail calls; its third bit the full densities of the corner patches and
-// the detail calls' full patch count):
+// detail calls; its high six bits, when exactly 111101 (0xF4 to 0xF7), the
+// full densities of the corner patches and the detail calls' full patch
+// count):
 // the terrain data's heightmap answers its queries and edits, its trees are
 // validated and its details' rectangles read, written and built into the
 // corner patches' meshes, a collider is given shapes on a read terrain data,
@@ -238,7 +239,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t* body = data + 1;
     const std::size_t length = size - 1;
-    const bool full = (data[0] & 4) != 0;
+    // The full densities build meshes up to the vertex limit: an input in
+    // that range took about 50 ms, a hundred times any other. Asked for by
+    // one bit, which the fuzzer flips often, they took most of a run and
+    // more the more of the corpus they became; an exact value keeps them
+    // reachable (seed detail_calls_painted_full_density) without that.
+    const bool full = (data[0] & 0xFC) == 0xF4;
     switch (data[0] % 4)
     {
     case 0:

@@ -11,6 +11,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstring>
 
 IMPLEMENT_CLASS(PolygonColliderBase2D)
 IMPLEMENT_OBJECT_SERIALIZE(PolygonColliderBase2D)
@@ -124,11 +125,20 @@ void PolygonColliderBase2D::Create(const Rigidbody2D* ignore)
     b2Body* body = FindAttachedBody(ignore, matrix);
     if (body == nullptr)
         return;
-    std::vector<std::vector<Vector2f>> pieces;
-    bool someLeftOut = false;
-    std::vector<size_t> pathsTooComplex;
-    DecomposePolygon(polygon, matrix, pieces, someLeftOut, pathsTooComplex);
-    ReportPathsTooComplex(pathsTooComplex);
+    Decomposition& cut = m_Decomposition;
+    if (!MadeFrom(polygon, matrix))
+    {
+        cut.made = false;
+        DecomposePolygon(polygon, matrix, cut.pieces, cut.someLeftOut, cut.pathsTooComplex);
+        cut.paths.resize(polygon.GetPathCount());
+        for (size_t i = 0; i < cut.paths.size(); ++i)
+            cut.paths[i] = polygon.GetPath(i);
+        cut.matrix = matrix;
+        cut.made = true;
+    }
+    const std::vector<std::vector<Vector2f>>& pieces = cut.pieces;
+    const bool someLeftOut = cut.someLeftOut;
+    ReportPathsTooComplex(cut.pathsTooComplex);
     if (pieces.empty())
     {
         SetErrorState(kCollider2DNoShapes);
@@ -149,6 +159,22 @@ void PolygonColliderBase2D::Create(const Rigidbody2D* ignore)
     CreateFixtures(definition, *body, list.data(), static_cast<int>(list.size()));
     if (someLeftOut)
         SetErrorState(kCollider2DSomeShapesIgnored);
+}
+
+bool PolygonColliderBase2D::MadeFrom(const Polygon2D& polygon, const Matrix4x4f& matrix) const
+{
+    const Decomposition& cut = m_Decomposition;
+    if (!cut.made || cut.paths.size() != polygon.GetPathCount() ||
+        std::memcmp(cut.matrix.GetPtr(), matrix.GetPtr(), sizeof(float) * 16) != 0)
+        return false;
+    for (size_t i = 0; i < cut.paths.size(); ++i)
+    {
+        const Polygon2D::Path& path = polygon.GetPath(i);
+        if (path.size() != cut.paths[i].size() ||
+            (!path.empty() && std::memcmp(path.data(), cut.paths[i].data(), sizeof(Vector2f) * path.size()) != 0))
+            return false;
+    }
+    return true;
 }
 
 void PolygonColliderBase2D::ReportPathsTooComplex(const std::vector<size_t>& paths)

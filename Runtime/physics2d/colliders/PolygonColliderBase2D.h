@@ -6,6 +6,7 @@
 // cross so often that cutting it would take the tessellator minutes is left
 // out before it, with one warning naming the collider.
 
+#include "Runtime/core/math/Matrix4x4f.h"
 #include "Runtime/physics2d/colliders/Collider2D.h"
 #include "Runtime/physics2d/colliders/Polygon2D.h"
 
@@ -39,7 +40,24 @@ private:
     /// last build's, so a collider rebuilt every frame says it once.
     void ReportPathsTooComplex(const std::vector<size_t>& paths);
 
+    /// The last decomposition and what it was cut from. The pieces depend on
+    /// the paths and the matrix alone, and a collider is often rebuilt from
+    /// both unchanged (its default shape once as it joins its object and
+    /// again once reset, each enable, a body's arrival): the cut is taken
+    /// again only when either changed, bit for bit.
+    struct Decomposition
+    {
+        bool made = false;
+        std::vector<Polygon2D::Path> paths;
+        Matrix4x4f matrix;
+        std::vector<std::vector<Vector2f>> pieces;
+        bool someLeftOut = false;
+        std::vector<size_t> pathsTooComplex;
+    };
+    bool MadeFrom(const Polygon2D& polygon, const Matrix4x4f& matrix) const;
+
     std::vector<size_t> m_ReportedPathsTooComplex;
+    Decomposition m_Decomposition;
 };
 
 template <class TransferFunction>

@@ -9,6 +9,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -288,6 +289,58 @@ TEST_F(Collider2DShapesTest, APathWhoseEdgesCrossTooOftenIsLeftOutWithOneWarning
         TransformOf(gameObject).SetPosition(Vector3f(0.5f, 0, 0));
         EXPECT_FALSE(log.Contains("left out")) << test.name << ": said once, not at every rebuild";
         EXPECT_EQ(polygon.GetErrorState(), kCollider2DSomeShapesIgnored) << test.name;
+    }
+}
+
+TEST_F(Collider2DShapesTest, ARebuildFollowsEveryChangeOfThePathsAndTheFrame)
+{
+    // Each step changes one thing the pieces are cut from, or nothing; the
+    // pieces must always be the current paths' in the current frame.
+    const std::vector<Vector2f> ell = {Vector2f(0, 0), Vector2f(2, 0), Vector2f(2, 1),
+                                       Vector2f(1, 1), Vector2f(1, 2), Vector2f(0, 2)};
+    std::vector<Vector2f> filled = ell;
+    filled[3] = Vector2f(2, 2); // the same count, one corner moved: a 2 x 2 square
+    GameObject& gameObject = MakeObject("rock");
+    PolygonCollider2D& polygon = AddPolygon(gameObject, {ell});
+    Transform& transform = TransformOf(gameObject);
+    const auto setPath = [&polygon](const std::vector<Vector2f>& path) {
+        polygon.GetPolygonForChange().SetPath(0, path.data(), path.size());
+        polygon.RebuildShape();
+    };
+    struct Case
+    {
+        const char* change;
+        std::function<void()> apply;
+        float area;
+        Vector2f inside, outside;
+    };
+    const Case cases[] = {
+        {"rebuilt unchanged", [&] { polygon.RebuildShape(); }, 3.0f, Vector2f(0.5f, 1.5f), Vector2f(1.5f, 1.5f)},
+        {"a corner moved", [&] { setPath(filled); }, 4.0f, Vector2f(1.5f, 1.5f), Vector2f(2.5f, 1.5f)},
+        {"the object scaled", [&] { transform.SetLocalScale(Vector3f(2, 1, 1)); }, 8.0f, Vector2f(3.5f, 1.5f),
+         Vector2f(4.5f, 1.5f)},
+        {"the object moved", [&] { transform.SetPosition(Vector3f(10, 0, 0)); }, 8.0f, Vector2f(13.5f, 1.5f),
+         Vector2f(3.5f, 1.5f)},
+        {"the first path again", [&] { setPath(ell); }, 6.0f, Vector2f(11.0f, 1.5f), Vector2f(13.5f, 1.5f)},
+        {"disabled and enabled", [&] { polygon.SetEnabled(false); polygon.SetEnabled(true); }, 6.0f,
+         Vector2f(11.0f, 1.5f), Vector2f(13.5f, 1.5f)},
+        {"a second path", [&] {
+             const std::vector<Vector2f> beside = {Vector2f(-3, 0), Vector2f(-2, 0), Vector2f(-2, 1), Vector2f(-3, 1)};
+             polygon.GetPolygonForChange().SetPathCount(2);
+             polygon.GetPolygonForChange().SetPath(1, beside.data(), beside.size());
+             polygon.RebuildShape();
+         }, 8.0f, Vector2f(5.0f, 0.5f), Vector2f(7.0f, 0.5f)},
+        {"back to one path", [&] {
+             polygon.GetPolygonForChange().SetPathCount(1);
+             polygon.RebuildShape();
+         }, 6.0f, Vector2f(11.0f, 1.5f), Vector2f(5.0f, 0.5f)},
+    };
+    for (const Case& step : cases)
+    {
+        step.apply();
+        EXPECT_NEAR(CheckPieces(polygon), step.area, 1e-3f) << step.change;
+        EXPECT_TRUE(polygon.OverlapPoint(step.inside)) << step.change;
+        EXPECT_FALSE(polygon.OverlapPoint(step.outside)) << step.change;
     }
 }
 
