@@ -102,6 +102,13 @@ std::vector<std::string> FindScripts(const std::string& folder)
     return scripts;
 }
 
+/// Whether a JSON text may hold a string equal to name: JSON spells a letter
+/// as itself or as a \u escape.
+bool MaySpell(const std::string& text, const char* name)
+{
+    return text.find(name) != std::string::npos || text.find("\\u") != std::string::npos;
+}
+
 /// The assembly names the MonoScripts of the folder's sources give, the
 /// engine module's and the kits' among them, and whether a scripting
 /// manager lists the engine module; sources that do not read are the data
@@ -118,8 +125,11 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder, bool& man
         std::string text;
         std::string tooDeep;
         std::string unread;
+        // A source that cannot name either class is not parsed here: the data
+        // build reads every source again, and this parse took nearly as long.
         if (ToLower(GetExtension(entry)) != "json" || !ResolvesInsideFolder(entry, folder) ||
             !ReadBuilderFile(entry, entry, text, unread) ||
+            (!MaySpell(text, "MonoScript") && !MaySpell(text, "MonoManager")) ||
             !HostFoundation::CheckJSONNesting(text, tooDeep))
             continue;
         const nlohmann::json source = nlohmann::json::parse(text, nullptr, false);

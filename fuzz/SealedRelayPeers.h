@@ -12,15 +12,14 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace sealed_relay
@@ -207,8 +206,19 @@ struct Peers
                 return false;
             // The peers' threads run meanwhile, on the same processor when
             // the fuzzer is pinned to one.
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            AwaitDatagram();
         }
+    }
+
+    /// Waits up to 100 µs for a datagram at either side of the relay. A
+    /// peer that hands out a packet has mostly sent one too (an
+    /// acknowledgement, a notice): waking on it, where a sleep of the whole
+    /// wait left the processor idle a fifth of the run.
+    void AwaitDatagram()
+    {
+        pollfd sides[2] = {{front, POLLIN, 0}, {back, POLLIN, 0}};
+        const timespec wait{0, 100000};
+        ppoll(sides, 2, &wait, nullptr);
     }
 
     /// What either peer still holds from an earlier input is dropped, so

@@ -7,6 +7,8 @@
 
 #include "Host/AudioKit/AudioKit.h"
 
+#include "fuzz/FuzzEngineStart.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +24,11 @@ constexpr AudioKit::SoundType kTypes[] = {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The memory manager's allocators, as in the game. Without them every
+    // block, the fuzzer's own too, came from the start-up heap, whose pools
+    // go back to the system as they empty: each tracker module's load (a few
+    // megabytes of the library's) mapped and faulted in fresh pools.
+    StartFuzzEngine();
     AudioKit::SystemCreate(&g_System);
     g_System->SetOutput(AudioKit::kOutputNoSound);
     // The lowest mixing rate: a tracker module renders whole at it when it

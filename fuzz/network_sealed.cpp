@@ -8,10 +8,10 @@
 // public key in a connection request, and its next 32 a server's in an
 // acceptance. What the request and acceptance carry is read back, and a
 // server seal is agreed with whatever key came (an unusable key agrees
-// nothing, and the kit refuses the request). A client of a secret of the
-// input agrees with a fixed server through the messages, and the rest of
-// the input goes as packets (channel byte, flip byte, length byte, bytes)
-// from client to server: an untouched one opens once on its own channel; a
+// nothing, and the kit refuses the request). When packets follow those 64
+// bytes (channel byte, flip byte, length byte, bytes), a client of a secret
+// of the input agrees with a fixed server through the messages and sends
+// them to the server: an untouched one opens once on its own channel; a
 // flipped one, one moved to another channel and a repeat never open (what
 // the peer's receive turns into 26 and a closed connection).
 //
@@ -117,17 +117,25 @@ void OpenKitPackets(const uint8_t* data, size_t size)
 void RunHandshake(const uint8_t* data, size_t size)
 {
     using namespace Seal;
+    // The fixed peers' pairs are the same for every input: made once, they
+    // saved two of an input's seven curve multiplications.
+    static const KeyPair server = KeyPairFromSecret(Key{7});
+    static const KeyPair otherServer = KeyPairFromSecret(Key{9});
     // Whatever keys come, the messages carry them and agreeing never crashes.
     Key carried{};
-    const KeyPair server = KeyPairFromSecret(Key{7});
     if (!RequestKey(KeyAt(data, size, 0), carried) || carried != KeyAt(data, size, 0))
         std::abort();
     ConnectionSeal::Agree(server, carried, true, kChannels);
     if (!AcceptKey(KeyAt(data, size, 32), carried) || carried != KeyAt(data, size, 32))
         std::abort();
-    ConnectionSeal::Agree(KeyPairFromSecret(Key{9}), carried, false, kChannels);
+    ConnectionSeal::Agree(otherServer, carried, false, kChannels);
 
-    // An honest client of the input's secret, through the messages.
+    // An honest client of the input's secret, through the messages, when a
+    // packet follows to try the agreement on: without one, its three curve
+    // multiplications would check nothing.
+    size_t at = 64;
+    if (at + 3 > size)
+        return;
     const KeyPair client = KeyPairFromSecret(KeyAt(data, size, 0));
     Key serverSeen{}, clientSeen{};
     if (!RequestKey(client.publicKey, clientSeen) || !AcceptKey(server.publicKey, serverSeen))
@@ -137,7 +145,6 @@ void RunHandshake(const uint8_t* data, size_t size)
     if (serverSide == nullptr || clientSide == nullptr)
         return; // never for a secret's own public key; the guard keeps the harness honest
     std::vector<uint8_t> plain;
-    size_t at = 64;
     while (at + 3 <= size)
     {
         const uint8_t channel = data[at] % kChannels;

@@ -95,21 +95,25 @@ TEST_F(ScriptBuildTest, TheScriptsGoIntoTheOneAssemblyTheMonoScriptsName)
         {"id": 6, "class": "MonoManager", "fields": {
             "m_AssemblyNames": ["VeltoEngine.dll", "VeltoEditor.dll", "Game.dll"]}}]})");
     WriteText(JoinPath(Sources(), "Named.cs"), Script("NamedBehaviour"));
+    // A class name may be spelled with escapes, as JSON allows.
     const struct
     {
         const char* assemblies;
+        const char* scriptClass;
         bool builds;
         const char* expected;
     } cases[] = {
-        {R"("Game.dll")", true, "Game.dll"},
-        {R"("Game.dll", "Other.dll")", false,
+        {R"("Game.dll")", "MonoScript", true, "Game.dll"},
+        {R"("Game.dll", "Other.dll")", "MonoScript", false,
          "the scripts of a folder build into one assembly, but the MonoScripts name \"Game.dll\", \"Other.dll\""},
-        {R"("../Game.dll")", false,
+        {R"("Game.dll", "Other.dll")", R"(Mono\u0053cript)", false,
+         "the scripts of a folder build into one assembly, but the MonoScripts name \"Game.dll\", \"Other.dll\""},
+        {R"("../Game.dll")", "MonoScript", false,
          "the MonoScripts name the assembly \"../Game.dll\", which is not a plain file name"},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.assemblies);
+        SCOPED_TRACE(std::string(c.assemblies) + " " + c.scriptClass);
         std::string shared = R"({"file": "sharedassets0.assets", "objects": [)";
         int id = 1;
         for (const std::string& name : {std::string("Game.dll"), std::string("Other.dll"), std::string("../Game.dll")})
@@ -117,7 +121,7 @@ TEST_F(ScriptBuildTest, TheScriptsGoIntoTheOneAssemblyTheMonoScriptsName)
             if (std::string(c.assemblies).find("\"" + name + "\"") == std::string::npos)
                 continue;
             shared += std::string(id > 1 ? "," : "") + R"({"id": )" + std::to_string(id) +
-                      R"(, "class": "MonoScript", "fields": {"m_ClassName": "NamedBehaviour", )" +
+                      R"(, "class": ")" + c.scriptClass + R"(", "fields": {"m_ClassName": "NamedBehaviour", )" +
                       R"("m_Namespace": "Built", "m_AssemblyName": ")" + name + R"("}})";
             ++id;
         }

@@ -15,6 +15,8 @@ std::shared_ptr<ConnectionSeal> ConnectionSeal::Agree(const KeyPair& own, const 
     const Key& sending = server ? keys.serverToClient : keys.clientToServer;
     const Key& opening = server ? keys.clientToServer : keys.serverToClient;
     auto seal = std::make_shared<ConnectionSeal>();
+    seal->m_Sealers.reserve(channelCount);
+    seal->m_Openers.reserve(channelCount);
     for (unsigned channel = 0; channel < channelCount; ++channel)
     {
         seal->m_Sealers.emplace_back(sending, uint8_t(channel));

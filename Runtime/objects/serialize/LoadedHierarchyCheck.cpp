@@ -70,7 +70,6 @@ void Checker::CheckComponentEntries(GameObject& gameObject)
     bool hasTransform = false;
     for (size_t i = 0; i < entries.size();)
     {
-        const std::string field = FormatString("m_Component[%zu]", i);
         const int componentID = entries[i].component.GetInstanceID();
         Object* found = componentID != 0 ? m_Objects.Find(componentID) : nullptr;
         if (found == nullptr)
@@ -78,20 +77,21 @@ void Checker::CheckComponentEntries(GameObject& gameObject)
             ++i;
             continue;
         }
-        const std::string target = NameOf(componentID, gameObject);
+        // Named only for a report: most entries are sound.
+        const auto target = [&] { return NameOf(componentID, gameObject); };
         std::string fault;
         if (!found->IsDerivedFromClassID(ClassID(Component)))
-            fault = target + " is a " + ClassOf(*found) + ", not a component";
+            fault = target() + " is a " + ClassOf(*found) + ", not a component";
         else if (entries[i].classID != found->GetClassID())
             fault = FormatString("class ID %d (%s) names %s, a %s (%d)", entries[i].classID,
-                                 Object::GetClassNameByID(entries[i].classID).c_str(), target.c_str(),
+                                 Object::GetClassNameByID(entries[i].classID).c_str(), target().c_str(),
                                  ClassOf(*found).c_str(), found->GetClassID());
         else if (std::any_of(entries.begin(), entries.begin() + i, [componentID](const GameObject::ComponentPair& e) {
                      return e.component.GetInstanceID() == componentID;
                  }))
-            fault = target + " is listed again";
+            fault = target() + " is listed again";
         else if (hasTransform && IsTransformClass(entries[i].classID))
-            fault = target + " is a second Transform";
+            fault = target() + " is a second Transform";
         else
         {
             Component& component = static_cast<Component&>(*found);
@@ -100,16 +100,17 @@ void Checker::CheckComponentEntries(GameObject& gameObject)
             {
                 if (ownerID == 0)
                 {
-                    Report(gameObject, field, target + " has no game object", "it is given this one");
+                    Report(gameObject, FormatString("m_Component[%zu]", i), target() + " has no game object",
+                           "it is given this one");
                     component.SetGameObjectInternal(&gameObject);
                 }
                 hasTransform = hasTransform || IsTransformClass(entries[i].classID);
                 ++i;
                 continue;
             }
-            fault = target + " belongs to " + NameOf(ownerID, gameObject);
+            fault = target() + " belongs to " + NameOf(ownerID, gameObject);
         }
-        Report(gameObject, field, fault, kEntryDropped);
+        Report(gameObject, FormatString("m_Component[%zu]", i), fault, kEntryDropped);
         entries.erase(entries.begin() + i);
     }
 }
@@ -120,10 +121,10 @@ void Checker::CheckOwner(Component& component)
     Object* found = ownerID != 0 ? m_Objects.Find(ownerID) : nullptr;
     if (found == nullptr)
         return;
-    const std::string target = NameOf(ownerID, component);
+    const auto target = [&] { return NameOf(ownerID, component); };
     if (!found->IsDerivedFromClassID(ClassID(GameObject)))
     {
-        Report(component, "m_GameObject", target + " is a " + ClassOf(*found) + ", not a game object",
+        Report(component, "m_GameObject", target() + " is a " + ClassOf(*found) + ", not a game object",
                kLinkDropped);
         component.SetGameObjectInternal(nullptr);
         return;
@@ -140,14 +141,14 @@ void Checker::CheckOwner(Component& component)
     }
     if (IsTransformClass(component.GetClassID()) && !hasTransform)
     {
-        Report(component, "m_GameObject", target + " does not list it and has no Transform",
+        Report(component, "m_GameObject", target() + " does not list it and has no Transform",
                "it is listed as its Transform");
         GameObject::ComponentPair& entry = entries.push_back();
         entry.classID = component.GetClassID();
         entry.component = LazyPtr<Component>::FromInstanceID(ownID);
         return;
     }
-    Report(component, "m_GameObject", target + " does not list it", kLinkDropped);
+    Report(component, "m_GameObject", target() + " does not list it", kLinkDropped);
     component.SetGameObjectInternal(nullptr);
 }
 
@@ -199,10 +200,10 @@ void Checker::CheckParent(Transform& transform)
     Object* found = m_Objects.Find(parentID);
     if (found == nullptr)
         return;
-    const std::string target = NameOf(parentID, transform);
+    const auto target = [&] { return NameOf(parentID, transform); };
     if (!found->IsDerivedFromClassID(ClassID(Transform)))
     {
-        Report(transform, "m_Father", target + " is a " + ClassOf(*found) + ", not a Transform", kLinkDropped);
+        Report(transform, "m_Father", target() + " is a " + ClassOf(*found) + ", not a Transform", kLinkDropped);
         transform.SetParentInternal(nullptr);
         return;
     }
@@ -210,7 +211,7 @@ void Checker::CheckParent(Transform& transform)
     if (std::any_of(siblings.begin(), siblings.end(),
                     [ownID](const LazyPtr<Transform>& slot) { return slot.GetInstanceID() == ownID; }))
         return;
-    Report(transform, "m_Father", target + " does not list it among its children", kLinkDropped);
+    Report(transform, "m_Father", target() + " does not list it among its children", kLinkDropped);
     transform.SetParentInternal(nullptr);
 }
 
