@@ -16,6 +16,15 @@ namespace AudioKit
 {
 namespace
 {
+/// The library's own messages (a module it cannot load, a damaged pattern)
+/// go into the engine's log, where its default would print them to the
+/// standard error past it.
+void LogTrackerMessage(const char* message, void*)
+{
+    const std::string line = std::string("Tracker module: ") + message;
+    ReportLogEntry(line.c_str(), 0, __FILE__, __LINE__, kLogModeLog);
+}
+
 class TrackerDecoder : public Decoder
 {
 public:
@@ -83,8 +92,8 @@ std::unique_ptr<Decoder> MakeTrackerDecoder(std::unique_ptr<DataSource> source, 
             break;
     }
     openmpt_module* module =
-        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, nullptr);
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), LogTrackerMessage, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr);
     if (module == nullptr)
     {
         result = kResultUnsupportedFormat;

@@ -83,3 +83,24 @@ TEST(AudioKitTracker, ALimitOfNoTimeIsRefused)
     EXPECT_GE(ModuleFrames(system.Get()), 7680u * kModuleRate / 1000);
     EXPECT_EQ(log.Count(), 0u);
 }
+
+TEST(AudioKitTracker, TheLibrarysMessagesGoIntoTheLog)
+{
+    // No module the library knows: it says so as it gives up.
+    std::vector<uint8_t> bytes(2048, 0x5A);
+    TestSystem system(kModuleRate);
+    testsupport::LogCapture log;
+    testing::internal::CaptureStderr();
+    CreateSoundInfo info;
+    info.length = static_cast<unsigned>(bytes.size());
+    info.suggestedType = kTypeMOD;
+    Sound* sound = nullptr;
+    const Result result = system->CreateSound(bytes.data(), kModeCreateSample | kModeOpenMemory | kMode2D, &info, &sound);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sound, nullptr);
+    if (sound != nullptr)
+        sound->Release();
+    EXPECT_NE(result, kResultOK);
+    EXPECT_TRUE(log.Contains("Tracker module: "));
+    EXPECT_EQ(printed, "");
+}
