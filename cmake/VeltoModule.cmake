@@ -14,14 +14,17 @@
 #       OWN_MAIN: the sources bring their own main() instead of gtest_main.
 #       A listed file declared with velto_test_sources is linked as its
 #       objects, not compiled again in the program's batches.
-#   velto_test_sources(SOURCES ...)
+#   velto_test_sources(SOURCES ... [DEFINITIONS ...] [DEPENDS ...])
 #       Test support files that many test programs list, each compiled once
 #       at the test programs' options into objects of its own, which every
 #       program listing the file links whole, as if it compiled the file (a
 #       test environment the file registers still comes with it). In each
 #       program's batches such a file cost its own headers and code again.
-#       The files may read no macro a program defines for itself, and are
-#       declared (paths from the repo root) before any program lists them.
+#       The files may read no macro a program defines for itself: a macro
+#       they read is one of the DEFINITIONS, the same for every program.
+#       DEPENDS are what their headers need (include folders) beyond the
+#       engine's. Declared (paths from the repo root) before any program
+#       lists them.
 #   velto_bench(<name> SOURCES ... [DEPENDS ...])
 #       A Google Benchmark program, built and run by `make bench` (the
 #       `benchmarks` target), not by a plain build: `make test` needs none of
@@ -189,7 +192,7 @@ function(velto_test_compile_options target)
 endfunction()
 
 function(velto_test_sources)
-    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEFINITIONS;DEPENDS" ${ARGN})
     list(TRANSFORM ARG_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
     velto_check_listed_files("velto_test_sources" ${ARG_SOURCES})
     foreach(file ${ARG_SOURCES})
@@ -201,7 +204,8 @@ function(velto_test_sources)
         # headers were made for (a library's -fPIC would not match them).
         set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
         target_compile_options(${objects} PRIVATE -fPIE)
-        target_link_libraries(${objects} PRIVATE GTest::gtest GTest::gmock)
+        target_link_libraries(${objects} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+        target_compile_definitions(${objects} PRIVATE ${ARG_DEFINITIONS})
         target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR})
         set_property(GLOBAL PROPERTY "VELTO_TEST_OBJECTS ${file}" ${objects})
     endforeach()
