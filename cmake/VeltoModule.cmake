@@ -83,7 +83,17 @@ target_precompile_headers(velto_test_headers PRIVATE <gtest/gtest.h> ${VELTO_STA
 # Sources of a BATCHED module compiled in one run. 0 puts all of a module's
 # sources in one run: a configure with -DVELTO_MODULE_BATCH_SIZE=0 shows every
 # file-scope name two files of a module share, whatever batches they fall in.
-set(VELTO_MODULE_BATCH_SIZE 16 CACHE STRING "sources of a batched module compiled in one run (0: all)")
+# Thirty-two, not sixteen: each run parses its headers and optimises the
+# inline and template code its files share once, and the modules built an
+# eighth faster (largest run about 1.4 GB). The sanitizers' and the fuzz
+# build's runs take much more memory a source, so they keep sixteen.
+if(VELTO_SANITIZE OR VELTO_FUZZ)
+    set(VELTO_MODULE_BATCH_SIZE_DEFAULT 16)
+else()
+    set(VELTO_MODULE_BATCH_SIZE_DEFAULT 32)
+endif()
+set(VELTO_MODULE_BATCH_SIZE ${VELTO_MODULE_BATCH_SIZE_DEFAULT} CACHE STRING
+    "sources of a batched module compiled in one run (0: all)")
 # Sources of a test program compiled in one run: each run loads the
 # precompiled headers and parses the engine headers its files include again,
 # so fewer, larger runs cost less (sixteen, not eight: a quarter less for
@@ -120,8 +130,8 @@ function(velto_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
     # BATCHED: most of a source's compile time is the standard headers it
-    # includes, so the module's sources compile sixteen to a run, which makes
-    # it about three times cheaper to build. Names at file scope (also in an
+    # includes, so the module's sources compile in runs of many
+    # (VELTO_MODULE_BATCH_SIZE), which makes it about three times cheaper to build. Names at file scope (also in an
     # unnamed namespace) must then differ across the module's files. Tests
     # that stand in for engine classes (Camera, Renderer, Collider2D, ...)
     # keep their stand-ins in namespaces of their own, so the real classes a
