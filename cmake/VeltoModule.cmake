@@ -14,14 +14,17 @@
 #       OWN_MAIN: the sources bring their own main() instead of gtest_main.
 #       A listed file declared with velto_test_sources is linked as its
 #       objects, not compiled again in the program's batches.
-#   velto_test_sources(SOURCES ...)
+#   velto_test_sources(SOURCES ... [DEFINITIONS ...] [DEPENDS ...])
 #       Test support files that many test programs list, each compiled once
 #       at the test programs' options into objects of its own, which every
 #       program listing the file links whole, as if it compiled the file (a
 #       test environment the file registers still comes with it). In each
 #       program's batches such a file cost its own headers and code again.
-#       The files may read no macro a program defines for itself, and are
-#       declared (paths from the repo root) before any program lists them.
+#       The files may read no macro a program defines for itself: a macro
+#       they read is one of the DEFINITIONS, the same for every program.
+#       DEPENDS are what their headers need (include folders) beyond the
+#       engine's. Declared (paths from the repo root) before any program
+#       lists them.
 #   velto_bench(<name> SOURCES ... [DEPENDS ...])
 #       A Google Benchmark program, built and run by `make bench` (the
 #       `benchmarks` target), not by a plain build: `make test` needs none of
@@ -80,7 +83,17 @@ target_precompile_headers(velto_test_headers PRIVATE <gtest/gtest.h> ${VELTO_STA
 # Sources of a BATCHED module compiled in one run. 0 puts all of a module's
 # sources in one run: a configure with -DVELTO_MODULE_BATCH_SIZE=0 shows every
 # file-scope name two files of a module share, whatever batches they fall in.
-set(VELTO_MODULE_BATCH_SIZE 16 CACHE STRING "sources of a batched module compiled in one run (0: all)")
+# Thirty-two, not sixteen: each run parses its headers and optimises the
+# inline and template code its files share once, and the modules built an
+# eighth faster (largest run about 1.4 GB). The sanitizers' and the fuzz
+# build's runs take much more memory a source, so they keep sixteen.
+if(VELTO_SANITIZE OR VELTO_FUZZ)
+    set(VELTO_MODULE_BATCH_SIZE_DEFAULT 16)
+else()
+    set(VELTO_MODULE_BATCH_SIZE_DEFAULT 32)
+endif()
+set(VELTO_MODULE_BATCH_SIZE ${VELTO_MODULE_BATCH_SIZE_DEFAULT} CACHE STRING
+    "sources of a batched module compiled in one run (0: all)")
 # Sources of a test program compiled in one run: each run loads the
 # precompiled headers and parses the engine headers its files include again,
 # so fewer, larger runs cost less (sixteen, not eight: a quarter less for
@@ -117,8 +130,8 @@ function(velto_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
     # BATCHED: most of a source's compile time is the standard headers it
-    # includes, so the module's sources compile sixteen to a run, which makes
-    # it about three times cheaper to build. Names at file scope (also in an
+    # includes, so the module's sources compile in runs of many
+    # (VELTO_MODULE_BATCH_SIZE), which makes it about three times cheaper to build. Names at file scope (also in an
     # unnamed namespace) must then differ across the module's files. Tests
     # that stand in for engine classes (Camera, Renderer, Collider2D, ...)
     # keep their stand-ins in namespaces of their own, so the real classes a
@@ -189,7 +202,7 @@ function(velto_test_compile_options target)
 endfunction()
 
 function(velto_test_sources)
-    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEFINITIONS;DEPENDS" ${ARGN})
     list(TRANSFORM ARG_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
     velto_check_listed_files("velto_test_sources" ${ARG_SOURCES})
     foreach(file ${ARG_SOURCES})
@@ -201,7 +214,8 @@ function(velto_test_sources)
         # headers were made for (a library's -fPIC would not match them).
         set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
         target_compile_options(${objects} PRIVATE -fPIE)
-        target_link_libraries(${objects} PRIVATE GTest::gtest GTest::gmock)
+        target_link_libraries(${objects} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+        target_compile_definitions(${objects} PRIVATE ${ARG_DEFINITIONS})
         target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR})
         set_property(GLOBAL PROPERTY "VELTO_TEST_OBJECTS ${file}" ${objects})
     endforeach()

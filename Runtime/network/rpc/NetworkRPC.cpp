@@ -4,6 +4,7 @@
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/protocol/NetworkMessages.h"
+#include "Runtime/network/rpc/RPCModeBits.h"
 #include "Runtime/core/memory/dynamic_array.h"
 
 using TransportKit::BitStream;
@@ -13,11 +14,6 @@ using TransportKit::SystemAddress;
 
 namespace
 {
-
-constexpr int kRPCTargetMask = 3;
-constexpr int kRPCBuffered = 4;
-constexpr int kRPCOthers = 1;
-constexpr int kRPCAll = 2;
 
 bool GroupInMask(uint32_t mask, int group)
 {

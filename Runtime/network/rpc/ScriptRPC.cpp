@@ -12,6 +12,7 @@
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/rpc/RPCArguments.h"
+#include "Runtime/network/rpc/RPCModeBits.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/GameObject.h"
 
@@ -23,9 +24,6 @@ using TransportKit::BitStream;
 
 namespace
 {
-
-constexpr int kRPCModeBits = 3;
-constexpr int kRPCSpecificTarget = 3;
 
 std::vector<std::string>& ScriptRPCNames()
 {

@@ -5,15 +5,12 @@
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/manager/NetworkManager.h"
 #include "Runtime/network/rpc/ScriptRPC.h"
+#include "Runtime/network/rpc/RPCModeBits.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/GameObject.h"
 
 namespace
 {
-constexpr int kRPCTargetMask = 3;
-constexpr int kRPCAll = 2;
-constexpr int kRPCSpecificTarget = 3;
-
 NetworkManager* ConnectedManager(NetworkView& view, const std::string& name)
 {
     NetworkManager* manager = GetNetworkManagerPtr();

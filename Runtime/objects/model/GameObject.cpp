@@ -38,13 +38,6 @@ const char* ClassNameOf(int classID)
 {
     return Object::GetClassNameByID(classID).c_str();
 }
-
-// The transform counts as the game object's whatever its exact class
-// (rect transforms derive from it).
-bool IsTransformClass(int classID)
-{
-    return classID == ClassID(Transform) || IsDerivedFrom(classID, ClassID(Transform));
-}
 } // namespace
 
 void GameObjectListNode::InsertAfter(GameObjectListNode& head)

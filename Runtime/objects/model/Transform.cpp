@@ -564,6 +564,11 @@ std::string Transform::GetTransformPath(const Transform* root) const
     return path;
 }
 
+bool IsTransformClass(int classID)
+{
+    return classID == ClassID(Transform) || IsDerivedFrom(classID, ClassID(Transform));
+}
+
 void AppendTransformPath(std::string& path, const char* name)
 {
     if (!path.empty())

@@ -226,6 +226,10 @@ private:
 
 void RegisterClass_Transform();
 
+/// True for Transform and every class derived from it (rect transforms), so
+/// a game object's transform counts whatever its exact class.
+bool IsTransformClass(int classID);
+
 /// bits with OddNegativeScale recomputed as the parity over transform and its
 /// ancestors, and UniformScale cleared under NonUniformScale.
 int CombineTransformType(int bits, const Transform& transform);

@@ -53,11 +53,6 @@ private:
     int m_Faults = 0;
 };
 
-bool IsTransformClass(int classID)
-{
-    return IsDerivedFrom(classID, ClassID(Transform));
-}
-
 const char kLinkDropped[] = "the link is dropped";
 const char kEntryDropped[] = "the entry is dropped";
 

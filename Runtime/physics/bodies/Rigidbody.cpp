@@ -24,9 +24,6 @@ IMPLEMENT_OBJECT_SERIALIZE(Rigidbody)
 
 namespace
 {
-constexpr int kPositionBit = 1;
-constexpr int kRotationBit = 2;
-constexpr int kScaleBit = 8;
 /// The change came from a legacy animation that animates physics.
 constexpr int kAnimatedPhysicsBit = 16;
 constexpr int kFreezeBits = 0x7E;
@@ -357,7 +354,7 @@ void Rigidbody::OnTransformChanged(MessageData& data)
     Quaternionf rotation;
     transform->GetPositionAndRotation(position, rotation);
     const bool teleport = (mask & kAnimatedPhysicsBit) == 0;
-    if (((mask & kPositionBit) && (mask & kRotationBit)) || (mask & kScaleBit))
+    if (((mask & PositionChanged) && (mask & RotationChanged)) || (mask & ScaleChanged))
     {
         const NxMat34 pose = PoseToNx(position, rotation);
         if (kinematic)
@@ -373,7 +370,7 @@ void Rigidbody::OnTransformChanged(MessageData& data)
             m_InterpolationNode.skip = true;
         }
     }
-    else if (mask & kRotationBit)
+    else if (mask & RotationChanged)
     {
         if (kinematic)
         {
@@ -388,7 +385,7 @@ void Rigidbody::OnTransformChanged(MessageData& data)
             m_InterpolationNode.skip = true;
         }
     }
-    else if (mask & kPositionBit)
+    else if (mask & PositionChanged)
     {
         if (kinematic)
         {

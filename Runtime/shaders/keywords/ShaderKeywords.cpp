@@ -19,27 +19,27 @@ constexpr const char* kBuiltinKeywords[] = {
     "DIRLIGHTMAP_ON", "VERTEXLIGHT_ON",        "SOFTPARTICLES_ON",   "HDR_LIGHT_PREPASS_ON",
 };
 
-struct Registry
+struct KeywordRegistry
 {
     std::map<std::string, int, std::less<>> indexes;
     // Names refused for want of room, so each is reported once.
     std::set<std::string, std::less<>> refused;
 };
 
-Mutex& RegistryLock()
+Mutex& KeywordRegistryLock()
 {
     static Mutex lock;
     return lock;
 }
 
-Registry* s_Registry = nullptr;
+KeywordRegistry* s_Registry = nullptr;
 
 // False when there is no memory for the registry (the memory manager reported it).
 bool InitializeLocked()
 {
     if (s_Registry != nullptr)
         return true;
-    s_Registry = VELTO_NEW(Registry, kMemShader)();
+    s_Registry = VELTO_NEW(KeywordRegistry, kMemShader)();
     if (s_Registry == nullptr)
         return false;
     for (const char* name : kBuiltinKeywords)
@@ -50,13 +50,13 @@ bool InitializeLocked()
 
 void Initialize()
 {
-    Mutex::AutoLock lock(RegistryLock());
+    Mutex::AutoLock lock(KeywordRegistryLock());
     InitializeLocked();
 }
 
 int GetOrCreate(std::string_view name)
 {
-    Mutex::AutoLock lock(RegistryLock());
+    Mutex::AutoLock lock(KeywordRegistryLock());
     if (!InitializeLocked())
         return kInvalidKeyword;
     auto found = s_Registry->indexes.find(name);
@@ -76,20 +76,20 @@ int GetOrCreate(std::string_view name)
 
 void Cleanup()
 {
-    Mutex::AutoLock lock(RegistryLock());
+    Mutex::AutoLock lock(KeywordRegistryLock());
     VELTO_DELETE(s_Registry, kMemShader);
     s_Registry = nullptr;
 }
 
 int GetKeywordCount()
 {
-    Mutex::AutoLock lock(RegistryLock());
+    Mutex::AutoLock lock(KeywordRegistryLock());
     return s_Registry != nullptr ? static_cast<int>(s_Registry->indexes.size()) : 0;
 }
 
 std::string NameOf(int index)
 {
-    Mutex::AutoLock lock(RegistryLock());
+    Mutex::AutoLock lock(KeywordRegistryLock());
     if (s_Registry == nullptr)
         return std::string();
     for (const auto& [name, entry] : s_Registry->indexes)

@@ -16,7 +16,7 @@ namespace Tintora
 {
 namespace
 {
-const GrabPassHooks* s_Hooks = nullptr;
+const GrabPassHooks* s_GrabHooks = nullptr;
 
 struct GrabTextures
 {
@@ -34,9 +34,9 @@ GrabTextureHandle TakeTemporary(int width, int height)
 {
     // An HDR camera grabs into the device's HDR format (the render-texture
     // format "HDR" is a request, not a format of its own).
-    const bool hdr = s_Hooks->cameraRendersHDR != nullptr && s_Hooks->cameraRendersHDR();
+    const bool hdr = s_GrabHooks->cameraRendersHDR != nullptr && s_GrabHooks->cameraRendersHDR();
     const int format = hdr ? GetGfxDevice().GetDefaultHDRRTFormat() : kRTFormatDefault;
-    return s_Hooks->getTemporary(width, height, format);
+    return s_GrabHooks->getTemporary(width, height, format);
 }
 
 // Clip space to texture space, with y up on the OpenGL ES devices.
@@ -56,7 +56,7 @@ Matrix4x4f ClipToTexture()
 
 void SetGrabPassHooks(const GrabPassHooks* hooks)
 {
-    s_Hooks = hooks;
+    s_GrabHooks = hooks;
 }
 
 ShaderPropertyID GetDefaultGrabTextureID()
@@ -76,10 +76,10 @@ RuntimePass* BuildGrabPass(const ParserGrabPass& parsed)
 
 void ApplyGrabPass(const RuntimePass& pass)
 {
-    if (s_Hooks == nullptr || !s_Hooks->hasCurrentCamera())
+    if (s_GrabHooks == nullptr || !s_GrabHooks->hasCurrentCamera())
         return;
     int width = 0, height = 0;
-    s_Hooks->grabSize(&width, &height);
+    s_GrabHooks->grabSize(&width, &height);
 
     GrabTextures& textures = Current();
     const ShaderPropertyID property = pass.GetGrabTexture();
@@ -87,10 +87,10 @@ void ApplyGrabPass(const RuntimePass& pass)
     if (property == kNoProperty)
     {
         if (textures.defaultTexture != nullptr)
-            s_Hooks->releaseTemporary(textures.defaultTexture);
+            s_GrabHooks->releaseTemporary(textures.defaultTexture);
         texture = textures.defaultTexture = TakeTemporary(width, height);
         if (texture != nullptr)
-            s_Hooks->grab(texture);
+            s_GrabHooks->grab(texture);
     }
     else
     {
@@ -112,7 +112,7 @@ void ApplyGrabPass(const RuntimePass& pass)
             if (texture != nullptr)
             {
                 textures.named.emplace_back(property, texture);
-                s_Hooks->grab(texture);
+                s_GrabHooks->grab(texture);
             }
         }
     }
@@ -120,12 +120,12 @@ void ApplyGrabPass(const RuntimePass& pass)
         return;
 
     const ShaderPropertyID published = property == kNoProperty ? GetDefaultGrabTextureID() : property;
-    s_Hooks->publish(texture, published);
+    s_GrabHooks->publish(texture, published);
     PropertySheet* global = GetGlobalProperties();
     TexEnv* env = global != nullptr ? global->FindTexEnv(published) : nullptr;
     if (env != nullptr)
     {
-        const Matrix4x4f matrix = ClipToTexture() * s_Hooks->projectionMatrix();
+        const Matrix4x4f matrix = ClipToTexture() * s_GrabHooks->projectionMatrix();
         env->SetMatrix(matrix.GetPtr());
         env->SetTexGenMode(kTexGenEyeLinear);
     }
@@ -134,12 +134,12 @@ void ApplyGrabPass(const RuntimePass& pass)
 void ReleaseGrabTextures()
 {
     GrabTextures& textures = Current();
-    if (s_Hooks != nullptr && s_Hooks->releaseTemporary != nullptr)
+    if (s_GrabHooks != nullptr && s_GrabHooks->releaseTemporary != nullptr)
     {
         if (textures.defaultTexture != nullptr)
-            s_Hooks->releaseTemporary(textures.defaultTexture);
+            s_GrabHooks->releaseTemporary(textures.defaultTexture);
         for (auto& entry : textures.named)
-            s_Hooks->releaseTemporary(entry.second);
+            s_GrabHooks->releaseTemporary(entry.second);
     }
     ResetGrabTextures();
 }
