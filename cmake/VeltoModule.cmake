@@ -131,8 +131,9 @@ function(velto_module name)
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
     # BATCHED: most of a source's compile time is the standard headers it
     # includes, so the module's sources compile in runs of many
-    # (VELTO_MODULE_BATCH_SIZE), which makes it about three times cheaper to build. Names at file scope (also in an
-    # unnamed namespace) must then differ across the module's files. Tests
+    # (VELTO_MODULE_BATCH_SIZE), which makes it about three times cheaper to
+    # build. Names at file scope (also in an unnamed namespace) must then
+    # differ across the module's files. Tests
     # that stand in for engine classes (Camera, Renderer, Collider2D, ...)
     # keep their stand-ins in namespaces of their own, so the real classes a
     # batch brings into their programs do not clash with them.
