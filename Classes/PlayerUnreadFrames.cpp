@@ -15,7 +15,8 @@
 
 namespace
 {
-std::vector<uint64_t> g_Watched;
+std::vector<uint64_t> g_Shots;
+std::vector<uint64_t> g_Stops;
 const PlayerFrameLimit* g_ExitShotLimit = nullptr;
 bool g_LastPresentDiscarded = false;
 void (*g_BeginFrame)() = nullptr;
@@ -50,8 +51,9 @@ void SetDiscarding(bool discard)
 bool FrameMayBeRead()
 {
     const HostReelcast::ReelcastSDK& recorder = HostReelcast::ReelcastSDK::Shared();
+    const uint64_t refresh = HostUIKit::RunLoop::Main().GetRefreshCount();
     return IsScreenshotPending() || recorder.IsRecording() || recorder.IsThumbnailWanted() ||
-           IsNearWatchedRefresh(g_Watched, HostUIKit::RunLoop::Main().GetRefreshCount()) ||
+           IsShortlyBeforeShot(g_Shots, refresh) || IsNearWatchedRefresh(g_Stops, refresh) ||
            (g_ExitShotLimit != nullptr && g_ExitShotLimit->EndsWithin(PlayerUnreadFrames::kReadWindow));
 }
 
@@ -100,10 +102,19 @@ bool IsNearWatchedRefresh(const std::vector<uint64_t>& watched, uint64_t refresh
     return next != watched.end() && *next <= refresh + PlayerUnreadFrames::kReadWindow;
 }
 
-PlayerUnreadFrames::PlayerUnreadFrames(std::vector<uint64_t> watched, const PlayerFrameLimit* exitScreenshotLimit)
+bool IsShortlyBeforeShot(const std::vector<uint64_t>& shots, uint64_t refresh)
 {
-    std::sort(watched.begin(), watched.end());
-    g_Watched = std::move(watched);
+    const auto next = std::upper_bound(shots.begin(), shots.end(), refresh);
+    return next != shots.end() && *next <= refresh + PlayerUnreadFrames::kReadWindow;
+}
+
+PlayerUnreadFrames::PlayerUnreadFrames(std::vector<uint64_t> shots, std::vector<uint64_t> stops,
+                                       const PlayerFrameLimit* exitScreenshotLimit)
+{
+    std::sort(shots.begin(), shots.end());
+    std::sort(stops.begin(), stops.end());
+    g_Shots = std::move(shots);
+    g_Stops = std::move(stops);
     g_ExitShotLimit = exitScreenshotLimit;
     g_LastPresentDiscarded = false;
 }
@@ -117,7 +128,8 @@ PlayerUnreadFrames::~PlayerUnreadFrames()
         hooks.renderCameras = g_RenderCameras;
     if (hooks.presentFrame == &PresentAndDrawAgain)
         hooks.presentFrame = g_PresentFrame;
-    g_Watched.clear();
+    g_Shots.clear();
+    g_Stops.clear();
     g_ExitShotLimit = nullptr;
 }
 

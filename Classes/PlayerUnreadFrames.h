@@ -3,9 +3,11 @@
 //
 // Under the software GL driver most of a headless run's processor time is
 // filling pixels of frames nobody looks at. With this on, a frame is drawn
-// when a screenshot may read it: a scenario event that takes a screenshot or
-// stops the loop (resign, background, quit, terminate) comes within
-// kReadWindow refreshes of it, the frame limit of a run with an exit
+// when a screenshot may read it: a scenario screenshot comes within
+// kReadWindow refreshes after it (events fire before their refresh's frame,
+// so a shot reads an earlier frame, never its own or a later one), an event
+// that stops the loop (resign, background, quit, terminate) comes within
+// kReadWindow refreshes of it on either side, the frame limit of a run with an exit
 // screenshot comes within kReadWindow loop steps, a script's capture or a
 // recording's thumbnail is pending, or a recording runs. Every other
 // frame's draws and clears are discarded by the driver
@@ -33,14 +35,15 @@ class PlayerFrameLimit;
 class PlayerUnreadFrames : public HostUIKit::EventSource
 {
 public:
-    /// Refreshes on either side of a watched event whose frames are drawn.
+    /// Refreshes before a screenshot, and on either side of a stop, whose frames are drawn.
     static constexpr uint64_t kReadWindow = 4;
 
-    /// `watched`: the refreshes of the scenario's events that take a
-    /// screenshot or stop the loop, in any order. `exitScreenshotLimit`:
-    /// the frame limit of a run whose exit screenshot reads its last frame,
-    /// else null; it must outlive this.
-    explicit PlayerUnreadFrames(std::vector<uint64_t> watched, const PlayerFrameLimit* exitScreenshotLimit = nullptr);
+    /// `shots`: the refreshes of the scenario's screenshots; `stops`: those
+    /// of its events that stop the loop; each in any order.
+    /// `exitScreenshotLimit`: the frame limit of a run whose exit screenshot
+    /// reads its last frame, else null; it must outlive this.
+    PlayerUnreadFrames(std::vector<uint64_t> shots, std::vector<uint64_t> stops,
+                       const PlayerFrameLimit* exitScreenshotLimit = nullptr);
     ~PlayerUnreadFrames() override;
     PlayerUnreadFrames(const PlayerUnreadFrames&) = delete;
     PlayerUnreadFrames& operator=(const PlayerUnreadFrames&) = delete;
@@ -56,3 +59,7 @@ bool LastPresentedFrameWasDiscarded();
 /// Whether the frame run at `refresh` lies within kReadWindow refreshes of
 /// one of the sorted `watched` refreshes.
 bool IsNearWatchedRefresh(const std::vector<uint64_t>& watched, uint64_t refresh);
+
+/// Whether one of the sorted `shots` comes within kReadWindow refreshes
+/// after the frame run at `refresh` (not at it: its shot reads the frame before).
+bool IsShortlyBeforeShot(const std::vector<uint64_t>& shots, uint64_t refresh);

@@ -135,16 +135,19 @@ int main(int argc, char** argv)
     std::optional<PlayerUnreadFrames> unreadFrames;
     if (options.skipUnreadFrames && !windowed && (options.screenshotPath.empty() || options.frameLimit > 0))
     {
-        std::vector<uint64_t> watched;
+        std::vector<uint64_t> shots, stops;
         for (const HostScenario::ScenarioEvent& event :
              scenario ? scenario->GetScenario().events : std::vector<HostScenario::ScenarioEvent>{})
         {
             using Kind = HostScenario::ScenarioEventKind;
-            if (event.kind == Kind::Screenshot || event.kind == Kind::Resign || event.kind == Kind::Background ||
-                event.kind == Kind::Quit || event.kind == Kind::Terminate)
-                watched.push_back(event.refresh);
+            if (event.kind == Kind::Screenshot)
+                shots.push_back(event.refresh);
+            else if (event.kind == Kind::Resign || event.kind == Kind::Background || event.kind == Kind::Quit ||
+                     event.kind == Kind::Terminate)
+                stops.push_back(event.refresh);
         }
-        unreadFrames.emplace(std::move(watched), options.screenshotPath.empty() ? nullptr : &frameLimit);
+        unreadFrames.emplace(std::move(shots), std::move(stops),
+                             options.screenshotPath.empty() ? nullptr : &frameLimit);
         runLoop.AddEventSource(&*unreadFrames);
     }
 

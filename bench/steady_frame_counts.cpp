@@ -173,7 +173,8 @@ int main(int argc, char** argv)
     setenv("VELTO_CLOCK", "virtual", 1);
     if (!StartScenario(scenario))
         return 1;
-    PlayerUnreadFrames unread(CountedRefreshes());
+    // Drawn on either side of each counted refresh, as around a stop.
+    PlayerUnreadFrames unread({}, CountedRefreshes());
     HostUIKit::RunLoop::Main().AddEventSource(&unread);
 #endif
     bool ok = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath()) && RunRefreshes(g_SettleRefreshes);

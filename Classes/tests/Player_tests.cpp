@@ -470,6 +470,40 @@ TEST_F(PlayerRun, UnreadFramesSkippedAreNeitherClearedNorReadBack)
     std::filesystem::remove_all(folder);
 }
 
+// A shot reads the frames before its refresh, not those after: a second
+// shot adds to a run's read-backs only the frames of the refreshes before
+// it, where the window of a stop (the terminate) has both sides.
+TEST_F(PlayerRun, UnreadFramesAfterAShotAreNotReadBack)
+{
+    const std::string folder = HostUIKitTests::TestFolder() + "/unread-after";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    long reads[2] = {-1, -1};
+    RunResult shot;
+    for (int run = 0; run < 2; ++run)
+    {
+        const std::string second = run == 0 ? "" : "70 screenshot " + folder + "/second.png\n";
+        const std::string scenario = WriteScenario(
+            "unread-after.txt", "0 activate\n40 screenshot " + folder + "/first.png\n" + second + "90 terminate\n");
+        const RunResult result =
+            RunPlayer("-headless -skipunread -scenario " + Quoted(scenario), CensusLauncher().c_str());
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        reads[run] = CensusOfFrameWork(result.output).pixelReads;
+        ASSERT_GE(reads[run], 1) << result.output;
+        shot = result;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/second.png")) << shot.output;
+    // The frames the loop presents over the window's refreshes, at its pace.
+    const long steps = LoopSteps(shot.output);
+    const long long refreshes = Refreshes(shot.output);
+    ASSERT_GT(refreshes, 0) << shot.output;
+    const long window = static_cast<long>(PlayerUnreadFrames::kReadWindow);
+    const long framesBefore = static_cast<long>((window * steps + refreshes - 1) / refreshes);
+    EXPECT_GE(reads[1] - reads[0], 1) << "the frame the shot reads";
+    EXPECT_LE(reads[1] - reads[0], framesBefore) << shot.output;
+    std::filesystem::remove_all(folder);
+}
+
 // With -frames, the exit's screenshot reads the frames before the limit:
 // those are drawn, and the picture is byte for byte a run's that draws every
 // frame, while of 30 frames only the limit's window is read back.

@@ -18,7 +18,11 @@ constexpr int kMaxWorkers = 128;
 constexpr int kProcessWideGroups = 16;
 constexpr size_t kJobsGrowStep = 256;
 // How long an idle worker watches the groups before it sleeps: a caller that is
-// still queuing would otherwise pay a kernel wake-up for every job.
+// still queuing would otherwise pay a kernel wake-up for every job. Once no
+// group can take another job (each holds the count it was opened for, or is
+// finishing) nobody can queue, and the worker sleeps at once: the particle
+// jobs' group stays open, full, until the frame syncs them, and the spin
+// over that was about a twentieth of a headless game run's processor time.
 constexpr int kSpinRounds = 2000;
 
 inline void CpuRelax()
@@ -121,6 +125,9 @@ JobScheduler::OpenResult JobScheduler::TryOpenGroup(int jobCount, bool waitingPa
             group.jobCapacity = capacity;
         }
         group.jobLimit = count;
+        group.acceptingJobs = count > 0;
+        if (group.acceptingJobs)
+            m_AcceptingGroups.fetch_add(1);
         m_TableLock.Unlock();
         opened = index;
         return OpenResult::kOpened;
@@ -156,11 +163,21 @@ bool JobScheduler::QueueJob(JobGroupID groupID, JobFunction function, void* user
     group.outstanding.fetch_add(1);
     group.jobs[index] = JobInfo{function, userData, result};
     int32_t queued = group.queued.fetch_add(1) + 1;
+    if (static_cast<size_t>(queued) == group.jobLimit)
+        StopAccepting(group);
     // Reading nextJob costs a cache miss the workers make likely; skip it
     // when nobody sleeps.
     if (m_SleepingWorkers.load() > 0)
         WakeWorkers(queued - group.nextJob.load());
     return true;
+}
+
+void JobScheduler::StopAccepting(JobGroup& group)
+{
+    if (!group.acceptingJobs)
+        return;
+    group.acceptingJobs = false;
+    m_AcceptingGroups.fetch_sub(1);
 }
 
 void JobScheduler::WakeWorkers(int count)
@@ -185,6 +202,7 @@ void JobScheduler::FinishGroup(JobGroupID groupID)
         return;
     }
     JobGroup& group = m_Groups[groupID];
+    StopAccepting(group);
     if (group.outstanding.fetch_sub(1) - 1 != 0)
     {
         m_PreferredGroup.store(groupID, std::memory_order_relaxed);
@@ -248,18 +266,28 @@ bool JobScheduler::FetchNextJob(JobGroupID& currentGroup, JobInfo& job)
     return false;
 }
 
+bool JobScheduler::HasQueuedJob() const
+{
+    for (int i = 0; i < m_GroupCount; ++i)
+    {
+        const JobGroup& group = m_Groups[i];
+        if (group.nextJob.load(std::memory_order_relaxed) < group.queued.load(std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}
+
 bool JobScheduler::SpinForJob() const
 {
     for (int round = 0; round < kSpinRounds; ++round)
     {
         if (m_Quit.load(std::memory_order_relaxed))
             return false;
-        for (int i = 0; i < m_GroupCount; ++i)
-        {
-            const JobGroup& group = m_Groups[i];
-            if (group.nextJob.load(std::memory_order_relaxed) < group.queued.load(std::memory_order_relaxed))
-                return true;
-        }
+        if (HasQueuedJob())
+            return true;
+        // A group's last job may have come in since the look above.
+        if (m_AcceptingGroups.load() == 0)
+            return HasQueuedJob();
         CpuRelax();
     }
     return false;

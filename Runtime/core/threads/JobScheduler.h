@@ -63,12 +63,16 @@ private:
         JobInfo* jobs = nullptr;
         size_t jobCapacity = 0;
         size_t jobLimit = 0;  // the count the group was opened for
+        bool acceptingJobs = false;  // the owner's: open, and fewer than jobLimit queued
         Semaphore done;
     };
 
     enum class OpenResult { kOpened, kNoFreeGroup, kOutOfMemory };
     OpenResult TryOpenGroup(int jobCount, bool waitingPass, JobGroupID& opened);
     void WakeWorkers(int count);
+    /// Called by the group's owner once the group can take no more jobs.
+    void StopAccepting(JobGroup& group);
+    bool HasQueuedJob() const;
     bool FetchJobInGroup(JobGroupID group, JobInfo& job);
     bool FetchNextJob(JobGroupID& currentGroup, JobInfo& job);
     void ExecuteJob(const JobInfo& job, JobGroupID group);
@@ -84,6 +88,8 @@ private:
     FastMutex m_TableLock;
     Semaphore m_WakeSemaphore;
     std::atomic<int32_t> m_SleepingWorkers{0};
+    /// Open groups that can take another job: while one can, its owner may queue more.
+    std::atomic<int32_t> m_AcceptingGroups{0};
     std::atomic<int32_t> m_PreferredGroup{0};
 };
 
