@@ -243,7 +243,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // that range took about 50 ms, a hundred times any other. Asked for by
     // one bit, which the fuzzer flips often, they took most of a run and
     // more the more of the corpus they became; an exact value keeps them
-    // reachable (seed detail_calls_painted_full_density) without that.
+    // reachable without that. Their input is replayed, not seeded
+    // (fuzz/replays/fuzz_terrain_objects): a seed's mutants keep its first
+    // byte, and in some runs they were most of the corpus and two thirds of
+    // the time.
     const bool full = (data[0] & 0xFC) == 0xF4;
     switch (data[0] % 4)
     {
