@@ -85,6 +85,12 @@ void NeighbourGrid::add(uint16_t id, float minX, float minZ, float maxX, float m
     m_MinY = y0 < m_MinY ? y0 : m_MinY;
     m_MaxX = x1 > m_MaxX ? x1 : m_MaxX;
     m_MaxY = y1 > m_MaxY ? y1 : m_MaxY;
+    // A box that covers no cell adds nothing. Its rows were still walked: in
+    // a grid of infinite cells (a member of infinite reach) an infinite side
+    // is no number, which saturates to the lowest cell, and such a box walked
+    // a billion rows of none, a second or more at every crowd step.
+    if (x1 < x0 || y1 < y0)
+        return;
     for (int64_t y = y0; y <= y1; ++y)
         for (int64_t x = x0; x <= x1; ++x)
         {

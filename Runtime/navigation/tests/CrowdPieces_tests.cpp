@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -313,6 +314,18 @@ TEST(NavNeighbourGrid, ItemsPerCellAndQueries)
     EXPECT_EQ(grid->itemCount(), 10);
     EXPECT_EQ(grid->query(13.5f, 0.5f, 13.5f, 0.5f, ids, 8, 0), 0);
     EXPECT_EQ(grid->query(12.5f, 0.5f, 12.5f, 0.5f, ids, 8, 0), 1);
+
+    // Infinite cells: an infinite side is no number, the lowest cell, and the
+    // box covers none; finite boxes all fall in cell 0.
+    grid->clear(INFINITY, INFINITY);
+    const std::clock_t before = std::clock();
+    grid->add(3, 8.5f, -INFINITY, INFINITY, 1.5f);
+    EXPECT_LT(double(std::clock() - before) / CLOCKS_PER_SEC, 0.1) << "no rows walked for a box of no cells";
+    EXPECT_EQ(grid->itemCount(), 0);
+    grid->add(4, 8.5f, -1.0f, 9.5f, 1.5f);
+    EXPECT_EQ(grid->itemCount(), 1);
+    EXPECT_EQ(grid->query(0.0f, 0.0f, 1.0f, 1.0f, ids, 8, 0), 1);
+    EXPECT_EQ(ids[0], 4);
 
     ASSERT_TRUE(grid->init(65536));
     EXPECT_EQ(grid->capacity(), 65535);
