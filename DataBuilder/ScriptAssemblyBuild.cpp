@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -102,11 +103,14 @@ std::vector<std::string> FindScripts(const std::string& folder)
     return scripts;
 }
 
-/// Whether a JSON text may hold a string equal to name: JSON spells a letter
-/// as itself or as a \u escape.
-bool MaySpell(const std::string& text, const char* name)
+/// Whether a JSON text may hold a string equal to one of names: JSON spells
+/// a letter as itself or as a \u escape.
+bool MaySpellAny(const std::string& text, std::initializer_list<const char*> names)
 {
-    return text.find(name) != std::string::npos || text.find("\\u") != std::string::npos;
+    if (text.find("\\u") != std::string::npos)
+        return true;
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* name) { return text.find(name) != std::string::npos; });
 }
 
 /// The assembly names the MonoScripts of the folder's sources give, the
@@ -129,7 +133,7 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder, bool& man
         // build reads every source again, and this parse took nearly as long.
         if (ToLower(GetExtension(entry)) != "json" || !ResolvesInsideFolder(entry, folder) ||
             !ReadBuilderFile(entry, entry, text, unread) ||
-            (!MaySpell(text, "MonoScript") && !MaySpell(text, "MonoManager")) ||
+            !MaySpellAny(text, {"MonoScript", "MonoManager"}) ||
             !HostFoundation::CheckJSONNesting(text, tooDeep))
             continue;
         const nlohmann::json source = nlohmann::json::parse(text, nullptr, false);

@@ -133,10 +133,10 @@ function(velto_module name)
     # includes, so the module's sources compile in runs of many
     # (VELTO_MODULE_BATCH_SIZE), which makes it about three times cheaper to
     # build. Names at file scope (also in an unnamed namespace) must then
-    # differ across the module's files. Tests
-    # that stand in for engine classes (Camera, Renderer, Collider2D, ...)
-    # keep their stand-ins in namespaces of their own, so the real classes a
-    # batch brings into their programs do not clash with them.
+    # differ across the module's files. Tests that stand in for engine
+    # classes (Camera, Renderer, Collider2D, ...) keep their stand-ins in
+    # namespaces of their own, so the real classes a batch brings into their
+    # programs do not clash with them.
     if(ARG_BATCHED)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELTO_MODULE_BATCH_SIZE})
     endif()
