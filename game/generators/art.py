@@ -6,7 +6,8 @@ game/art/manifest.json names every sprite:
                         "size": [w, h], "slice": [left, top, right, bottom],
                         "atlas": COLLECTION}}
       `source` is an SVG file of `<symbol id=.. viewBox=..>` elements (one
-      sprite or a family of them) and local `<defs>`; `symbol` defaults to
+      sprite or a family of them) and local `<defs>`, a UTF-8 file inside
+      game/art (a relative path without ".."); `symbol` defaults to
       NAME; `size` is in design pixels (a 960 x 640 screen); `slice` is a
       panel's nine-slice borders in design pixels (absent: not sliced);
       `atlas` the collection it is packed into.
@@ -28,6 +29,7 @@ and the same sources always give the same texels."""
 
 import hashlib
 import json
+import math
 import os
 import re
 import subprocess
@@ -35,6 +37,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 
 import png
+import source_text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART_DIR = os.path.normpath(os.path.join(HERE, "..", "art"))
@@ -43,13 +46,21 @@ RASTERIZER = "rsvg-convert"
 SVG_NS = "http://www.w3.org/2000/svg"
 ROOT_OPEN = re.compile(r"<svg\b[^>]*>", re.S)
 ROOT_CLOSE = "</svg>"
+ATLAS_SIDE = 2048            # the longest side of a texture every device loads: no sprite is drawn larger
+MAX_SOURCE_BYTES = 4 << 20   # an SVG source or the manifest (the largest today 32 KB)
+
+
+def read_text(path):
+    try:
+        return source_text.read_text(path, MAX_SOURCE_BYTES)
+    except ValueError as error:
+        raise ValueError("art: %s" % error) from None
 
 
 def inner(path):
     """The children of an SVG file's root element, as text; the file must
     be well-formed XML with an <svg> root."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
+    text = read_text(path)
     try:
         root = ElementTree.fromstring(text)
     except ElementTree.ParseError as error:
@@ -68,7 +79,7 @@ def made_from(paint, *names):
 
 
 def texel_size(length):
-    if abs(length - round(length)) > 1e-6 or round(length) < 1:
+    if not math.isfinite(length) or abs(length - round(length)) > 1e-6 or round(length) < 1:
         raise ValueError("art: %s texels is not a whole, positive number" % length)
     return int(round(length))
 
@@ -80,17 +91,48 @@ class Art:
 
     def __init__(self, cache_dir, art_dir=ART_DIR):
         self.art_dir, self.cache_dir = art_dir, cache_dir
-        with open(os.path.join(art_dir, MANIFEST), encoding="utf-8") as f:
-            manifest = json.load(f)
+        path = os.path.join(art_dir, MANIFEST)
+        try:
+            manifest = json.loads(read_text(path))
+        except json.JSONDecodeError as error:
+            raise ValueError("art: %s:%d: not JSON: %s" % (path, error.lineno, error.msg)) from None
+        if not isinstance(manifest, dict):
+            raise ValueError("art: %s is not a JSON object" % path)
         self.sprites = manifest.get("sprites", {})
         self.procedural = manifest.get("procedural", {})
+        if not isinstance(self.sprites, dict) or not isinstance(self.procedural, dict):
+            raise ValueError("art: %s: \"sprites\" and \"procedural\" must be objects" % path)
         both = set(self.sprites) & set(self.procedural)
         if both:
             raise ValueError("art: %s both drawn and painted" % sorted(both))
+        for name, entry in self.sprites.items():
+            self.check_entry(name, entry)
         self.defs, _ = inner(os.path.join(art_dir, DEFS))
         self.sources = {}
         self.version = None
         self.drawn = 0      # renders the rasterizer made (not found in the cache)
+
+    def check_entry(self, name, entry):
+        """A sprite's entry as the drawing needs it, refused naming the
+        sprite: its source a file inside the art folder, its size two
+        positive numbers, its borders four."""
+        def numbers(value, count):
+            return (isinstance(value, list) and len(value) == count and
+                    all(isinstance(v, (int, float)) and not isinstance(v, bool) and math.isfinite(v) for v in value))
+        if not isinstance(entry, dict):
+            raise ValueError("art: sprite %s in %s is not an object" % (name, MANIFEST))
+        source = entry.get("source")
+        if not isinstance(source, str) or not inside(self.art_dir, source):
+            raise ValueError("art: sprite %s: \"source\" must be a relative path without \"..\" inside %s, "
+                             "not %r" % (name, self.art_dir, source))
+        if not isinstance(entry.get("symbol", name), str):
+            raise ValueError("art: sprite %s: \"symbol\" must be a string" % name)
+        if not numbers(entry.get("size"), 2) or min(entry["size"]) <= 0:
+            raise ValueError("art: sprite %s: \"size\" must be two positive numbers, not %r" % (
+                name, entry.get("size")))
+        if "slice" in entry and (not numbers(entry["slice"], 4) or min(entry["slice"]) < 0):
+            raise ValueError("art: sprite %s: \"slice\" must be four numbers of 0 or more, not %r" % (
+                name, entry["slice"]))
 
     def entry(self, name):
         if name not in self.sprites:
@@ -135,6 +177,7 @@ class Art:
 
     def draw(self, name, width, height, colour=None):
         """Sprite `name` as (height, width, 4) RGBA texels (straight alpha)."""
+        fits(name, width, height)       # before the rasterizer spends its time and memory on it
         document = self.document(name, width, height, colour)
         key = hashlib.sha256((self.rasterizer_version() + "\n" + document).encode("utf-8")).hexdigest()
         cached = os.path.join(self.cache_dir, key + ".png")
@@ -182,9 +225,25 @@ class Art:
 
         def paint(scale):
             t = scale * density
-            return stretch_sliced(drawn(scale), [texel_size(b * t) for b in borders],
-                                  texel_size(size[0] * t), texel_size(size[1] * t))
+            width, height = texel_size(size[0] * t), texel_size(size[1] * t)
+            fits(name, width, height)
+            return stretch_sliced(drawn(scale), [texel_size(b * t) for b in borders], width, height)
         return made_from(paint, name)
+
+
+def fits(name, width, height):
+    if not (1 <= width <= ATLAS_SIDE and 1 <= height <= ATLAS_SIDE):
+        raise ValueError("art: sprite %s at %d x %d texels: no atlas holds a side over %d" % (
+            name, width, height, ATLAS_SIDE))
+
+
+def inside(folder, relative):
+    """Whether a manifest's relative path names a file in folder: no
+    absolute path, no "..", no NUL, and no link out of it."""
+    if not relative or "\0" in relative or os.path.isabs(relative) or ".." in relative.split("/"):
+        return False
+    root = os.path.realpath(folder)
+    return os.path.commonpath([root, os.path.realpath(os.path.join(folder, relative))]) == root
 
 
 def slice_axis(source, low, high, target):

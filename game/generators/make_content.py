@@ -65,7 +65,7 @@ ART_DENSITY = SCREEN_DENSITY
 FONT_FORMAT = "RGBA4444"     # the glyph atlases' texel format
 FONT_DENSITY = 2 * SCREEN_DENSITY   # a font's texels a design pixel: the high-resolution device's pixel
 SCREEN_ATLAS_ROWS = 16       # a screen's atlas sides are multiples of this
-ATLAS_SIDE = 2048            # the longest side of a texture every device loads
+ATLAS_SIDE = art.ATLAS_SIDE  # the longest side of a texture every device loads
 FIRST_USER_LAYER = 8
 # The engine's own tags: a user tag of one of these names clashes with it.
 BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
