@@ -21,6 +21,9 @@ The score format, one statement a line ('# ' starts a comment):
       -            the last note holds      .  rest
       khsoct       drums: kick hat snare open-hat crash tom, together
   form A A B A                the sections in playing order
+Every number is read within bounds (notes, programs and velocities MIDI's
+0-127, at most 15 pitched parts, a piece of at most MAX_SECONDS...) and a
+score past them is refused as it is read, naming its file and line.
 A loop's render runs on past its end by the tail; the tail is added into
 its head, so the looping clip carries the reverb and the held notes over
 the seam as a played repeat does."""
@@ -34,6 +37,8 @@ import sys
 import tempfile
 
 import numpy as np
+
+import source_text
 
 RATE = 44100
 TICKS = 480                       # MIDI ticks a beat
@@ -68,6 +73,18 @@ OGG_SERIAL, OGG_QUALITY = "1", "1"
 FADE_SECONDS = 1.0                # the once-only piece fades out over its tail's end
 DRUMS = {"k": 36, "s": 38, "h": 42, "o": 46, "c": 49, "t": 45}
 DRUM_CHANNEL = 9
+PITCHED_CHANNELS = [channel for channel in range(16) if channel != DRUM_CHANNEL]
+DATA_BYTE = 127                   # a MIDI note, program or velocity: a data byte's 7 bits
+# The reader's bounds: a score past them is refused as it is read, before a
+# render that would run for hours or fill the disk. The game's pieces play
+# 96-168 beats a minute, 8 steps and 4 beats a bar, for 29-47 s (the music
+# check allows 90). A piece of MAX_SECONDS at the densest (every step of 15
+# parts a chord, the drums all six) renders in under 10 s and 400 MB (shape's
+# float64 frames); steps shorter than sixteenths would multiply its notes.
+TEMPO_RANGE = (20.0, 240.0)       # beats a minute
+BEATS_RANGE, STEPS_RANGE, STEPS_A_BEAT = (1, 16), (1, 64), 4
+MAX_SECONDS = 90.0
+MAX_SCORE_BYTES = 1 << 20
 NOTE_STEPS = {"c": 0, "d": 2, "e": 4, "f": 5, "g": 7, "a": 9, "b": 11}
 CHORDS = {"": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "m7": (0, 3, 7, 10), "maj7": (0, 4, 7, 11),
           "sus4": (0, 5, 7), "sus2": (0, 2, 7), "dim": (0, 3, 6), "6": (0, 4, 7, 9), "m6": (0, 3, 7, 9),
@@ -91,9 +108,12 @@ def note_number(token, where):
     while rest[:1] in ("#", "b") and not rest[:1].isdigit():
         shift += 1 if rest[0] == "#" else -1
         rest = rest[1:]
-    if not rest.isdigit():
+    if not re.fullmatch("[0-9]+", rest):
         raise ScoreError("%s: '%s' has no octave" % (where, token))
-    return 12 * (int(rest) + 1) + NOTE_STEPS[name] + shift
+    note = 12 * (int(rest) + 1) + NOTE_STEPS[name] + shift
+    if not 0 <= note <= DATA_BYTE:
+        raise ScoreError("%s: '%s' is MIDI note %d, outside 0-%d" % (where, token, note, DATA_BYTE))
+    return note
 
 
 def chord_notes(token, where):
@@ -112,6 +132,28 @@ def chord_notes(token, where):
     return [base + step for step in CHORDS[rest]]
 
 
+def number(word, where, what, bounds, kind=int):
+    """A score's word read as a number of kind within bounds (inclusive)."""
+    try:
+        value = kind(word)
+    except ValueError:
+        raise ScoreError("%s: %s '%s' is not a number" % (where, what, word)) from None
+    if not bounds[0] <= value <= bounds[1]:             # NaN is in no bounds
+        raise ScoreError("%s: %s %s is outside %s-%s" % (where, what, word, bounds[0], bounds[1]))
+    return value
+
+
+def score_lines(path):
+    """(where, line) of a score file: one of over MAX_SCORE_BYTES, a folder
+    or other bytes than UTF-8 text are refused naming the file."""
+    name = os.path.basename(path)
+    try:
+        text = source_text.read_text(path, MAX_SCORE_BYTES, name)
+    except ValueError as error:
+        raise ScoreError(str(error)) from None
+    return [("%s:%d" % (name, number), line) for number, line in enumerate(text.split("\n"), 1)]
+
+
 class Score:
     def __init__(self, path):
         self.path, self.tempo, self.steps, self.beats, self.loop = path, 120.0, 8, 4, True
@@ -119,45 +161,62 @@ class Score:
         self.read()
 
     def read(self):
-        section = None
-        with open(self.path, encoding="utf-8") as source:
-            for number, line in enumerate(source, 1):
-                where = "%s:%d" % (os.path.basename(self.path), number)
-                line = COMMENT.sub("", line).strip()
-                if not line:
-                    continue
-                words = line.split()
-                if ":" in words[0]:
-                    name, _, body = line.partition(":")
-                    if section is None:
-                        raise ScoreError("%s: bars before any section" % where)
-                    if name.strip() not in self.parts:
-                        raise ScoreError("%s: part '%s' was not declared" % (where, name.strip()))
-                    bars = [bar.split() for bar in body.split("|") if bar.strip()]
-                    self.sections[section].setdefault(name.strip(), []).extend((bar, where) for bar in bars)
-                elif words[0] == "tempo":
-                    self.tempo = float(words[1])
+        section, said = None, {}     # the line that set the steps and the form, for their errors below
+        for where, line in score_lines(self.path):
+            line = COMMENT.sub("", line).strip()
+            if not line:
+                continue
+            words = line.split()
+            if ":" in words[0]:
+                name, _, body = line.partition(":")
+                if section is None:
+                    raise ScoreError("%s: bars before any section" % where)
+                if name.strip() not in self.parts:
+                    raise ScoreError("%s: part '%s' was not declared" % (where, name.strip()))
+                bars = [bar.split() for bar in body.split("|") if bar.strip()]
+                self.sections[section].setdefault(name.strip(), []).extend((bar, where) for bar in bars)
+            elif words[0] in ("tempo", "steps", "beats"):
+                if len(words) != 2:
+                    raise ScoreError("%s: %s NUMBER" % (where, words[0]))
+                if words[0] == "tempo":
+                    self.tempo = number(words[1], where, "tempo", TEMPO_RANGE, float)
                 elif words[0] == "steps":
-                    self.steps = int(words[1])
-                elif words[0] == "beats":
-                    self.beats = int(words[1])
-                elif words[0] == "once":
-                    self.loop = False
-                elif words[0] == "part":
-                    if len(words) not in (4, 5):
-                        raise ScoreError("%s: part NAME PROGRAM VELOCITY [chords]" % where)
-                    self.parts[words[1]] = {"program": int(words[2]), "velocity": int(words[3]),
-                                            "chords": words[4:] == ["chords"], "channel": len(self.parts)}
-                elif words[0] == "drums":
-                    self.parts["drums"] = {"program": None, "velocity": int(words[1]), "chords": False,
-                                           "channel": DRUM_CHANNEL}
-                elif words[0] == "section":
-                    section = words[1]
-                    self.sections[section] = {}
-                elif words[0] == "form":
-                    self.form = words[1:]
+                    self.steps = number(words[1], where, "steps a bar", STEPS_RANGE)
                 else:
-                    raise ScoreError("%s: unknown statement '%s'" % (where, words[0]))
+                    self.beats = number(words[1], where, "beats a bar", BEATS_RANGE)
+                said[words[0]] = where
+            elif words[0] == "once":
+                self.loop = False
+            elif words[0] == "part":
+                if len(words) not in (4, 5) or words[4:] not in ([], ["chords"]):
+                    raise ScoreError("%s: part NAME PROGRAM VELOCITY [chords]" % where)
+                self.declare(words[1], where, number(words[2], where, "program", (0, DATA_BYTE)),
+                             number(words[3], where, "velocity", (1, DATA_BYTE)), words[4:] == ["chords"])
+            elif words[0] == "drums":
+                if len(words) != 2:
+                    raise ScoreError("%s: drums VELOCITY" % where)
+                self.declare("drums", where, None, number(words[1], where, "velocity", (1, DATA_BYTE)), False)
+            elif words[0] == "section":
+                if len(words) != 2:
+                    raise ScoreError("%s: section NAME" % where)
+                section = words[1]
+                self.sections[section] = {}
+            elif words[0] == "form":
+                self.form = words[1:]
+                said["form"] = where
+            else:
+                raise ScoreError("%s: unknown statement '%s'" % (where, words[0]))
+        self.check(said)
+
+    def check(self, said):
+        """The piece as a whole, once read: its bars, its length within the
+        bounds and its notes; `said` has the lines of the steps and the form."""
+        if self.steps > STEPS_A_BEAT * self.beats:
+            raise ScoreError("%s: %d steps a bar of %d beats: over %d a beat" % (
+                said.get("steps", self.path), self.steps, self.beats, STEPS_A_BEAT))
+        if TICKS * self.beats % self.steps:
+            raise ScoreError("%s: %d steps do not split a bar of %d beats (%d ticks) evenly" % (
+                said.get("steps", self.path), self.steps, self.beats, TICKS * self.beats))
         if not self.form:
             raise ScoreError("%s: no form" % self.path)
         for name in self.form:
@@ -170,8 +229,33 @@ class Score:
             for bars in section.values():
                 for bar, where in bars:
                     if len(bar) != self.steps:
-                        raise ScoreError("%s: a bar of %d steps, not %d: %s" % (where, len(bar), self.steps,
-                                                                                " ".join(bar)))
+                        shown = " ".join(bar[:self.steps + 2]) + (" ..." if len(bar) > self.steps + 2 else "")
+                        raise ScoreError("%s: a bar of %d steps, not %d: %s" % (where, len(bar), self.steps, shown))
+        if self.bars() == 0:
+            raise ScoreError("%s: the form plays no bars" % said["form"])
+        if self.seconds() > MAX_SECONDS:
+            raise ScoreError("%s: %d bars of %d beats at %g beats a minute play %.0f s, over the %g s a piece "
+                             "may last" % (said["form"], self.bars(), self.beats, self.tempo, self.seconds(),
+                                           MAX_SECONDS))
+        if not self.notes():       # every note and drum read now, not at the render
+            raise ScoreError("%s: the piece plays no notes" % self.path)
+
+    def declare(self, name, where, program, velocity, chords):
+        """A part: a pitched one takes the next channel not the drums'."""
+        if name in self.parts:
+            raise ScoreError("%s: part '%s' is declared twice" % (where, name))
+        if name == "drums" and program is not None:
+            raise ScoreError("%s: 'drums' is the drum part's name, not a pitched part's" % where)
+        if program is None:
+            channel = DRUM_CHANNEL
+        else:
+            taken = [part["channel"] for part in self.parts.values()]
+            free = [channel for channel in PITCHED_CHANNELS if channel not in taken]
+            if not free:
+                raise ScoreError("%s: part '%s' is one over the %d pitched parts MIDI has channels for" % (
+                    where, name, len(PITCHED_CHANNELS)))
+            channel = free[0]
+        self.parts[name] = {"program": program, "velocity": velocity, "chords": chords, "channel": channel}
 
     def bars(self):
         return sum(len(next(iter(self.sections[name].values()), [])) for name in self.form)
@@ -219,6 +303,8 @@ class Score:
 
 def variable(value):
     """A MIDI variable-length quantity."""
+    if value < 0:
+        raise ValueError("a MIDI delta time of %d: events out of order" % value)
     out = [value & 0x7F]
     value >>= 7
     while value:
@@ -300,9 +386,7 @@ def shape(score, frames):
         raise ValueError("the render of %s ends at %d frames, short of %d" % (score.path, len(frames),
                                                                           score.clip_frames()))
     if score.loop:
-        tail = frames[length:]
-        frames = frames[:length].copy()
-        frames[:len(tail)] += tail
+        frames = folded(frames, length)
     else:
         fade = min(len(frames), int(FADE_SECONDS * RATE))
         frames = frames.copy()
@@ -317,6 +401,17 @@ def shape(score, frames):
         if LEVEL_DBFS - 20 * np.log10(np.sqrt(np.mean(frames ** 2))) < LEVEL_TOLERANCE_DB:
             break
     return frames
+
+
+def folded(frames, length):
+    """A loop's render cut to its first length frames, what it plays past
+    them added back into its head: a tail longer than the loop is added in
+    turns, as the repeats would play it over."""
+    head = frames[:length].copy()
+    for start in range(length, len(frames), length):
+        tail = frames[start:start + length]
+        head[:len(tail)] += tail
+    return head
 
 
 def rounded(frames, knee, limit):
