@@ -77,13 +77,14 @@ PITCHED_CHANNELS = [channel for channel in range(16) if channel != DRUM_CHANNEL]
 DATA_BYTE = 127                   # a MIDI note, program or velocity: a data byte's 7 bits
 # The reader's bounds: a score past them is refused as it is read, before a
 # render that would run for hours or fill the disk. The game's pieces play
-# 96-168 beats a minute, 8 steps and 4 beats a bar, for 29-47 s (the music
-# check allows 90). A piece of MAX_SECONDS at the densest (every step of 15
-# parts a chord, the drums all six) renders in under 10 s and 400 MB (shape's
-# float64 frames); steps shorter than sixteenths would multiply its notes.
+# 96-168 beats a minute, 8 steps and 4 beats a bar, for 29-47 s. A piece of
+# MAX_SECONDS at the densest (every step of 15 parts a chord, the drums all
+# six) renders in 6 s and 200 MB (shape's float64 frames), twice as long as
+# the game's longest; at 90 s it took 8 s of a busy machine, and steps
+# shorter than sixteenths would multiply its notes.
 TEMPO_RANGE = (20.0, 240.0)       # beats a minute
 BEATS_RANGE, STEPS_RANGE, STEPS_A_BEAT = (1, 16), (1, 64), 4
-MAX_SECONDS = 90.0
+MAX_SECONDS = 60.0
 MAX_SCORE_BYTES = 1 << 20
 NOTE_STEPS = {"c": 0, "d": 2, "e": 4, "f": 5, "g": 7, "a": 9, "b": 11}
 CHORDS = {"": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "m7": (0, 3, 7, 10), "maj7": (0, 4, 7, 11),
