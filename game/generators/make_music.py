@@ -494,7 +494,11 @@ def make_piece(score_path, ogg_path, cache_dir=None):
 def main():
     if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
-    make_piece(*sys.argv[1:])
+    try:
+        make_piece(*sys.argv[1:])
+    except ScoreError as error:
+        # The reader's message names the score's file and line: a traceback adds nothing.
+        sys.exit("make_music: %s" % error)
 
 
 if __name__ == "__main__":

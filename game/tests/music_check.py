@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game's music as shipped (the content build's Audio/ Oggs, listed in
 lists/sounds.json), decoded by oggdec and measured by numpy here:
-- every piece is 44,100 Hz stereo, 30 to 90 s, as long as its listing
+- every piece is 44,100 Hz stereo, 30 to 60 s, as long as its listing
   says, and a looping piece as long as its bars (cut on the last bar line);
   its channels are not out of phase (played on one speaker it keeps its
   level: their correlation at least 0.2);
@@ -36,7 +36,7 @@ import make_music  # noqa: E402
 
 SCORES = os.path.join(HERE, "..", "sound", "music")
 RATE = 44100
-LENGTH_RANGE = (30.0, 90.0)
+LENGTH_RANGE = (30.0, 60.0)
 ONSETS_A_MINUTE = 24
 BANDS_EACH_SECOND = 3
 OCTAVES = [62.5 * 2 ** k for k in range(9)]     # band edges 62.5 Hz .. 16 kHz
