@@ -933,3 +933,9 @@ KitTriangleMesh* KitReadTriangleMesh(const NxStream& stream);
 /// Jacobi diagonalisation of a symmetric tensor, as Bullet's compound does it:
 /// the principal axes (columns of rotation) and the moments.
 void KitPrincipalAxes(const btMatrix3x3& tensor, btMatrix3x3& rotation, btVector3& moments);
+
+/// A contact on a height field's triangle (the field is side B) made again
+/// from the triangle under the body's deepest point: its face normal, that
+/// point, the depth below the face's plane (KitHeightField.cpp).
+void KitFieldContact(btManifoldPoint& point, const btCollisionObjectWrapper& body,
+                     const btCollisionObjectWrapper& triangle);
