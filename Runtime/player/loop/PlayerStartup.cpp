@@ -90,30 +90,6 @@ std::vector<int> CollectObjectIDs(int classID, Filter filter)
     return ids;
 }
 
-/// Destroys each listed object that is still alive (an earlier one may have
-/// taken it along); game objects go with their hierarchy, and a component
-/// with its game object: the list's order is the object table's, and a
-/// component freed on its own left its game object (and the destroy of that
-/// object's hierarchy, later in the list) pointing at freed memory.
-void DestroyListedObjects(const std::vector<int>& ids)
-{
-    for (int id : ids)
-    {
-        Object* object = Object::FindObjectByInstanceID(id);
-        if (object == nullptr)
-            continue;
-        if (object->IsDerivedFromClassID(ClassID(Component)))
-        {
-            if (GameObject* owner = static_cast<Component*>(object)->GetGameObjectPtr())
-                object = owner;
-        }
-        if (object->IsDerivedFromClassID(ClassID(GameObject)))
-            DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
-        else
-            DestroyObjectAndFree(object);
-    }
-}
-
 /// Script assets of an asset file, loaded and bound to their classes here:
 /// the loading thread reads a script behaviour into its script's class and
 /// may not bind a class itself, so a level read there finds its scripts bound.
