@@ -8,25 +8,12 @@
 // a compound, half its size away, so that sample (0, 0) at height 0 is the
 // shape's origin. Its quads are split from (x, z) to (x + 1, z + 1), the
 // diagonal the terrain draws and interpolates on.
-//
-// Contacts on the field are the kit's, not Bullet's closest features: a
-// body resting across two flat triangles got from the one it overhangs a
-// normal leaning up to 40 degrees, and even pushed along the face normal it
-// was pushed at the point Bullet found, beside the body's lowest point, so
-// the push turned it and friction rolled it away (a ball dropped onto a flat
-// pad between samples left at up to 1.2 m/s). Each contact is therefore made
-// again from the triangle under the body's deepest point: the face normal,
-// that point, the depth below the face's plane. Bullet's own contact stays
-// only at a convex edge (a ridge) or the field's border, where its
-// closest-feature normal is the right one.
 
 #include "KitInternal.h"
+#include "KitFieldTerrain.h"
 #include "KitRaycast.h"
 
-#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,145 +24,6 @@ namespace
 {
 constexpr NxReal kSmallestScale = 1.1920929e-7f;
 constexpr NxReal kTopOfRange = 32766.0f;
-
-/// Bullet's field shape with the kit's triangles for contacts, each named
-/// to the contact callback by its cell's x as the part and 2 × the cell's z
-/// + its side as the index.
-ATTRIBUTE_ALIGNED16(class) KitFieldTerrain final : public btHeightfieldTerrainShape
-{
-public:
-    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
-
-    int Cells(int axis) const { return (axis == 0 ? m_heightStickWidth : m_heightStickLength) - 1; }
-
-    /// Triangle t of cell (x, z) in the shape's frame: 0 on the x side of the
-    /// diagonal, 1 on the z side.
-    void Triangle(int x, int z, int t, btVector3 (&corners)[3]) const
-    {
-        btVector3 p00, p11, other;
-        getVertex(x, z, p00);
-        getVertex(x + 1, z + 1, p11);
-        if (t == 0)
-            getVertex(x + 1, z, other);
-        else
-            getVertex(x, z + 1, other);
-        corners[0] = p00;
-        corners[1] = t == 0 ? p11 : other;
-        corners[2] = t == 0 ? other : p11;
-    }
-
-    /// For contacts, the triangles of the cells under the body's box that
-    /// reach its height, named as above; every other caller gets Bullet's.
-    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
-                             const btVector3& aabbMax) const override
-    {
-        if (dynamic_cast<btConvexTriangleCallback*>(callback) == nullptr)
-        {
-            btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
-            return;
-        }
-        int first[2], last[2];
-        for (int axis = 0; axis < 2; ++axis)
-        {
-            const int i = axis == 0 ? 0 : 2;
-            const btScalar half = 0.5f * (axis == 0 ? m_width : m_length);
-            btScalar a = aabbMin[i] / m_localScaling[i] + half, b = aabbMax[i] / m_localScaling[i] + half;
-            if (a > b)
-                std::swap(a, b);
-            first[axis] = std::max(0, static_cast<int>(std::floor(std::max(a, -1.0f))));
-            last[axis] = std::min(Cells(axis) - 1, static_cast<int>(std::floor(std::min(b, btScalar(Cells(axis))))));
-        }
-        for (int x = first[0]; x <= last[0]; ++x)
-            for (int z = first[1]; z <= last[1]; ++z)
-                for (int t = 0; t < 2; ++t)
-                {
-                    btVector3 corners[3];
-                    Triangle(x, z, t, corners);
-                    const btScalar low = std::min({corners[0].y(), corners[1].y(), corners[2].y()});
-                    const btScalar high = std::max({corners[0].y(), corners[1].y(), corners[2].y()});
-                    if (high >= aabbMin.y() && low <= aabbMax.y())
-                        callback->processTriangle(corners, x, 2 * z + t);
-                }
-    }
-};
-
-/// The body's point deepest below a plane of normal n (world), near the
-/// point Bullet found on it: a round shape's lowest point, or the point found
-/// moved along n onto the plane of a polyhedron's deepest corner (a box lying
-/// flat has a face of them, and the point keeps its place on it).
-btVector3 DeepestPoint(const btCollisionObjectWrapper& body, const btVector3& n, const btVector3& found)
-{
-    const btCollisionShape* shape = body.getCollisionShape();
-    const btTransform& pose = body.getWorldTransform();
-    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        return pose.getOrigin() - n * static_cast<const btSphereShape*>(shape)->getRadius();
-    if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
-    {
-        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-        const btVector3 axis = pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-        const btVector3 p = pose.getOrigin() + axis, q = pose.getOrigin() - axis;
-        const btScalar tilt = (p - q).dot(n);
-        btVector3 core;
-        if (std::fabs(tilt) > 1e-4f * (p - q).length())
-            core = tilt < 0.0f ? p : q;
-        else
-        {
-            // Lying along the plane: under the point found, on the axis.
-            const btScalar along = (p - q).length2() > 0.0f ? (found - q).dot(p - q) / (p - q).length2() : 0.0f;
-            core = q + (p - q) * std::clamp(along, btScalar(0), btScalar(1));
-        }
-        return core - n * capsule->getRadius();
-    }
-    if (!shape->isConvex())
-        return found;
-    const auto* convex = static_cast<const btConvexShape*>(shape);
-    const btVector3 support = pose(convex->localGetSupportingVertex(pose.getBasis().transpose() * -n));
-    return found - n * (found - support).dot(n);
-}
-
-btVector3 FaceNormal(const btVector3 (&corners)[3], const btVector3& up)
-{
-    btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
-    if (normal.length2() <= SIMD_EPSILON)
-        return up;
-    normal.normalize();
-    return normal.dot(up) < 0.0f ? -normal : normal;
-}
-
-/// Which of the triangle's corners' opposite edges p lies beyond (its most
-/// negative barycentric weight), or -1 inside.
-int EdgeBeyond(const btVector3 (&corners)[3], const btVector3& p)
-{
-    const btVector3 e0 = corners[1] - corners[0], e1 = corners[2] - corners[0], d = p - corners[0];
-    const btScalar d00 = e0.dot(e0), d01 = e0.dot(e1), d11 = e1.dot(e1), d20 = d.dot(e0), d21 = d.dot(e1);
-    const btScalar denominator = d00 * d11 - d01 * d01;
-    if (denominator <= SIMD_EPSILON)
-        return -1;
-    const btScalar w1 = (d11 * d20 - d01 * d21) / denominator, w2 = (d00 * d21 - d01 * d20) / denominator;
-    const btScalar weights[3] = {1.0f - w1 - w2, w1, w2};
-    int beyond = -1;
-    btScalar most = -1e-6f;
-    for (int i = 0; i < 3; ++i)
-        if (weights[i] < most)
-        {
-            most = weights[i];
-            beyond = i;
-        }
-    return beyond;
-}
-
-/// The triangle across the edge opposite corner `beyond` of triangle t of
-/// cell (x, z); false at the field's border.
-bool Neighbour(const KitFieldTerrain& terrain, int& x, int& z, int& t, int beyond)
-{
-    // Triangle 0 is (x, z) (x+1, z+1) (x+1, z); triangle 1 is (x, z) (x, z+1) (x+1, z+1).
-    static constexpr int kAcross[2][3][3] = {{{1, 0, 1}, {0, -1, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 0}, {-1, 0, 0}}};
-    const int* across = kAcross[t][beyond];
-    x += across[0];
-    z += across[1];
-    t = across[2];
-    return x >= 0 && z >= 0 && x < terrain.Cells(0) && z < terrain.Cells(1);
-}
 
 /// Bodies resting on a field sleep; ground that moves under them must wake them.
 void WakeBodiesOn(const std::vector<KitShapeCore*>& shapes)
@@ -365,52 +213,6 @@ void KitDeleteHeightFieldShape(btCollisionShape* shape)
     if (placed->getNumChildShapes() > 0)
         delete placed->getChildShape(0);
     delete placed;
-}
-
-void KitFieldContact(btManifoldPoint& point, const btCollisionObjectWrapper& body,
-                     const btCollisionObjectWrapper& triangle)
-{
-    if (triangle.m_parent == nullptr || triangle.m_parent->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE)
-        return;
-    const auto& terrain = *static_cast<const KitFieldTerrain*>(triangle.m_parent->getCollisionShape());
-    const btTransform& pose = triangle.getWorldTransform();
-    const btVector3 up = pose.getBasis().getColumn(1);
-    int x = triangle.m_partId, z = triangle.m_index >> 1, t = triangle.m_index & 1;
-    btVector3 corners[3];
-    const auto place = [&](int cx, int cz, int ct) {
-        terrain.Triangle(cx, cz, ct, corners);
-        for (btVector3& corner : corners)
-            corner = pose(corner);
-    };
-    place(x, z, t);
-    btVector3 normal = FaceNormal(corners, up);
-    btVector3 deepest = DeepestPoint(body, normal, point.m_positionWorldOnA);
-    const int beyond = EdgeBeyond(corners, deepest);
-    if (beyond >= 0)
-    {
-        // The body stands beyond this triangle. Over a flat or hollow edge the
-        // triangle across holds it; at a ridge or the border Bullet's closest
-        // feature is the contact.
-        const btVector3 plane = corners[0];
-        const bool inside = Neighbour(terrain, x, z, t, beyond);
-        if (inside)
-            place(x, z, t);
-        const btVector3 across = FaceNormal(corners, up);
-        bool ridge = false;
-        for (const btVector3& corner : corners)
-            ridge = ridge || (corner - plane).dot(normal) < -1e-4f * (corner - plane).length();
-        if (!inside || ridge)
-            return;
-        normal = across;
-        deepest = DeepestPoint(body, normal, point.m_positionWorldOnA);
-    }
-    const btScalar distance = (deepest - corners[0]).dot(normal);
-    point.m_normalWorldOnB = normal;
-    point.m_distance1 = distance;
-    point.m_positionWorldOnA = deepest;
-    point.m_localPointA = body.getCollisionObject()->getWorldTransform().invXform(deepest);
-    point.m_positionWorldOnB = deepest - normal * distance;
-    point.m_localPointB = triangle.getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnB);
 }
 
 bool KitRayHeightField(const NxVec3& origin, const NxVec3& direction, const KitShapeCore& core, NxReal maxDistance,

@@ -572,6 +572,7 @@ private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
     const KitScene& m_Scene;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_PolyhedronOnField;
     /// Set by the step for the one needsCollision its pair asks next.
     bool m_PairKept = false;
 };
@@ -939,3 +940,6 @@ void KitPrincipalAxes(const btMatrix3x3& tensor, btMatrix3x3& rotation, btVector
 /// point, the depth below the face's plane (KitHeightField.cpp).
 void KitFieldContact(btManifoldPoint& point, const btCollisionObjectWrapper& body,
                      const btCollisionObjectWrapper& triangle);
+
+/// The dispatcher's algorithm for a box or hull on a field (KitFieldContacts.cpp).
+btCollisionAlgorithmCreateFunc* KitMakePolyhedronOnFieldCreateFunc();

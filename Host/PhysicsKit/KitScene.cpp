@@ -50,6 +50,12 @@ KitDispatcher::KitDispatcher(btCollisionConfiguration* configuration, const KitS
     : btCollisionDispatcher(configuration), m_Scene(scene)
 {
     setNearCallback(&KitDispatcher::NearCallback);
+    m_PolyhedronOnField.reset(KitMakePolyhedronOnFieldCreateFunc());
+    for (int polyhedron : {BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE})
+    {
+        registerCollisionCreateFunc(polyhedron, TERRAIN_SHAPE_PROXYTYPE, m_PolyhedronOnField.get());
+        registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, polyhedron, m_PolyhedronOnField.get());
+    }
 }
 
 void KitDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

@@ -1,7 +1,8 @@
 // Contacts on a height field against the same bodies on a flat box and
 // against the closed form of a rolling sphere: a body dropped onto flat
 // ground stays where it lands wherever it lands on the field's cells, a
-// sphere rolls down a plane of samples as it rolls down a plane.
+// sphere rolls down a plane of samples as it rolls down a plane, and ground
+// raised at once under a resting box lifts it instead of swallowing it.
 
 #include "KitTestWorld.h"
 
@@ -28,13 +29,16 @@ struct Shape
     NxReal halfFootprint, bottomToCentre;
 };
 
-// Boxes are not in the table yet: Bullet finds a box's contacts on a
-// triangle one point a step, and a box landing flat on the field turns about
-// its first corner (up to 1 m/s sideways, against 0.06 m/s on a flat box).
 const Shape kShapes[] = {
     {"sphere", NX_SHAPE_SPHERE, 0.0f, 0.3f},
+    {"box", NX_SHAPE_BOX, 0.25f, 0.25f},
     {"capsule", NX_SHAPE_CAPSULE, 0.0f, 0.2f + 0.25f},
 };
+
+/// A box landing flat at 6 m/s stops its four corners together only with
+/// more than the default four solver sweeps, on a box as on the field (at
+/// four it leaves a flat box at 0.06 m/s).
+constexpr NxU32 kBoxSweeps = 16;
 
 enum class Spot
 {
@@ -106,6 +110,16 @@ protected:
         ground->setStaticFriction(0.6f);
     }
 
+    /// The flat field of kSamples x kSamples samples.
+    NxHeightField* FlatField()
+    {
+        const std::vector<NxU32> words(kSamples * kSamples, kTessellationFlag | kFlatSample);
+        NxHeightFieldDesc desc;
+        desc.nbRows = desc.nbColumns = kSamples;
+        desc.samples = words.data();
+        return sdk->createHeightField(desc);
+    }
+
     NxActor* StaticField(NxHeightField* field, NxReal heightScale, NxReal cell, const NxVec3& position)
     {
         NxHeightFieldShapeDesc shape;
@@ -120,14 +134,20 @@ protected:
     {
         NxSphereShapeDesc sphere;
         sphere.radius = 0.3f;
+        NxBoxShapeDesc box;
+        box.dimensions = NxVec3(0.25f, 0.25f, 0.25f);
         NxCapsuleShapeDesc capsule;
         capsule.radius = 0.2f;
         capsule.height = 0.5f;
-        const NxShapeDesc* desc =
-            shape.type == NX_SHAPE_SPHERE ? static_cast<const NxShapeDesc*>(&sphere) : &capsule;
+        const NxShapeDesc* desc = shape.type == NX_SHAPE_SPHERE ? static_cast<const NxShapeDesc*>(&sphere)
+                                  : shape.type == NX_SHAPE_BOX  ? static_cast<const NxShapeDesc*>(&box)
+                                                                : &capsule;
         NxActor* actor = Make(*desc, At(centre), true);
-        if (actor != nullptr)
-            actor->setAngularDamping(angularDamping);
+        if (actor == nullptr)
+            return nullptr;
+        actor->setAngularDamping(angularDamping);
+        if (shape.type == NX_SHAPE_BOX)
+            actor->setSolverIterationCount(kBoxSweeps);
         return actor;
     }
 
@@ -156,11 +176,7 @@ protected:
 
 TEST_F(KitHeightFieldContacts, BodiesDroppedOnFlatGroundStayWhereTheyLandOnTheFieldAsOnABox)
 {
-    const std::vector<NxU32> words(kSamples * kSamples, kTessellationFlag | kFlatSample);
-    NxHeightFieldDesc desc;
-    desc.nbRows = desc.nbColumns = kSamples;
-    desc.samples = words.data();
-    NxHeightField* field = sdk->createHeightField(desc);
+    NxHeightField* field = FlatField();
     ASSERT_NE(field, nullptr);
     const NxVec3 fieldAt(-3.0f, 0.5f, 4.0f);
     ASSERT_NE(StaticField(field, kFlatScale, 1.0f, fieldAt), nullptr);
@@ -241,5 +257,38 @@ TEST_F(KitHeightFieldContacts, ASphereRollsDownAFieldOfALinearFunctionAsTheClose
     const double measured = (v1 - v0) / (100.0 * kStep);
     const double rolling = kGravity * sine * 5.0 / 7.0;
     EXPECT_NEAR(measured, rolling, 0.02 * rolling) << "sliding would be " << kGravity * sine;
+    sdk->releaseHeightField(*field);
+}
+
+TEST_F(KitHeightFieldContacts, GroundRaisedUnderARestingBoxLiftsTheBoxOntoIt)
+{
+    NxHeightField* field = FlatField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(StaticField(field, kFlatScale, 1.0f, NxVec3(0.0f, 0.0f, 0.0f)), nullptr);
+    const NxReal surface = NxReal(kFlatSample) * kFlatScale;
+    NxActor* box = Body(kShapes[1], NxVec3(12.3f, surface + 0.25f, 11.6f));
+    ASSERT_NE(box, nullptr);
+    Step(50, kStep);
+    ASSERT_NEAR(box->getGlobalPosition().y - 0.25f, surface, 0.01f);
+
+    // A 1 m bump: the samples of the 6 x 6 cells around the box.
+    const NxU32 bump = kFlatSample + NxU32(std::lround(1.0f / kFlatScale));
+    const std::vector<NxU32> raised(7 * 7, kTessellationFlag | bump);
+    ASSERT_TRUE(field->replaceSamples(9, 9, 7, 7, raised.data(), 7 * 4));
+    const NxReal top = NxReal(bump) * kFlatScale;
+    for (int refresh = 1; refresh <= 60; ++refresh)
+    {
+        Step(1, kStep);
+        const NxReal bottom = box->getGlobalPosition().y - 0.25f;
+        if (refresh >= 10)
+        {
+            ASSERT_GE(bottom, top - 0.01f) << "refresh " << refresh;
+        }
+    }
+    EXPECT_NEAR(box->getGlobalPosition().y - 0.25f, top, 0.01f);
+    EXPECT_LT(box->getLinearVelocity().magnitude(), 1e-2f);
+    const NxVec3 at = box->getGlobalPosition();
+    EXPECT_LT(std::hypot(at.x - 12.3f, at.z - 11.6f), 0.05f) << "pushed up, not aside";
+    scene->releaseActor(*box);
     sdk->releaseHeightField(*field);
 }
