@@ -149,6 +149,22 @@ namespace
 /// moved out by position, not by speed.
 constexpr btScalar kDeep = -0.04f;
 
+/// Deep in the ground, as ground raised at once leaves a body, the solver's
+/// 0.2 of the depth a step took 20 steps to lift it out; the split impulse
+/// moves it without speed, so 0.8 a step throws nothing.
+void LiftDeepContacts(btPersistentManifold& manifold)
+{
+    for (int i = 0; i < manifold.getNumContacts(); ++i)
+    {
+        btManifoldPoint& point = manifold.getContactPoint(i);
+        if (point.m_distance1 < kDeep)
+        {
+            point.m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_ERP;
+            point.m_contactERP = 0.8f;
+        }
+    }
+}
+
 /// A box or hull on a field: a contact at each of its corners over the
 /// field, from the triangle under it, and, for a box, at each sample of the
 /// field inside it. Bullet's convex-triangle test finds one point a step, so
@@ -186,18 +202,7 @@ public:
         const btCollisionObjectWrapper& field = swapped ? *body0 : *body1;
         result->setPersistentManifold(m_Manifold);
         Collide(body, field, *result);
-        // Deep in the ground, as ground raised at once leaves a body, the
-        // solver's 0.2 of the depth a step took 20 steps to lift it out; the
-        // split impulse moves it without speed, so 0.8 a step throws nothing.
-        for (int i = 0; i < m_Manifold->getNumContacts(); ++i)
-        {
-            btManifoldPoint& point = m_Manifold->getContactPoint(i);
-            if (point.m_distance1 < kDeep)
-            {
-                point.m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_ERP;
-                point.m_contactERP = 0.8f;
-            }
-        }
+        LiftDeepContacts(*m_Manifold);
         if (m_OwnManifold)
             result->refreshContactPoints();
     }
@@ -282,9 +287,95 @@ private:
     btPersistentManifold* m_Manifold;
     bool m_OwnManifold = false;
 };
+
+/// A sphere or capsule on a field: Bullet's triangles (their contacts made
+/// again by KitFieldContact), and, when the body lies wholly under the
+/// surface, where no triangle meets its box, a contact at its deepest point
+/// below the triangle under its centre.
+class KitRoundOnField : public btCollisionAlgorithm
+{
+public:
+    KitRoundOnField(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+                    const btCollisionObjectWrapper* body1, bool swapped)
+        : btCollisionAlgorithm(info)
+    {
+        void* memory = m_dispatcher->allocateCollisionAlgorithm(sizeof(btConvexConcaveCollisionAlgorithm));
+        m_Triangles = new (memory) btConvexConcaveCollisionAlgorithm(info, body0, body1, swapped);
+    }
+    ~KitRoundOnField() override
+    {
+        m_Triangles->~btConvexConcaveCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(m_Triangles);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override
+    {
+        m_Triangles->processCollision(body0, body1, info, result);
+        btManifoldArray manifolds;
+        m_Triangles->getAllContactManifolds(manifolds);
+        if (manifolds.size() != 1)
+            return;
+        AddUnderground(FieldFirst(body0) ? *body1 : *body0, FieldFirst(body0) ? *body0 : *body1, *manifolds[0], *result);
+        LiftDeepContacts(*manifolds[0]);
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override
+    {
+        return 1.0f;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override { m_Triangles->getAllContactManifolds(manifolds); }
+
+    struct CreateFunc : public btCollisionAlgorithmCreateFunc
+    {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override
+        {
+            void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(KitRoundOnField));
+            return new (memory) KitRoundOnField(info, body0, body1, FieldFirst(body0));
+        }
+    };
+
+private:
+    static bool FieldFirst(const btCollisionObjectWrapper* body0)
+    {
+        return body0->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+    }
+
+    static void AddUnderground(const btCollisionObjectWrapper& body, const btCollisionObjectWrapper& field,
+                               btPersistentManifold& manifold, btManifoldResult& result)
+    {
+        const auto& terrain = *static_cast<const KitFieldTerrain*>(field.getCollisionShape());
+        const btTransform& fieldPose = field.getWorldTransform();
+        btVector3 normal, surface;
+        btScalar height;
+        if (!terrain.Below(fieldPose.invXform(body.getWorldTransform().getOrigin()), normal, surface, height))
+            return;
+        const btVector3 n = fieldPose.getBasis() * normal;
+        const auto& convex = *static_cast<const btConvexShape*>(body.getCollisionShape());
+        const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+        const btScalar over = n.dot(basis * convex.localGetSupportingVertex(basis.transpose() * n));
+        // The body's top is under the plane: Bullet skipped every triangle.
+        if (height + over >= 0.0f)
+            return;
+        const btVector3 deepest = DeepestPoint(body, n, body.getWorldTransform().getOrigin());
+        const btScalar depth = (deepest - fieldPose(surface)).dot(n);
+        result.setPersistentManifold(&manifold);
+        result.addContactPoint(n, deepest - n * depth, depth);
+        result.refreshContactPoints();
+    }
+
+    btConvexConcaveCollisionAlgorithm* m_Triangles;
+};
 } // namespace
 
 btCollisionAlgorithmCreateFunc* KitMakePolyhedronOnFieldCreateFunc()
 {
     return new KitPolyhedronOnField::CreateFunc();
+}
+
+btCollisionAlgorithmCreateFunc* KitMakeRoundOnFieldCreateFunc()
+{
+    return new KitRoundOnField::CreateFunc();
 }

@@ -573,6 +573,7 @@ private:
 
     const KitScene& m_Scene;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> m_PolyhedronOnField;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_RoundOnField;
     /// Set by the step for the one needsCollision its pair asks next.
     bool m_PairKept = false;
 };
@@ -941,5 +942,7 @@ void KitPrincipalAxes(const btMatrix3x3& tensor, btMatrix3x3& rotation, btVector
 void KitFieldContact(btManifoldPoint& point, const btCollisionObjectWrapper& body,
                      const btCollisionObjectWrapper& triangle);
 
-/// The dispatcher's algorithm for a box or hull on a field (KitFieldContacts.cpp).
+/// The dispatcher's algorithms for a box or hull and for a sphere or
+/// capsule on a field (KitFieldContacts.cpp).
 btCollisionAlgorithmCreateFunc* KitMakePolyhedronOnFieldCreateFunc();
+btCollisionAlgorithmCreateFunc* KitMakeRoundOnFieldCreateFunc();

@@ -56,6 +56,12 @@ KitDispatcher::KitDispatcher(btCollisionConfiguration* configuration, const KitS
         registerCollisionCreateFunc(polyhedron, TERRAIN_SHAPE_PROXYTYPE, m_PolyhedronOnField.get());
         registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, polyhedron, m_PolyhedronOnField.get());
     }
+    m_RoundOnField.reset(KitMakeRoundOnFieldCreateFunc());
+    for (int round : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE})
+    {
+        registerCollisionCreateFunc(round, TERRAIN_SHAPE_PROXYTYPE, m_RoundOnField.get());
+        registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, round, m_RoundOnField.get());
+    }
 }
 
 void KitDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

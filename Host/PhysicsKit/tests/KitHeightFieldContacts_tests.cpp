@@ -2,7 +2,7 @@
 // against the closed form of a rolling sphere: a body dropped onto flat
 // ground stays where it lands wherever it lands on the field's cells, a
 // sphere rolls down a plane of samples as it rolls down a plane, and ground
-// raised at once under a resting box lifts it instead of swallowing it.
+// raised at once under a resting body lifts it instead of swallowing it.
 
 #include "KitTestWorld.h"
 
@@ -260,35 +260,46 @@ TEST_F(KitHeightFieldContacts, ASphereRollsDownAFieldOfALinearFunctionAsTheClose
     sdk->releaseHeightField(*field);
 }
 
-TEST_F(KitHeightFieldContacts, GroundRaisedUnderARestingBoxLiftsTheBoxOntoIt)
+TEST_F(KitHeightFieldContacts, GroundRaisedUnderARestingBodyLiftsTheBodyOntoIt)
 {
     NxHeightField* field = FlatField();
     ASSERT_NE(field, nullptr);
     ASSERT_NE(StaticField(field, kFlatScale, 1.0f, NxVec3(0.0f, 0.0f, 0.0f)), nullptr);
     const NxReal surface = NxReal(kFlatSample) * kFlatScale;
-    NxActor* box = Body(kShapes[1], NxVec3(12.3f, surface + 0.25f, 11.6f));
-    ASSERT_NE(box, nullptr);
+    // Each shape in a 6 x 6 cell square of its own, off the samples.
+    std::vector<NxActor*> bodies;
+    for (size_t s = 0; s < std::size(kShapes); ++s)
+    {
+        bodies.push_back(Body(kShapes[s], NxVec3(3.3f + 8.0f * NxReal(s), surface + kShapes[s].bottomToCentre, 11.6f)));
+        ASSERT_NE(bodies.back(), nullptr);
+    }
     Step(50, kStep);
-    ASSERT_NEAR(box->getGlobalPosition().y - 0.25f, surface, 0.01f);
+    for (size_t s = 0; s < bodies.size(); ++s)
+        ASSERT_NEAR(bodies[s]->getGlobalPosition().y - kShapes[s].bottomToCentre, surface, 0.01f) << kShapes[s].name;
 
-    // A 1 m bump: the samples of the 6 x 6 cells around the box.
+    // A 1 m bump under each: the samples of the 6 x 6 cells around it.
     const NxU32 bump = kFlatSample + NxU32(std::lround(1.0f / kFlatScale));
     const std::vector<NxU32> raised(7 * 7, kTessellationFlag | bump);
-    ASSERT_TRUE(field->replaceSamples(9, 9, 7, 7, raised.data(), 7 * 4));
+    for (size_t s = 0; s < bodies.size(); ++s)
+        ASSERT_TRUE(field->replaceSamples(NxU32(8 * s), 9, 7, 7, raised.data(), 7 * 4));
     const NxReal top = NxReal(bump) * kFlatScale;
     for (int refresh = 1; refresh <= 60; ++refresh)
     {
         Step(1, kStep);
-        const NxReal bottom = box->getGlobalPosition().y - 0.25f;
-        if (refresh >= 10)
+        for (size_t s = 0; s < bodies.size() && refresh >= 10; ++s)
         {
-            ASSERT_GE(bottom, top - 0.01f) << "refresh " << refresh;
+            const NxReal bottom = bodies[s]->getGlobalPosition().y - kShapes[s].bottomToCentre;
+            ASSERT_GE(bottom, top - 0.01f) << kShapes[s].name << ", refresh " << refresh;
         }
     }
-    EXPECT_NEAR(box->getGlobalPosition().y - 0.25f, top, 0.01f);
-    EXPECT_LT(box->getLinearVelocity().magnitude(), 1e-2f);
-    const NxVec3 at = box->getGlobalPosition();
-    EXPECT_LT(std::hypot(at.x - 12.3f, at.z - 11.6f), 0.05f) << "pushed up, not aside";
-    scene->releaseActor(*box);
+    for (size_t s = 0; s < bodies.size(); ++s)
+    {
+        const NxVec3 at = bodies[s]->getGlobalPosition();
+        EXPECT_NEAR(at.y - kShapes[s].bottomToCentre, top, 0.01f) << kShapes[s].name;
+        EXPECT_LT(bodies[s]->getLinearVelocity().magnitude(), 1e-2f) << kShapes[s].name;
+        EXPECT_LT(std::hypot(at.x - (3.3f + 8.0f * NxReal(s)), at.z - 11.6f), 0.05f)
+            << kShapes[s].name << " pushed up, not aside";
+        scene->releaseActor(*bodies[s]);
+    }
     sdk->releaseHeightField(*field);
 }
