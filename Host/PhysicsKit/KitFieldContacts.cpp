@@ -1,15 +1,17 @@
-// Contacts on a height field.
+// Contacts on a height field: the contact callback's remake of Bullet's
+// triangle contacts, and the pair algorithms of boxes and hulls and of
+// spheres and capsules on a field.
 //
-// They are the kit's, not Bullet's closest features: a
-// body resting across two flat triangles got from the one it overhangs a
-// normal leaning up to 40 degrees, and even pushed along the face normal it
-// was pushed at the point Bullet found, beside the body's lowest point, so
-// the push turned it and friction rolled it away (a ball dropped onto a flat
-// pad between samples left at up to 1.2 m/s). Each contact is therefore made
-// again from the triangle under the body's deepest point: the face normal,
-// that point, the depth below the face's plane. Bullet's own contact stays
-// only at a convex edge (a ridge) or the field's border, where its
-// closest-feature normal is the right one.
+// The contacts are the kit's, not Bullet's closest features: a body resting
+// across two flat triangles got from the one it overhangs a normal leaning
+// up to 40 degrees, and even pushed along the face normal it was pushed at
+// the point Bullet found, beside the body's lowest point, so the push turned
+// it and friction rolled it away (a ball dropped onto a flat pad between
+// samples left at up to 1.2 m/s). Each contact is therefore made again from
+// the triangle under the body's deepest point: the face normal, that point,
+// the depth below the face's plane. Bullet's own contact stays only at a
+// convex edge (a ridge) or the field's border, where its closest-feature
+// normal is the right one.
 
 #include "KitFieldTerrain.h"
 
