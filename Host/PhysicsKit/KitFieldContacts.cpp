@@ -168,8 +168,8 @@ void LiftDeepContacts(btPersistentManifold& manifold)
 }
 
 /// A box or hull on a field: a contact at each of its corners over the
-/// field, from the triangle under it, and, for a box, at each sample of the
-/// field inside it. Bullet's convex-triangle test finds one point a step, so
+/// field, from the triangle under it, and at each sample of the field
+/// inside it. Bullet's convex-triangle test finds one point a step, so
 /// a box landing flat turned about its first corner and slid (up to 1 m/s
 /// where a box on a box stays); with every corner at once it lands flat. It
 /// also sees a body that ground raised at once has left wholly under the
@@ -255,33 +255,62 @@ private:
             if (depth < reach)
                 result.addContactPoint(fieldPose.getBasis() * normal, fieldPose(surface), depth);
         }
-        if (body.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
-            return;
-        // The field's samples that reach into the box further than its
+        // The field's samples that reach into the body further than its
         // corners reach into the field (a bump under it), pushed out through
         // its bottom. A sample of flat ground is as deep as the corners, and
         // its point would only take a corner's place among the four kept.
-        const auto& box = static_cast<const btBoxShape&>(polyhedron);
-        const btVector3 half = box.getHalfExtentsWithMargin();
-        btVector3 low, high;
-        box.getAabb(toField, low, high);
-        const btTransform toBox = toField.inverse();
-        const btVector3 up = toBox.getBasis().getColumn(1);
-        terrain.VisitSamples(low, high, [&](const btVector3& sample) {
-            const btVector3 inBox = toBox(sample);
-            if (std::fabs(inBox.x()) >= half.x() || std::fabs(inBox.y()) >= half.y() || std::fabs(inBox.z()) >= half.z())
-                return;
-            // How far the box must rise for the sample to leave it: the box's
-            // faces met going down from the sample (up in the box's frame).
-            btScalar rise = BT_LARGE_FLOAT;
+        // Outward planes (normal, offset: n.x <= d inside): a box's six, or
+        // the cooked hull's grown by the margin.
+        btVector4 boxPlanes[6];
+        const std::vector<KitPlane>* hullPlanes = nullptr;
+        size_t planeCount = 0;
+        if (body.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        {
+            const btVector3 half = static_cast<const btBoxShape&>(polyhedron).getHalfExtentsWithMargin();
             for (int axis = 0; axis < 3; ++axis)
+                for (int side = 0; side < 2; ++side)
+                {
+                    btVector4& plane = boxPlanes[planeCount++];
+                    plane.setValue(0.0f, 0.0f, 0.0f, half[axis]);
+                    plane[axis] = side == 0 ? 1.0f : -1.0f;
+                }
+        }
+        else if (const auto* core = static_cast<const KitShapeCore*>(polyhedron.getUserPointer());
+                 core != nullptr && core->convex != nullptr)
+        {
+            hullPlanes = &core->convex->planes;
+            planeCount = hullPlanes->size();
+        }
+        if (planeCount == 0)
+            return;
+        const auto planeAt = [&](size_t i) {
+            if (hullPlanes == nullptr)
+                return boxPlanes[i];
+            const KitPlane& plane = (*hullPlanes)[i];
+            return btVector4(plane.normal.x, plane.normal.y, plane.normal.z, plane.distance + margin);
+        };
+        btVector3 low, high;
+        polyhedron.getAabb(toField, low, high);
+        const btTransform toBody = toField.inverse();
+        const btVector3 up = toBody.getBasis().getColumn(1);
+        terrain.VisitSamples(low, high, [&](const btVector3& sample) {
+            const btVector3 inBody = toBody(sample);
+            // How far the body must rise for the sample to leave it: the
+            // nearest face met going down from the sample (along -up in the
+            // body's frame).
+            btScalar rise = BT_LARGE_FLOAT;
+            for (size_t i = 0; i < planeCount; ++i)
             {
-                if (std::fabs(up[axis]) < 1e-6f)
-                    continue;
-                const btScalar face = up[axis] > 0.0f ? -half[axis] : half[axis];
-                rise = std::min(rise, (inBox[axis] - face) / std::fabs(up[axis]));
+                const btVector4 plane = planeAt(i);
+                const btVector3 n(plane.x(), plane.y(), plane.z());
+                const btScalar inside = plane.w() - n.dot(inBody);
+                if (inside <= 0.0f)
+                    return;
+                const btScalar down = -n.dot(up);
+                if (down > 1e-6f)
+                    rise = std::min(rise, inside / down);
             }
-            if (rise > 1e-3f - deepest)
+            if (rise < BT_LARGE_FLOAT && rise > 1e-3f - deepest)
                 result.addContactPoint(fieldPose.getBasis().getColumn(1), fieldPose(sample), -rise);
         });
     }

@@ -34,6 +34,11 @@ const Shape kShapes[] = {
     {"box", NX_SHAPE_BOX, 0.25f, 0.25f},
     {"capsule", NX_SHAPE_CAPSULE, 0.0f, 0.2f + 0.25f},
 };
+/// A cooked cube of the box's size: on the field hulls take the box's
+/// contacts, and rest their skin width (the default 0.025) off the ground.
+/// (Not in the drops: dropped flat onto a box, Bullet's hull against box
+/// finds one point a step and the hull leaves at up to 1 m/s.)
+const Shape kHull = {"hull", NX_SHAPE_CONVEX, 0.25f, 0.25f + 0.025f};
 
 /// A box landing flat at 6 m/s stops its four corners together only with
 /// more than the default four solver sweeps, on a box as on the field (at
@@ -136,17 +141,21 @@ protected:
         sphere.radius = 0.3f;
         NxBoxShapeDesc box;
         box.dimensions = NxVec3(0.25f, 0.25f, 0.25f);
+        NxConvexShapeDesc hull;
+        if (shape.type == NX_SHAPE_CONVEX)
+            hull.meshData = Hull(CubePoints(0.25f));
         NxCapsuleShapeDesc capsule;
         capsule.radius = 0.2f;
         capsule.height = 0.5f;
-        const NxShapeDesc* desc = shape.type == NX_SHAPE_SPHERE ? static_cast<const NxShapeDesc*>(&sphere)
-                                  : shape.type == NX_SHAPE_BOX  ? static_cast<const NxShapeDesc*>(&box)
-                                                                : &capsule;
+        const NxShapeDesc* desc = shape.type == NX_SHAPE_SPHERE   ? static_cast<const NxShapeDesc*>(&sphere)
+                                  : shape.type == NX_SHAPE_BOX    ? static_cast<const NxShapeDesc*>(&box)
+                                  : shape.type == NX_SHAPE_CONVEX ? static_cast<const NxShapeDesc*>(&hull)
+                                                                  : &capsule;
         NxActor* actor = Make(*desc, At(centre), true);
         if (actor == nullptr)
             return nullptr;
         actor->setAngularDamping(angularDamping);
-        if (shape.type == NX_SHAPE_BOX)
+        if (shape.type == NX_SHAPE_BOX || shape.type == NX_SHAPE_CONVEX)
             actor->setSolverIterationCount(kBoxSweeps);
         return actor;
     }
@@ -300,6 +309,36 @@ TEST_F(KitHeightFieldContacts, GroundRaisedUnderARestingBodyLiftsTheBodyOntoIt)
         EXPECT_LT(std::hypot(at.x - (3.3f + 8.0f * NxReal(s)), at.z - 11.6f), 0.05f)
             << kShapes[s].name << " pushed up, not aside";
         scene->releaseActor(*bodies[s]);
+    }
+    sdk->releaseHeightField(*field);
+}
+
+TEST_F(KitHeightFieldContacts, ABoxOrHullOverASpikeOfTheFieldRestsOnTheSpike)
+{
+    // One sample 0.2 m above the flat ground, under the body's middle: the
+    // body's corners over the slopes around it would stand 5 cm lower.
+    std::vector<NxU32> words(kSamples * kSamples, kTessellationFlag | kFlatSample);
+    const NxU32 spike = kFlatSample + NxU32(std::lround(0.2f / kFlatScale));
+    words[12 * kSamples + 12] = kTessellationFlag | spike;
+    NxHeightFieldDesc desc;
+    desc.nbRows = desc.nbColumns = kSamples;
+    desc.samples = words.data();
+    NxHeightField* field = sdk->createHeightField(desc);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(StaticField(field, kFlatScale, 1.0f, NxVec3(0.0f, 0.0f, 0.0f)), nullptr);
+    const NxReal top = NxReal(spike) * kFlatScale;
+    for (const Shape& shape : {kShapes[1], kHull})
+    {
+        NxActor* body = Body(shape, NxVec3(12.0f, top + shape.bottomToCentre + 0.05f, 12.0f));
+        ASSERT_NE(body, nullptr);
+        NxReal lowest = 1e9f;
+        for (int refresh = 0; refresh < 30; ++refresh)
+        {
+            Step(1, kStep);
+            lowest = std::min(lowest, body->getGlobalPosition().y - shape.bottomToCentre);
+        }
+        EXPECT_GT(lowest, top - 0.03f) << shape.name << " sank onto the flat ground around the spike";
+        scene->releaseActor(*body);
     }
     sdk->releaseHeightField(*field);
 }
