@@ -1,18 +1,21 @@
 #include "DataBuilder/AudioClipSource.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "Host/AudioKit/AudioKit.h"
 #include "Runtime/audio/clips/AudioClip.h"
-#include "Runtime/core/utilities/PathNameUtility.h"
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace
 {
+/// A clip's whole file goes into the asset and is decoded in memory: ten
+/// minutes of 48 kHz stereo 16-bit PCM is 110 MB, and the game's compressed
+/// music is a few megabytes a piece.
+constexpr int64_t kMaxAudioFileBytes = int64_t(128) << 20;
+
 /// Where a float sound holds its first sample that is not a finite number
 /// ("frame F, channel C"), or empty. The mixer takes such a sample as
 /// silence, but a clip of them is broken at its source.
@@ -110,19 +113,13 @@ bool FillAudioClipFromSource(AudioClip& clip, const nlohmann::json& audio, const
         }
         stream = value->get<int>();
     }
-    std::string path;
-    if (!JoinPathSafe(sourceFolder, file->get<std::string>(), path))
+    std::string read;
+    if (!ReadSourceFolderFile(sourceFolder, file->get<std::string>(), read, error, kMaxAudioFileBytes))
     {
-        error = "\"audio\": \"file\" must be a relative path without \"..\"";
+        error = "\"audio\": \"file\": " + error;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        error = "\"audio\": " + file->get<std::string>() + " cannot be read";
-        return false;
-    }
-    std::vector<UInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<UInt8> bytes(read.begin(), read.end());
     const std::string name = file->get<std::string>();
     const size_t dot = name.find_last_of('.');
     const int type = AudioClip::GetTypeFromExtension(dot == std::string::npos ? "" : name.substr(dot + 1));

@@ -8,6 +8,7 @@
 #include "Runtime/objects/serialize/LoadedHierarchyCheck.h"
 #include "Runtime/player/managers/BuildSettings.h"
 #include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/terrain/data/TerrainData.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <map>
@@ -23,10 +24,13 @@ const char kEditorAssemblyName[] = "VeltoEditor.dll";
 /// Integer fields whose type holds more than their class takes. A level
 /// of 4 to 255 fits the byte of m_MeshCompression, but the compression has
 /// no bits for it: every vertex would collapse to its range's minimum.
+/// A terrain's splat maps are sized from their stored sides at the awake
+/// (the player would clamp them; the source means something else).
 /// A module adds its fields here.
 struct FieldRange
 {
     int classID;
+    /// A field of the object, or of a member structure as "member.field".
     const char* field;
     long long minimum;
     long long maximum;
@@ -34,7 +38,31 @@ struct FieldRange
 };
 const FieldRange kFieldRanges[] = {
     {ClassID(Mesh), "m_MeshCompression", 0, 3, "0 (none) to 3 (high)"},
+    {ClassID(TerrainData), "m_SplatDatabase.m_AlphamapResolution", SplatDatabase::kMinSplatResolution,
+     SplatDatabase::kMaxSplatResolution, "16 to 2048 texels a side"},
+    {ClassID(TerrainData), "m_SplatDatabase.m_BaseMapResolution", SplatDatabase::kMinSplatResolution,
+     SplatDatabase::kMaxSplatResolution, "16 to 2048 texels a side"},
 };
+
+/// The value at a dotted field path, or null when a step is missing.
+const nlohmann::json* FindFieldPath(const nlohmann::json& fields, const std::string& path)
+{
+    const nlohmann::json* at = &fields;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t dot = path.find('.', start);
+        if (!at->is_object())
+            return nullptr;
+        const auto step = at->find(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (step == at->end())
+            return nullptr;
+        at = &*step;
+        if (dot == std::string::npos)
+            return at;
+        start = dot + 1;
+    }
+}
 
 /// The run's objects as the hierarchy check sees them; its reports are the
 /// builder's, located in the sources.
@@ -176,13 +204,15 @@ void CheckFieldRanges(int classID, const nlohmann::json& fields, std::string& fi
     fault.clear();
     for (const FieldRange& range : kFieldRanges)
     {
-        if (!IsDerivedFrom(classID, range.classID) || !fields.is_object())
+        if (!IsDerivedFrom(classID, range.classID))
             continue;
-        const nlohmann::json::const_iterator value = fields.find(range.field);
-        if (value == fields.end() || !value->is_number_integer())
+        const nlohmann::json* value = FindFieldPath(fields, range.field);
+        if (value == nullptr || !value->is_number_integer())
             continue;
+        // Unsigned past long long's range, a number is above every maximum.
         const bool inside = value->is_number_unsigned()
-                                ? value->get<UInt64>() <= static_cast<UInt64>(range.maximum)
+                                ? value->get<UInt64>() <= static_cast<UInt64>(range.maximum) &&
+                                      value->get<long long>() >= range.minimum
                                 : value->get<long long>() >= range.minimum && value->get<long long>() <= range.maximum;
         if (!inside)
         {

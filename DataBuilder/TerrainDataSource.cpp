@@ -1,18 +1,19 @@
 #include "DataBuilder/TerrainDataSource.h"
 
-#include "Runtime/core/utilities/PathNameUtility.h"
+#include "DataBuilder/BuilderFileRead.h"
+#include "DataBuilder/SourceNumbers.h"
 #include "Runtime/terrain/data/TerrainData.h"
 #include "Runtime/terrain/heightmap/Heightmap.h"
 #include "Runtime/terrain/heightmap/PatchLayout.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
 {
 constexpr int kMaxSampleValue = 32766;
+/// The samples of the largest heightmap the terrain takes.
+constexpr int64_t kMaxHeightsFileBytes = int64_t(kMaxHeightmapResolution) * kMaxHeightmapResolution * 2;
 
 bool ReadSize(const nlohmann::json& terrain, Vector3f& size, std::string& error)
 {
@@ -27,13 +28,19 @@ bool ReadSize(const nlohmann::json& terrain, Vector3f& size, std::string& error)
     for (int i = 0; i < 3; ++i)
     {
         const auto axis = value->find(names[i]);
-        if (axis == value->end() || !axis->is_number() || !std::isfinite(axis->get<double>()) ||
-            axis->get<double>() <= 0.0)
+        if (axis != value->end() && axis->is_number() && !IsFloatNumber(*axis))
+        {
+            error = std::string("\"terrain\": \"size\" \"") + names[i] + "\": " + axis->dump() + " does not fit float";
+            return false;
+        }
+        // Checked as stored: 1e-50 fits float as 0.
+        const float stored = axis != value->end() && axis->is_number() ? axis->get<float>() : 0.0f;
+        if (!std::isfinite(stored) || stored <= 0.0f)
         {
             error = std::string("\"terrain\": \"size\" needs a positive \"") + names[i] + "\"";
             return false;
         }
-        *axes[i] = axis->get<float>();
+        *axes[i] = stored;
     }
     return true;
 }
@@ -60,19 +67,12 @@ bool FillTerrainDataFromSource(TerrainData& data, const nlohmann::json& terrain,
     if (!ReadSize(terrain, size, error))
         return false;
     const std::string name = heights->get<std::string>();
-    std::string path;
-    if (!JoinPathSafe(sourceFolder, name, path))
+    std::string bytes;
+    if (!ReadSourceFolderFile(sourceFolder, name, bytes, error, kMaxHeightsFileBytes))
     {
-        error = "\"terrain\": \"heights\" must be a relative path without \"..\"";
+        error = "\"terrain\": \"heights\": " + error;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        error = "\"terrain\": " + name + " cannot be read";
-        return false;
-    }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t samples = bytes.size() / 2;
     const int side = int(std::lround(std::sqrt(double(samples))));
     if (bytes.size() % 2 != 0 || size_t(side) * size_t(side) != samples ||
@@ -85,7 +85,7 @@ bool FillTerrainDataFromSource(TerrainData& data, const nlohmann::json& terrain,
     std::vector<float> normalized(samples);
     for (size_t i = 0; i < samples; ++i)
     {
-        const int value = bytes[2 * i] | (bytes[2 * i + 1] << 8);
+        const int value = static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
         if (value > kMaxSampleValue)
         {
             error = "\"terrain\": " + name + " sample " + std::to_string(i % size_t(side)) + ", " +

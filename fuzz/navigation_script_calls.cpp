@@ -2,8 +2,10 @@
 // read from arbitrary bytes: each call is one byte naming it and three
 // floats (NaN, infinities and huge values included), with a crowd step
 // between calls. No call may crash or put a value that is not finite into
-// any member's position or velocity.
+// any member's position or velocity. The three objects go through the
+// quit's teardown, in an order the last byte picks.
 
+#include "fuzz/FuzzQuitTeardown.h"
 #include "fuzz/NavigationFuzzStart.h"
 #include "Runtime/navigation/components/NavMeshAgent.h"
 #include "Runtime/navigation/components/NavMeshObstacle.h"
@@ -16,7 +18,6 @@
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/model/Transform.h"
-#include "Runtime/objects/model/tests/GameObjectTeardown.h"
 
 #include <cmath>
 #include <cstddef>
@@ -37,8 +38,6 @@ T& AddTo(GameObject& object)
     return *static_cast<T*>(
         GetComponentServices().AddComponentUnchecked(object, T::GetClassIDStatic(), nullptr, nullptr));
 }
-
-void Destroy(GameObject& object) { DeactivateAndDestroyWithComponents(object); }
 
 void CheckCrowd()
 {
@@ -72,6 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     NavMeshManager& manager = *GetNavMeshManager();
+    const FuzzQuitTeardown teardown;
     GameObject& walker = *CreateGameObjectWithTransform("walker");
     walker.GetTransformPtr()->SetPosition(Vector3f(9.0f, 0.0f, 1.0f));
     NavMeshAgent& agent = AddTo<NavMeshAgent>(walker);
@@ -108,8 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         manager.Step(0.02f);
         CheckCrowd();
     }
-    Destroy(bridge);
-    Destroy(block);
-    Destroy(walker);
+    teardown.Run(size > 0 ? data[size - 1] : 0);
     return 0;
 }

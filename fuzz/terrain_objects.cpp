@@ -10,9 +10,14 @@
 // alone: resolutions, prototypes whose every field is raw bits (render kinds
 // out of range, NaN sizes and colours), then painted rectangles anywhere
 // (past the edges, negative, at the end of int), layer reads, shortened
-// prototype lists and patch meshes of any kind at raw densities.
+// prototype lists and patch meshes of any kind at raw densities. A read
+// terrain data is awoken as a loaded one is (its stored splat map sides size
+// its maps). Whatever an input leaves goes through the quit's teardown, the
+// collider's game object with its components, in an order the last byte
+// picks.
 
 #include "fuzz/FuzzEngineStart.h"
+#include "fuzz/FuzzQuitTeardown.h"
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -35,6 +40,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +67,25 @@ void Write(T& object)
     transfer.GetCachedWriter().InitWrite(sink);
     object.Transfer(transfer);
     transfer.GetCachedWriter().CompleteWriting();
+}
+
+/// The awake of a loaded asset, whose splat maps are sized from the stored
+/// sides the read kept to 16..2048. At the largest sides, which half the
+/// mutated inputs store, an awake took 30 ms and a run made 32 executions a
+/// second, and at 256 the blend still took most of a run: past 64 a side,
+/// or with more than eight layers (an alpha map and a blend pass each), the
+/// kept sides are checked instead of awoken (the sizing code is the same at
+/// every side).
+void AwakeAsLoaded(TerrainData& data)
+{
+    const SplatDatabase& splats = data.GetSplatDatabase();
+    for (int side : {splats.GetAlphamapResolution(), splats.GetBaseMapResolution()})
+        if (side < SplatDatabase::kMinSplatResolution || side > SplatDatabase::kMaxSplatResolution)
+            std::abort();
+    const bool cheap =
+        splats.GetAlphamapResolution() <= 64 && splats.GetBaseMapResolution() <= 64 && splats.GetLayerCount() <= 8;
+    if (cheap)
+        data.AwakeAfterLoad(kDidLoadFromDisk);
 }
 
 void UseTerrainData(TerrainData& data)
@@ -248,12 +273,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // byte, and in some runs they were most of the corpus and two thirds of
     // the time.
     const bool full = (data[0] & 0xFC) == 0xF4;
+    const FuzzQuitTeardown teardown;
     switch (data[0] % 4)
     {
     case 0:
     {
         TerrainData* terrain = ProduceObject<TerrainData>();
         Read(*terrain, body, length);
+        AwakeAsLoaded(*terrain);
         UseTerrainData(*terrain);
         UseDetails(*terrain, full);
         Write(*terrain);
@@ -268,18 +295,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto* collider = static_cast<TerrainCollider*>(
             GetComponentServices().AddComponentUnchecked(*owner, ClassID(TerrainCollider), nullptr, nullptr));
         Read(*collider, body, length);
+        // The read's owner link may name any object: the load's hierarchy
+        // check refuses a link that does not come back, so the collider
+        // stays its owner's, as a loaded one would.
+        collider->SetGameObjectInternal(owner);
         collider->SetTerrainData(terrain);
         Write(*collider);
-        DestroyObjectAndFree(terrain);
-        collider->Cleanup();
-        owner->MarkBeingDestroyed();
-        for (int i = owner->GetComponentCount(); i-- > 0;)
-        {
-            Component* component = owner->GetComponentPtrAtIndex(i);
-            owner->RemoveComponentAtIndex(i);
-            DestroyObjectAndFree(component);
-        }
-        DestroyObjectAndFree(owner);
         break;
     }
     case 3:
@@ -295,5 +316,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     }
+    teardown.Run(data[size - 1]);
     return 0;
 }

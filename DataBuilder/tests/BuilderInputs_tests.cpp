@@ -1,8 +1,9 @@
 // What the builder makes of hostile inputs, as two tables a new kind of input
 // adds its rows to. The first: every kind of file the builder reads (a
-// texture's image, a cube face, a sprite's texture, a shader text, a source
-// file itself) replaced by a folder, a pipe, a link to /dev/zero, a link out
-// of the source folder, an empty file and a file over the size limit. The
+// texture's image, a cube face, a sprite's texture, a shader text, a
+// terrain's heights, a sound, a source file itself) replaced by a folder, a
+// pipe, a link to /dev/zero, a link out of the source folder, an empty file
+// and a file over its kind's size limit. The
 // second: numbers at the limits of their types in every kind of entry that
 // carries them (fields, meshes, skinned meshes, sprites, rotations, static
 // batches): each build is refused with one report naming the fault, writes
@@ -41,6 +42,8 @@ struct FileKind
     const char* target;
     /// The objects of the one source, or empty when the source itself is the target.
     std::string objects;
+    /// The most bytes the builder reads of the kind.
+    long long limit = kMaxBuilderFileBytes;
 };
 
 const std::vector<FileKind>& FileKinds()
@@ -54,41 +57,47 @@ const std::vector<FileKind>& FileKinds()
          R"({"id": 1, "class": "Sprite", "sprite": {"texture": {"id": 2}}},
             {"id": 2, "class": "Texture2D", "image": {"png": "target.png", "format": "RGBA32"}})"},
         {"shader text", "target.tintora", R"({"id": 1, "class": "Shader", "tintora": "target.tintora"})"},
+        // The samples of the largest heightmap, 4097 x 4097 of two bytes.
+        {"terrain's heights", "target.r16",
+         R"({"id": 1, "class": "TerrainData", "terrain": {"heights": "target.r16", "size": {"x": 1, "y": 1, "z": 1}}})",
+         4097LL * 4097 * 2},
+        {"sound", "target.wav", R"({"id": 1, "class": "AudioClip", "audio": {"file": "target.wav"}})", 128LL << 20},
         {"source file", "target.json", ""},
     };
     return kinds;
 }
 
-/// One way of spoiling a file, and the fault the build must name.
+/// One way of spoiling a file, and the fault the build must name (empty:
+/// the kind's limit, which the file passes).
 struct Spoiling
 {
     const char* what;
-    std::function<void(const std::string& path, const std::string& outside)> make;
+    std::function<void(const std::string& path, const std::string& outside, long long limit)> make;
     const char* fault;
 };
 
 const std::vector<Spoiling>& Spoilings()
 {
     static const std::vector<Spoiling> spoilings = {
-        {"a folder", [](const std::string& path, const std::string&) { fs::create_directories(path); },
+        {"a folder", [](const std::string& path, const std::string&, long long) { fs::create_directories(path); },
          "it is a folder, not a file"},
-        {"a pipe", [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+        {"a pipe", [](const std::string& path, const std::string&, long long) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
          "it is not a regular file"},
         {"a link to /dev/zero",
-         [](const std::string& path, const std::string&) { fs::create_symlink("/dev/zero", path); },
+         [](const std::string& path, const std::string&, long long) { fs::create_symlink("/dev/zero", path); },
          "leads out of the source"},
         {"a link out of the source",
-         [](const std::string& path, const std::string& outside) { fs::create_symlink(outside, path); },
+         [](const std::string& path, const std::string& outside, long long) { fs::create_symlink(outside, path); },
          "leads out of the source"},
         {"one byte over the limit",
-         [](const std::string& path, const std::string&) {
+         [](const std::string& path, const std::string&, long long limit) {
              {
                  std::ofstream{path};
              }
              // Sparse: as large as it says, without the disk.
-             ASSERT_EQ(truncate(path.c_str(), kMaxBuilderFileBytes + 1), 0);
+             ASSERT_EQ(truncate(path.c_str(), off_t(limit + 1)), 0);
          },
-         "more than the 268435456 allowed"},
+         ""},
     };
     return spoilings;
 }
@@ -101,6 +110,10 @@ const char* EmptyFileFault(const FileKind& kind)
         return "target.png is empty";
     if (target == "target.tintora")
         return "target.tintora:1: Parse error";
+    if (target == "target.r16")
+        return "objects.json:1: object 1 (TerrainData): \"terrain\": target.r16 holds 0 bytes";
+    if (target == "target.wav")
+        return "objects.json:1: object 1 (AudioClip): \"audio\": target.wav cannot be decoded: it is empty";
     return "not valid JSON";
 }
 
@@ -150,8 +163,10 @@ TEST_F(BuilderInputs, EveryFileTheBuilderReadsIsRefusedWhenItIsNoFileItCanRead)
             SCOPED_TRACE(std::string(kind.what) + " as " + spoiling.what);
             const std::string name = "row" + std::to_string(row++);
             const std::string sources = WriteSources(name, kind);
-            spoiling.make(JoinPath(sources, kind.target), outside);
-            ExpectBuildRefused(sources, PathOf("data/" + name), spoiling.fault);
+            spoiling.make(JoinPath(sources, kind.target), outside, kind.limit);
+            ExpectBuildRefused(sources, PathOf("data/" + name),
+                               *spoiling.fault != '\0' ? std::string(spoiling.fault)
+                                                        : FormatString("more than the %lld allowed", kind.limit));
         }
         SCOPED_TRACE(std::string(kind.what) + " as an empty file");
         const std::string name = "row" + std::to_string(row++);

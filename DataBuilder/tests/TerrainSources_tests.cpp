@@ -105,8 +105,12 @@ TEST_F(TerrainSources, SamplesThatMakeNoHeightmapAreRefusedWithTheirReason)
         {"no size", SampleFile(flat), R"({"heights": "h.r16"})", "\"size\" must be"},
         {"a flat size", SampleFile(flat), R"({"heights": "h.r16", "size": {"x": 10, "y": 0, "z": 10}})",
          "needs a positive \"y\""},
+        {"a size past the float range", SampleFile(flat), R"({"heights": "h.r16", "size": {"x": 1e39, "y": 1, "z": 1}})",
+         "terrain.json:1: object 1 (TerrainData): \"terrain\": \"size\" \"x\": 1e+39 does not fit float"},
+        {"a size a float holds as 0", SampleFile(flat),
+         R"({"heights": "h.r16", "size": {"x": 10, "y": 1e-50, "z": 10}})", "needs a positive \"y\""},
         {"a missing file", SampleFile(flat), R"({"heights": "gone.r16", "size": {"x": 10, "y": 10, "z": 10}})",
-         "gone.r16 cannot be read"},
+         "\"heights\": 'gone.r16': there is no such file"},
         {"an unknown key", SampleFile(flat), R"({"heights": "h.r16", "scale": 2})", "unknown key \"scale\""},
     };
     int index = 0;
@@ -123,4 +127,42 @@ TEST_F(TerrainSources, SamplesThatMakeNoHeightmapAreRefusedWithTheirReason)
     WriteText(JoinPath(sources, "terrain.json"),
               R"({"objects": [{"id": 1, "class": "Texture2D", "terrain": {"heights": "h.r16"}}]})");
     ExpectBuildRefused(sources, PathOf("refused-texture-data"), "\"terrain\" is only for a TerrainData");
+}
+
+// The splat maps' stored sides, which the player's awake would size its
+// maps from: the builder takes what the setters take and refuses the rest.
+TEST_F(TerrainSources, StoredSplatResolutionsOutsideTheSettersRangeAreRefused)
+{
+    const struct
+    {
+        const char* splats;
+        /// Empty: the build succeeds.
+        const char* fault;
+    } cases[] = {
+        {R"({"m_BaseMapResolution": 40000})",
+         "terrain.json:1: object 1 (TerrainData): m_SplatDatabase.m_BaseMapResolution is 40000; it takes 16 to 2048"},
+        {R"({"m_BaseMapResolution": 2147483647})", "m_SplatDatabase.m_BaseMapResolution is 2147483647"},
+        {R"({"m_AlphamapResolution": 15})", "m_SplatDatabase.m_AlphamapResolution is 15"},
+        {R"({"m_AlphamapResolution": -1})", "m_SplatDatabase.m_AlphamapResolution is -1"},
+        {R"({"m_AlphamapResolution": 2048, "m_BaseMapResolution": 16})", ""},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.splats);
+        const std::string sources = PathOf("splats-" + std::to_string(index));
+        WriteText(JoinPath(sources, "terrain.json"),
+                  std::string(R"({"file": "terrain", "objects": [{"id": 1, "class": "TerrainData", "fields": )"
+                              R"({"m_Name": "Small", "m_SplatDatabase": )") +
+                      c.splats + "}}]}");
+        const std::string data = PathOf("splats-data-" + std::to_string(index++));
+        if (*c.fault != '\0')
+        {
+            ExpectBuildRefused(sources, data, c.fault);
+            continue;
+        }
+        BuildLogCapture log;
+        EXPECT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
+        EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+    }
 }

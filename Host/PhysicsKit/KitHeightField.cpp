@@ -10,6 +10,7 @@
 // diagonal the terrain draws and interpolates on.
 
 #include "KitInternal.h"
+#include "KitFieldTerrain.h"
 #include "KitRaycast.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -194,7 +195,7 @@ void KitSDK::releaseHeightField(NxHeightField& heightField)
 btCollisionShape* KitMakeHeightFieldShape(const KitShapeCore& core)
 {
     const KitHeightField& field = *core.heightField;
-    auto* terrain = new btHeightfieldTerrainShape(static_cast<int>(field.rows), static_cast<int>(field.columns),
+    auto* terrain = new KitFieldTerrain(static_cast<int>(field.rows), static_cast<int>(field.columns),
                                                   field.bulletHeights.data(), core.heightScale, 0.0f,
                                                   kTopOfRange * core.heightScale, 1, true);
     terrain->setLocalScaling(btVector3(core.rowScale, 1.0f, core.columnScale));

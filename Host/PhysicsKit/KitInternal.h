@@ -572,6 +572,8 @@ private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
     const KitScene& m_Scene;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_PolyhedronOnField;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_RoundOnField;
     /// Set by the step for the one needsCollision its pair asks next.
     bool m_PairKept = false;
 };
@@ -933,3 +935,14 @@ KitTriangleMesh* KitReadTriangleMesh(const NxStream& stream);
 /// Jacobi diagonalisation of a symmetric tensor, as Bullet's compound does it:
 /// the principal axes (columns of rotation) and the moments.
 void KitPrincipalAxes(const btMatrix3x3& tensor, btMatrix3x3& rotation, btVector3& moments);
+
+/// A contact on a height field's triangle (the field is side B) made again
+/// from the triangle under the body's deepest point: its face normal, that
+/// point, the depth below the face's plane (KitHeightField.cpp).
+void KitFieldContact(btManifoldPoint& point, const btCollisionObjectWrapper& body,
+                     const btCollisionObjectWrapper& triangle);
+
+/// The dispatcher's algorithms for a box or hull and for a sphere or
+/// capsule on a field (KitFieldContacts.cpp).
+btCollisionAlgorithmCreateFunc* KitMakePolyhedronOnFieldCreateFunc();
+btCollisionAlgorithmCreateFunc* KitMakeRoundOnFieldCreateFunc();

@@ -82,30 +82,6 @@ void SwapSides(btManifoldPoint& point)
     point.m_normalWorldOnB = -point.m_normalWorldOnB;
 }
 
-// A field's triangle pushes along its face normal: at the edge between two
-// flat triangles Bullet's closest-feature normal leans sideways and would
-// roll a resting body off. The point on the body stays; the distance is
-// taken along the face normal. The field is side B here.
-void UseFaceNormal(btManifoldPoint& point, const btCollisionObjectWrapper& field)
-{
-    const auto& triangle = *static_cast<const btTriangleShape*>(field.getCollisionShape());
-    const btTransform& pose = field.getWorldTransform();
-    const btVector3 v0 = pose(triangle.m_vertices1[0]);
-    btVector3 normal = pose.getBasis() * (triangle.m_vertices1[1] - triangle.m_vertices1[0])
-                                             .cross(triangle.m_vertices1[2] - triangle.m_vertices1[0]);
-    if (normal.length2() <= SIMD_EPSILON)
-        return;
-    normal.normalize();
-    // Up in the field's frame is the side a body stands on.
-    if (normal.dot(pose.getBasis().getColumn(1)) < 0.0f)
-        normal = -normal;
-    const btScalar distance = (point.m_positionWorldOnA - v0).dot(normal);
-    point.m_normalWorldOnB = normal;
-    point.m_distance1 = distance;
-    point.m_positionWorldOnB = point.m_positionWorldOnA - normal * distance;
-    point.m_localPointB = field.getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnB);
-}
-
 // Materials are applied per contact, by the two shapes' materials; the higher
 // combine mode wins. Smooth-sphere meshes bend contact normals off inner edges.
 bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int part0, int index0,
@@ -141,7 +117,7 @@ bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrappe
         {
             if (side == 0)
                 SwapSides(point);
-            UseFaceNormal(point, *wrapper);
+            KitFieldContact(point, side == 0 ? *wrapper1 : *wrapper0, *wrapper);
             if (side == 0)
                 SwapSides(point);
             continue;

@@ -50,6 +50,18 @@ KitDispatcher::KitDispatcher(btCollisionConfiguration* configuration, const KitS
     : btCollisionDispatcher(configuration), m_Scene(scene)
 {
     setNearCallback(&KitDispatcher::NearCallback);
+    m_PolyhedronOnField.reset(KitMakePolyhedronOnFieldCreateFunc());
+    for (int polyhedron : {BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE})
+    {
+        registerCollisionCreateFunc(polyhedron, TERRAIN_SHAPE_PROXYTYPE, m_PolyhedronOnField.get());
+        registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, polyhedron, m_PolyhedronOnField.get());
+    }
+    m_RoundOnField.reset(KitMakeRoundOnFieldCreateFunc());
+    for (int round : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE})
+    {
+        registerCollisionCreateFunc(round, TERRAIN_SHAPE_PROXYTYPE, m_RoundOnField.get());
+        registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, round, m_RoundOnField.get());
+    }
 }
 
 void KitDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

@@ -354,6 +354,28 @@ void DeleteObjectsByInstanceID(const int* instanceIDs, int count)
     list.DeleteObjects();
 }
 
+void DestroyListedObjects(const std::vector<int>& instanceIDs)
+{
+    for (int id : instanceIDs)
+    {
+        Object* object = Object::FindObjectByInstanceID(id);
+        if (object == nullptr)
+            continue;
+        // The list's order is the object table's: a component freed on its
+        // own left its game object (and the destroy of that object's
+        // hierarchy, later in the list) pointing at freed memory.
+        if (object->IsDerivedFromClassID(ClassID(Component)))
+        {
+            if (GameObject* owner = static_cast<Component*>(object)->GetGameObjectPtr())
+                object = owner;
+        }
+        if (object->IsDerivedFromClassID(ClassID(GameObject)))
+            DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
+        else
+            DestroyObjectAndFree(object);
+    }
+}
+
 void DestroyObjectImmediately(Object* object, bool force)
 {
     if (object == nullptr)

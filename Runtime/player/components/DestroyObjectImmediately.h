@@ -4,6 +4,7 @@
 // callbacks, activation or destruction are under way. Main thread only.
 
 #include <string>
+#include <vector>
 
 class Component;
 class GameObject;
@@ -24,6 +25,11 @@ std::string GetComponentDisplayName(Component& component);
 void DestroyGameObjectHierarchy(GameObject& gameObject);
 /// Frees each object of the array that is in memory now (nothing is loaded).
 void DeleteObjectsByInstanceID(const int* instanceIDs, int count);
+/// The engine's end: destroys each listed object still alive, in the list's
+/// order (an earlier one may have taken it along). A game object goes with
+/// its hierarchy, a component with its game object, so that no order of the
+/// list leaves anything pointing at what it freed.
+void DestroyListedObjects(const std::vector<int>& instanceIDs);
 
 /// Called with each game object about to be destroyed; null for none.
 using GameObjectDestroyHook = void (*)(GameObject& gameObject);

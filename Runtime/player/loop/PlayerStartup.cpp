@@ -90,22 +90,6 @@ std::vector<int> CollectObjectIDs(int classID, Filter filter)
     return ids;
 }
 
-/// Destroys each listed object that is still alive (an earlier one may have
-/// taken it along); game objects go with their hierarchy.
-void DestroyListedObjects(const std::vector<int>& ids)
-{
-    for (int id : ids)
-    {
-        Object* object = Object::FindObjectByInstanceID(id);
-        if (object == nullptr)
-            continue;
-        if (object->IsDerivedFromClassID(ClassID(GameObject)))
-            DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
-        else
-            DestroyObjectAndFree(object);
-    }
-}
-
 /// Script assets of an asset file, loaded and bound to their classes here:
 /// the loading thread reads a script behaviour into its script's class and
 /// may not bind a class itself, so a level read there finds its scripts bound.

@@ -96,6 +96,21 @@ void DetailCameraRenderer::Erase(PatchCache& cache, PatchCache::iterator entry)
     cache.erase(entry);
 }
 
+template <class Predicate>
+void DetailCameraRenderer::EraseIf(Predicate predicate)
+{
+    for (PatchCache& cache : m_Caches)
+    {
+        for (auto entry = cache.begin(); entry != cache.end();)
+        {
+            auto next = std::next(entry);
+            if (predicate(entry->second))
+                Erase(cache, entry);
+            entry = next;
+        }
+    }
+}
+
 void DetailCameraRenderer::ClearCache()
 {
     for (PatchCache& cache : m_Caches)
@@ -121,16 +136,7 @@ void DetailCameraRenderer::RemoveDirtyPatches()
     if (data == nullptr || DropCachesOfAnOldGrid())
         return;
     const DetailDatabase& details = data->GetDetailDatabase();
-    for (PatchCache& cache : m_Caches)
-    {
-        for (auto entry = cache.begin(); entry != cache.end();)
-        {
-            auto next = std::next(entry);
-            if (details.IsPatchDirty(entry->second.patchX, entry->second.patchY))
-                Erase(cache, entry);
-            entry = next;
-        }
-    }
+    EraseIf([&details](const DetailPatchCacheEntry& entry) { return details.IsPatchDirty(entry.patchX, entry.patchY); });
 }
 
 void DetailCameraRenderer::Cleanup()
@@ -167,13 +173,28 @@ DetailPatchCacheEntry& DetailCameraRenderer::GetOrCreatePatch(int x, int y, int 
 
 void DetailCameraRenderer::UpdateVisibility(int x, int y, const PatchRange& range, const Vector3f& local,
                                             float maxDistanceSqr, const Plane* planes, bool billboards,
-                                            float density, bool collect)
+                                            float density, bool collect, int& budget)
 {
     TerrainData* data = m_TerrainData;
-    if (data->GetDetailDatabase().IsPatchEmpty(x, y))
+    const DetailDatabase& details = data->GetDetailDatabase();
+    if (details.IsPatchEmpty(x, y))
         return;
+    const int key = x + y * details.GetPatchCount();
     for (int kind = billboards ? 0 : 1; kind < kRenderKinds; ++kind)
     {
+        PatchCache& cache = m_Caches[kind];
+        const auto cached = cache.find(key);
+        const bool built = cached != cache.end() && cached->second.built;
+        const int vertices = !built ? details.CountPatchVertices(x, y, DetailRenderKind(kind), density)
+                             : cached->second.mesh != nullptr ? int(cached->second.mesh->GetVertexCount())
+                                                              : 0;
+        if (vertices > budget)
+        {
+            if (cached != cache.end())
+                Erase(cache, cached);
+            continue;
+        }
+        budget -= vertices;
         DetailPatchCacheEntry& entry = GetOrCreatePatch(x, y, m_LightmapIndex, DetailRenderKind(kind), density);
         if (entry.mesh == nullptr || (!collect && !range.Contains(x, y)))
         {
@@ -252,25 +273,29 @@ void DetailCameraRenderer::Render(Camera& camera, float viewDistance, int layer,
     const float maxDistanceSqr = viewDistance * viewDistance;
     const PatchRange all{0, count - 1, 0, count - 1};
     const PatchRange& visited = collect ? range : all;
+    // Out of the range, a patch's meshes go before the budget is shared:
+    // they would keep another budget's worth of vertices until the end.
+    if (collect)
+        EraseIf([&range](const DetailPatchCacheEntry& entry) { return !range.Contains(entry.patchX, entry.patchY); });
+    // Nearest first, by the patch centre's distance across the ground.
+    const float patchX = m_TerrainSize.x / p, patchZ = m_TerrainSize.z / p;
+    m_Visits.clear();
     for (int y = visited.firstY; y <= visited.lastY; ++y)
         for (int x = visited.firstX; x <= visited.lastX; ++x)
-            UpdateVisibility(x, y, range, local, maxDistanceSqr, planes, billboards, density, collect);
+        {
+            const float dx = (float(x) + 0.5f) * patchX - local.x, dz = (float(y) + 0.5f) * patchZ - local.z;
+            m_Visits.push_back({dx * dx + dz * dz, x, y});
+        }
+    std::stable_sort(m_Visits.begin(), m_Visits.end(),
+                     [](const PatchVisit& a, const PatchVisit& b) { return a.distanceSqr < b.distanceSqr; });
+    int budget = kMaxDetailVertices;
+    for (const PatchVisit& visit : m_Visits)
+        UpdateVisibility(visit.x, visit.y, range, local, maxDistanceSqr, planes, billboards, density, collect, budget);
 
     // Patches that left the range go before the queue: queued, their
     // renderers would only hold a slot and hear their mesh's end.
     if (collect)
-    {
-        for (PatchCache& cache : m_Caches)
-        {
-            for (auto entry = cache.begin(); entry != cache.end();)
-            {
-                auto next = std::next(entry);
-                if (entry->second.lastUsed < m_Frame)
-                    Erase(cache, entry);
-                entry = next;
-            }
-        }
-    }
+        EraseIf([this](const DetailPatchCacheEntry& entry) { return entry.lastUsed < m_Frame; });
 
     Vector3f right, up;
     CameraDirections(*transform, right, up);

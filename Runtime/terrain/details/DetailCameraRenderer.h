@@ -4,7 +4,9 @@
 // tested against the view distance and the frustum by its bounds and queued
 // as an intermediate renderer with the kind's material and the waving
 // grass's values. The three materials and the patch meshes are its own, and
-// the engine's end may destroy them before it.
+// the engine's end may destroy them before it. The meshes share one vertex
+// budget, given to the patches nearest the camera first: a patch past it is
+// neither built nor drawn.
 
 #include "Runtime/camera/rendertextures/PoolAllocator.h"
 #include "Runtime/core/geometry/AABB.h"
@@ -13,10 +15,12 @@
 #include "Runtime/objects/model/OwnedObject.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
+#include "Runtime/terrain/details/DetailDatabase.h"
 #include "Runtime/terrain/details/DetailPrototype.h"
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/shaders/material/Material.h"
@@ -40,6 +44,12 @@ class DetailCameraRenderer
 {
 public:
     static constexpr int kRenderKinds = 3;
+    /// The most vertices the cached meshes of one camera hold together.
+    /// Twenty full patch meshes: a view distance of grass seldom covers more
+    /// than a few dense patches, and a fine grid of full patches (a thousand
+    /// patches of three kinds) would otherwise keep 150 million vertices,
+    /// gigabytes; a million stays within tens of megabytes.
+    static constexpr int kMaxDetailVertices = 20 * DetailDatabase::kMaxPatchMeshVertices;
     using PatchCache = std::map<int, DetailPatchCacheEntry, std::less<int>,
                                 MemPoolAllocator<std::pair<const int, DetailPatchCacheEntry>>>;
 
@@ -76,17 +86,29 @@ private:
         int firstX, lastX, firstY, lastY;
         bool Contains(int x, int y) const { return x >= firstX && x <= lastX && y >= firstY && y <= lastY; }
     };
+    /// budget is what is left of kMaxDetailVertices this frame; a patch's
+    /// meshes take from it, and one that does not fit goes.
     void UpdateVisibility(int x, int y, const PatchRange& range, const Vector3f& local, float maxDistanceSqr,
-                          const Plane* planes, bool billboards, float density, bool collect);
+                          const Plane* planes, bool billboards, float density, bool collect, int& budget);
     void FillPropertyBlock(DetailRenderKind kind, const Vector3f& local, float viewDistance, const Vector3f& right,
                            const Vector3f& up);
     void Erase(PatchCache& cache, PatchCache::iterator entry);
+    template <class Predicate>
+    void EraseIf(Predicate predicate);
     /// Drops every cache when the database's patch grid was made anew since
     /// they were built (it tells its users nothing): their keys and patches
     /// name patches of the old grid. True when it dropped them.
     bool DropCachesOfAnOldGrid();
 
+    /// A patch in the order of the frame's visits.
+    struct PatchVisit
+    {
+        float distanceSqr;
+        int x, y;
+    };
+
     OwnedObject<Material> m_Materials[kRenderKinds];
+    std::vector<PatchVisit> m_Visits;
     PPtr<TerrainData> m_TerrainData;
     Vector3f m_TerrainSize{0.0f, 0.0f, 0.0f};
     int m_LightmapIndex;

@@ -86,6 +86,9 @@ public:
     /// owns the mesh. Reseeds the database's random state.
     Mesh* BuildMesh(int patchX, int patchY, const Vector3f& terrainSize, int lightmapIndex, DetailRenderKind kind,
                     float density);
+    /// The vertices BuildMesh would give patch (x, y) of the kind at the
+    /// density (0 for a patch outside the grid), without building it.
+    int CountPatchVertices(int patchX, int patchY, DetailRenderKind kind, float density) const;
     /// The count pass of BuildMesh.
     void ComputeVertexAndTriangleCount(const DetailPatch& patch, DetailRenderKind kind, float density,
                                        int& vertexCount, int& indexCount) const;

@@ -138,6 +138,17 @@ void DetailDatabase::ComputeVertexAndTriangleCount(const DetailPatch& patch, Det
     }
 }
 
+int DetailDatabase::CountPatchVertices(int patchX, int patchY, DetailRenderKind kind, float density) const
+{
+    if (patchX < 0 || patchY < 0 || patchX >= m_PatchCount || patchY >= m_PatchCount)
+        return 0;
+    density = density > 0.0f ? std::min(density, 1.0f) : 0.0f;
+    int vertexCount = 0, indexCount = 0;
+    ComputeVertexAndTriangleCount(m_Patches[size_t(patchX + patchY * m_PatchCount)], kind, density, vertexCount,
+                                  indexCount);
+    return indexCount == 0 ? 0 : vertexCount;
+}
+
 Mesh* DetailDatabase::BuildMesh(int patchX, int patchY, const Vector3f& terrainSize, int, DetailRenderKind kind,
                                 float density)
 {

@@ -9,8 +9,8 @@
 
 namespace
 {
-constexpr int kMinSplatResolution = 16;
-constexpr int kMaxSplatResolution = 2048;
+constexpr int kMinSplatResolution = SplatDatabase::kMinSplatResolution;
+constexpr int kMaxSplatResolution = SplatDatabase::kMaxSplatResolution;
 constexpr int kRuntimeHideFlags = 13;
 constexpr int kClampWrapMode = 1;
 const ColorRGBA32 kWhiteTexel(255, 255, 255, 255);
@@ -24,6 +24,21 @@ size_t AlphaMapsFor(size_t layers)
 int SplatDatabase::OwnerID() const
 {
     return m_Owner != nullptr ? m_Owner->GetInstanceID() : 0;
+}
+
+void SplatDatabase::KeepStoredResolutionsInRange()
+{
+    const auto keep = [this](int& resolution, const char* name) {
+        const int kept = std::clamp(resolution, kMinSplatResolution, kMaxSplatResolution);
+        if (kept == resolution)
+            return;
+        WarningStringObject(FormatString("The terrain's stored %s %d is outside %d to %d: %d is used.", name,
+                                         resolution, kMinSplatResolution, kMaxSplatResolution, kept),
+                            OwnerID());
+        resolution = kept;
+    };
+    keep(m_AlphamapResolution, "alphamap resolution");
+    keep(m_BaseMapResolution, "base map resolution");
 }
 
 ColorRGBAf SplatDatabase::FreshAlphaColour(size_t index)

@@ -16,6 +16,10 @@ class TerrainData;
 class SplatDatabase
 {
 public:
+    /// The side of an alpha map and of the base map, in texels.
+    static constexpr int kMinSplatResolution = 16;
+    static constexpr int kMaxSplatResolution = 2048;
+
     /// The base map goes with the database (unless the engine's end took it
     /// first); the alpha maps are assets and stay.
     explicit SplatDatabase(TerrainData* owner) : m_Owner(owner) {}
@@ -63,6 +67,8 @@ public:
         transfer.Transfer(m_AlphaTextures, "m_AlphaTextures");
         transfer.Transfer(m_AlphamapResolution, "m_AlphamapResolution");
         transfer.Transfer(m_BaseMapResolution, "m_BaseMapResolution");
+        if constexpr (TransferFunction::IsReading())
+            KeepStoredResolutionsInRange();
     }
 
 private:
@@ -72,6 +78,10 @@ private:
     static ColorRGBAf FreshAlphaColour(size_t index);
     void AppendAlphaTexturesUpTo(size_t count);
     int OwnerID() const;
+    /// A read resolution goes to the setters' range, with a warning: the
+    /// awake sizes the maps from them (2^31 texels a side, or 40000 taking
+    /// gigabytes, came from a file as easily as 512).
+    void KeepStoredResolutionsInRange();
 
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;

@@ -489,3 +489,66 @@ TEST_F(DetailCameraRendererTest, ItsMaterialsAndMeshesGoOnceWhetherTheEnginesEnd
             EXPECT_EQ(Object::FindObjectByInstanceID(id), nullptr) << "object " << id;
     }
 }
+
+// Every sample painted full on every kind: the grid's meshes (64 patches of
+// three kinds, each at the mesh's vertex limit) hold far more than one
+// camera's budget. The cached meshes keep within it, the patch under the
+// camera has all its kinds, and the patches built are the nearest: none lies
+// farther than a painted patch of the same kind left out. The camera goes
+// from the middle to a corner, whose nearest patches replace the middle's.
+TEST_F(DetailCameraRendererTest, FullPatchesShareOneVertexBudgetNearestFirst)
+{
+    const std::vector<int> full(64 * 64, 255);
+    for (int layer = 0; layer < 3; ++layer)
+        details().SetLayers(0, 0, 64, 64, layer, full.data());
+    const struct
+    {
+        const char* name;
+        bool collect;
+        Vector3f local;
+    } cases[] = {{"collecting, over the middle", true, {64.0f, 20.0f, 64.0f}},
+                 {"collecting, then over a corner", true, {4.0f, 20.0f, 124.0f}},
+                 {"keeping all, over the middle", false, {64.0f, 20.0f, 64.0f}},
+                 {"keeping all, then over a corner", false, {4.0f, 20.0f, 124.0f}}};
+    std::unique_ptr<DetailCameraRenderer> renderer;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (std::strstr(c.name, "then") == nullptr)
+            renderer = std::make_unique<DetailCameraRenderer>(data.data, kTerrainPosition, -1);
+        Camera& camera = MakeCamera({c.local + kTerrainPosition, 0.0f, 90.0f});
+        renderer->Render(camera, 300.0f, 0, 1.0f, c.collect);
+        camera.GetIntermediateRenderers().Clear(0);
+        cameratest::DestroyCamera(camera);
+
+        const auto distance = [&](int x, int y) {
+            const float dx = (float(x) + 0.5f) * 16.0f - c.local.x, dz = (float(y) + 0.5f) * 16.0f - c.local.z;
+            return dx * dx + dz * dz;
+        };
+        long long cached = 0;
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            float farthestBuilt = 0.0f, nearestLeft = std::numeric_limits<float>::infinity();
+            const auto& cache = renderer->GetCache(DetailRenderKind(kind));
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                {
+                    const auto entry = cache.find(x + 8 * y);
+                    if (entry != cache.end() && entry->second.mesh != nullptr)
+                    {
+                        cached += entry->second.mesh->GetVertexCount();
+                        farthestBuilt = std::max(farthestBuilt, distance(x, y));
+                    }
+                    else
+                        nearestLeft = std::min(nearestLeft, distance(x, y));
+                }
+            const int underX = int(c.local.x / 16.0f), underY = int(c.local.z / 16.0f);
+            const auto under = cache.find(underX + 8 * underY);
+            EXPECT_TRUE(under != cache.end() && under->second.mesh != nullptr) << "kind " << kind;
+            EXPECT_LE(farthestBuilt, nearestLeft) << "kind " << kind;
+            EXPECT_LT(nearestLeft, std::numeric_limits<float>::infinity()) << "kind " << kind << ": the budget left none out";
+        }
+        EXPECT_LE(cached, DetailCameraRenderer::kMaxDetailVertices);
+        EXPECT_GT(cached, DetailCameraRenderer::kMaxDetailVertices - 3 * DetailDatabase::kMaxPatchMeshVertices);
+    }
+}

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -286,4 +288,57 @@ TEST(TerrainData, ALoadedAssetAwakesWithAlphaMapsForItsLayersAndABaseMap)
     DestroyObjectAndFree(alpha);
     data->RemoveUser(&user);
     terraintest::DestroyListeningObject(user);
+}
+
+// The splat maps' sides as a file stores them, outside what the setters
+// take: the read keeps them to 16..2048 with a warning, and the awake blends
+// a base map of the kept side (2^31 a side failed at load, 40000 took
+// gigabytes).
+TEST(TerrainData, StoredSplatResolutionsOutsideTheSettersRangeAreKeptToIt)
+{
+    // Sides no other field holds, found in the written record.
+    TerrainDataHolder fresh;
+    fresh->GetSplatDatabase().SetAlphamapResolution(31);
+    fresh->GetSplatDatabase().SetBaseMapResolution(29);
+    const serializetest::Bytes written =
+        serializetest::WriteWith([&](BinaryWriteTransfer& transfer) { fresh->VirtualTransferWrite(transfer); });
+    const std::int32_t pair[2] = {31, 29};
+    const auto at = std::search(written.begin(), written.end(), reinterpret_cast<const unsigned char*>(pair),
+                                reinterpret_cast<const unsigned char*>(pair) + sizeof(pair));
+    ASSERT_NE(at, written.end());
+    const std::ptrdiff_t offset = at - written.begin();
+
+    const struct
+    {
+        std::int32_t alphamap, baseMap;
+        int keptAlphamap, keptBaseMap;
+        const char* warning;
+    } cases[] = {
+        {512, 40000, 512, 2048, "stored base map resolution 40000 is outside 16 to 2048: 2048 is used"},
+        {512, 2147483647, 512, 2048, "stored base map resolution 2147483647"},
+        {512, -7, 512, 16, "stored base map resolution -7"},
+        {0, 64, 16, 64, "stored alphamap resolution 0"},
+        {2147483647, 64, 2048, 64, "stored alphamap resolution 2147483647"},
+        {2048, 16, 2048, 16, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.alphamap << " and " << c.baseMap);
+        serializetest::Bytes bytes = written;
+        std::memcpy(&bytes[size_t(offset)], &c.alphamap, 4);
+        std::memcpy(&bytes[size_t(offset) + 4], &c.baseMap, 4);
+        TerrainDataHolder data;
+        testsupport::LogCapture log;
+        EXPECT_EQ(Read(*data, bytes), bytes.size());
+        data->AwakeAfterLoad(kDidLoadFromDisk);
+        SplatDatabase& splats = data->GetSplatDatabase();
+        EXPECT_EQ(splats.GetAlphamapResolution(), c.keptAlphamap);
+        EXPECT_EQ(splats.GetBaseMapResolution(), c.keptBaseMap);
+        ASSERT_NE(splats.GetBasemap(), nullptr);
+        EXPECT_EQ(splats.GetBasemap()->GetDataWidth(), c.keptBaseMap);
+        if (c.warning != nullptr)
+            EXPECT_TRUE(log.Contains(c.warning));
+        else
+            EXPECT_EQ(log.Count(), 0u);
+    }
 }

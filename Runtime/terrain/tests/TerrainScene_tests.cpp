@@ -401,3 +401,19 @@ TEST_F(TerrainScene, TerrainComponentsKeepTheirSettingsFollowEnablingAndRefuseSt
     const size_t missing = player.output.find("Unable to find shaders used for the terrain engine");
     EXPECT_EQ(missing, std::string::npos) << player.output.substr(missing > 3000 ? missing - 3000 : 0, 3500);
 }
+
+// A terrain whose trees a camera draws, and a script's quit: the trees'
+// imposter camera outlives the level's objects, and the quit's teardown
+// destroys the remaining objects in the object table's order, its
+// components among them. Each goes once, with nothing read after it is
+// freed: the run ends with code 0 and no report.
+TEST(TerrainTreesQuit, AQuitWithTheTreesImposterCameraAliveTearsDownCleanly)
+{
+    testsupport::TempFolder folder;
+    const ShellTests::RunResult run = PhysicsSceneTests::RunSceneInPlayer(
+        folder / "work", VELTO_TERRAIN_TREES_QUIT_SCENE, "TreesQuitScripts.dll", {"TreesQuit.cs"}, "-frames 200");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("trees quit asked"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("no allocator owns"), std::string::npos) << run.output;
+}
