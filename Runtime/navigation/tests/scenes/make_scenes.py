@@ -20,6 +20,9 @@ terrain  2 x 2 tiles of flat ground at 10 m with the height-mesh bit, laid
          over the terrain tests' hills, whose heights complete it.
 doorway  two rooms joined by a door and an island behind a jump, for the
          player scene of the same name.
+linked   the doorway with 300 more links between the same two points of
+         one tile, so their ends are more than the tile's ground vertices;
+         their end is off the ground, where connecting leaves it.
 
 The doorway and the field are also written as data builder sources of their
 NavMesh assets, and player_scenes.py makes the player's scene folders over
@@ -128,12 +131,20 @@ def doorway():
     return player_scenes.doorway_bake(AGENT)
 
 
+def linked():
+    description = player_scenes.doorway_bake(AGENT)
+    crowded = {"start": [4.0, 0.0, 18.5], "end": [12.0, 0.0, 30.5], "radius": 0.5}
+    description["links"] = description["links"] + [dict(crowded, bidirectional=k % 2 == 1) for k in range(300)]
+    return description
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     with_source = ("maze", "field", "doorway")
     for name, make in (("maze", maze), ("field", field), ("layered", layered), ("halves", halves),
-                       ("quarters", quarters), ("terrain", terrain), ("doorway", doorway)):
+                       ("quarters", quarters), ("terrain", terrain), ("doorway", doorway),
+                       ("linked", linked)):
         description = os.path.join(out, name + ".bake.json")
         with open(description, "w") as handle:
             json.dump(make(), handle, indent=1)
