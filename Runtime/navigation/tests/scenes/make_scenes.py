@@ -18,6 +18,7 @@ quarters two tiles whose border cells are shifted by a quarter of the
          wider one, so a narrow edge covers the middle half of a wide one.
 terrain  2 x 2 tiles of flat ground at 10 m with the height-mesh bit, laid
          over the terrain tests' hills, whose heights complete it.
+room     (geometry_scenes.py) baked from its colliders' geometry.
 doorway  two rooms joined by a door and an island behind a jump, for the
          player scene of the same name.
 linked   the doorway with 300 more links between the same two points of
@@ -38,7 +39,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import player_scenes  # noqa: E402  (beside this script)
+import geometry_scenes  # noqa: E402  (beside this script)
+import player_scenes  # noqa: E402
 
 BAKER = os.path.join(HERE, "..", "..", "..", "..", "tools", "navmesh-bake")
 AGENT = {"radius": 0.5, "height": 2.0, "climb": 0.4}
@@ -149,8 +151,14 @@ def main():
         with open(description, "w") as handle:
             json.dump(make(), handle, indent=1)
         extra = ["--source", os.path.join(out, name + ".source.json"), "--name", name] if name in with_source else []
-        subprocess.run([sys.executable, BAKER, description, "--tiles", os.path.join(out, name + ".navtiles"),
+        subprocess.run([sys.executable, BAKER, "--grid", description, "--tiles", os.path.join(out, name + ".navtiles"),
                         "--polygons", os.path.join(out, name + ".polygons.json")] + extra, check=True)
+    geometry_scenes.write(out)
+    for name in ("room",):
+        subprocess.run([sys.executable, BAKER, os.path.join(out, name + ".bake.json"),
+                        "--scene", os.path.join(out, name + ".scene.json"),
+                        "--tiles", os.path.join(out, name + ".navtiles"),
+                        "--polygons", os.path.join(out, name + ".polygons.json")], check=True)
     player_scenes.doorway(os.path.join(out, "doorway"), os.path.join(out, "doorway.source.json"),
                           os.path.join(out, "doorway.json"))
     player_scenes.crowd(os.path.join(out, "crowd"), os.path.join(out, "field.source.json"),
