@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """tools/navmesh-bake over descriptions it must refuse and over links that
-share their ends.
+share their ends, in both its modes (the geometry bake and --grid).
 
 Every refused description (a table: what is changed in a small valid one)
 ends within 10 s and 1 GB with exit status 1 and a message naming the file
 and the field, never a traceback. A tile's links, however many share a
 place, have their ends as the tile's last vertices, two a link in link
 order, and no ground polygon uses them: the tile set is read back here
-from its bytes, not from the bake's own listing."""
+from its bytes, not from the bake's own listing. The geometry bake of the
+room scene gives the same bytes twice."""
 
 import copy
 import json
@@ -83,16 +84,30 @@ CASES = [
 ]
 
 
+# Refused by the geometry bake only (its own settings, a grid-only field).
+GEOMETRY_CASES = [
+    ("agent slope NaN", changed(agent__slope=float("nan")), "agent.slope"),
+    ("agent slope past upright", changed(agent__slope=120), "agent.slope"),
+    ("a cell height of 0", changed(cell_height=0), "cell_height"),
+    ("an edge error of a word", changed(edge_error="far"), "edge_error"),
+    ("a cell that does not divide the tile", changed(cell=3), "cell: 3"),
+    ("a grid-only field", changed(jitter=0.1), "jitter: only the grid bake"),
+    ("no walkable ground", changed(boxes=[]), "no walkable ground"),
+]
+
+HERE_SCENES = os.path.join(HERE, "..", "..", "Runtime", "navigation", "tests", "scenes")
+
+
 def limit_memory():
     resource.setrlimit(resource.RLIMIT_AS, (MEMORY, MEMORY))
 
 
-def run_bake(path, folder):
+def run_bake(path, folder, mode=(), out="out.navtiles"):
     """The bake's result and seconds; a bake past the time limit is stopped
     and answers status -1."""
     started = time.monotonic()
     try:
-        result = subprocess.run([sys.executable, BAKER, path, "--tiles", os.path.join(folder, "out.navtiles")],
+        result = subprocess.run([sys.executable, BAKER, path, "--tiles", os.path.join(folder, out)] + list(mode),
                                 capture_output=True, text=True, errors="replace", timeout=SECONDS,
                                 preexec_fn=limit_memory)
     except subprocess.TimeoutExpired:
@@ -100,20 +115,21 @@ def run_bake(path, folder):
     return result, time.monotonic() - started
 
 
-def refused_cases(folder):
-    for what, make, field in CASES:
+def refused_cases(folder, mode, cases):
+    for what, make, field in cases:
+        what = "%s (%s)" % (what, " ".join(mode) or "geometry")
         path = os.path.join(folder, "case.json")
         content = make(copy.deepcopy(BASE))
         with open(path, "wb") as out:
             out.write(content.encode("latin-1") if "\xff" in content else content.encode())
-        result, seconds = run_bake(path, folder)
+        result, seconds = run_bake(path, folder, mode)
         message = result.stderr.strip()
         check(result.returncode == 1, "%s: exit status %d, not 1 (%s)" % (what, result.returncode, message[-300:]))
         check("Traceback" not in message, "%s: a traceback: %s" % (what, message[-300:]))
         check(message.startswith("navmesh-bake: %s: " % path) and field in message,
               "%s: the message does not name the file and %r: %s" % (what, field, message[-300:]))
         check(seconds < SECONDS, "%s: %.1f s" % (what, seconds))
-    result, _ = run_bake(folder, folder)
+    result, _ = run_bake(folder, folder, mode)
     check(result.returncode == 1 and "Traceback" not in result.stderr and "cannot be read" in result.stderr,
           "a folder as the description: %s" % result.stderr.strip()[-300:])
 
@@ -142,7 +158,21 @@ def read_tiles(blob):
     return tiles
 
 
-def shared_link_ends(folder):
+def same_bytes_twice(folder):
+    sys.path.insert(0, HERE_SCENES)
+    import geometry_scenes
+    geometry_scenes.write(folder)
+    blobs = []
+    for out in ("first.navtiles", "second.navtiles"):
+        result, _ = run_bake(os.path.join(folder, "room.bake.json"), folder,
+                             ["--scene", os.path.join(folder, "room.scene.json")], out)
+        check(result.returncode == 0, "the room: %s" % result.stderr.strip()[-300:])
+        with open(os.path.join(folder, out), "rb") as blob:
+            blobs.append(blob.read())
+    check(blobs[0] == blobs[1] and len(blobs[0]) > 1000, "the room baked twice differs")
+
+
+def shared_link_ends(folder, mode):
     description = copy.deepcopy(BASE)
     # Ends on ground corners, ends shared by many links, a two-way pair.
     description["links"] = ([{"start": [2.0, 0.0, 2.0], "end": [6.0, 0.0, 4.0]}] * 12 +
@@ -151,7 +181,7 @@ def shared_link_ends(folder):
     path = os.path.join(folder, "links.json")
     with open(path, "w") as out:
         json.dump(description, out)
-    result, _ = run_bake(path, folder)
+    result, _ = run_bake(path, folder, mode)
     check(result.returncode == 0, "links sharing ends: %s" % result.stderr.strip()[-300:])
     if result.returncode != 0:
         return
@@ -177,8 +207,10 @@ def shared_link_ends(folder):
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        refused_cases(folder)
-        shared_link_ends(folder)
+        for mode in ((), ("--grid",)):
+            refused_cases(folder, mode, CASES + (GEOMETRY_CASES if not mode else []))
+            shared_link_ends(folder, mode)
+        same_bytes_twice(folder)
     for failure in failures:
         print("FAIL:", failure)
     print("%d failures" % len(failures))
