@@ -4,7 +4,9 @@ A collider is static when its game object is active, the collider enabled
 and not a trigger, and no Rigidbody sits on its game object or a parent.
 Box, sphere and capsule colliders become closed triangle shells of their
 shape; a MeshCollider its mesh's triangles ("mesh" arrays, or the built-in
-cube); with render meshes asked for, a MeshRenderer's MeshFilter mesh too.
+cube); a TerrainCollider its TerrainData's heightmap file (two triangles a
+cell of samples, at its game object's position); with render meshes asked
+for, a MeshRenderer's MeshFilter mesh too.
 """
 
 import json
@@ -108,6 +110,7 @@ class Scene:
         if not isinstance(objects, list):
             raise BakeError("scene", "%s has no \"objects\" list" % path)
         self.objects = {o.get("id"): o for o in objects if isinstance(o, dict)}
+        self.document_file = document.get("file") if isinstance(document.get("file"), str) else None
 
     def fields(self, ident):
         return self.objects.get(ident, {}).get("fields", {}) or {}
@@ -183,6 +186,37 @@ class Scene:
             raise BakeError(field, "its submeshes are not triangles of its vertices")
         return vertices[indices].reshape(-1, 3, 3)
 
+    def data_file(self):
+        """The name of the Data folder's file this source makes."""
+        name = self.document_file or os.path.splitext(os.path.basename(self.path))[0]
+        return name
+
+    def terrain(self, ident):
+        """A TerrainCollider's heightmap as triangles (relative to its game
+        object, whose position alone a terrain takes) and its TerrainData's id."""
+        field = "%s: TerrainCollider %s.m_TerrainData" % (os.path.basename(self.path), ident)
+        data = self.referenced(self.fields(ident).get("m_TerrainData"))
+        entry = self.objects.get(data, {}).get("terrain")
+        if not isinstance(entry, dict) or "heights" not in entry:
+            raise BakeError(field, "names no TerrainData of this file with a \"terrain\" heights file")
+        size = vector(entry.get("size"), [0, 0, 0], field + ".size")
+        path = os.path.join(os.path.dirname(self.path), str(entry["heights"]))
+        if not os.path.isfile(path) or os.path.getsize(path) > 2 * 4097 * 4097:
+            raise BakeError(field, "its heights %s are not a heightmap file" % entry["heights"])
+        samples = np.fromfile(path, dtype="<u2")
+        n = int(round(math.sqrt(len(samples))))
+        if n * n != len(samples) or n < 2:
+            raise BakeError(field, "its heights %s are not n x n samples" % entry["heights"])
+        heights = samples.reshape(n, n).astype(float) / 32766.0 * size[1]
+        xs = np.linspace(0.0, size[0], n)
+        zs = np.linspace(0.0, size[2], n)
+        gx, gz = np.meshgrid(xs, zs)  # [row z][column x]
+        points = np.stack([gx, heights, gz], axis=-1)
+        a, b, c, d = points[:-1, :-1], points[:-1, 1:], points[1:, 1:], points[1:, :-1]
+        triangles = np.concatenate([np.stack([a, d, c], axis=-2).reshape(-1, 3, 3),
+                                    np.stack([a, c, b], axis=-2).reshape(-1, 3, 3)])
+        return triangles, data
+
     def shape_triangles(self, ident, kind):
         f = self.fields(ident)
         field = "%s: %s %s" % (os.path.basename(self.path), kind, ident)
@@ -201,13 +235,21 @@ class Scene:
 
 def static_geometry(path, render_meshes=False):
     """Every static collider in world space: the convex shells (boxes,
-    spheres, capsules) one (n, 3, 3) array each, and the triangles of the
-    meshes (colliders, and renderers when asked for) as one array."""
+    spheres, capsules) one (n, 3, 3) array each, the triangles of the
+    meshes and terrains (colliders, and renderers when asked for) as one
+    array, and the terrains as NavMesh "m_Heightmaps" entries."""
     scene = Scene(path)
-    solids, surfaces = [], []
+    solids, surfaces, terrains = [], [], []
     for ident in sorted(k for k in scene.objects if isinstance(k, int)):
         kind = scene.objects[ident].get("class")
         local = None
+        if kind == "TerrainCollider" and scene.is_static(ident):
+            local, data = scene.terrain(ident)
+            position = scene.world(scene.transform_of(scene.owner(ident)))[:3, 3]
+            surfaces.append(local + position)
+            terrains.append({"position": dict(zip("xyz", (float(v) for v in position))),
+                             "terrainData": {"file": scene.data_file(), "id": data}})
+            continue
         if kind in ("BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider") and scene.is_static(ident):
             local = scene.shape_triangles(ident, kind)
         elif kind == "MeshFilter" and render_meshes and scene.is_static(ident):
@@ -217,4 +259,4 @@ def static_geometry(path, render_meshes=False):
         matrix = scene.world(scene.transform_of(scene.owner(ident)))
         points = (local.reshape(-1, 3) @ matrix[:3, :3].T + matrix[:3, 3]).reshape(-1, 3, 3)
         (surfaces if kind in ("MeshCollider", "MeshFilter") else solids).append(points)
-    return solids, (np.concatenate(surfaces) if surfaces else np.zeros((0, 3, 3)))
+    return solids, (np.concatenate(surfaces) if surfaces else np.zeros((0, 3, 3))), terrains

@@ -10,6 +10,8 @@ null]) are checked against it:
 - the engine finds a way exactly when the shortest way exists (points
   within one cell plus the edge error of an obstacle's grown outline, or
   on an obstacle's top, are left out: either answer is right there).
+Lengths are the engine's along the ground, the oracle's seen from above,
+so on hills the ratio also holds the ground's rise.
 
     path_oracle.py SCENES_DIR DUMP.json
 """
@@ -165,6 +167,7 @@ def main():
         tolerance = case["cell"] + case["edge_error"]
         (x0, z0), (x1, z1) = scene["floor"]
         outlines = grown_outlines(scene)
+        footprints = grown_outlines(dict(scene, agent=dict(scene["agent"], radius=0.0)))
         floor_ok = lambda p, m: x0 + r + m < p[0] < x1 - r - m and z0 + r + m < p[1] < z1 - r - m  # noqa: E731
         nodes = [p for o in outlines for p in o if floor_ok(p, 0.0) and not any(inside_convex(p, other, 1e-6)
                                                                                  for other in outlines)]
@@ -175,7 +178,8 @@ def main():
             unsure = [not floor_ok(p, tolerance) and floor_ok(p, -tolerance) or
                       any(inside_convex(p, o, -tolerance) and not inside_convex(p, o, tolerance) for o in outlines)
                       for p in (a, b)]
-            if any(unsure) or a3[1] > 0.5 or b3[1] > 0.5:
+            # A point on an obstacle's top is on an island of its own.
+            if any(unsure) or any(inside_convex(p, o, 0.0) for p in (a, b) for o in footprints):
                 continue
             way = obstacles.shortest(a, b)
             if (way is None) != (length is None):

@@ -18,7 +18,7 @@ quarters two tiles whose border cells are shifted by a quarter of the
          wider one, so a narrow edge covers the middle half of a wide one.
 terrain  2 x 2 tiles of flat ground at 10 m with the height-mesh bit, laid
          over the terrain tests' hills, whose heights complete it.
-room     (geometry_scenes.py) baked from its colliders' geometry.
+room     (geometry_scenes.py) and hills baked from their colliders' geometry.
 doorway  two rooms joined by a door and an island behind a jump, for the
          player scene of the same name.
 linked   the doorway with 300 more links between the same two points of
@@ -154,11 +154,12 @@ def main():
         subprocess.run([sys.executable, BAKER, "--grid", description, "--tiles", os.path.join(out, name + ".navtiles"),
                         "--polygons", os.path.join(out, name + ".polygons.json")] + extra, check=True)
     geometry_scenes.write(out)
-    for name in ("room",):
+    for name in ("room", "hills"):
         subprocess.run([sys.executable, BAKER, os.path.join(out, name + ".bake.json"),
                         "--scene", os.path.join(out, name + ".scene.json"),
                         "--tiles", os.path.join(out, name + ".navtiles"),
-                        "--polygons", os.path.join(out, name + ".polygons.json")], check=True)
+                        "--polygons", os.path.join(out, name + ".polygons.json"),
+                        "--source", os.path.join(out, name + ".source.json"), "--name", name], check=True)
     player_scenes.doorway(os.path.join(out, "doorway"), os.path.join(out, "doorway.source.json"),
                           os.path.join(out, "doorway.json"))
     player_scenes.crowd(os.path.join(out, "crowd"), os.path.join(out, "field.source.json"),
