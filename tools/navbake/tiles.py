@@ -10,7 +10,6 @@ from navbake import regions as region_work
 from navbake.voxels import Field, merge_columns, rasterise
 
 EXTERNAL = 0x8000
-# Edge of a tile side -> portal direction: min-x 4, max-z 2, max-x 0, min-z 6.
 
 
 def walkable_field(settings, grid, solids, surfaces, hole):
@@ -28,9 +27,8 @@ def walkable_field(settings, grid, solids, surfaces, hole):
         if hole(grid.ox + (i + 0.5) * grid.cell, grid.oz + (j + 0.5) * grid.cell):
             for span in spans:
                 span[2] = -1
-    cell = grid.cell
     field = Field(grid, height, climb)
-    field.erode(int(math.ceil(settings["radius"] / cell - 1e-6)))
+    field.erode(int(math.ceil(settings["radius"] / grid.cell - 1e-6)))
     return field
 
 
@@ -80,6 +78,9 @@ def tile_polygons(field, box, settings, cell, tile_inside):
 
 
 def neighbour_codes(found, vertices, box, tile_inside):
+    """Index + 1 of the polygon across a shared edge; on the tile's side the
+    portal direction (min-x 4, max-z 2, max-x 0, min-z 6) when a tile lies
+    beyond; else 0, a wall."""
     i0, j0, i1, j1 = box
     edges = {}
     for index, polygon in enumerate(found):

@@ -14,7 +14,6 @@ import copy
 import json
 import os
 import resource
-import struct
 import subprocess
 import sys
 import tempfile
@@ -96,6 +95,8 @@ GEOMETRY_CASES = [
 ]
 
 HERE_SCENES = os.path.join(HERE, "..", "..", "Runtime", "navigation", "tests", "scenes")
+sys.path.insert(0, os.path.join(HERE_SCENES, "..", "oracle"))
+from tile_bytes import read_tiles  # noqa: E402  (the tests' own reader of the format)
 
 
 def limit_memory():
@@ -132,30 +133,6 @@ def refused_cases(folder, mode, cases):
     result, _ = run_bake(folder, folder, mode)
     check(result.returncode == 1 and "Traceback" not in result.stderr and "cannot be read" in result.stderr,
           "a folder as the description: %s" % result.stderr.strip()[-300:])
-
-
-def read_tiles(blob):
-    """Each tile's vertices, polygons (type, vertex indices) and links' polygons."""
-    count = struct.unpack_from("<i", blob, 8)[0]
-    offset = 40
-    tiles = []
-    for _ in range(count):
-        _, size = struct.unpack_from("<II", blob, offset)
-        tile = blob[offset + 8:offset + 8 + size]
-        offset += 8 + size
-        fields = struct.unpack_from("<IiiiiIiiiiiiiiiI", tile, 0)
-        polygons_n, vertices_n, capacity, meshes, detail_v, detail_t, nodes, links_n, base = fields[6:15]
-        cursor = 104
-        vertices = [struct.unpack_from("<3f", tile, cursor + 12 * k) for k in range(vertices_n)]
-        cursor += 12 * vertices_n
-        polygons = []
-        for k in range(polygons_n):
-            record = struct.unpack_from("<I6H6HIBB", tile, cursor + 36 * k)
-            polygons.append({"type": record[15] >> 6, "vertices": list(record[1:1 + record[14]])})
-        cursor += 36 * polygons_n + 12 * capacity + 12 * meshes + 12 * detail_v + 8 * detail_t + 16 * nodes
-        links = [struct.unpack_from("<3f3fffHBBI", tile, cursor + 40 * k) for k in range(links_n)]
-        tiles.append({"vertices": vertices, "polygons": polygons, "links": links, "base": base})
-    return tiles
 
 
 def same_bytes_twice(folder):

@@ -23,7 +23,7 @@ struct GeometryScene
 
 TEST(GeometryBake, WaysAreNearTheShortestAsPythonFindsThem)
 {
-    const GeometryScene scenes[] = {{"room", 0.25f, 0.325f}, {"hills", 0.5f, 0.65f}};
+    const GeometryScene scenes[] = {{"room", 0.25f, 0.1f}, {"hills", 0.5f, 0.65f}};
     json dump = json::array();
     for (const GeometryScene& scene : scenes)
     {

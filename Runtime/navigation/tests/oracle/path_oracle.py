@@ -183,7 +183,8 @@ def main():
                 continue
             way = obstacles.shortest(a, b)
             if (way is None) != (length is None):
-                failures.append("%s: %s to %s: the engine's way %s, the shortest %s" % (case["scene"], a, b, length, way))
+                failures.append("%s: %s to %s: the engine's way %s, the shortest %s"
+                                % (case["scene"], a, b, length, way))
                 continue
             if way is None or way < 1e-3:
                 continue

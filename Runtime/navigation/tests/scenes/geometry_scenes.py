@@ -29,7 +29,7 @@ CAPSULES = [{"centre": [9.0, 1.5, 9.0], "radius": 0.6, "height": 3.0},
 
 def room_description():
     return {"origin": [0.0, 0.0, 0.0], "tile_size": 16.0, "tiles": [2, 2], "cell": 0.25, "cell_height": 0.1,
-            "agent": AGENT}
+            "edge_error": 0.1, "agent": AGENT}
 
 
 class Objects:
