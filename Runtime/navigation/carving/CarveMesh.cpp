@@ -64,6 +64,10 @@ size_t Wrap(long index, size_t count)
 float SnapToCarveGrid(float value)
 {
     float t = value * 100.0f + 0.5f;
+    // Past an int's range (a tile's vertex far outside its bounds, or not a
+    // number) a float is coarser than the grid already: it stays as it is.
+    if (!(std::fabs(t) < 2147483520.0f))
+        return value;
     if (t < 0.0f)
         t += -0.99999994f;
     return float(int(t)) * 0.01f;

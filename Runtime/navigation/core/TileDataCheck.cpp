@@ -40,9 +40,11 @@ bool CheckPolygon(const TileHeader& header, const NavPolygon& polygon, int index
         return false;
     if (!offMesh && index >= header.detailMeshCount)
         return false;
+    // Ground polygons keep off the links' ends, which connecting a link moves.
+    const int64_t ends = offMesh ? header.vertexCount : int64_t(header.vertexCount) - 2 * header.offMeshLinkCount;
     for (int j = 0; j < polygon.vertexCount; ++j)
     {
-        if (polygon.vertices[j] >= header.vertexCount)
+        if (polygon.vertices[j] >= ends)
             return false;
         if (offMesh)
             continue;
@@ -90,12 +92,21 @@ bool CheckBoundsNodes(const TileHeader& header, const BoundsNode* nodes)
     return true;
 }
 
+// Link k owns polygon off-mesh base + k, whose ends are vertices V - 2L + 2k
+// and the next: carving copies the links' ends from the last 2L vertices, so
+// a tile sharing them would be read before its start.
 bool CheckOffMeshLinks(const TileHeader& header, const NavPolygon* polygons, const StaticOffMeshLink* links)
 {
+    const int64_t firstEnd = int64_t(header.vertexCount) - 2 * int64_t(header.offMeshLinkCount);
+    if (firstEnd < 0)
+        return false;
     for (int k = 0; k < header.offMeshLinkCount; ++k)
     {
         const StaticOffMeshLink& link = links[k];
-        if (link.polygon >= header.polygonCount || polygons[link.polygon].Type() != kNavPolygonOffMesh)
+        if (link.polygon != header.offMeshBase + k || polygons[link.polygon].Type() != kNavPolygonOffMesh)
+            return false;
+        const NavPolygon& polygon = polygons[link.polygon];
+        if (polygon.vertices[0] != firstEnd + 2 * k || polygon.vertices[1] != firstEnd + 2 * k + 1)
             return false;
         if (link.side != kNavSideNone && link.side > 7)
             return false;

@@ -24,9 +24,12 @@ TEST(CarveGrid, ValuesSnapToTheNearestHundredthHalvesUpward)
     const struct
     {
         float value, snapped;
-    } cases[] = {{0.004f, 0.0f}, {0.005f, 0.01f}, {-0.005f, 0.0f}, {-0.006f, -0.01f}, {1.234f, 1.23f}, {-2.5f, -2.5f}};
+    } cases[] = {{0.004f, 0.0f}, {0.005f, 0.01f}, {-0.005f, 0.0f}, {-0.006f, -0.01f}, {1.234f, 1.23f}, {-2.5f, -2.5f},
+                 // Past an int's hundredths: kept.
+                 {6.7e33f, 6.7e33f}, {-3.0e7f, -3.0e7f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(SnapToCarveGrid(c.value), c.snapped) << c.value;
+    EXPECT_TRUE(std::isnan(SnapToCarveGrid(std::nanf(""))));
 }
 
 CarvePoints Points(std::initializer_list<Vector3f> points)
@@ -148,6 +151,19 @@ TEST(CarveTiles, BoxesLeaveTheWalkableAreaLessTheirOverlapAsPythonFindsIt)
     navtest::CheckWithPython(VELTO_CARVE_ORACLE, VELTO_NAVIGATION_SCENES, dump, "carved");
 }
 
+// A 2 m box standing at (8, 20), in the doorway's first room.
+CarveShape UnitBoxInRoomA()
+{
+    CarveShape shape{};
+    shape.matrix.SetIdentity();
+    shape.matrix.Get(0, 3) = 8.0f;
+    shape.matrix.Get(2, 3) = 20.0f;
+    shape.extent = Vector3f(1.0f, 1.0f, 1.0f);
+    shape.boundsMin = Vector3f(7.0f, -1.0f, 19.0f);
+    shape.boundsMax = Vector3f(9.0f, 1.0f, 21.0f);
+    return shape;
+}
+
 // The same box cut into a loaded mesh by its shape: the tile keeps its
 // slot and grid cell, Python finds its polygons as above (with portals only
 // on the tile's sides), and the way past the box runs around it grown by
@@ -165,13 +181,7 @@ TEST(CarveTiles, ACarvedTileTakesItsSlotAndWaysGoAroundTheGrownBox)
     const float a[3] = {8.0f, 0.0f, 17.6f}, b[3] = {8.0f, 0.0f, 22.4f};
     EXPECT_NEAR(navtest::WayLength(mesh, a, b), 4.8f, 1e-3f) << "the room is open before the cut";
 
-    CarveShape shape{};
-    shape.matrix.SetIdentity();
-    shape.matrix.Get(0, 3) = 8.0f;
-    shape.matrix.Get(2, 3) = 20.0f;
-    shape.extent = Vector3f(1.0f, 1.0f, 1.0f);
-    shape.boundsMin = Vector3f(7.0f, -1.0f, 19.0f);
-    shape.boundsMax = Vector3f(9.0f, 1.0f, 21.0f);
+    const CarveShape shape = UnitBoxInRoomA();
     ASSERT_TRUE(CarveTile(mesh, *tile, &shape, 1));
     const nmMeshTile* carved = mesh.GetTileAt(0, 1, 0);
     ASSERT_TRUE(carved != nullptr);
@@ -204,3 +214,39 @@ TEST(CarveTiles, ACarvedTileTakesItsSlotAndWaysGoAroundTheGrownBox)
     EXPECT_NEAR(navtest::WayLength(mesh, a, b), around, 0.02f);
 }
 } // namespace
+
+// A tile whose 300 links share their two ends (more ends than the tile has
+// ground vertices) cut by a box away from them: every link of the carved
+// tile keeps its own polygon and its ends where the link's record puts them
+// (the end off the ground, which connecting does not move, as carving
+// copied it).
+TEST(CarveTiles, LinksSharingTheirEndsKeepThemThroughACut)
+{
+    navtest::LoadedMesh loaded(navtest::ReadScene("linked.navtiles"));
+    ASSERT_EQ(loaded.status, kNavSuccess);
+    nmNavMesh& mesh = *loaded.mesh;
+    const nmMeshTile* tile = mesh.GetTileAt(0, 1, 0);
+    ASSERT_TRUE(tile != nullptr && tile->header != nullptr);
+    ASSERT_EQ(tile->header->offMeshLinkCount, 300);
+    ASSERT_GT(2 * tile->header->offMeshLinkCount, tile->header->vertexCount / 2) << "more ends than ground vertices";
+
+    const CarveShape shape = UnitBoxInRoomA();
+    ASSERT_TRUE(CarveTile(mesh, *tile, &shape, 1));
+    const nmMeshTile* carved = mesh.GetTileAt(0, 1, 0);
+    ASSERT_TRUE(carved != nullptr && carved->header != nullptr);
+    ASSERT_EQ(carved->header->offMeshLinkCount, 300);
+    int misplaced = 0;
+    for (int k = 0; k < carved->header->offMeshLinkCount; ++k)
+    {
+        const StaticOffMeshLink& link = carved->offMeshLinks[k];
+        ASSERT_EQ(link.polygon, carved->header->offMeshBase + k);
+        const NavPolygon& polygon = carved->polygons[link.polygon];
+        for (int end = 0; end < 2; ++end)
+        {
+            const float* stored = end == 0 ? link.start : link.end;
+            const float* v = &carved->vertices[polygon.vertices[end] * 3];
+            misplaced += std::hypot(v[0] - stored[0], v[2] - stored[2]) > 0.01f;
+        }
+    }
+    EXPECT_EQ(misplaced, 0) << "link ends away from their links' records";
+}

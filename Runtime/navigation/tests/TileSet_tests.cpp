@@ -40,6 +40,39 @@ size_t EntryOffset(const std::vector<unsigned char>& set, int n)
     return offset;
 }
 
+// The first tile holding an off-mesh link, and its off-mesh polygon's
+// vertex indices, for damaging the links' layout.
+size_t LinkedTile(const std::vector<unsigned char>& set)
+{
+    for (uint32_t n = 0; n < GetU32(set, 8); ++n)
+    {
+        const size_t tile = EntryOffset(set, int(n)) + 8;
+        if (GetU32(set, tile + 52) > 0)
+            return tile;
+    }
+    return 0;
+}
+
+size_t PolygonVertices(const std::vector<unsigned char>& set, size_t tile, uint32_t polygon)
+{
+    return tile + 104 + 12 * size_t(GetU32(set, tile + 28)) + 36 * size_t(polygon) + 4;
+}
+
+void PutU16(std::vector<unsigned char>& bytes, size_t offset, uint32_t value)
+{
+    bytes[offset] = uint8_t(value);
+    bytes[offset + 1] = uint8_t(value >> 8);
+}
+
+// The tile's link's two ends moved to vertices a and b.
+void MoveLinkEnds(std::vector<unsigned char>& s, uint32_t a, uint32_t b)
+{
+    const size_t tile = LinkedTile(s);
+    const size_t ends = PolygonVertices(s, tile, GetU32(s, tile + 56));
+    PutU16(s, ends, a);
+    PutU16(s, ends + 2, b);
+}
+
 struct MalformedSet
 {
     const char* what;
@@ -113,7 +146,22 @@ TEST(NavTileSet, MalformedSetsAreRefusedWithTheirStatus)
              PutU32(s, end - links - 16 * nodes + 12, uint32_t(-int32_t(nodes + 1)));
          },
          0x80000008},
+        // Carving takes a tile's link ends from its last vertices, two a link.
+        {"a link's ends among the ground vertices", [](auto& s) { MoveLinkEnds(s, 0, 1); }, 0x80000008},
+        {"a link's ends one vertex before the last two",
+         [](auto& s) {
+             const uint32_t v = GetU32(s, LinkedTile(s) + 28);
+             MoveLinkEnds(s, v - 3, v - 2);
+         },
+         0x80000008},
+        {"a ground polygon on a link's end",
+         [](auto& s) {
+             const size_t tile = LinkedTile(s);
+             PutU16(s, PolygonVertices(s, tile, 0), GetU32(s, tile + 28) - 1);
+         },
+         0x80000008},
     };
+    ASSERT_NE(LinkedTile(maze), 0u);
     for (const MalformedSet& c : cases)
     {
         std::vector<unsigned char> set = maze;

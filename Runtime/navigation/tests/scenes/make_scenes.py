@@ -18,8 +18,12 @@ quarters two tiles whose border cells are shifted by a quarter of the
          wider one, so a narrow edge covers the middle half of a wide one.
 terrain  2 x 2 tiles of flat ground at 10 m with the height-mesh bit, laid
          over the terrain tests' hills, whose heights complete it.
+room     (geometry_scenes.py) and hills baked from their colliders' geometry.
 doorway  two rooms joined by a door and an island behind a jump, for the
          player scene of the same name.
+linked   the doorway with 300 more links between the same two points of
+         one tile, so their ends are more than the tile's ground vertices;
+         their end is off the ground, where connecting leaves it.
 
 The doorway and the field are also written as data builder sources of their
 NavMesh assets, and player_scenes.py makes the player's scene folders over
@@ -35,7 +39,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import player_scenes  # noqa: E402  (beside this script)
+import geometry_scenes  # noqa: E402  (beside this script)
+import player_scenes  # noqa: E402
 
 BAKER = os.path.join(HERE, "..", "..", "..", "..", "tools", "navmesh-bake")
 AGENT = {"radius": 0.5, "height": 2.0, "climb": 0.4}
@@ -128,18 +133,33 @@ def doorway():
     return player_scenes.doorway_bake(AGENT)
 
 
+def linked():
+    description = player_scenes.doorway_bake(AGENT)
+    crowded = {"start": [4.0, 0.0, 18.5], "end": [12.0, 0.0, 30.5], "radius": 0.5}
+    description["links"] = description["links"] + [dict(crowded, bidirectional=k % 2 == 1) for k in range(300)]
+    return description
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     with_source = ("maze", "field", "doorway")
     for name, make in (("maze", maze), ("field", field), ("layered", layered), ("halves", halves),
-                       ("quarters", quarters), ("terrain", terrain), ("doorway", doorway)):
+                       ("quarters", quarters), ("terrain", terrain), ("doorway", doorway),
+                       ("linked", linked)):
         description = os.path.join(out, name + ".bake.json")
         with open(description, "w") as handle:
             json.dump(make(), handle, indent=1)
         extra = ["--source", os.path.join(out, name + ".source.json"), "--name", name] if name in with_source else []
-        subprocess.run([sys.executable, BAKER, description, "--tiles", os.path.join(out, name + ".navtiles"),
+        subprocess.run([sys.executable, BAKER, "--grid", description, "--tiles", os.path.join(out, name + ".navtiles"),
                         "--polygons", os.path.join(out, name + ".polygons.json")] + extra, check=True)
+    geometry_scenes.write(out)
+    for name in ("room", "hills"):
+        subprocess.run([sys.executable, BAKER, os.path.join(out, name + ".bake.json"),
+                        "--scene", os.path.join(out, name + ".scene.json"),
+                        "--tiles", os.path.join(out, name + ".navtiles"),
+                        "--polygons", os.path.join(out, name + ".polygons.json"),
+                        "--source", os.path.join(out, name + ".source.json"), "--name", name], check=True)
     player_scenes.doorway(os.path.join(out, "doorway"), os.path.join(out, "doorway.source.json"),
                           os.path.join(out, "doorway.json"))
     player_scenes.crowd(os.path.join(out, "crowd"), os.path.join(out, "field.source.json"),
