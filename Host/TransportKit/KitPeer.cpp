@@ -3,6 +3,7 @@
 // onto the kit's identifiers.
 
 #include "KitPeer.h"
+#include "KitHalfOpenLinks.h"
 #include "KitStaleDatagrams.h"
 
 #include "KitCapture.h"
@@ -161,7 +162,8 @@ bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const Socke
         ErrorString(std::string("The transport peer cannot bind to ") + socketDescriptors[0].hostAddress);
         return false;
     }
-    ENetHost* host = enet_host_create(&address, maxConnections, kChannelCount, 0, 0);
+    const unsigned peers = std::min(maxConnections + kSpareHandshakePeers, kMaximumPeers);
+    ENetHost* host = enet_host_create(&address, peers, kChannelCount, 0, 0);
     if (host == nullptr)
         return false;
     // Port 0 binds a free port; ENet keeps the one asked for.
@@ -177,7 +179,8 @@ bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const Socke
         return false;
     }
     m_Host = host;
-    m_Connections.assign(maxConnections, Connection());
+    m_Connections.assign(peers, Connection());
+    m_MaxConnections = maxConnections;
     m_SleepMs = threadSleepTimer > 0 ? threadSleepTimer : 1;
     m_TimeoutMs = MillisecondsFromEnvironment("VELTO_TRANSPORT_TIMEOUT_MS", 100, 600000, 10000);
     m_Guid = KitGUID(RandomGuid());
@@ -273,6 +276,7 @@ void KitPeer::ServiceLocked()
     while (enet_host_service(m_Host, &event, 0) > 0)
         HandleEvent(event);
     const Time now = GetTime();
+    NoteHalfOpenLinks(now);
     RunTimers(now);
     for (PluginInterface* plugin : m_Plugins)
         plugin->OnUpdate(*this, now);
@@ -309,11 +313,15 @@ void KitPeer::HandleEvent(const ENetEvent& event)
             }
             else
             {
+                // The handshake's time runs from the link's first datagram.
+                const bool noted =
+                    connection.state == State::HalfOpen && connection.connectID == ConnectIdOf(*event.peer);
+                const Time deadline = noted ? connection.deadline : GetTime() + kHandshakeWait;
                 connection = Connection();
                 connection.state = State::AwaitingRequest;
                 connection.incoming = true;
                 connection.address = ToSystemAddress(event.peer->address, event.peer->incomingPeerID);
-                connection.deadline = GetTime() + kHandshakeWait;
+                connection.deadline = deadline;
             }
             break;
         }
@@ -414,7 +422,7 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
                 if (other.state == State::Connected && other.guid.g == request.guid)
                     return Refuse(peer, connection, ID_ALREADY_CONNECTED);
             }
-            if (IncomingConnected() >= m_MaximumIncoming)
+            if (IncomingConnected() >= m_MaximumIncoming || LiveConnections() >= m_MaxConnections)
                 return Refuse(peer, connection, ID_NO_FREE_INCOMING_CONNECTIONS);
             connection.state = State::Connected;
             connection.guid = KitGUID(request.guid);
@@ -541,7 +549,8 @@ void KitPeer::RunTimers(Time now)
     {
         Connection& connection = m_Connections[i];
         ENetPeer* peer = &m_Host->peers[i];
-        if ((connection.state == State::Connecting || connection.state == State::AwaitingRequest) &&
+        if ((connection.state == State::Connecting || connection.state == State::AwaitingRequest ||
+             connection.state == State::HalfOpen) &&
             now >= connection.deadline)
         {
             if (connection.state == State::Connecting)
@@ -555,6 +564,66 @@ void KitPeer::RunTimers(Time now)
             connection.nextClockExchange = now + kClockExchangeInterval;
         }
     }
+}
+
+void KitPeer::NoteHalfOpenLinks(Time now)
+{
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        Connection& connection = m_Connections[i];
+        const ENetPeer& peer = m_Host->peers[i];
+        const bool halfOpen = IsHalfOpen(peer);
+        if (connection.state == State::HalfOpen && (!halfOpen || connection.connectID != ConnectIdOf(peer)))
+            connection = Connection(); // ENet ended it, or took the peer for another link
+        if (connection.state == State::Free && halfOpen)
+        {
+            connection.state = State::HalfOpen;
+            connection.incoming = true;
+            connection.address = ToSystemAddress(peer.address, peer.incomingPeerID);
+            connection.connectID = ConnectIdOf(peer);
+            connection.deadline = now + kHandshakeWait;
+        }
+    }
+}
+
+bool KitPeer::DropOldestHandshake()
+{
+    // Half-open links first, those ENet took since the last service (not
+    // yet noted) last; then links that never sent their request. Oldest first.
+    size_t oldest = m_Connections.size();
+    std::pair<int, Time> oldestRank{3, 0};
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        const Connection& connection = m_Connections[i];
+        std::pair<int, Time> rank;
+        if (connection.state == State::HalfOpen)
+            rank = {0, connection.deadline};
+        else if (connection.state == State::Free && IsHalfOpen(m_Host->peers[i]))
+            rank = {1, 0};
+        else if (connection.state == State::AwaitingRequest)
+            rank = {2, connection.deadline};
+        else
+            continue;
+        if (oldest == m_Connections.size() || rank < oldestRank)
+        {
+            oldest = i;
+            oldestRank = rank;
+        }
+    }
+    if (oldest == m_Connections.size())
+        return false;
+    enet_peer_reset(&m_Host->peers[oldest]);
+    m_Connections[oldest] = Connection();
+    return true;
+}
+
+unsigned KitPeer::LiveConnections() const
+{
+    unsigned count = 0;
+    for (const Connection& connection : m_Connections)
+        count += connection.state == State::Connecting || connection.state == State::Connected ||
+                 connection.state == State::Closing;
+    return count;
 }
 
 void KitPeer::SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes)
@@ -631,6 +700,10 @@ bool KitPeer::Connect(const char* host, uint16_t remotePort, const char* passwor
         Queue(ID_ALREADY_CONNECTED, already);
         return true;
     }
+    if (LiveConnections() >= m_MaxConnections)
+        return false;
+    if (!HasAFreePeer(*m_Host))
+        DropOldestHandshake();
     ENetAddress address{};
     address.host = target.binaryAddress;
     address.port = target.port;
@@ -656,7 +729,8 @@ ENetPeer* KitPeer::FindPeer(const SystemAddress& address, bool connectedOnly) co
     {
         const Connection& connection = m_Connections[i];
         const bool live = connectedOnly ? connection.state == State::Connected
-                                        : connection.state != State::Free && connection.state != State::Closing;
+                                        : connection.state != State::Free && connection.state != State::Closing &&
+                                              connection.state != State::HalfOpen;
         if (live && connection.address == address)
             return &m_Host->peers[i];
     }
@@ -905,6 +979,10 @@ int KitPeer::InterceptDatagram(ENetHost* host)
     // Dropped: it would end the attempt under way.
     if (IsForAConnectingPeerFromAnEarlierSession(*host))
         return 1;
+    // A new link always finds a peer: a flood of connects that never
+    // complete holds only the spare peers, each for as long as it is new.
+    if (IsANewConnect(*host) && !HasAFreePeer(*host))
+        DropOldestHandshake();
     Wire::OfflineKind kind;
     uint64_t time = 0;
     if (!Wire::DecodeOffline(host->receivedData, host->receivedDataLength, kind, time))

@@ -96,6 +96,7 @@ private:
     enum class State
     {
         Free,
+        HalfOpen,        // incoming: ENet's own handshake under way, from the remote's first datagram
         AwaitingRequest, // incoming: ENet connected, the handshake not yet received
         Connecting,      // outgoing: ENet connecting or the acceptance not yet received
         Connected,
@@ -111,6 +112,8 @@ private:
         SystemAddress external;
         std::string password;
         Time deadline = 0;
+        /// ENet's connect ID of a half-open link, so a peer ENet reused is told apart.
+        uint32_t connectID = 0;
         Time requestSentAt = 0;
         Time nextClockExchange = 0;
         int64_t clockOffset = 0;
@@ -129,6 +132,14 @@ private:
     void HandleKitMessage(ENetPeer* peer, Connection& connection, const unsigned char* data, size_t length);
     void HandleDisconnect(ENetPeer* peer, uint32_t data);
     void RunTimers(Time now);
+    /// Marks the links ENet took since the last service as half-open, from now.
+    void NoteHalfOpenLinks(Time now);
+    /// Resets the oldest half-open link (else the oldest awaiting its
+    /// request), so ENet has a peer for a new link; false when none is.
+    bool DropOldestHandshake();
+    /// The connections that count against the peer's number: every one
+    /// past its handshake or asked for here.
+    unsigned LiveConnections() const;
     void Refuse(ENetPeer* peer, Connection& connection, uint8_t reason);
     void SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes);
     /// Queues bytes on one connection's channel, sealed when it is.
@@ -158,6 +169,8 @@ private:
     std::thread m_Thread;
     std::atomic<bool> m_Running{false};
     int m_SleepMs = 1;
+    /// The connections Startup was asked for; ENet has spare peers beyond them.
+    unsigned m_MaxConnections = 0;
     uint32_t m_TimeoutMs = 10000;
     std::vector<Connection> m_Connections;
     std::deque<Packet*> m_Incoming;
