@@ -13,7 +13,10 @@
 
 #include <enet/enet.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -129,14 +132,18 @@ void RakPeerInterface::DestroyInstance(RakPeerInterface* peer)
     delete peer;
 }
 
-KitPeer::KitPeer()
+KitPeer::KitPeer() : m_WakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     InitializeENetOnce();
+    if (m_WakeFd < 0)
+        ErrorString("The transport kit could not make its service thread's wake: sends wait for its sleep");
 }
 
 KitPeer::~KitPeer()
 {
     Shutdown(0, 0, LOW_PRIORITY);
+    if (m_WakeFd >= 0)
+        close(m_WakeFd);
 }
 
 bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const SocketDescriptor* socketDescriptors,
@@ -243,6 +250,8 @@ bool KitPeer::IsActive() const
 void KitPeer::StopThread()
 {
     m_Running = false;
+    m_WakeAsked = false;
+    WakeService();
     if (m_Thread.joinable())
         m_Thread.join();
 }
@@ -254,18 +263,35 @@ void KitPeer::FreeQueued()
     m_Incoming.clear();
 }
 
+void KitPeer::WakeService()
+{
+    if (m_WakeFd < 0 || m_WakeAsked.exchange(true))
+        return;
+    const uint64_t one = 1;
+    // A full counter already wakes the thread: nothing to report.
+    [[maybe_unused]] const ssize_t written = write(m_WakeFd, &one, sizeof(one));
+}
+
 void KitPeer::ServiceLoop()
 {
+    // The thread waits for a datagram, a send or its sleep, whichever comes
+    // first: waiting on the socket alone, each hop of a round trip waited
+    // out one sleep (2.4 ms a round trip against ENet's 22 us).
     while (m_Running)
     {
         ENetSocket socket;
         {
             std::lock_guard<std::mutex> lock(m_Lock);
+            // Cleared before the flush: a send from here on wakes the wait.
+            m_WakeAsked = false;
             ServiceLocked();
             socket = m_Host->socket;
         }
-        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
-        enet_socket_wait(socket, &condition, static_cast<enet_uint32>(m_SleepMs));
+        pollfd waits[2] = {{socket, POLLIN, 0}, {m_WakeFd, POLLIN, 0}};
+        poll(waits, m_WakeFd >= 0 ? 2 : 1, m_SleepMs);
+        uint64_t count = 0;
+        if (m_WakeFd >= 0 && (waits[1].revents & POLLIN) && read(m_WakeFd, &count, sizeof(count)) < 0)
+            count = 0;
     }
 }
 
@@ -281,6 +307,7 @@ void KitPeer::ServiceLocked()
     for (PluginInterface* plugin : m_Plugins)
         plugin->OnUpdate(*this, now);
     enet_host_flush(m_Host);
+    m_SentSinceService = false;
     t_ServicingPeer = nullptr;
 }
 
@@ -818,8 +845,18 @@ bool KitPeer::Send(const char* data, uint32_t length, PacketPriority, PacketReli
     }
     if (packet != nullptr && packet->referenceCount == 0)
         enet_packet_destroy(packet);
-    // The thread flushes within its sleep: packets sent together leave in
-    // shared datagrams (one flush a send cost 8 times bare ENet's time).
+    // The thread flushes, woken by the first send since its last service:
+    // packets sent together still leave in shared datagrams (one flush a
+    // send cost 8 times bare ENet's time).
+    if (sent && !m_SentSinceService)
+    {
+        m_SentSinceService = true;
+        enet_host_flush(m_Host);
+    }
+    else if (sent)
+    {
+        WakeService();
+    }
     return sent;
 }
 
@@ -837,6 +874,10 @@ Packet* KitPeer::Receive()
         Packet* packet = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_Lock);
+            // Nothing yet: the socket is read here rather than after the
+            // thread's next wake-up.
+            if (m_Incoming.empty() && m_Host != nullptr)
+                ServiceLocked();
             if (m_Incoming.empty())
                 return nullptr;
             packet = m_Incoming.front();

@@ -162,12 +162,21 @@ private:
     ENetPeer* FindPeer(const SystemAddress& address, bool connectedOnly) const;
     unsigned IncomingConnected() const;
     void StopThread();
+    /// Wakes the service thread from its wait, once however many sends
+    /// come before it serves the host: it flushes what they queued.
+    void WakeService();
     void FreeQueued();
 
     mutable std::mutex m_Lock;
     ENetHost* m_Host = nullptr;
     std::thread m_Thread;
     std::atomic<bool> m_Running{false};
+    /// An eventfd the service thread waits on beside the socket.
+    int m_WakeFd = -1;
+    /// Set by the first send after a service; the thread clears it as it serves.
+    std::atomic<bool> m_WakeAsked{false};
+    /// Under the lock: a send since the thread's last service flushed at once.
+    bool m_SentSinceService = false;
     int m_SleepMs = 1;
     /// The connections Startup was asked for; ENet has spare peers beyond them.
     unsigned m_MaxConnections = 0;
