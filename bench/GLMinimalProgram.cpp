@@ -5,6 +5,9 @@
 #include <tuple>
 #include <unordered_set>
 
+// Inside the model's namespace: a batched build puts this file beside others.
+namespace GLMinimalProgram
+{
 namespace
 {
 constexpr unsigned kArrayBuffer = 0x8892;
@@ -64,7 +67,7 @@ struct Model
     std::unordered_set<uint64_t> lastUploads;
 
     // The frame's.
-    GLMinimalProgram::FrameCalls calls;
+    FrameCalls calls;
     std::set<unsigned> programs, drawnTextures, targets;
     std::set<Mesh> meshes;
     bool firstDraw = true, firstProgramBound = false, firstMeshBound = false;
@@ -86,8 +89,6 @@ Model& TheModel()
 }
 } // namespace
 
-namespace GLMinimalProgram
-{
 void SetObserving(bool on)
 {
     Model& model = TheModel();
