@@ -39,6 +39,7 @@ constexpr uint8_t kReliableChannel = 2;
 constexpr uint8_t kUnsequencedChannel = 3;
 constexpr Time kClockExchangeInterval = 5000;
 constexpr Time kHandshakeWait = 6000;
+constexpr std::chrono::microseconds kBurstGather{250};
 
 thread_local KitPeer* t_ServicingPeer = nullptr;
 
@@ -292,15 +293,30 @@ void KitPeer::ServiceLoop()
         uint64_t count = 0;
         if (m_WakeFd >= 0 && (waits[1].revents & POLLIN) && read(m_WakeFd, &count, sizeof(count)) < 0)
             count = 0;
+        // Woken by a send that came after another (the first flushed): the
+        // rest of its burst is gathered before the flush. Serving at once
+        // flushed a few packets at a time against the sender for the lock,
+        // and a tick of 1,000 states to 4 clients took 2.5 times as long.
+        if (count != 0 && !(waits[0].revents & POLLIN))
+            std::this_thread::sleep_for(kBurstGather);
     }
+}
+
+void KitPeer::ServeSocketLocked()
+{
+    t_ServicingPeer = this;
+    ENetEvent event;
+    // ENet's service sends what is queued (acknowledgements too) as it goes.
+    while (enet_host_service(m_Host, &event, 0) > 0)
+        HandleEvent(event);
+    m_SentSinceService = false;
+    t_ServicingPeer = nullptr;
 }
 
 void KitPeer::ServiceLocked()
 {
+    ServeSocketLocked();
     t_ServicingPeer = this;
-    ENetEvent event;
-    while (enet_host_service(m_Host, &event, 0) > 0)
-        HandleEvent(event);
     const Time now = GetTime();
     NoteHalfOpenLinks(now);
     RunTimers(now);
@@ -877,7 +893,7 @@ Packet* KitPeer::Receive()
             // Nothing yet: the socket is read here rather than after the
             // thread's next wake-up.
             if (m_Incoming.empty() && m_Host != nullptr)
-                ServiceLocked();
+                ServeSocketLocked();
             if (m_Incoming.empty())
                 return nullptr;
             packet = m_Incoming.front();

@@ -124,7 +124,10 @@ private:
     };
 
     void ServiceLoop();
+    /// The thread's service: the socket, the timers, the plug-ins, a flush.
     void ServiceLocked();
+    /// ENet's events alone, for a Receive that finds nothing queued.
+    void ServeSocketLocked();
     void HandleEvent(const ENetEvent& event);
     void HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet);
     void HandleOpened(ENetPeer* peer, Connection& connection, uint8_t channel, const unsigned char* data,
