@@ -256,15 +256,25 @@ void BM_KitCallsSent(benchmark::State& state)
 }
 BENCHMARK(BM_KitCallsSent);
 
-/// The C heap calls of what runs.
+/// Whether the counted heap call is this thread's.
+thread_local bool t_Measured = false;
+long g_MeasuredThreadCalls = 0;
+
+/// The C heap calls of what runs, on the thread that runs it: a send
+/// flushes at once, so the kit's threads (the client's among them, in this
+/// process) take the datagram in while the count is on.
 template <class Run>
 long HeapCallsOf(Run run)
 {
-    benchheap::g_HeapCalls = 0;
+    g_MeasuredThreadCalls = 0;
+    t_Measured = true;
+    heapcalls::g_OnCountedCall = [](void*) { g_MeasuredThreadCalls += t_Measured; };
     benchheap::g_Counting = true;
     run();
     benchheap::g_Counting = false;
-    return benchheap::g_HeapCalls;
+    heapcalls::g_OnCountedCall = nullptr;
+    t_Measured = false;
+    return g_MeasuredThreadCalls;
 }
 } // namespace
 

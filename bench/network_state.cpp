@@ -9,7 +9,11 @@
 // - 100 moving views in modes 1 and 2 to one client through proxy_standin
 //   (each state wrapped for the proxy with the client's address) against
 //   the same tick to one client sent directly.
-// The clients take what arrived between ticks, outside the timing. The
+// Each client holds copies of its own of the views, as a client's scene
+// does, and unpacks into them what arrived between ticks, outside the
+// timing. (Sharing the server's views, whose owner is the server, a client
+// took every state as one for a view it owns and refused it with a report,
+// ten million a run.) The
 // processor time is the whole process's, so the kit's threads, which send
 // and receive while a tick runs, count on both sides; the proxy's own
 // process counts on neither.
@@ -45,6 +49,8 @@ std::vector<NetworkManager*> g_Clients;
 bool g_ClientsProxied = false;
 std::vector<GameObject*> g_Cubes;
 std::vector<NetworkView*> g_Views;
+/// Each client's copies of the views, by the client's place in g_Clients.
+std::vector<NetworkView*> g_ClientViews[kMostClients];
 
 void PumpClients()
 {
@@ -71,11 +77,25 @@ void UseViews(int count, int mode)
 {
     for (int i = 0; i < kMostViews; ++i)
     {
-        NetworkView& view = *g_Views[i];
-        view.SetStateSynchronization(i < count ? mode : 0);
-        for (NetworkManager* client : g_Clients)
-            client->LinkSyncList(view, false);
+        g_Views[i]->SetStateSynchronization(i < count ? mode : 0);
+        for (size_t c = 0; c < g_Clients.size(); ++c)
+        {
+            NetworkView& copy = *g_ClientViews[c][i];
+            copy.SetStateSynchronization(i < count ? mode : 0);
+            g_Clients[c]->LinkSyncList(copy, false);
+        }
     }
+}
+
+/// A view with the ID on a cube of its own, observing its Transform.
+NetworkView& MakeView(int index)
+{
+    GameObject& cube = *CreateGameObjectWithTransform(("Cube " + std::to_string(index)).c_str());
+    NetworkView& view = *AddBenchComponent<NetworkView>(cube);
+    view.SetObserved(cube.GetTransformPtr());
+    view.SetStateSynchronization(0);
+    view.SetViewID(NetworkViewID::SceneID(static_cast<uint32_t>(index + 1)));
+    return view;
 }
 
 /// The proxy the server also serves through, when the stand-in starts.
@@ -94,7 +114,7 @@ bool UseClients(size_t count, bool proxied = false)
     while (g_Clients.size() > count)
     {
         g_Clients.back()->DisconnectWithTimeout(100, true);
-        for (NetworkView* view : g_Views)
+        for (NetworkView* view : g_ClientViews[g_Clients.size() - 1])
             g_Clients.back()->RemoveNetworkView(*view);
         DestroyObjectAndFree(g_Clients.back());
         g_Clients.pop_back();
@@ -106,10 +126,10 @@ bool UseClients(size_t count, bool proxied = false)
         client->SetProxyAddress(g_Server->GetProxyAddress());
         if (client->Connect("127.0.0.1", proxied ? g_Server->GetRelayPort() : g_Server->GetPort(), 0, "") != 0)
             return false;
-        g_Clients.push_back(client);
-        // The clients find the views under the same IDs: the same objects.
-        for (NetworkView* view : g_Views)
+        // The client finds its copies under the server's IDs.
+        for (NetworkView* view : g_ClientViews[g_Clients.size()])
             client->AddNetworkView(*view);
+        g_Clients.push_back(client);
     }
     static size_t s_Wanted;
     s_Wanted = count;
@@ -261,15 +281,21 @@ int main(int argc, char** argv)
     g_Server->SetSendRate(0.0f);
     for (int i = 0; i < kMostViews; ++i)
     {
-        GameObject& cube = *CreateGameObjectWithTransform(("Cube " + std::to_string(i)).c_str());
-        NetworkView& view = *AddBenchComponent<NetworkView>(cube);
-        view.SetObserved(cube.GetTransformPtr());
-        view.SetStateSynchronization(0);
-        cube.Activate();
-        view.SetViewID(NetworkViewID::SceneID(static_cast<uint32_t>(i + 1)));
-        g_Cubes.push_back(&cube);
+        NetworkView& view = MakeView(i);
+        view.GetGameObject().Activate();
+        g_Cubes.push_back(&view.GetGameObject());
         g_Views.push_back(&view);
     }
+    // The clients' copies stay inactive, out of the server's lists (the one
+    // manager of the slot), and are owned by no one here: a client's view
+    // of a scene object the server owns.
+    for (std::vector<NetworkView*>& copies : g_ClientViews)
+        for (int i = 0; i < kMostViews; ++i)
+        {
+            NetworkView& copy = MakeView(i);
+            copy.ResetState();
+            copies.push_back(&copy);
+        }
 
     if (!InitializeBenchmarks(argc, argv))
         return 1;

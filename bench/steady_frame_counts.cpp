@@ -1,15 +1,20 @@
 // What a steady refresh of a scene on the headless shell costs in counts
 // that do not flake: the C heap calls the engine's own code makes on the
-// main thread (goal: none) and the GL calls the frame makes, over ten
-// refreshes, for the demo scene or the run course while the rider rides it,
+// main thread (goal: none; over the race's first 250 refreshes of the ride,
+// ten elsewhere) and the GL calls the frame makes over the ten refreshes
+// after, against the calls a hand-written program would make for the same
+// draws and their state (bench/GLMinimalProgram.h), for the demo scene or the run course while the rider rides it,
 // or mid-race in the game's Data folder, reached by the whole game's taps up
 // to the mountain selection's ride, no probes (one program each). The
 // driver's and the script runtime's heaps are their own and are left out;
 // so are the driver's threads. With VELTO_HEAP_CALLERS
 // set, the heap calls' distinct stacks are printed as offsets into the
 // program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
-// by name; with VELTO_GL_TRACE, each counted call with its arguments, in order. --heap-at-most=N, --gl-at-most=N and --draws-at-most=N fail the
-// run when the ten refreshes make more (the checks the tests run);
+// by name and the hand-written program's by kind; with VELTO_GL_TRACE, each
+// counted call with its arguments, in order. --heap-at-most=N, --gl-at-most=N
+// and --draws-at-most=N fail the run when the refreshes counted make more
+// (the checks the tests run); --heap-refreshes=N counts the heap calls of N
+// refreshes;
 // --settle=N counts from refresh N instead of the scene's own;
 // --draw-windows=N counts the draws of N ten-refresh windows one after
 // another from the GL calls' own, and --draws-at-most holds the busiest
@@ -20,6 +25,7 @@
 #include "bench/BenchEngine.h"
 #include "bench/BenchShellRun.h"
 #include "bench/GLCallCounter.h"
+#include "bench/GLMinimalProgram.h"
 
 #include "Classes/PlayerUnreadFrames.h"
 #include "Classes/Velto/WWWConnection.h"
@@ -30,6 +36,7 @@
 
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +53,12 @@ namespace
 // coroutine, but spawn nothing.
 int g_SettleRefreshes = STEADY_FRAME_SETTLE;
 constexpr int kCountedRefreshes = 10;
+// Refreshes whose heap calls are counted, before the GL calls' ten: for the
+// race, the ride's first 250 (its lead-in, a jump and the climb after).
+#ifndef STEADY_FRAME_HEAP_REFRESHES
+#define STEADY_FRAME_HEAP_REFRESHES 10
+#endif
+int g_HeapRefreshes = STEADY_FRAME_HEAP_REFRESHES;
 // Ten-refresh windows whose draws are counted, the first the GL calls' own.
 int g_DrawWindows = 1;
 constexpr int kStackDepth = 14;
@@ -114,7 +127,8 @@ bool StartScenario(std::optional<HostScenario::ScenarioDriver>& driver)
     }
     std::erase_if(scenario.events, [](const HostScenario::ScenarioEvent& event) {
         return event.kind == HostScenario::ScenarioEventKind::Activate ||
-               event.refresh > static_cast<uint64_t>(g_SettleRefreshes + (2 + g_DrawWindows) * kCountedRefreshes);
+               event.refresh > static_cast<uint64_t>(g_SettleRefreshes + g_HeapRefreshes +
+                                                     (1 + g_DrawWindows) * kCountedRefreshes);
     });
     driver.emplace(std::move(scenario));
     driver->AddToRunLoop();
@@ -126,7 +140,7 @@ bool StartScenario(std::optional<HostScenario::ScenarioDriver>& driver)
 std::vector<uint64_t> CountedRefreshes()
 {
     std::vector<uint64_t> counted;
-    for (int refresh = g_SettleRefreshes; refresh <= g_SettleRefreshes + 2 * kCountedRefreshes; ++refresh)
+    for (int refresh = g_SettleRefreshes; refresh <= g_SettleRefreshes + g_HeapRefreshes + kCountedRefreshes; ++refresh)
         counted.push_back(static_cast<uint64_t>(refresh));
     return counted;
 }
@@ -141,11 +155,11 @@ long TalliedDraws()
     return draws;
 }
 
-bool WithinLimit(const char* what, long counted, long limit)
+bool WithinLimit(const char* what, long counted, long limit, int refreshes = kCountedRefreshes)
 {
     if (limit < 0 || counted <= limit)
         return true;
-    std::printf("%ld %s in %d refreshes, more than the %ld allowed\n", counted, what, kCountedRefreshes, limit);
+    std::printf("%ld %s in %d refreshes, more than the %ld allowed\n", counted, what, refreshes, limit);
     return false;
 }
 } // namespace
@@ -157,6 +171,8 @@ int main(int argc, char** argv)
     const long drawLimit = LimitArgument(argc, argv, "--draws-at-most");
     if (const long settle = LimitArgument(argc, argv, "--settle"); settle >= 0)
         g_SettleRefreshes = static_cast<int>(settle);
+    if (const long refreshes = LimitArgument(argc, argv, "--heap-refreshes"); refreshes > 0)
+        g_HeapRefreshes = static_cast<int>(refreshes);
     if (const long windows = LimitArgument(argc, argv, "--draw-windows"); windows > 0)
         g_DrawWindows = static_cast<int>(windows);
     BenchTemporaryFolder sandbox(STEADY_FRAME_SANDBOX);
@@ -187,13 +203,27 @@ int main(int argc, char** argv)
             backtrace(warm, 4);
             heapcalls::g_OnCountedCall = &RecordStack;
         }
-        const long heapCalls = heapcalls::ProgramCallsDuring([&] { ok = RunRefreshes(kCountedRefreshes); });
+        const long heapCalls = heapcalls::ProgramCallsDuring([&] { ok = RunRefreshes(g_HeapRefreshes); });
         heapcalls::g_OnCountedCall = nullptr;
         // Apart from the heap's count: the tally by name takes from the heap.
         const bool tally = std::getenv("VELTO_GL_TALLY") != nullptr;
         GLCallCounter::SetTallying(true);
         const uint64_t glBefore = GLCallCounter::GetCount();
-        ok = ok && RunRefreshes(kCountedRefreshes);
+        // The minimal program's frames and the engine's, but the first: the model learns the state there.
+        GLMinimalProgram::SetObserving(true);
+        uint64_t comparedCalls = 0;
+        GLMinimalProgram::FrameCalls minimalKinds;
+        for (int refresh = 0; ok && refresh < kCountedRefreshes; ++refresh)
+        {
+            const uint64_t frameStart = GLCallCounter::GetCount();
+            ok = RunRefreshesUntilPresent();
+            const GLMinimalProgram::FrameCalls minimal = GLMinimalProgram::EndFrame();
+            if (refresh == 0)
+                continue;
+            minimalKinds += minimal;
+            comparedCalls += GLCallCounter::GetCount() - frameStart;
+        }
+        GLMinimalProgram::SetObserving(false);
         const long glCalls = static_cast<long>(GLCallCounter::GetCount() - glBefore);
         GLCallCounter::SetTallying(false);
         const long draws = TalliedDraws();
@@ -201,7 +231,7 @@ int main(int argc, char** argv)
             for (const auto& [name, count] : GLCallCounter::GetTally())
                 std::printf("gl %s: %.1f\n", name.c_str(), static_cast<double>(count) / kCountedRefreshes);
         // The windows after the first: only their draws are counted, and the busiest is held to the limit.
-        const int firstCounted = g_SettleRefreshes + kCountedRefreshes;
+        const int firstCounted = g_SettleRefreshes + g_HeapRefreshes;
         int busiest = firstCounted;
         long busiestDraws = draws;
         for (int window = 1; ok && window < g_DrawWindows; ++window)
@@ -220,11 +250,25 @@ int main(int argc, char** argv)
         }
 
         std::printf("ratio engine_heap_calls_a_steady_frame/%s: %.1f (goal 0; C heap calls from the engine's code on "
-                    "the main thread, a refresh, mean of %d)\n",
-                    STEADY_FRAME_SCENE, static_cast<double>(heapCalls) / kCountedRefreshes, kCountedRefreshes);
+                    "the main thread, a refresh, mean of %d from refresh %d)\n",
+                    STEADY_FRAME_SCENE, static_cast<double>(heapCalls) / g_HeapRefreshes, g_HeapRefreshes,
+                    g_SettleRefreshes);
         std::printf("ratio gl_calls_a_steady_frame/%s: %.1f (informative: GL calls a refresh, mean of %d, of the "
                     "entry points the draw paths use)\n",
                     STEADY_FRAME_SCENE, static_cast<double>(glCalls) / kCountedRefreshes, kCountedRefreshes);
+        const double comparedFrames = kCountedRefreshes - 1;
+        if (tally)
+            std::printf("minimal program a refresh: %.1f draws, %.1f for targets, %.1f binds, %.1f states, %.1f "
+                        "uniforms, %.1f uploads\n",
+                        minimalKinds.draws / comparedFrames, minimalKinds.targets / comparedFrames,
+                        minimalKinds.binds / comparedFrames, minimalKinds.states / comparedFrames,
+                        minimalKinds.uniforms / comparedFrames, minimalKinds.uploads / comparedFrames);
+        std::printf("ratio gl_calls_vs_minimal_program/%s: %.2f (figure %.1f, baseline %.1f; goal at most 1.5: GL "
+                    "calls a refresh against a hand-written program's for the same draws, mean of %d)\n",
+                    STEADY_FRAME_SCENE,
+                    static_cast<double>(comparedCalls) / static_cast<double>(std::max<uint64_t>(minimalKinds.Total(), 1)),
+                    static_cast<double>(comparedCalls) / comparedFrames,
+                    static_cast<double>(minimalKinds.Total()) / comparedFrames, kCountedRefreshes - 1);
         std::printf("ratio draws_a_steady_frame/%s: %.1f (%s; GL draw calls a refresh, mean of %d)\n",
                     STEADY_FRAME_SCENE, static_cast<double>(draws) / kCountedRefreshes,
                     std::strcmp(STEADY_FRAME_SCENE, "demo") == 0 ? "goal 17" : "informative", kCountedRefreshes);
@@ -235,7 +279,7 @@ int main(int argc, char** argv)
                         kCountedRefreshes, busiest);
         if (callers)
             PrintStacks();
-        ok = ok && WithinLimit("engine heap calls", heapCalls, heapLimit);
+        ok = ok && WithinLimit("engine heap calls", heapCalls, heapLimit, g_HeapRefreshes);
         ok = ok && WithinLimit("GL calls", glCalls, glLimit);
         ok = ok && WithinLimit("draws", busiestDraws, drawLimit);
     }

@@ -64,9 +64,10 @@ bool CheckPresentError(const char* what)
     return !GLChecksOn() || CheckGLError(what);
 }
 
-// Reads the bound read framebuffer; rows from the bottom. Pack state that
-// would change what lands in `pixels` is set aside for the read.
-std::vector<uint8_t> ReadPixels(int api, uint32_t width, uint32_t height)
+// Reads the bound read framebuffer into `pixels` (resized, its memory
+// kept); rows from the bottom; false on an error. Pack state that would
+// change what lands in `pixels` is set aside for the read.
+bool ReadPixels(int api, uint32_t width, uint32_t height, std::vector<uint8_t>& pixels)
 {
     GLint packBuffer = 0, rowLength = 0, skipRows = 0, skipPixels = 0, alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
@@ -82,7 +83,7 @@ std::vector<uint8_t> ReadPixels(int api, uint32_t width, uint32_t height)
         glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    pixels.resize(static_cast<size_t>(width) * height * 4);
     glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
@@ -93,9 +94,7 @@ std::vector<uint8_t> ReadPixels(int api, uint32_t width, uint32_t height)
         glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
         glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
     }
-    if (!CheckPresentError("PresentRenderbuffer (glReadPixels)"))
-        pixels.clear();
-    return pixels;
+    return CheckPresentError("PresentRenderbuffer (glReadPixels)") && !pixels.empty();
 }
 
 void FlipRowsInto(const std::vector<uint8_t>& bottomUp, uint32_t width, uint32_t height, std::vector<uint8_t>& topDown)
@@ -381,20 +380,18 @@ bool GLContext::PresentBound(unsigned renderbuffer, bool checkSize)
         }
         else
         {
-            std::vector<uint8_t> bottomUp;
             if (keep || m_API < 3)
-            {
-                bottomUp = ReadPixels(m_API, binding->width, binding->height);
-                shown = !bottomUp.empty();
-            }
+                shown = ReadPixels(m_API, binding->width, binding->height, m_ReadBack);
+            else
+                m_ReadBack.clear();
             if (shown && keep)
             {
-                FlipRowsInto(bottomUp, binding->width, binding->height, layer.m_Pixels);
+                FlipRowsInto(m_ReadBack, binding->width, binding->height, layer.m_Pixels);
                 layer.m_PresentedWidth = binding->width;
                 layer.m_PresentedHeight = binding->height;
             }
             if (shown && intoWindow)
-                shown = PresentIntoWindow(framebuffer, binding->width, binding->height, bottomUp);
+                shown = PresentIntoWindow(framebuffer, binding->width, binding->height, m_ReadBack);
         }
         saved.Restore(m_API);
         glDeleteFramebuffers(1, &framebuffer);

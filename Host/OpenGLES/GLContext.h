@@ -66,5 +66,8 @@ private:
     /// The display generation the context belongs to.
     uint64_t m_Generation = 0;
     std::unique_ptr<WindowPresenter> m_Presenter;
+    /// The last present's pixels as read, rows from the bottom: kept, so a
+    /// present every frame reads into the same memory.
+    std::vector<uint8_t> m_ReadBack;
 };
 } // namespace HostOpenGLES

@@ -3,6 +3,7 @@
 // onto the kit's identifiers.
 
 #include "KitPeer.h"
+#include "KitHalfOpenLinks.h"
 #include "KitStaleDatagrams.h"
 
 #include "KitCapture.h"
@@ -12,7 +13,10 @@
 
 #include <enet/enet.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +39,7 @@ constexpr uint8_t kReliableChannel = 2;
 constexpr uint8_t kUnsequencedChannel = 3;
 constexpr Time kClockExchangeInterval = 5000;
 constexpr Time kHandshakeWait = 6000;
+constexpr std::chrono::microseconds kBurstGather{250};
 
 thread_local KitPeer* t_ServicingPeer = nullptr;
 
@@ -128,14 +133,18 @@ void RakPeerInterface::DestroyInstance(RakPeerInterface* peer)
     delete peer;
 }
 
-KitPeer::KitPeer()
+KitPeer::KitPeer() : m_WakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     InitializeENetOnce();
+    if (m_WakeFd < 0)
+        ErrorString("The transport kit could not make its service thread's wake: sends wait for its sleep");
 }
 
 KitPeer::~KitPeer()
 {
     Shutdown(0, 0, LOW_PRIORITY);
+    if (m_WakeFd >= 0)
+        close(m_WakeFd);
 }
 
 bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const SocketDescriptor* socketDescriptors,
@@ -161,7 +170,8 @@ bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const Socke
         ErrorString(std::string("The transport peer cannot bind to ") + socketDescriptors[0].hostAddress);
         return false;
     }
-    ENetHost* host = enet_host_create(&address, maxConnections, kChannelCount, 0, 0);
+    const unsigned peers = std::min(maxConnections + kSpareHandshakePeers, kMaximumPeers);
+    ENetHost* host = enet_host_create(&address, peers, kChannelCount, 0, 0);
     if (host == nullptr)
         return false;
     // Port 0 binds a free port; ENet keeps the one asked for.
@@ -177,7 +187,8 @@ bool KitPeer::Startup(unsigned maxConnections, int threadSleepTimer, const Socke
         return false;
     }
     m_Host = host;
-    m_Connections.assign(maxConnections, Connection());
+    m_Connections.assign(peers, Connection());
+    m_MaxConnections = maxConnections;
     m_SleepMs = threadSleepTimer > 0 ? threadSleepTimer : 1;
     m_TimeoutMs = MillisecondsFromEnvironment("VELTO_TRANSPORT_TIMEOUT_MS", 100, 600000, 10000);
     m_Guid = KitGUID(RandomGuid());
@@ -240,6 +251,8 @@ bool KitPeer::IsActive() const
 void KitPeer::StopThread()
 {
     m_Running = false;
+    m_WakeAsked = false;
+    WakeService();
     if (m_Thread.joinable())
         m_Thread.join();
 }
@@ -251,32 +264,66 @@ void KitPeer::FreeQueued()
     m_Incoming.clear();
 }
 
+void KitPeer::WakeService()
+{
+    if (m_WakeFd < 0 || m_WakeAsked.exchange(true))
+        return;
+    const uint64_t one = 1;
+    // A full counter already wakes the thread: nothing to report.
+    [[maybe_unused]] const ssize_t written = write(m_WakeFd, &one, sizeof(one));
+}
+
 void KitPeer::ServiceLoop()
 {
+    // The thread waits for a datagram, a send or its sleep, whichever comes
+    // first: waiting on the socket alone, each hop of a round trip waited
+    // out one sleep (2.4 ms a round trip against ENet's 22 us).
     while (m_Running)
     {
         ENetSocket socket;
         {
             std::lock_guard<std::mutex> lock(m_Lock);
+            // Cleared before the flush: a send from here on wakes the wait.
+            m_WakeAsked = false;
             ServiceLocked();
             socket = m_Host->socket;
         }
-        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
-        enet_socket_wait(socket, &condition, static_cast<enet_uint32>(m_SleepMs));
+        pollfd waits[2] = {{socket, POLLIN, 0}, {m_WakeFd, POLLIN, 0}};
+        poll(waits, m_WakeFd >= 0 ? 2 : 1, m_SleepMs);
+        uint64_t count = 0;
+        if (m_WakeFd >= 0 && (waits[1].revents & POLLIN) && read(m_WakeFd, &count, sizeof(count)) < 0)
+            count = 0;
+        // Woken by a send that came after another (the first flushed): the
+        // rest of its burst is gathered before the flush. Serving at once
+        // flushed a few packets at a time against the sender for the lock,
+        // and a tick of 1,000 states to 4 clients took 2.5 times as long.
+        if (count != 0 && !(waits[0].revents & POLLIN))
+            std::this_thread::sleep_for(kBurstGather);
     }
+}
+
+void KitPeer::ServeSocketLocked()
+{
+    t_ServicingPeer = this;
+    ENetEvent event;
+    // ENet's service sends what is queued (acknowledgements too) as it goes.
+    while (enet_host_service(m_Host, &event, 0) > 0)
+        HandleEvent(event);
+    m_SentSinceService = false;
+    t_ServicingPeer = nullptr;
 }
 
 void KitPeer::ServiceLocked()
 {
+    ServeSocketLocked();
     t_ServicingPeer = this;
-    ENetEvent event;
-    while (enet_host_service(m_Host, &event, 0) > 0)
-        HandleEvent(event);
     const Time now = GetTime();
+    NoteHalfOpenLinks(now);
     RunTimers(now);
     for (PluginInterface* plugin : m_Plugins)
         plugin->OnUpdate(*this, now);
     enet_host_flush(m_Host);
+    m_SentSinceService = false;
     t_ServicingPeer = nullptr;
 }
 
@@ -309,11 +356,15 @@ void KitPeer::HandleEvent(const ENetEvent& event)
             }
             else
             {
+                // The handshake's time runs from the link's first datagram.
+                const bool noted =
+                    connection.state == State::HalfOpen && connection.connectID == ConnectIdOf(*event.peer);
+                const Time deadline = noted ? connection.deadline : GetTime() + kHandshakeWait;
                 connection = Connection();
                 connection.state = State::AwaitingRequest;
                 connection.incoming = true;
                 connection.address = ToSystemAddress(event.peer->address, event.peer->incomingPeerID);
-                connection.deadline = GetTime() + kHandshakeWait;
+                connection.deadline = deadline;
             }
             break;
         }
@@ -414,7 +465,7 @@ void KitPeer::HandleKitMessage(ENetPeer* peer, Connection& connection, const uns
                 if (other.state == State::Connected && other.guid.g == request.guid)
                     return Refuse(peer, connection, ID_ALREADY_CONNECTED);
             }
-            if (IncomingConnected() >= m_MaximumIncoming)
+            if (IncomingConnected() >= m_MaximumIncoming || LiveConnections() >= m_MaxConnections)
                 return Refuse(peer, connection, ID_NO_FREE_INCOMING_CONNECTIONS);
             connection.state = State::Connected;
             connection.guid = KitGUID(request.guid);
@@ -541,7 +592,8 @@ void KitPeer::RunTimers(Time now)
     {
         Connection& connection = m_Connections[i];
         ENetPeer* peer = &m_Host->peers[i];
-        if ((connection.state == State::Connecting || connection.state == State::AwaitingRequest) &&
+        if ((connection.state == State::Connecting || connection.state == State::AwaitingRequest ||
+             connection.state == State::HalfOpen) &&
             now >= connection.deadline)
         {
             if (connection.state == State::Connecting)
@@ -555,6 +607,66 @@ void KitPeer::RunTimers(Time now)
             connection.nextClockExchange = now + kClockExchangeInterval;
         }
     }
+}
+
+void KitPeer::NoteHalfOpenLinks(Time now)
+{
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        Connection& connection = m_Connections[i];
+        const ENetPeer& peer = m_Host->peers[i];
+        const bool halfOpen = IsHalfOpen(peer);
+        if (connection.state == State::HalfOpen && (!halfOpen || connection.connectID != ConnectIdOf(peer)))
+            connection = Connection(); // ENet ended it, or took the peer for another link
+        if (connection.state == State::Free && halfOpen)
+        {
+            connection.state = State::HalfOpen;
+            connection.incoming = true;
+            connection.address = ToSystemAddress(peer.address, peer.incomingPeerID);
+            connection.connectID = ConnectIdOf(peer);
+            connection.deadline = now + kHandshakeWait;
+        }
+    }
+}
+
+bool KitPeer::DropOldestHandshake()
+{
+    // Half-open links first, those ENet took since the last service (not
+    // yet noted) last; then links that never sent their request. Oldest first.
+    size_t oldest = m_Connections.size();
+    std::pair<int, Time> oldestRank{3, 0};
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        const Connection& connection = m_Connections[i];
+        std::pair<int, Time> rank;
+        if (connection.state == State::HalfOpen)
+            rank = {0, connection.deadline};
+        else if (connection.state == State::Free && IsHalfOpen(m_Host->peers[i]))
+            rank = {1, 0};
+        else if (connection.state == State::AwaitingRequest)
+            rank = {2, connection.deadline};
+        else
+            continue;
+        if (oldest == m_Connections.size() || rank < oldestRank)
+        {
+            oldest = i;
+            oldestRank = rank;
+        }
+    }
+    if (oldest == m_Connections.size())
+        return false;
+    enet_peer_reset(&m_Host->peers[oldest]);
+    m_Connections[oldest] = Connection();
+    return true;
+}
+
+unsigned KitPeer::LiveConnections() const
+{
+    unsigned count = 0;
+    for (const Connection& connection : m_Connections)
+        count += connection.state == State::Connecting || connection.state == State::Connected ||
+                 connection.state == State::Closing;
+    return count;
 }
 
 void KitPeer::SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes)
@@ -631,6 +743,10 @@ bool KitPeer::Connect(const char* host, uint16_t remotePort, const char* passwor
         Queue(ID_ALREADY_CONNECTED, already);
         return true;
     }
+    if (LiveConnections() >= m_MaxConnections)
+        return false;
+    if (!HasAFreePeer(*m_Host))
+        DropOldestHandshake();
     ENetAddress address{};
     address.host = target.binaryAddress;
     address.port = target.port;
@@ -656,7 +772,8 @@ ENetPeer* KitPeer::FindPeer(const SystemAddress& address, bool connectedOnly) co
     {
         const Connection& connection = m_Connections[i];
         const bool live = connectedOnly ? connection.state == State::Connected
-                                        : connection.state != State::Free && connection.state != State::Closing;
+                                        : connection.state != State::Free && connection.state != State::Closing &&
+                                              connection.state != State::HalfOpen;
         if (live && connection.address == address)
             return &m_Host->peers[i];
     }
@@ -744,8 +861,18 @@ bool KitPeer::Send(const char* data, uint32_t length, PacketPriority, PacketReli
     }
     if (packet != nullptr && packet->referenceCount == 0)
         enet_packet_destroy(packet);
-    // The thread flushes within its sleep: packets sent together leave in
-    // shared datagrams (one flush a send cost 8 times bare ENet's time).
+    // The thread flushes, woken by the first send since its last service:
+    // packets sent together still leave in shared datagrams (one flush a
+    // send cost 8 times bare ENet's time).
+    if (sent && !m_SentSinceService)
+    {
+        m_SentSinceService = true;
+        enet_host_flush(m_Host);
+    }
+    else if (sent)
+    {
+        WakeService();
+    }
     return sent;
 }
 
@@ -763,6 +890,10 @@ Packet* KitPeer::Receive()
         Packet* packet = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_Lock);
+            // Nothing yet: the socket is read here rather than after the
+            // thread's next wake-up.
+            if (m_Incoming.empty() && m_Host != nullptr)
+                ServeSocketLocked();
             if (m_Incoming.empty())
                 return nullptr;
             packet = m_Incoming.front();
@@ -905,6 +1036,10 @@ int KitPeer::InterceptDatagram(ENetHost* host)
     // Dropped: it would end the attempt under way.
     if (IsForAConnectingPeerFromAnEarlierSession(*host))
         return 1;
+    // A new link always finds a peer: a flood of connects that never
+    // complete holds only the spare peers, each for as long as it is new.
+    if (IsANewConnect(*host) && !HasAFreePeer(*host))
+        DropOldestHandshake();
     Wire::OfflineKind kind;
     uint64_t time = 0;
     if (!Wire::DecodeOffline(host->receivedData, host->receivedDataLength, kind, time))

@@ -96,6 +96,7 @@ private:
     enum class State
     {
         Free,
+        HalfOpen,        // incoming: ENet's own handshake under way, from the remote's first datagram
         AwaitingRequest, // incoming: ENet connected, the handshake not yet received
         Connecting,      // outgoing: ENet connecting or the acceptance not yet received
         Connected,
@@ -111,6 +112,8 @@ private:
         SystemAddress external;
         std::string password;
         Time deadline = 0;
+        /// ENet's connect ID of a half-open link, so a peer ENet reused is told apart.
+        uint32_t connectID = 0;
         Time requestSentAt = 0;
         Time nextClockExchange = 0;
         int64_t clockOffset = 0;
@@ -121,7 +124,10 @@ private:
     };
 
     void ServiceLoop();
+    /// The thread's service: the socket, the timers, the plug-ins, a flush.
     void ServiceLocked();
+    /// ENet's events alone, for a Receive that finds nothing queued.
+    void ServeSocketLocked();
     void HandleEvent(const ENetEvent& event);
     void HandleReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet);
     void HandleOpened(ENetPeer* peer, Connection& connection, uint8_t channel, const unsigned char* data,
@@ -129,6 +135,14 @@ private:
     void HandleKitMessage(ENetPeer* peer, Connection& connection, const unsigned char* data, size_t length);
     void HandleDisconnect(ENetPeer* peer, uint32_t data);
     void RunTimers(Time now);
+    /// Marks the links ENet took since the last service as half-open, from now.
+    void NoteHalfOpenLinks(Time now);
+    /// Resets the oldest half-open link (else the oldest awaiting its
+    /// request), so ENet has a peer for a new link; false when none is.
+    bool DropOldestHandshake();
+    /// The connections that count against the peer's number: every one
+    /// past its handshake or asked for here.
+    unsigned LiveConnections() const;
     void Refuse(ENetPeer* peer, Connection& connection, uint8_t reason);
     void SendKit(ENetPeer* peer, const std::vector<unsigned char>& bytes);
     /// Queues bytes on one connection's channel, sealed when it is.
@@ -151,13 +165,24 @@ private:
     ENetPeer* FindPeer(const SystemAddress& address, bool connectedOnly) const;
     unsigned IncomingConnected() const;
     void StopThread();
+    /// Wakes the service thread from its wait, once however many sends
+    /// come before it serves the host: it flushes what they queued.
+    void WakeService();
     void FreeQueued();
 
     mutable std::mutex m_Lock;
     ENetHost* m_Host = nullptr;
     std::thread m_Thread;
     std::atomic<bool> m_Running{false};
+    /// An eventfd the service thread waits on beside the socket.
+    int m_WakeFd = -1;
+    /// Set by the first send after a service; the thread clears it as it serves.
+    std::atomic<bool> m_WakeAsked{false};
+    /// Under the lock: a send since the thread's last service flushed at once.
+    bool m_SentSinceService = false;
     int m_SleepMs = 1;
+    /// The connections Startup was asked for; ENet has spare peers beyond them.
+    unsigned m_MaxConnections = 0;
     uint32_t m_TimeoutMs = 10000;
     std::vector<Connection> m_Connections;
     std::deque<Packet*> m_Incoming;

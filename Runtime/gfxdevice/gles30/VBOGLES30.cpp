@@ -57,6 +57,7 @@ void GLES3VBO::ReleaseStreams()
         stream.copy.clear();
         stream.copy.shrink_to_fit();
         stream.ring = 0;
+        stream.holdsCopy = false;
     }
 }
 
@@ -119,12 +120,22 @@ void GLES3VBO::RewriteVertexData(const VertexBufferData& data)
         const size_t size = static_cast<size_t>(m_VertexCount) * source.stride;
         if (source.channelMask == 0 || size == 0)
             continue;
-        std::fill(stream.copy.begin(), stream.copy.end(), 0);
         const bool hasBytes = data.buffer != nullptr && source.offset < data.bufferSize;
-        if (hasBytes)
-            std::memcpy(stream.copy.data(), data.buffer + source.offset,
-                        std::min(size, data.bufferSize - source.offset));
-        WritableStreamBuffer(s, static_cast<int>(size))->Allocate(static_cast<int>(size), stream.copy.data());
+        const size_t given = hasBytes ? std::min(size, data.bufferSize - source.offset) : 0;
+        // A script setting the same vertices each frame: the buffer already holds them.
+        if (stream.holdsCopy && (given == 0 || std::memcmp(stream.copy.data(), data.buffer + source.offset, given) == 0) &&
+            std::all_of(stream.copy.begin() + given, stream.copy.end(), [](uint8_t byte) { return byte == 0; }))
+            continue;
+        std::fill(stream.copy.begin() + given, stream.copy.end(), 0);
+        if (given != 0)
+            std::memcpy(stream.copy.data(), data.buffer + source.offset, given);
+        // Storage of the size already there is written in place, not made anew.
+        DataBufferGLES30* buffer = WritableStreamBuffer(s, static_cast<int>(size));
+        if (buffer->IsAllocated() && buffer->GetSize() == static_cast<int>(size))
+            buffer->Upload(0, static_cast<int>(size), stream.copy.data());
+        else
+            buffer->Allocate(static_cast<int>(size), stream.copy.data());
+        stream.holdsCopy = true;
     }
 }
 
@@ -162,12 +173,17 @@ void GLES3VBO::UploadVertexData(const VertexBufferData& data)
         else
             buffer->Reserve(static_cast<int>(size));
         stream.buffers[0] = buffer;
+        stream.holdsCopy = hasBytes;
     }
     std::copy(std::begin(data.channels), std::end(data.channels), std::begin(m_Channels));
 }
 
 void GLES3VBO::UploadIndexData(const uint16_t* indices, int indexCount)
 {
+    const size_t count = indices != nullptr ? static_cast<size_t>(std::max(indexCount, 0)) : 0;
+    // The same triangles again: the buffer already holds them.
+    if (m_IndexBuffer != nullptr && count == m_Indices.size() && std::equal(indices, indices + count, m_Indices.begin()))
+        return;
     m_Indices.assign(indices, indices + (indices != nullptr ? std::max(indexCount, 0) : 0));
     const int bytes = static_cast<int>(m_Indices.size() * sizeof(uint16_t));
     if (bytes == 0)
@@ -306,6 +322,7 @@ bool GLES3VBO::MapVertexStream(VertexStreamData& out, unsigned stream)
     if (s.channelMask == 0 || size == 0)
         return false;
     WritableStreamBuffer(stream, size);
+    s.holdsCopy = false;
     uint8_t* pointer = s.copy.data();
     if (WritesBuffersThroughMappingGLES30())
     {
@@ -330,7 +347,10 @@ void GLES3VBO::UnmapVertexStream(unsigned stream)
     if (WritesBuffersThroughMappingGLES30())
         s.buffers[s.ring]->Unmap();
     else
+    {
         s.buffers[s.ring]->Allocate(m_VertexCount * static_cast<int>(s.stride), s.copy.data());
+        s.holdsCopy = true;
+    }
     m_IsStreamMapped[stream] = false;
 }
 
@@ -358,6 +378,7 @@ void GLES3VBO::RestoreBuffers()
             continue;
         stream.buffers[0] = Pool().AcquireBuffer(size, StreamKind(s));
         stream.buffers[0]->Allocate(size, stream.copy.data());
+        stream.holdsCopy = true;
     }
     // The vertex arrays died with the context too.
     for (CachedVertexArray& entry : m_VertexArrays)
@@ -394,6 +415,7 @@ GLuint GLES3VBO::GetTransformFeedbackTarget()
     }
     slot->Reserve(size);
     slot->MarkUpdated();
+    stream.holdsCopy = false;
     return slot->GetName();
 }
 

@@ -67,6 +67,8 @@ private:
         int ring = 0;
         DataBufferGLES30* buffers[kRingSize] = {};
         std::vector<uint8_t> copy;
+        /// The current buffer holds the copy's bytes (not a mapping's or transform feedback's).
+        bool holdsCopy = false;
     };
     struct CachedVertexArray
     {

@@ -250,8 +250,8 @@ TEST_P(GLES3Buffers, VerticesUploadedAgainInTheSameLayoutKeepTheirVertexArrays)
     EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
               (std::vector<int>{255, 0, 0}));
     const GLuint first = vbo->GetStreamBuffer(1);
-    // Uploaded anew each draw, as a mesh whose vertices a script moves: a
-    // buffer just drawn is not written, the next of each stream's ring is,
+    // Uploaded anew each draw, as a mesh whose colours a script changes: a
+    // buffer just drawn is not written, the next of the stream's ring is,
     // and each ring position's vertex array is made once and kept.
     struct Step
     {
@@ -273,7 +273,7 @@ TEST_P(GLES3Buffers, VerticesUploadedAgainInTheSameLayoutKeepTheirVertexArrays)
         EXPECT_EQ(vbo->GetCachedVertexArrayCount(), step.cachedArrays) << "ring " << step.ring;
         m_Device->EndFrame();
     }
-    EXPECT_EQ(vbo->GetRingIndex(0), vbo->GetRingIndex(1)) << "both streams were written anew";
+    EXPECT_EQ(vbo->GetRingIndex(0), 0) << "the positions, the same each time, were not written again";
     EXPECT_NE(vbo->GetStreamBuffer(1), first);
 
     // Another vertex count is another layout: the buffers and arrays are made anew.
@@ -289,6 +289,43 @@ TEST_P(GLES3Buffers, VerticesUploadedAgainInTheSameLayoutKeepTheirVertexArrays)
     const Pixels pixels = ReadBack();
     EXPECT_EQ(pixels[(1 * kSize + kSize - 2) * 4 + 1], 255) << "lower right";
     EXPECT_EQ(pixels[((kSize - 2) * kSize + 1) * 4 + 1], 0) << "upper left";
+    m_Device->DeleteVBO(vbo);
+}
+
+// A script setting a mesh's vertices and triangles every frame, mostly the
+// same: what the buffers hold already is not sent again, so a buffer just
+// drawn does not move on; what a mapping wrote is not what the copy holds,
+// so the copy's bytes are sent after one.
+TEST_P(GLES3Buffers, VerticesAndIndicesUploadedUnchangedStayWhereTheyAre)
+{
+    const uint8_t red[4] = {255, 0, 0, 255};
+    GLES3VBO* vbo = MakeMesh(red, kStreamModeDynamic);
+    static const uint16_t kTriangles[6] = {0, 1, 2, 0, 2, 3};
+    const auto drawn = [&] {
+        return DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); });
+    };
+    EXPECT_EQ(drawn(), (std::vector<int>{255, 0, 0}));
+    const GLuint vertices = vbo->GetStreamBuffer(1), indices = vbo->GetIndexBuffer();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        vbo->UploadVertexData(MeshData(red));
+        vbo->UploadIndexData(kTriangles, 6);
+        EXPECT_EQ(vbo->GetStreamBuffer(1), vertices) << "frame " << frame;
+        EXPECT_EQ(vbo->GetIndexBuffer(), indices) << "frame " << frame;
+        EXPECT_EQ(drawn(), (std::vector<int>{255, 0, 0})) << "frame " << frame;
+    }
+
+    VertexStreamData stream;
+    ASSERT_TRUE(vbo->MapVertexStream(stream, 1));
+    for (int i = 0; i < 4; ++i)
+    {
+        const uint8_t blue[4] = {0, 0, 255, 255};
+        std::memcpy(stream.buffer + 4 * i, blue, 4);
+    }
+    vbo->UnmapVertexStream(1);
+    EXPECT_EQ(drawn(), (std::vector<int>{0, 0, 255}));
+    vbo->UploadVertexData(MeshData(red));
+    EXPECT_EQ(drawn(), (std::vector<int>{255, 0, 0})) << "the red copy sent over the mapped blue";
     m_Device->DeleteVBO(vbo);
 }
 

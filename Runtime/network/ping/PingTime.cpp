@@ -4,6 +4,12 @@
 
 PingTime::PingTime(const std::string& ip) : m_IP(ip)
 {
+    s_LiveCount.fetch_add(1, std::memory_order_acq_rel);
+}
+
+PingTime::~PingTime()
+{
+    s_LiveCount.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void PingTime::Retain()

@@ -6,6 +6,7 @@
 #include "Runtime/core/threads/Mutex.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -15,9 +16,12 @@ public:
     /// One reference, held by the creator; time -1 and not done.
     explicit PingTime(const std::string& ip);
     /// Only through the last Release.
-    ~PingTime() = default;
+    ~PingTime();
     PingTime(const PingTime&) = delete;
     PingTime& operator=(const PingTime&) = delete;
+
+    /// Measurements made and not yet freed, in the whole process.
+    static int GetLiveCount() { return s_LiveCount.load(std::memory_order_acquire); }
 
     void Retain();
     /// Frees the measurement when the last reference goes.
@@ -38,6 +42,7 @@ private:
     bool m_IsDone = false;
     std::string m_IP;
     int m_References = 1;
+    static inline std::atomic<int> s_LiveCount{0};
 };
 
 /// The bytes of an echo request.

@@ -27,6 +27,39 @@ NetworkManager* ConnectedManager(NetworkView& view, const std::string& name)
     return manager;
 }
 
+/// The stream a call is written into: one kept from call to call on this
+/// thread, whose storage stays, so that a call makes no heap call of its
+/// own (a new stream a call cost two); or, for a call made while another is
+/// written or sent (a script run here first calls again), one of its own.
+class CallStream
+{
+public:
+    CallStream() : m_Borrowed(!t_KeptInUse), m_Stream(m_Borrowed ? t_Kept : m_Own)
+    {
+        if (m_Borrowed)
+        {
+            t_KeptInUse = true;
+            m_Stream.Reset();
+        }
+    }
+    ~CallStream()
+    {
+        if (m_Borrowed)
+            t_KeptInUse = false;
+    }
+    CallStream(const CallStream&) = delete;
+    CallStream& operator=(const CallStream&) = delete;
+
+    TransportKit::BitStream& Get() { return m_Stream; }
+
+private:
+    static inline thread_local TransportKit::BitStream t_Kept;
+    static inline thread_local bool t_KeptInUse = false;
+    bool m_Borrowed;
+    TransportKit::BitStream m_Own;
+    TransportKit::BitStream& m_Stream;
+};
+
 bool WriteHeader(NetworkView& view, TransportKit::BitStream& stream, int mode)
 {
     if (WriteRPCHeader(stream, view.GetViewID(), mode))
@@ -42,7 +75,8 @@ void NetworkView::RPCCall(const std::string& name, int mode, MonoArray* argument
     GameObject* gameObject = GetGameObjectPtr();
     if (manager == nullptr || gameObject == nullptr)
         return;
-    TransportKit::BitStream stream;
+    CallStream call;
+    TransportKit::BitStream& stream = call.Get();
     if (!WriteHeader(*this, stream, mode) || !CheckAndPackRPC(*gameObject, name.c_str(), stream, arguments, *this))
         return;
     const NetworkViewID viewID = m_ViewID;
@@ -68,7 +102,8 @@ void NetworkView::RPCCallSpecificTarget(const std::string& name, int playerIndex
     GameObject* gameObject = GetGameObjectPtr();
     if (manager == nullptr || gameObject == nullptr)
         return;
-    TransportKit::BitStream stream;
+    CallStream call;
+    TransportKit::BitStream& stream = call.Get();
     if (!WriteHeader(*this, stream, kRPCSpecificTarget))
         return;
     const PlayerEntry* direct = manager->FindPlayerEntryByIndex(playerIndex);

@@ -130,11 +130,21 @@ TEST_F(NetworkPings, AGivenUpPingAnswersNothingAndTheThreadKeepsItAlive)
 
 TEST_F(NetworkPings, TheFinalizerReleasesAForgottenPing)
 {
+    const int before = PingTime::GetLiveCount();
     StartPings("127.0.0.1");
-    Call("Pings", "Forget");
-    PollWhenDone(1);
-    // The thread's reference outlived the managed one; the manager's
-    // teardown joins the thread, which frees the measurement.
+    EXPECT_EQ(PingTime::GetLiveCount(), before + 1);
+    // The finalizer gives up the managed reference; the thread's goes when
+    // its measurement ends (within its second), and frees the ping. The
+    // collector scans stacks conservatively, so a collection may still see
+    // the forgotten ping: collect again until it is gone.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (PingTime::GetLiveCount() != before && std::chrono::steady_clock::now() < end)
+    {
+        Call("Pings", "Forget");
+        m_Manager->NetworkUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(PingTime::GetLiveCount(), before) << "the forgotten ping is still alive";
 }
 
 } // namespace

@@ -184,13 +184,22 @@ struct Facilitator
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: facilitator_standin [--port P] [--log FILE] [--wrong-port] [--drop-target] [--full]\n"
+    "A NAT punch-through facilitator: a connected peer asks for a path to another\n"
+    "connected peer by its GUID; both are told the other's address as seen here\n"
+    "and punch. --wrong-port and --drop-target make the punch fail, --full\n"
+    "accepts no connection.";
+
 int main(int argc, char** argv)
 {
+    if (standin::PrintedHelp(argc, argv, kUsage))
+        return 0;
+    const int port = standin::PortOption(argc, argv);
     Facilitator facilitator;
     facilitator.log = std::fopen(standin::Option(argc, argv, "--log", "/dev/null").c_str(), "w");
     facilitator.wrongPort = standin::Flag(argc, argv, "--wrong-port");
     facilitator.dropTarget = standin::Flag(argc, argv, "--drop-target");
-    const int port = std::atoi(standin::Option(argc, argv, "--port", "0").c_str());
     facilitator.peer = RakPeerInterface::GetInstance();
     SocketDescriptor loopback(static_cast<uint16_t>(port), "127.0.0.1");
     if (facilitator.log == nullptr || port < 0 || port > 65535 || !facilitator.OpenSink() ||

@@ -1,6 +1,6 @@
 // A master server on 127.0.0.1 for the tests, over the kit's database
 // protocol, one table per game type:
-//   master_standin --log FILE [--motd TEXT] [--malformed-row] [--ban]
+//   master_standin [--port P] --log FILE [--motd TEXT] [--malformed-row] [--ban]
 //                  [--redirect M,F --redirect-after K] [--close-after-reply MS]
 // A row update without an identifier makes a row and answers 200 and its
 // identifier; with one it replaces that row's cells; a removal drops it. A
@@ -101,16 +101,27 @@ void Log(std::FILE* log, nlohmann::json line)
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: master_standin [--port P] [--log FILE] [--motd TEXT] [--malformed-row] [--ban]\n"
+    "                      [--redirect M,F --redirect-after K] [--close-after-reply MS]\n"
+    "A master server: one table of hosts per game type, over the kit's database\n"
+    "protocol. Servers register, update and remove their row; clients query the\n"
+    "table. --motd greets each connection, --ban refuses every one, --redirect\n"
+    "answers the K-th query and the row updates after it with the two addresses.";
+
 int main(int argc, char** argv)
 {
+    if (standin::PrintedHelp(argc, argv, kUsage))
+        return 0;
+    const int port = standin::PortOption(argc, argv);
     std::FILE* log = std::fopen(standin::Option(argc, argv, "--log", "/dev/null").c_str(), "w");
     const std::string motd = standin::Option(argc, argv, "--motd", "");
     const bool malformed = standin::Flag(argc, argv, "--malformed-row");
     const std::string redirect = standin::Option(argc, argv, "--redirect", "");
     const int redirectAfter = std::atoi(standin::Option(argc, argv, "--redirect-after", "1").c_str());
     RakPeerInterface* peer = RakPeerInterface::GetInstance();
-    SocketDescriptor loopback(0, "127.0.0.1");
-    if (log == nullptr || !peer->Startup(32, 1, &loopback, 1))
+    SocketDescriptor loopback(static_cast<uint16_t>(port), "127.0.0.1");
+    if (log == nullptr || port < 0 || !peer->Startup(32, 1, &loopback, 1))
         return 1;
     peer->SetMaximumIncomingConnections(30);
     if (standin::Flag(argc, argv, "--ban"))

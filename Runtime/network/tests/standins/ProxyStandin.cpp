@@ -1,5 +1,5 @@
 // A proxy service on 127.0.0.1 for the tests:
-//   proxy_standin --log FILE [--ports P,Q,...] [--password TEXT]
+//   proxy_standin [--port P] --log FILE [--ports P,Q,...] [--password TEXT]
 // A server's 136 is answered with the first free relay port of --ports (0
 // when none is left, or none was given). A client's 132 names its server by
 // that relay port; the server is then told of the client by a 135 holding
@@ -222,13 +222,23 @@ private:
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: proxy_standin [--port P] [--log FILE] [--ports P1,P2,...] [--password TEXT]\n"
+    "A proxy: a server asks for a relay port and gets the first free one of --ports\n"
+    "(0 when none is left or none was given); clients connect to the proxy, name\n"
+    "the server by that relay port, and their messages are relayed both ways.\n"
+    "With --password the proxy accepts only connections that give it.";
+
 int main(int argc, char** argv)
 {
+    if (standin::PrintedHelp(argc, argv, kUsage))
+        return 0;
+    const int port = standin::PortOption(argc, argv);
     std::FILE* log = std::fopen(standin::Option(argc, argv, "--log", "/dev/null").c_str(), "w");
     const std::string password = standin::Option(argc, argv, "--password", "");
     RakPeerInterface* peer = RakPeerInterface::GetInstance();
-    SocketDescriptor loopback(0, "127.0.0.1");
-    if (log == nullptr || !peer->Startup(34, 1, &loopback, 1))
+    SocketDescriptor loopback(static_cast<uint16_t>(port), "127.0.0.1");
+    if (log == nullptr || port < 0 || !peer->Startup(34, 1, &loopback, 1))
         return 1;
     peer->SetMaximumIncomingConnections(32);
     peer->SetIncomingPassword(password.data(), static_cast<int>(password.size()));

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace standin
@@ -69,6 +70,31 @@ bool Flag(int argc, char** argv, const char* name)
             return true;
     }
     return false;
+}
+
+int PortOption(int argc, char** argv)
+{
+    const std::string text = Option(argc, argv, "--port", "0");
+    char* end = nullptr;
+    const long port = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() && *end == '\0' && port >= 0 && port <= 65535 ? static_cast<int>(port) : -1;
+}
+
+bool PrintedHelp(int argc, char** argv, const char* usage)
+{
+    if (!Flag(argc, argv, "--help"))
+        return false;
+    std::printf("%s\n"
+                "Every stand-in listens on 127.0.0.1 only:\n"
+                "  --port P    bind port P (default 0: a free port)\n"
+                "  --log FILE  one JSON line per message received and sent (default /dev/null)\n"
+                "  --help      this text\n"
+                "Once it listens it prints \"PORT n\" on a line of its own (n: the bound port).\n"
+                "It runs until its standard input closes: keep a pipe open to it, and close\n"
+                "the pipe (or end the process) to stop it. Started with a closed input\n"
+                "(< /dev/null) it ends at once.\n",
+                usage);
+    return true;
 }
 
 } // namespace standin

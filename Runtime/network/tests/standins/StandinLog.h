@@ -24,4 +24,11 @@ bool KeepRunning();
 /// The value after `name` among the arguments, or fallback.
 std::string Option(int argc, char** argv, const char* name, const char* fallback);
 bool Flag(int argc, char** argv, const char* name);
+/// The port --port asks for (0, the default: a free one); -1 for a value
+/// that is not a port.
+int PortOption(int argc, char** argv);
+/// With --help among the arguments: prints the usage (its own lines) and
+/// what every stand-in shares (--port, the "PORT n" line, the standard
+/// input rule) and answers true, for main to return 0.
+bool PrintedHelp(int argc, char** argv, const char* usage);
 } // namespace standin

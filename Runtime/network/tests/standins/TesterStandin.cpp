@@ -1,5 +1,5 @@
 // A connection tester service on 127.0.0.1 for the tests:
-//   tester_standin --log FILE [--unreachable] [--nat-type K]
+//   tester_standin [--port P] --log FILE [--unreachable] [--nat-type K]
 // On a test request (253 and the game port) it connects back to that port
 // from its own, so the game's peer sees a new connection from the tester's
 // address; with --unreachable it answers 254 instead. On a NAT-type request
@@ -15,14 +15,23 @@
 
 using namespace TransportKit;
 
+constexpr const char* kUsage =
+    "usage: tester_standin [--port P] [--log FILE] [--unreachable] [--nat-type K]\n"
+    "A connection tester service. A public-address test (253 and the game's port) is\n"
+    "answered by connecting back to that port; with --unreachable by 254 instead.\n"
+    "A NAT-type request is answered 108 and K (default 0).";
+
 int main(int argc, char** argv)
 {
+    if (standin::PrintedHelp(argc, argv, kUsage))
+        return 0;
+    const int port = standin::PortOption(argc, argv);
     std::FILE* log = std::fopen(standin::Option(argc, argv, "--log", "/dev/null").c_str(), "w");
     const bool unreachable = standin::Flag(argc, argv, "--unreachable");
     const int natType = std::atoi(standin::Option(argc, argv, "--nat-type", "0").c_str());
     RakPeerInterface* peer = RakPeerInterface::GetInstance();
-    SocketDescriptor loopback(0, "127.0.0.1");
-    if (log == nullptr || !peer->Startup(16, 1, &loopback, 1))
+    SocketDescriptor loopback(static_cast<uint16_t>(port), "127.0.0.1");
+    if (log == nullptr || port < 0 || !peer->Startup(16, 1, &loopback, 1))
         return 1;
     peer->SetMaximumIncomingConnections(8);
     standin::AnnouncePort(peer->GetInternalID().port);

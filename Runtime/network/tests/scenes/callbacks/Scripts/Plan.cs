@@ -22,6 +22,13 @@ namespace NetworkScenes
     ///                     the next event
     ///   unlisted          asks a master server on the closed port; ends
     ///                     at the event
+    ///   relay             a server of 2 through the proxy of the services
+    ///                     file; ends at its OnServerInitialized
+    ///   nat               a server of 2 that uses the NAT facilitator of
+    ///                     the services file; ends at its OnServerInitialized
+    ///   test              this server's connection test against the
+    ///                     tester of the services file; ends at its result,
+    ///                     logged "result test STATUS"
     /// Lines: "step NAME" as a step starts (its name alone: a password is
     /// never logged), "result NAME CODE" for what a start or connect
     /// returned, "done" before quitting.
@@ -33,6 +40,7 @@ namespace NetworkScenes
         string m_Go = "";
         int m_Port;
         int m_Closed;
+        bool m_Testing;
 
         void Start()
         {
@@ -45,6 +53,14 @@ namespace NetworkScenes
 
         void Update()
         {
+            if (m_Testing)
+            {
+                ConnectionTesterStatus status = Network.TestConnection();
+                if (status == ConnectionTesterStatus.Undetermined)
+                    return;
+                m_Testing = false;
+                Session.Log("result test " + (int)status);
+            }
             if (m_WaitFor >= 0)
             {
                 if (Events.Count <= m_WaitFor)
@@ -71,6 +87,11 @@ namespace NetworkScenes
                 Debug.Log("PORT " + Network.player.port);
                 return;
             }
+            if (words[0] == "test")
+            {
+                m_Testing = true;
+                return;
+            }
             if (words[0] == "take")
             {
                 Session.Log("result take " + (int)Network.InitializeServer(1, m_Port, false));
@@ -95,6 +116,13 @@ namespace NetworkScenes
                 MasterServer.port = m_Closed;
                 MasterServer.RequestHostList("velto-race");
             }
+            else if (words[0] == "relay")
+            {
+                Network.useProxy = true;
+                Session.Log("result relay " + (int)Network.InitializeServer(2, m_Port, false));
+            }
+            else if (words[0] == "nat")
+                Session.Log("result nat " + (int)Network.InitializeServer(2, m_Port, true));
             else if (words[0] != "stay")
                 m_WaitFor = -1;
         }
