@@ -151,16 +151,22 @@ def expected_worn(source, nexts):
     return sorted(worn.values())
 
 
-def check_player(sandbox, scenario, source):
-    """The created player in the preferences file against the taps."""
+def saved_player(sandbox):
+    """The selected player's roster entry in the preferences file, or None and why not."""
     with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
         values = json.load(f)["values"]
     if "roster" not in values:
-        return ["no player was created: the preferences hold no roster"]
+        return None, "no player was created: the preferences hold no roster"
     roster = json.loads(values["roster"]["value"], object_pairs_hook=item_list)
     entry = roster.get(str(values.get("selectedPlayer", {}).get("value")))
-    if entry is None:
-        return ["no selected player in the roster: %s" % sorted(roster)]
+    return entry, None if entry is not None else "no selected player in the roster: %s" % sorted(roster)
+
+
+def check_player(sandbox, scenario, source):
+    """The created player in the preferences file against the taps."""
+    entry, missing = saved_player(sandbox)
+    if missing:
+        return [missing]
     failures = []
     name, subtitle = TYPED.findall(scenario)
     flag = flag_value(int(FLAG_TAP.search(scenario).group(1)))
@@ -194,7 +200,8 @@ def swatch_places(layout):
 PREVIEW_SHOTS = {"creation-colours-a.png": ((8, 10), (10,)),
                  "creation-colours-b.png": ((8, 10, 17, 18), (17,))}
 PREVIEWS_BOX = (200, 150, 390, 265)   # the first pages' two previews, in the standard device's pixels
-WHITE_FRAMES = 1110               # the white run ends after the second colour page's shot
+WHITE_FRAMES = 1500               # the white run goes on past done, so its player is saved
+WHITE = (1.0, 1.0, 1.0)           # the colour of a class no swatch tinted: the art's own
 PICKER_FIRST = (90, 60)           # the country picker's first flag, in design pixels (the layout's picker place)
 PICKER_PITCH = (76, 60)           # from a flag to the next, right and down: 48 x 32 flags, 28 apart
 FLAG_HALF_HEIGHT = 16
@@ -377,6 +384,7 @@ def check_previews(args, work, documents, scenario):
     failures, _, white = game_run.run_scenario(args, os.path.join(work, "sandbox-white"), WHITE_FRAMES, plain,
                                                env=DEVICE, options=("-seed", "1"))
     failures = ["without the swatches: %s" % f for f in failures]
+    failures += ["without the swatches: %s" % f for f in check_untinted(os.path.join(work, "sandbox-white"))]
     colours = palettes()
     tapped = {int(c): colours[int(c)][int(place)] for _, _, c, place in SWATCH_TAP.findall(scenario)}
     for shot, (classes, own) in sorted(PREVIEW_SHOTS.items()):
@@ -392,6 +400,22 @@ def check_previews(args, work, documents, scenario):
         if any(shown[c] == 0 for c in own):
             failures.append("%s: the previews show the swatches' colours on %s pixels (%d changed), none of "
                             "a class of %s" % (shot, shown, changed, own))
+    return failures
+
+
+def check_untinted(sandbox):
+    """Both colour pages opened and left without a swatch: the previews
+    kept the art's own colours, and so does the saved player."""
+    entry, missing = saved_player(sandbox)
+    if missing:
+        return [missing]
+    failures = []
+    for item_class in sorted(set(SHOTS_OF_CLASS)):
+        got = entry.get("colour%d" % item_class, {})
+        got = tuple(got.get(c) for c in "rgb")
+        if got != WHITE:
+            failures.append("class %d's colour is saved as %s, the untinted preview shows %s" % (
+                item_class, got, WHITE))
     return failures
 
 

@@ -385,6 +385,10 @@ namespace Screens
             Dictionary<VornSkinItemClass, Color> colours = new Dictionary<VornSkinItemClass, Color>();
             foreach (ColorPicker picker in colourPickers)
             {
+                // A picker left without a choice never tinted the previews:
+                // its class is saved untinted, as they show it.
+                if (!picker.HasChoice())
+                    continue;
                 if (colours.ContainsKey(picker.GetSkinClass()))
                 {
                     // A scene holds one picker a class; a second one's colour is left out.
