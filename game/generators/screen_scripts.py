@@ -256,7 +256,6 @@ SCRIPTS = [
     ("DirectPlayButton", "Menus", GAME_ASSEMBLY),
     ("PlayButtonGate", "Misc", GAME_ASSEMBLY),
     ("TextBlinker", "Screens", GAME_ASSEMBLY),
-    ("TextPulse", "Screens", GAME_ASSEMBLY),
     ("ColorPicker", "Screens", GAME_ASSEMBLY),
     ("ColorSwatch", "Screens", GAME_ASSEMBLY),
     ("SmoothFollower", "Screens", GAME_ASSEMBLY),
