@@ -39,6 +39,9 @@ the loopback analytics server.
   byte. Each phase's processor time is printed.
 - Each screenshot's share of one colour and its labels' contrasts are
   printed, and held to screen_looks' bounds where they hold.
+- Each screenshot's texts, from its shown log (text_layout): inside the
+  sprite of the widget they label (a button's 4 px in), capitals at least
+  7 px tall, no two overlapping.
 """
 
 import json
@@ -58,6 +61,7 @@ import saved_players  # noqa: E402
 import screen_looks  # noqa: E402
 import shown_log  # noqa: E402
 import shown_names as shown_names_check  # noqa: E402
+import text_layout  # noqa: E402
 from achievements_check import store as achievements_store  # noqa: E402
 from analytics_check import Server  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
@@ -109,6 +113,15 @@ TITLE_FRAMES = 300
 FLIP_LINE = re.compile(r"^VornController: flip (-?\d+)$", re.M)
 AIR_LINE = re.compile(r"^VornController: air (\S+)$", re.M)
 FIRST_FLIP, LONG_AIR, MANY_FLIPS = 14, 15, 16
+
+
+def all_layouts():
+    """Every screen's layout: the widgets a text may sit on and the overlaps they declare."""
+    found = []
+    for name in sorted(os.listdir(SCREENS)):
+        with open(os.path.join(SCREENS, name), encoding="utf-8") as f:
+            found.append(json.load(f))
+    return found
 
 
 def layout(name, filled=()):
@@ -383,6 +396,9 @@ def tour(args, name, phase, copy):
                 path, layout(screen[0], screen[1:]), DESIGN, STANDARD_PLATFORM)]
         if copy == 0:
             failures += ["%s: %s" % (shot, f) for f in looks(name, shot, path)]
+            failures += ["%s: %s" % (shot, f) for f in text_layout.check(
+                shown_log.of_shot(path) or [], all_layouts(), text_layout.Glyphs(os.path.join(args.source, "Fonts")),
+                1)]
     if name == "b":
         failures += shown_names(folder, args.source)
     return failures, (loads, [hit_fields(h) for h in hits], shots), sandbox, views, seconds
