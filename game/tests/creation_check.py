@@ -15,7 +15,9 @@ on fresh sandboxes. Held from outside the game:
   that equal Python's walk of the item taps over the catalogue text and
   the screen's class limits, and the colours of the tapped swatches,
   which are the look showcase's palette entries at those places;
-- the screenshots: each page shows the panels it opens with at their
+- the screenshots: each page's texts inside the widgets they label
+  (the typed subtitle, longer than its field, shows its end within it),
+  readable and apart (text_layout); each page shows the panels it opens with at their
   layout places (the shown log; the typing panel while a text is
   typed), the start area gone after the start tap, the country picker
   gone after its back button (no flag at its first flag's place), the
@@ -46,6 +48,7 @@ import content_check  # noqa: E402
 import game_run  # noqa: E402
 import shown_log  # noqa: E402
 import shown_texts  # noqa: E402
+import text_layout  # noqa: E402
 import tint_pixels  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
 from first_frame_check import read_png  # noqa: E402
@@ -293,6 +296,8 @@ def check_shots(documents, layout, scenario, source):
         page = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] in shown],
                     labels=[label for label in layout["labels"] if label["widget"] in shown])
         failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(path, page, DESIGN, PLATFORM)]
+        failures += ["%s: %s" % (shot, f) for f in text_layout.check(
+            shown_log.of_shot(path) or [], [layout], text_layout.Glyphs(os.path.join(source, "Fonts")), 1)]
         start = next(w for w in layout["widgets"] if w["name"] == "creation-start")
         x, y = start["rect"][0] + content_check.FILL_INSET, start["rect"][1] + start["rect"][3] / 2.0
         at = shown_log.Shown(path, DESIGN).device(x, y)
