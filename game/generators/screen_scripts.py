@@ -256,7 +256,6 @@ SCRIPTS = [
     ("DirectPlayButton", "Menus", GAME_ASSEMBLY),
     ("PlayButtonGate", "Misc", GAME_ASSEMBLY),
     ("TextBlinker", "Screens", GAME_ASSEMBLY),
-    ("TextPulse", "Screens", GAME_ASSEMBLY),
     ("ColorPicker", "Screens", GAME_ASSEMBLY),
     ("ColorSwatch", "Screens", GAME_ASSEMBLY),
     ("SmoothFollower", "Screens", GAME_ASSEMBLY),
@@ -293,7 +292,8 @@ PICKER_SPACING = 0.28           # units between the country picker's cells (room
 COUNTRY_LABEL_GAP = 1.0         # design pixels from a flag's bottom to its label's top
 UPPER_CENTRE = 1                # the text mesh's upper-centre anchor
 PICKER_COLUMNS = 5
-INPUT_LENGTH = 3.0              # a text input's field, in units
+INPUT_LENGTH = 3.0              # a text input's field at most, in units
+INPUT_INSET = 16.0              # design pixels a text input's field keeps from its widget's sides
 INPUT_CHARACTERS = 12           # the characters a name or subtitle keeps
 ROW_PLACE = (2000.0, 0.0)       # a row to copy waits this far right of the screen, in design pixels
 ROW_CHARACTERS = 32             # a roster row's name and second text
@@ -841,9 +841,15 @@ class ScreenWiring:
         made = self.level.script(go, self.content.script("Pix2dUITextInput"), {
             "selectionItem": ref(item), "inputLabel": ref(self.texts[widget_name]), "placeholderLabel": ref(placeholder),
             "placeholderText": shown["text"], "cursorObject": ref(caret), "text": "",
-            "fieldLength": INPUT_LENGTH * self.world_scale(), "maxCharacters": INPUT_CHARACTERS})
+            "fieldLength": self.input_length(widget_name) * self.world_scale(), "maxCharacters": INPUT_CHARACTERS})
         self.inputs[widget_name] = made
         return made
+
+    def input_length(self, widget_name):
+        """A text input's field in units: its widget's width less the insets, at most INPUT_LENGTH (a
+        narrow field shows the end of a long text, not a text spilling over its neighbours)."""
+        width = next(w["rect"][2] for w in self.screen["widgets"] if w["name"] == widget_name)
+        return min(INPUT_LENGTH, (width - 2.0 * INPUT_INSET) / self.content.pixels_per_unit)
 
     def row(self, what):
         """A row for a list to copy: off the screen, a press area of its

@@ -49,7 +49,18 @@ def store(alias):
                              for n in range(1, 32)]}
 
 
+# An endpoint table with web pages of its own: the links panel's fixed
+# pages are opened, never these.
 PAGES = {"web.news": "https://pages.example.invalid/news?from=game", "web.support": "https://pages.example.invalid/support"}
+MENU_LITERALS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "game", "scripts", "Menus", "Literals.cs")
+
+
+def link_pages():
+    """The links panel's two fixed pages, NEWS's then SUPPORT's, from the menus' literals."""
+    with open(MENU_LITERALS, encoding="utf-8") as f:
+        source = f.read()
+    found = [re.search(r'%s = "(https://[^"]+)"' % name, source) for name in ("NewsPage", "SupportPage")]
+    return [page.group(1) if page else "no %s literal" % name for page, name in zip(found, ("NEWS", "SUPPORT"))]
 
 
 def run(args, label, scenario, mode):
@@ -94,8 +105,8 @@ def check_signed_in(args):
         args, "signed-in", "5 service gamecenter error achievement 3\n200 service gamecenter dismiss\n"
         "800 service gamecenter dismiss\n880 service gamecenter dismiss\n", None)
     opened = re.findall(r"OpenURL: kept, not opened: (\S+)", output)
-    if opened != [PAGES["web.news"], PAGES["web.support"]]:
-        failures.append("opened pages %s, expected the endpoint table's %s" % (opened, list(PAGES.values())))
+    if opened != link_pages():
+        failures.append("opened pages %s, expected the links panel's %s" % (opened, link_pages()))
     for text in ("Achieve label Kit ", "Achieve links-active False", "Achieve show-achievements"):
         if text not in output:
             failures.append("the log lacks %r" % text)

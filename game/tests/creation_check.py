@@ -15,7 +15,9 @@ on fresh sandboxes. Held from outside the game:
   that equal Python's walk of the item taps over the catalogue text and
   the screen's class limits, and the colours of the tapped swatches,
   which are the look showcase's palette entries at those places;
-- the screenshots: each page shows the panels it opens with at their
+- the screenshots: each page's texts inside the widgets they label
+  (the typed subtitle, longer than its field, shows its end within it),
+  readable and apart (text_layout); each page shows the panels it opens with at their
   layout places (the shown log; the typing panel while a text is
   typed), the start area gone after the start tap, the country picker
   gone after its back button (no flag at its first flag's place), the
@@ -46,6 +48,7 @@ import content_check  # noqa: E402
 import game_run  # noqa: E402
 import shown_log  # noqa: E402
 import shown_texts  # noqa: E402
+import text_layout  # noqa: E402
 import tint_pixels  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
 from first_frame_check import read_png  # noqa: E402
@@ -151,16 +154,22 @@ def expected_worn(source, nexts):
     return sorted(worn.values())
 
 
-def check_player(sandbox, scenario, source):
-    """The created player in the preferences file against the taps."""
+def saved_player(sandbox):
+    """The selected player's roster entry in the preferences file, or None and why not."""
     with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
         values = json.load(f)["values"]
     if "roster" not in values:
-        return ["no player was created: the preferences hold no roster"]
+        return None, "no player was created: the preferences hold no roster"
     roster = json.loads(values["roster"]["value"], object_pairs_hook=item_list)
     entry = roster.get(str(values.get("selectedPlayer", {}).get("value")))
-    if entry is None:
-        return ["no selected player in the roster: %s" % sorted(roster)]
+    return entry, None if entry is not None else "no selected player in the roster: %s" % sorted(roster)
+
+
+def check_player(sandbox, scenario, source):
+    """The created player in the preferences file against the taps."""
+    entry, missing = saved_player(sandbox)
+    if missing:
+        return [missing]
     failures = []
     name, subtitle = TYPED.findall(scenario)
     flag = flag_value(int(FLAG_TAP.search(scenario).group(1)))
@@ -194,7 +203,8 @@ def swatch_places(layout):
 PREVIEW_SHOTS = {"creation-colours-a.png": ((8, 10), (10,)),
                  "creation-colours-b.png": ((8, 10, 17, 18), (17,))}
 PREVIEWS_BOX = (200, 150, 390, 265)   # the first pages' two previews, in the standard device's pixels
-WHITE_FRAMES = 1110               # the white run ends after the second colour page's shot
+WHITE_FRAMES = 1500               # the white run goes on past done, so its player is saved
+WHITE = (1.0, 1.0, 1.0)           # the colour of a class no swatch tinted: the art's own
 PICKER_FIRST = (90, 60)           # the country picker's first flag, in design pixels (the layout's picker place)
 PICKER_PITCH = (76, 60)           # from a flag to the next, right and down: 48 x 32 flags, 28 apart
 FLAG_HALF_HEIGHT = 16
@@ -286,6 +296,8 @@ def check_shots(documents, layout, scenario, source):
         page = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] in shown],
                     labels=[label for label in layout["labels"] if label["widget"] in shown])
         failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(path, page, DESIGN, PLATFORM)]
+        failures += ["%s: %s" % (shot, f) for f in text_layout.check(
+            shown_log.of_shot(path) or [], [layout], text_layout.Glyphs(os.path.join(source, "Fonts")), 1)]
         start = next(w for w in layout["widgets"] if w["name"] == "creation-start")
         x, y = start["rect"][0] + content_check.FILL_INSET, start["rect"][1] + start["rect"][3] / 2.0
         at = shown_log.Shown(path, DESIGN).device(x, y)
@@ -377,6 +389,7 @@ def check_previews(args, work, documents, scenario):
     failures, _, white = game_run.run_scenario(args, os.path.join(work, "sandbox-white"), WHITE_FRAMES, plain,
                                                env=DEVICE, options=("-seed", "1"))
     failures = ["without the swatches: %s" % f for f in failures]
+    failures += ["without the swatches: %s" % f for f in check_untinted(os.path.join(work, "sandbox-white"))]
     colours = palettes()
     tapped = {int(c): colours[int(c)][int(place)] for _, _, c, place in SWATCH_TAP.findall(scenario)}
     for shot, (classes, own) in sorted(PREVIEW_SHOTS.items()):
@@ -392,6 +405,22 @@ def check_previews(args, work, documents, scenario):
         if any(shown[c] == 0 for c in own):
             failures.append("%s: the previews show the swatches' colours on %s pixels (%d changed), none of "
                             "a class of %s" % (shot, shown, changed, own))
+    return failures
+
+
+def check_untinted(sandbox):
+    """Both colour pages opened and left without a swatch: the previews
+    kept the art's own colours, and so does the saved player."""
+    entry, missing = saved_player(sandbox)
+    if missing:
+        return [missing]
+    failures = []
+    for item_class in sorted(set(SHOTS_OF_CLASS)):
+        got = entry.get("colour%d" % item_class, {})
+        got = tuple(got.get(c) for c in "rgb")
+        if got != WHITE:
+            failures.append("class %d's colour is saved as %s, the untinted preview shows %s" % (
+                item_class, got, WHITE))
     return failures
 
 

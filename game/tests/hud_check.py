@@ -235,7 +235,7 @@ def check_screen(answers, documents):
     if answers.get("screen-fifth") != "%s|%d" % (",".join(str(i) for i in fifth), NORMAL):
         failures.append("after a fifth rival %s, expected %s" % (answers.get("screen-fifth"), fifth))
     if answers.get("screen-tabs") != "True,True,True,False,True":
-        failures.append("tabs: %s, expected C active after C and B and a reset lighting C with A refused"
+        failures.append("tabs: %s, expected C active after C and B and a reset lighting C with A refused and C pressed"
                         % answers.get("screen-tabs"))
     rank40 = next(r for i, r, _ in rows if i == 40)
     if answers.get("screen-popup") != "True:Ada:Rank %d|40|False" % rank40:

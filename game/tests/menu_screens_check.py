@@ -457,7 +457,8 @@ def main():
     r1 = dict(equipped(answers.get("random1", "")))
     if any(r1.get(c, 99) >= offered(c) for c in (12, 13, 19)) or any(r1.get(c) != r0.get(c) for c in (0, 1, 2, 3, 4, 5, 6)):
         failures.append("random dress on page 1: %s after %s" % (r1, r0))
-    if answers.get("page2") != "1000110110000|%s|True|2" % target(2, 25, 230):
+    # The profile page's rider between the fields and whole above the screen's bottom.
+    if answers.get("page2") != "1000110110000|%s|True|2" % target(2, -20, 200):
         failures.append("page 2: %r" % answers.get("page2"))
     flags = dict((name, int(value)) for name, value in re.findall(
         r"(\w+) = (\d+),", open(os.path.join(HERE, "..", "scripts", "Enums", "PlayerFlag.cs")).read()))

@@ -6,6 +6,8 @@ but not pickup B or the power-up (only their touched clip); the player's
 death shows them all and plays their idle clips. The power-up's Ended
 comes as many frames after its touch as the float32 frame times take to
 use up 7 s, once for each touch, the second touch's own timer included.
+A coin touched sends Collected once: not again when touched while its
+collect clip plays, nor after it hides.
 """
 
 import os
@@ -65,9 +67,13 @@ def main():
     want_events = sorted([(touches[0], "touch"), (touches[0], "picked-a"), (touches[0], "picked-b"),
                           (touches[0], "started"), (touches[1], "touch-power"), (touches[1], "started"),
                           (touches[0] + n, "ended"), (touches[1] + n, "ended")]) if len(touches) == 2 else []
-    picked = sorted(e for e in events if e[1] not in ("idle", "died"))
+    picked = sorted(e for e in events if e[1] not in ("idle", "died", "coin", "touch-coin"))
     if picked != want_events:
         failures.append("events %s, expected %s" % (picked, want_events))
+    coins = [f for f, e in events if e == "coin"]
+    if coins != touches[:1]:
+        failures.append("the coin was collected at frames %s, expected once, at its first touch %s" % (
+            coins, touches[:1]))
     for failure in failures:
         print(failure)
     print("pickups: %s" % ("%d failures" % len(failures) if failures else

@@ -4,7 +4,8 @@ whether every other class is exempt or pending by game/content/placement.json;
 then every public engine-object reference field of every placed instance
 (and of the public nested classes it holds, "rows[].target"), which must be
 set (and reach an object of its file or of a file it names)
-unless the list exempts it or holds it pending.
+unless the list exempts it (for every instance of its class, or for those
+of one file or game object) or holds it pending.
 
 `audit(files, layouts, placement)` takes the reader's dump
 (read-serialized-files --json --names --behaviours), the lister's layouts
@@ -115,6 +116,7 @@ class Audit:
             key = identity(instance[2]["assembly"], instance[2]["className"])
             self.placed.setdefault(key, []).append(instance)
         self.runtime = self.made_at_run_time()
+        self.scopes = {}
         self.exempt_fields = self.listed_fields(placement["exempt"]["fields"], "reason", "exempt")
         self.pending_fields = self.listed_fields(pending["fields"], "by", "pending")
         self.checked_fields = 0
@@ -149,6 +151,9 @@ class Audit:
         return listed
 
     def listed_fields(self, entries, note, kind):
+        """{(class, path): why} of the entries; an exempt entry may hold for
+        the instances of one Data file ("file") or game object ("object")
+        only, kept in `self.scopes`."""
         listed = {}
         for entry in entries:
             found = self.field_of(entry["field"])
@@ -159,7 +164,23 @@ class Audit:
             if not entry.get(note):
                 self.failures.append("placement list: %s field %s has no %r" % (kind, entry["field"], note))
             listed[found] = entry.get(note, "")
+            if kind == "exempt":
+                self.scopes.setdefault(found, []).append((entry.get("file"), entry.get("object")))
         return listed
+
+    def is_exempt_field(self, key, path, instance):
+        """Whether the list exempts the field on this instance (file name, path ID, behaviour, object)."""
+        return any(file in (None, instance[0]) and game_object in (None, instance[3])
+                   for file, game_object in self.scopes.get((key, path), []))
+
+    def check_scopes(self):
+        """Each exemption held to some instances must hold for one of them."""
+        for (key, path), scopes in sorted(self.scopes.items()):
+            for file, game_object in scopes:
+                if (file or game_object) and not any(
+                        file in (None, i[0]) and game_object in (None, i[3]) for i in self.placed.get(key, [])):
+                    self.failures.append("placement list: exempt field %s.%s in %s holds for no placed instance" % (
+                        self.name(key), path, ", ".join(part for part in (file, game_object) if part)))
 
     def field_of(self, name):
         """(class, path) of "Full.Class.path", the class the longest name that fits."""
@@ -225,7 +246,7 @@ class Audit:
             if key in self.exempt or key in self.pending:
                 continue
             for path, field, value in reference_values(self.by_identity[key]["fields"], behaviour["fields"]):
-                if (key, path) in self.exempt_fields:
+                if self.is_exempt_field(key, path, instance):
                     continue
                 self.checked_fields += 1
                 if field["kind"] == "reference":
@@ -264,6 +285,7 @@ def audit(files, layouts, placement):
     state = Audit(files, layouts, placement)
     state.check_classes()
     state.check_fields()
+    state.check_scopes()
     state.found = {
         "classes": sorted(state.name(k) for k in state.game),
         "placed": sorted(state.name(k) for k in state.placed),

@@ -11,12 +11,15 @@ Prints what it found and how long the lister and the reader took.
 Then the audit must refuse doctored copies of the Data folder, naming the
 class or field:
 - a reference field zeroed in a level file, at the bytes the reader reported,
-  and one pointed past every object of the file it names;
+  and one pointed past every object of the file it names; one zeroed on an
+  instance of a class whose other instance the list exempts from it (an
+  exemption holds per file or game object);
 - a sample's script placed in a scene of a small builder source;
 - a pending class placed the same way while it is still on the pending list.
 
-And it must refuse doctored copies of the list over the same Data folder: a
-pending class taken off unplaced, a class made at run time listed exempt, a
+And it must refuse doctored copies of the list over the same Data folder: an
+unplaced class taken off the exempt list, a field's exemption held to a game
+object that holds no instance, a pending class taken off unplaced, a class made at run time listed exempt, a
 field set everywhere listed pending, entries that name no class or no
 reference field; and a layout and dump of its own whose nested row holds a
 null reference.
@@ -81,10 +84,11 @@ def linked_copy(data, folder):
     return folder
 
 
-def doctor_reference(data, audit, work, case):
+def doctor_reference(data, audit, work, case, scoped=False):
     """A level file's set reference field of a placed instance, doctored at
     the bytes the reader reported: zeroed ("zeroed"), or its path ID moved
-    past every object of the file it names ("dangling")."""
+    past every object of the file it names ("dangling"). `scoped`: only a
+    field the list exempts on another instance of its class."""
     for instance in audit.instances:
         name, path_id, behaviour, _ = instance
         key = placement_audit.identity(behaviour["assembly"], behaviour["className"])
@@ -93,7 +97,8 @@ def doctor_reference(data, audit, work, case):
         for field in audit.by_identity[key]["fields"]:
             value = behaviour["fields"][field["name"]]
             if (not field["public"] or field["kind"] != "reference" or placement_audit.is_null(value)
-                    or (key, field["name"]) in audit.exempt_fields):
+                    or audit.is_exempt_field(key, field["name"], instance)
+                    or (scoped and (key, field["name"]) not in audit.exempt_fields)):
                 continue
             folder = linked_copy(data, os.path.join(work, case))
             target = os.path.join(folder, name)
@@ -101,7 +106,7 @@ def doctor_reference(data, audit, work, case):
             with open(os.path.join(data, name), "rb") as f:
                 blob = bytearray(f.read())
             label = "field %s.%s is not set" % (behaviour["className"], field["name"])
-            if case == "zeroed":
+            if case.startswith("zeroed"):
                 blob[value["at"]:value["at"] + 8] = bytes(8)
                 expected = [label + " (null): %s path ID %d" % (name, path_id)]
             else:
@@ -112,7 +117,8 @@ def doctor_reference(data, audit, work, case):
             with open(target, "wb") as f:
                 f.write(blob)
             return folder, expected
-    raise RuntimeError("no level file holds a set reference field to doctor")
+    raise RuntimeError("no level file holds a set reference field to doctor%s" % (
+        " that the list exempts on another instance" if scoped else ""))
 
 
 def placed_by_builder(args, data, work, layouts, entry, case):
@@ -144,6 +150,8 @@ def negative_table(args, data, layouts, layouts_path, placement, state, work):
     sample = next(e for e in placement["exempt"]["classes"] if e["class"] == SAMPLE)
     cases = [("a reference zeroed in a level file", lambda: doctor_reference(data, state, work, "zeroed")),
              ("a reference to no object in a level file", lambda: doctor_reference(data, state, work, "dangling")),
+             ("a reference zeroed on an instance whose class's other instance is exempt",
+              lambda: doctor_reference(data, state, work, "zeroed-beside-exempt", scoped=True)),
              ("a sample placed in a scene", lambda: (placed_by_builder(args, data, work, layouts, sample, "sample"),
                                                      ["class %s is exempt" % SAMPLE, "but placed: level-sample"]))]
     if placement_audit.pending_of(placement)["classes"]:
@@ -156,7 +164,10 @@ def negative_table(args, data, layouts, layouts_path, placement, state, work):
 
     def run(case):
         title, doctor = case
-        folder, expected = doctor()
+        try:
+            folder, expected = doctor()
+        except RuntimeError as nothing:
+            return "%s: %s" % (title, nothing), None
         files, problems = behaviour_fields_check.read_data(folder, layouts_path, names=True)
         if problems:
             return "%s: the reader refused the doctored copy: %s" % (title, problems[:3]), None
@@ -215,6 +226,7 @@ def field_set_everywhere(state):
 def list_table(files, layouts, placement, state):
     """The audit over the same Data folder with doctored copies of the list:
     each must fail, naming the entry. `state` is the audit of the list as it is."""
+    sample = next(e for e in placement["exempt"]["classes"] if e["class"] == SAMPLE)
     made = min(state.runtime, key=state.name)
     made_name, maker = state.name(made), state.name(state.runtime[made])
     set_field = field_set_everywhere(state)
@@ -225,6 +237,12 @@ def list_table(files, layouts, placement, state):
         ("a field set everywhere listed as pending",
          lambda d: placement_audit.pending_of(d)["fields"].append({"field": set_field, "by": "doctored"}),
          ["field %s is pending" % set_field, "set on every placed instance"]),
+        ("an unplaced class neither exempt nor pending",
+         lambda d: d["exempt"]["classes"].remove(sample),
+         ["class %s: in no file" % SAMPLE, "neither exempt nor pending"]),
+        ("an exempt field held to a game object that holds none",
+         lambda d: d["exempt"]["fields"].append({"field": set_field, "object": "NoSuchObject", "reason": "doctored"}),
+         ["exempt field %s in NoSuchObject holds for no placed instance" % set_field]),
         ("a pending class that names no class",
          lambda d: placement_audit.pending_of(d)["classes"].append({"class": "Misc.NoSuchClass", "by": "doctored"}),
          ["pending class 'Misc.NoSuchClass' names no class"]),

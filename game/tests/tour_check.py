@@ -39,6 +39,11 @@ the loopback analytics server.
   byte. Each phase's processor time is printed.
 - Each screenshot's share of one colour and its labels' contrasts are
   printed, and held to screen_looks' bounds where they hold.
+- Phase B's wheel stops on a prize of a kind the prize icon shows for,
+  and the icon's tap brings the overlay (its backdrop and badge drawn).
+- Each screenshot's texts, from its shown log (text_layout): inside the
+  sprite of the widget they label (a button's 4 px in), capitals at least
+  7 px tall, no two overlapping.
 """
 
 import json
@@ -58,6 +63,7 @@ import saved_players  # noqa: E402
 import screen_looks  # noqa: E402
 import shown_log  # noqa: E402
 import shown_names as shown_names_check  # noqa: E402
+import text_layout  # noqa: E402
 from achievements_check import store as achievements_store  # noqa: E402
 from analytics_check import Server  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
@@ -106,9 +112,21 @@ PHASES = {
                     "menu-bought.png": ("menu",)}},
 }
 TITLE_FRAMES = 300
+WHEEL_STOP = re.compile(r"^PrizeWheel: stopped on segment-(\d+)$", re.M)
+ICON_KINDS = (1, 2, 3, 4, 5, 8)   # the prizes the HUD's prize icon shows for: its tap opens the overlay
+OVERLAY_PIECES = ("wheel-overlay-backdrop", "wheel-overlay-badge")
 FLIP_LINE = re.compile(r"^VornController: flip (-?\d+)$", re.M)
 AIR_LINE = re.compile(r"^VornController: air (\S+)$", re.M)
 FIRST_FLIP, LONG_AIR, MANY_FLIPS = 14, 15, 16
+
+
+def all_layouts():
+    """Every screen's layout: the widgets a text may sit on and the overlaps they declare."""
+    found = []
+    for name in sorted(os.listdir(SCREENS)):
+        with open(os.path.join(SCREENS, name), encoding="utf-8") as f:
+            found.append(json.load(f))
+    return found
 
 
 def layout(name, filled=()):
@@ -383,9 +401,31 @@ def tour(args, name, phase, copy):
                 path, layout(screen[0], screen[1:]), DESIGN, STANDARD_PLATFORM)]
         if copy == 0:
             failures += ["%s: %s" % (shot, f) for f in looks(name, shot, path)]
+            failures += ["%s: %s" % (shot, f) for f in text_layout.check(
+                shown_log.of_shot(path) or [], all_layouts(), text_layout.Glyphs(os.path.join(args.source, "Fonts")),
+                1)]
     if name == "b":
         failures += shown_names(folder, args.source)
+        failures += wheel_prize(output, folder)
     return failures, (loads, [hit_fields(h) for h in hits], shots), sandbox, views, seconds
+
+
+def wheel_prize(output, folder):
+    """Phase B's wheel stops on a prize the HUD's prize icon shows for (its
+    tap is the tour's next step), and the icon's tap brings the overlay."""
+    stopped = WHEEL_STOP.findall(output)
+    if not stopped:
+        return ["the wheel never stopped"]
+    # A spin-again stop arms SPIN once more: the last stop is the prize.
+    kind = layout("wheel")["wheel"]["kinds"][int(stopped[-1]) - 1]
+    if kind not in ICON_KINDS:
+        return ["the wheel stopped on segment %s, a prize of kind %d, which no prize icon shows: the icon's tap "
+                "acts on nothing" % (stopped[-1], kind)]
+    shown = {shown_log.name(entry) for entry in shown_log.of_shot(os.path.join(folder, "wheel-overlay.png")) or []
+             if shown_log.visible(entry)}
+    missing = [piece for piece in OVERLAY_PIECES if piece not in shown]
+    return ["wheel-overlay.png: the prize icon's tap brought no overlay (%s not drawn)" % ", ".join(missing)] \
+        if missing else []
 
 
 def looks(name, shot, path):

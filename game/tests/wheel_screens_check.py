@@ -6,8 +6,8 @@ put in lists/markers.json, the shown logs (what each screenshot's frame
 drew), the log and the preferences file:
 
 - scenarios/wheel.txt: Menu -> MORE (panel 3 shows its five buttons)
-  -> NEWS and SUPPORT (their endpoint roles' pages, in that
-  order) -> CLOSE (the panel gone) -> MORE -> PRIZE -> Wheel (all eight segment colours show, the
+  -> NEWS and SUPPORT (the links panel's two fixed pages, in that
+  order, not the endpoint table's) -> CLOSE (the panel gone) -> MORE -> PRIZE -> Wheel (all eight segment colours show, the
   pointer and its lamp) -> SPIN, which hides with its label (and SPIN
   again, which only a spin-again stop answers); the wheel stops on a
   segment, and the
@@ -49,6 +49,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import clip_finder  # noqa: E402
+from achievements_check import link_pages  # noqa: E402
 import saved_players  # noqa: E402
 import shown_log  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
@@ -163,7 +164,7 @@ def segments_under_pointer(shot, wheel):
 def wheel_run(args, markers, design, sounds, name):
     """The wheel's tour once: its failures and its folder."""
     scenario = os.path.join(SCENARIOS, "wheel.txt")
-    # The news and support pages' addresses: an endpoint table of the check's own.
+    # An endpoint table with web pages of the check's own, which NEWS and SUPPORT must not open.
     endpoints = os.path.join(args.work, name + "-endpoints.json")
     with open(endpoints, "w", encoding="utf-8") as f:
         json.dump(PAGES, f)
@@ -191,9 +192,8 @@ def wheel_run(args, markers, design, sounds, name):
         if drawn(shots["menu-closed"], widget):
             failures.append("menu-closed: %s still shows after CLOSE" % widget)
     opened = OPENED.findall(output)
-    if opened != [PAGES["web.news"], PAGES["web.support"]]:
-        failures.append("NEWS and SUPPORT opened %s, not the endpoint table's %s" % (
-            opened, [PAGES["web.news"], PAGES["web.support"]]))
+    if opened != link_pages():
+        failures.append("NEWS and SUPPORT opened %s, not the links panel's %s" % (opened, link_pages()))
     wheel = layout("wheel")["wheel"]
     kinds = {value: member for member, value in enum_members("PrizeKind").items()}
     for i, colour in enumerate(wheel["colours"]):

@@ -6,10 +6,9 @@ namespace Menus
         /// The scroll area's normalised value, as the tween drives it.
         public const string ScrollValueMember = "Value";
         public const string RunPreparationScene = "Preparation";
-        /// The endpoint table's roles of the two web pages of the links panel.
-        public const string FirstPageRole = "web.news";
-        public const string SecondPageRole = "web.support";
-        public const string NoPage = "LinksPanel: the endpoint table has no page for ";
+        /// The links panel's two web pages: fixed, whatever server the game talks to.
+        public const string NewsPage = "https://velto.example.com/news";
+        public const string SupportPage = "https://velto.example.com/support";
         public const string BestTimePrefix = "Best: ";
         public const string NoTime = "No time yet";
         /// A locked mountain's tap: a medal on the mountain before it opens

@@ -44,6 +44,9 @@ namespace Pickups
         {
             if (!available)
                 return;
+            // Taken at once: the coin stays shown for its collect clip, and
+            // the rider's board, wheels and tumbles touch it again meanwhile.
+            available = false;
             PieceLog.Acted(gameObject, PieceLog.Taken);
             Collected.Send();
             animator.Play(Literals.CollectClip);

@@ -19,6 +19,7 @@ namespace Screens
         public VornSkinItemClass skinClass;
         public Color chosenColour = new Color(0f, 0f, 0f, 0f);
         public VornSkinItemClass activeClass;
+        bool chosen;
 
         void Start() { Build(); }
 
@@ -71,10 +72,13 @@ namespace Screens
                 other.SetSelected(false);
             swatch.SetSelected(true);
             chosenColour = swatch.GetColour();
+            chosen = true;
             Changed.Send(this);
         }
 
         public Color GetColour() { return chosenColour; }
+        /// Whether a swatch was selected: until then the class wears its art's own colours.
+        public bool HasChoice() { return chosen; }
         public VornSkinItemClass GetSkinClass() { return activeClass; }
     }
 }

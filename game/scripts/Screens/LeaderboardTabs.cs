@@ -34,6 +34,11 @@ namespace Screens
         static void SetOn(SelectButton tab)
         {
             tab.selected = true;
+            Light(tab);
+        }
+
+        static void Light(SelectButton tab)
+        {
             ButtonLook.Show(tab.onMarker, true);
             ButtonLook.Show(tab.offSprite, false);
         }
@@ -69,10 +74,12 @@ namespace Screens
             SetOn(tabA);
         }
 
-        /// After a services failure: the local list's tab lit, the online tab off for good.
+        /// After a services failure: the local list's tab lit, the online tab
+        /// off for good. The lit tab still takes its press (a selected one
+        /// would not), which shows the local list.
         public void Reset()
         {
-            SetOn(tabC);
+            Light(tabC);
             tabA.SetInteractable(false);
             if (tabA.offSprite != null)
                 tabA.offSprite.color = DisabledTint;

@@ -57,6 +57,8 @@ namespace Screens
         public int itemIndex;
         public VornSkinItemClass currentClass;
         public PlayerFlag country;
+        // The header's own text (the screen's title), which the profile page shows again.
+        string title;
 
         static void Listen(Signals.Signal signal, GameObject target, string handler)
         {
@@ -88,6 +90,8 @@ namespace Screens
                 countryPicker.Chosen.AddListener(gameObject, nameof(SetCountry));
                 countryPicker.Closed.AddListener(gameObject, nameof(CloseCountryPicker));
             }
+            if (classLabel != null)
+                title = classLabel.text;
             CollectColorPickers();
             CollectTabs();
             if (itemPanel != null)
@@ -246,15 +250,20 @@ namespace Screens
             {
                 SetActive(colourPanelB, false);
                 SetActive(colourPanelA, false);
+                // No class is chosen here: the header names the screen, not the last tab.
+                if (classLabel != null && title != null)
+                    classLabel.text = title;
             }
             if (index == 0)
                 SelectTab(page1Class);
             else if (index == 1)
                 SelectTab(page2Class);
             SkeletonAnimation preview = index == 0 ? preview1 : index == 1 ? preview2 : preview3;
-            // The item pages centre their rider between the name and subtitle fields.
-            float dx = index < 2 ? -20f : 25f;
-            float dy = index == 2 ? 230f : 100f;
+            // Every page centres its rider between the name and subtitle
+            // fields; the profile page's stands lower, clear of the header,
+            // with its board above the screen's bottom (at 230 it was cut).
+            float dx = -20f;
+            float dy = index == 2 ? 200f : 100f;
             if (preview != null && cameraFollower != null)
             {
                 Vector3 at = preview.transform.position;
@@ -376,15 +385,31 @@ namespace Screens
                     picker.Randomize();
         }
 
+        /// The whole text typed into the input that shows on `label`: a
+        /// text longer than its field shows only its end there.
+        static string Typed(Pix2dTextMesh label)
+        {
+            if (label == null)
+                return null;
+            foreach (Pix2dUITextInput input in FindObjectsOfType<Pix2dUITextInput>())
+                if (input.inputLabel == label)
+                    return input.Text;
+            return label.text;
+        }
+
         public void OnCreate()
         {
-            if (nameText == null || subtitleText == null || string.IsNullOrEmpty(nameText.text) ||
-                string.IsNullOrEmpty(subtitleText.text))
+            string name = Typed(nameText), subtitle = Typed(subtitleText);
+            if (string.IsNullOrEmpty(name) || string.IsNullOrEmpty(subtitle))
                 return;
             createButton.SetInteractable(false);
             Dictionary<VornSkinItemClass, Color> colours = new Dictionary<VornSkinItemClass, Color>();
             foreach (ColorPicker picker in colourPickers)
             {
+                // A picker left without a choice never tinted the previews:
+                // its class is saved untinted, as they show it.
+                if (!picker.HasChoice())
+                    continue;
                 if (colours.ContainsKey(picker.GetSkinClass()))
                 {
                     // A scene holds one picker a class; a second one's colour is left out.
@@ -394,7 +419,7 @@ namespace Screens
                 colours.Add(picker.GetSkinClass(), picker.GetColour());
             }
             PlayerRoster.PlayerCreated.AddOneShotListener(gameObject, nameof(OnPlayerCreated));
-            CoroutineHost.Run(PlayerRoster.CreatePlayer(nameText.text, subtitleText.text, (int)country,
+            CoroutineHost.Run(PlayerRoster.CreatePlayer(name, subtitle, (int)country,
                                                         SkinLoadout.Instance.GetPickedItems(), colours));
         }
 

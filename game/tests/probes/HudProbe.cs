@@ -382,7 +382,7 @@ namespace GameProbes
                 chosen.Add(id.ToString());
             Put("screen-fifth", string.Join(",", chosen.ToArray()) + "|" + board.rows[0].state);
 
-            // The tabs: C then B keeps C active; after a reset tab A takes no press.
+            // The tabs: C then B keeps C active; after a reset tab A takes no press, lit tab C does.
             GameObject bar = new GameObject("Tabs");
             bar.SetActive(false);
             LeaderboardTabs tabs = bar.AddComponent<LeaderboardTabs>();
@@ -397,6 +397,8 @@ namespace GameProbes
             bool afterB = tabs.IsTabCActive();
             tabs.Reset();
             tabs.tabA.OnObjectPressed(tabs.tabA.gameObject.GetInstanceID());
+            // The lit tab C still takes its press after the reset.
+            tabs.tabC.OnObjectPressed(tabs.tabC.gameObject.GetInstanceID());
             Put("screen-tabs", afterC + "," + afterB + "," + tabs.IsTabCActive() + "," + tabs.tabA.selected + "," +
                 tabs.tabC.selected);
 

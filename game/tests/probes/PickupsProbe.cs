@@ -13,12 +13,14 @@ namespace GameProbes
     /// touch relay. The probe touches each at frame 5, plays the idles once
     /// they hide, kills the player, and touches the power-up again 60 frames
     /// after the first. Lines go to pickups.txt: "frame EVENT" and "frame
-    /// shown A B P playing-A playing-B playing-P".
+    /// shown A B P playing-A playing-B playing-P". A coin beside them is
+    /// touched at frame 5, again while its collect clip plays and again
+    /// once it hides: "frame coin" for each Collected.
     public class PickupsProbe : MonoBehaviour
     {
         StreamWriter m_Log;
         Pix2dSpriteAnimator m_A, m_B, m_P;
-        TouchRelay m_RelayA, m_RelayB, m_RelayP;
+        TouchRelay m_RelayA, m_RelayB, m_RelayP, m_RelayCoin;
 
         void Put(string line)
         {
@@ -30,6 +32,7 @@ namespace GameProbes
         public void OnPickedB() { Put("picked-b"); }
         public void OnStarted() { Put("started"); }
         public void OnEnded() { Put("ended"); }
+        public void OnCoin() { Put("coin"); }
 
         static Pix2dSpriteAnimator Pickup<T>(string name, string idle, string touched, Pix2dSpriteCollectionData sprites,
                                              out TouchRelay relay) where T : Component
@@ -63,6 +66,8 @@ namespace GameProbes
             m_A = Pickup<BoostPickupA>("A", "boost-a-idle", "boost-a-touched", sprites, out m_RelayA);
             m_B = Pickup<BoostPickupB>("B", "boost-b-idle", "boost-b-touched", sprites, out m_RelayB);
             m_P = Pickup<BoostPowerUp>("P", "power-idle", "power-touched", sprites, out m_RelayP);
+            Pickup<Coin>("Coin", "idle", "collect", sprites, out m_RelayCoin);
+            Coin.Collected.AddListener(gameObject, nameof(OnCoin));
             BoostPickupA.Picked.AddListener(gameObject, nameof(OnPickedA));
             BoostPickupB.Picked.AddListener(gameObject, nameof(OnPickedB));
             BoostPowerUp.Started.AddListener(gameObject, nameof(OnStarted));
@@ -88,6 +93,13 @@ namespace GameProbes
                 m_RelayA.touched.Send();
                 m_RelayB.touched.Send();
                 m_RelayP.touched.Send();
+                m_RelayCoin.touched.Send();
+            }
+            // The rider's other bodies come into the coin while it plays its collect clip, and after.
+            if (frame == 7 || frame == 25)
+            {
+                Put("touch-coin");
+                m_RelayCoin.touched.Send();
             }
             if (frame == 20)
             {
