@@ -92,7 +92,12 @@ std::string DescribeBuildableClasses()
         for (const TypeTree& field : tree.m_Children)
             DescribeField(field, 1, out);
         if (classID == ClassID(MonoBehaviour))
+        {
             out += "  ...and the serialized fields of its script's class, by their names\n";
+            // The engine's own script components are MonoBehaviours too; a source names their script.
+            out += "  the engine's script components: VeltoEngine.Terrain (m_Script a MonoScript of class Terrain,\n"
+                   "  namespace VeltoEngine, assembly VeltoEngine.dll; fields in docs/source-format.md, Terrains)\n";
+        }
         out += "\n";
     }
     return out;

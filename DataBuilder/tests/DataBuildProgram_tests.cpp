@@ -128,6 +128,7 @@ TEST_F(DataBuildProgram, UsageAndTheListOfClasses)
         {{"--help"}, 0, "databuild --classes"},
         {{"--verbose", "only-one"}, 2, "usage: databuild SOURCE DATA"},
         {{"--classes"}, 0, "\nTransform (4)\n  m_GameObject                      reference to GameObject\n"},
+        {{"--classes"}, 0, "the engine's script components: VeltoEngine.Terrain"},
     };
     for (const auto& c : cases)
     {
