@@ -167,6 +167,18 @@ void LiftDeepContacts(btPersistentManifold& manifold)
     }
 }
 
+/// A contact of normal n (out of the field) at the field's point, depth
+/// apart from the body's, whichever side of the manifold the field is.
+void AddFieldContact(btManifoldResult& result, const btPersistentManifold& manifold,
+                     const btCollisionObjectWrapper& field, const btVector3& n, const btVector3& onField,
+                     btScalar depth)
+{
+    if (manifold.getBody1() == field.getCollisionObject())
+        result.addContactPoint(n, onField, depth);
+    else
+        result.addContactPoint(-n, onField + n * depth, depth);
+}
+
 /// A box or hull on a field: a contact at each of its corners over the
 /// field, from the triangle under it, and at each sample of the field
 /// inside it. Bullet's convex-triangle test finds one point a step, so
@@ -253,7 +265,7 @@ private:
             depth -= margin;
             deepest = std::min(deepest, depth);
             if (depth < reach)
-                result.addContactPoint(fieldPose.getBasis() * normal, fieldPose(surface), depth);
+                AddFieldContact(result, *m_Manifold, field, fieldPose.getBasis() * normal, fieldPose(surface), depth);
         }
         // The field's samples that reach into the body further than its
         // corners reach into the field (a bump under it), pushed out through
@@ -311,7 +323,7 @@ private:
                     rise = std::min(rise, inside / down);
             }
             if (rise < BT_LARGE_FLOAT && rise > 1e-3f - deepest)
-                result.addContactPoint(fieldPose.getBasis().getColumn(1), fieldPose(sample), -rise);
+                AddFieldContact(result, *m_Manifold, field, fieldPose.getBasis().getColumn(1), fieldPose(sample), -rise);
         });
     }
 
@@ -393,7 +405,7 @@ private:
         const btVector3 deepest = DeepestPoint(body, n, body.getWorldTransform().getOrigin());
         const btScalar depth = (deepest - fieldPose(surface)).dot(n);
         result.setPersistentManifold(&manifold);
-        result.addContactPoint(n, deepest - n * depth, depth);
+        AddFieldContact(result, manifold, field, n, deepest - n * depth, depth);
         result.refreshContactPoints();
     }
 
