@@ -133,7 +133,7 @@ struct CrowdStepContext
     int32_t activeObstacleCount;
 };
 
-/// One job's share of the active members.
+/// One job's share of the active members, as slots in the crowd's step order.
 struct CrowdJobSlice
 {
     CrowdMember* members;

@@ -1,6 +1,7 @@
 // One crowd update: the step's lists, the links in use, the move requests,
 // the neighbour grid, the step context and the job plan, then the member
 // steps.
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/core/threads/JobScheduler.h"
@@ -74,6 +75,7 @@ void CrowdSimulation::update(float dt, nmContext* profiler)
     m_Context.activeObstacles = m_ActiveObstacles;
     m_Context.activeMemberCount = m_ActiveMemberCount;
     m_Context.activeObstacleCount = m_ActiveObstacleCount;
+    orderMembersByPlace();
     planJobs();
 
     runPerSlice(&CrowdSimulation::stepNeighbours);
@@ -127,6 +129,36 @@ void CrowdSimulation::rebuildGrid()
     }
 }
 
+// The per-member steps change only their own member, so any order gives the
+// same bytes. Taken in the order of their slots, members from all over the
+// mesh follow each other and each reads tiles, corridors and neighbours the
+// one before did not: past the processor's cache, 1,000 members on ten
+// times the ground cost a quarter more each than 100 on one field. Taken by
+// place (a Z-order curve over 8 m cells), neighbours in the order share
+// what they read.
+void CrowdSimulation::orderMembersByPlace()
+{
+    const auto cell = [](float value) {
+        const float scaled = value * 0.125f + 32768.0f;
+        return scaled > 0.0f && scaled < 65535.0f ? uint32_t(scaled) : 0u;
+    };
+    const auto spread = [](uint32_t v) {
+        v = (v | (v << 8)) & 0x00FF00FFu;
+        v = (v | (v << 4)) & 0x0F0F0F0Fu;
+        v = (v | (v << 2)) & 0x33333333u;
+        return (v | (v << 1)) & 0x55555555u;
+    };
+    for (int k = 0; k < m_ActiveMemberCount; ++k)
+    {
+        const float* p = m_Members[m_ActiveMembers[k]].position;
+        const uint32_t place = spread(cell(p[0])) | (spread(cell(p[2])) << 1);
+        m_StepOrderKeys[k] = (uint64_t(place) << 32) | uint32_t(m_ActiveMembers[k]);
+    }
+    std::sort(m_StepOrderKeys, m_StepOrderKeys + m_ActiveMemberCount);
+    for (int k = 0; k < m_ActiveMemberCount; ++k)
+        m_StepOrder[k] = int32_t(m_StepOrderKeys[k] & 0xFFFFFFFFu);
+}
+
 void CrowdSimulation::planJobs()
 {
     const int workers = HasJobScheduler() ? GetJobScheduler().GetWorkerCount() : 0;
@@ -134,5 +166,5 @@ void CrowdSimulation::planJobs()
     int first[kCrowdMaxJobs], count[kCrowdMaxJobs];
     CutCrowdSlices(m_ActiveMemberCount, m_JobCount, first, count);
     for (int k = 0; k < m_JobCount; ++k)
-        m_Slices[k] = CrowdJobSlice{m_Members, m_Traversals, m_ActiveMembers + first[k], count[k]};
+        m_Slices[k] = CrowdJobSlice{m_Members, m_Traversals, m_StepOrder + first[k], count[k]};
 }
