@@ -6,14 +6,12 @@
 
 #include "bench/BenchRatios.h"
 
-#include <spawn.h>
+#include "DataBuilder/ChildProgram.h"
+
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -25,22 +23,13 @@ double ChildrenSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-/// Runs the program to its end; the processor seconds it used, or -1.
+/// Runs the program to its end (the builder's runner); the processor
+/// seconds it used, or -1 when it failed.
 double RunTimed(const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
     const double before = ChildrenSeconds();
-    pid_t child = 0;
-    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::string output;
+    if (RunChildProgram(arguments, output) != 0)
         return -1.0;
     return ChildrenSeconds() - before;
 }
