@@ -44,6 +44,7 @@ CrowdSimulation::CrowdSimulation()
     m_ActiveMembers = m_ActiveObstacles = nullptr;
     m_StepOrder = nullptr;
     m_StepOrderKeys = nullptr;
+    m_NeighbourViews = nullptr;
     m_ActiveMemberCount = m_ActiveObstacleCount = 0;
     m_ObstacleCapacity = m_ObstaclesInUse = 0;
     m_ObstacleUsed = nullptr;
@@ -91,6 +92,7 @@ void CrowdSimulation::purge()
     NavFree(m_ActiveMembers);
     NavFree(m_StepOrder);
     NavFree(m_StepOrderKeys);
+    NavFree(m_NeighbourViews);
     NavFree(m_ActiveObstacles);
     NavFree(m_ObstacleUsed);
     NavFree(m_Obstacles);
@@ -112,6 +114,7 @@ void CrowdSimulation::purge()
     m_ActiveMembers = m_ActiveObstacles = nullptr;
     m_StepOrder = nullptr;
     m_StepOrderKeys = nullptr;
+    m_NeighbourViews = nullptr;
     m_ObstacleUsed = nullptr;
     m_Obstacles = nullptr;
     m_PathBuffer = nullptr;
@@ -197,7 +200,10 @@ void CrowdSimulation::rebuildGridStorage()
     NeighbourGrid* grid = NeighbourGrid::create();
     if (grid == nullptr)
         return;
-    if (!grid->init((m_Capacity + m_ObstacleCapacity) * 4))
+    void* views = NavRealloc(m_NeighbourViews, sizeof(CrowdNeighbourView) * size_t(m_Capacity + m_ObstacleCapacity));
+    if (views != nullptr)
+        m_NeighbourViews = static_cast<CrowdNeighbourView*>(views);
+    if (views == nullptr || !grid->init((m_Capacity + m_ObstacleCapacity) * 4))
     {
         NeighbourGrid::destroy(grid);
         return;

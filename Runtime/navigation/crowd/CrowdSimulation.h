@@ -143,6 +143,8 @@ private:
     int32_t m_LinksInUseCapacity;
     int32_t m_LinksInUseCount;
     int32_t* m_ActiveMembers;
+    // The grid's items as the neighbour search reads them, by grid id.
+    CrowdNeighbourView* m_NeighbourViews;
     // The active slots in the order the per-member steps take them, and its sort keys.
     int32_t* m_StepOrder;
     uint64_t* m_StepOrderKeys;

@@ -3,6 +3,7 @@
 // steps.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/navigation/core/NavMemory.h"
@@ -115,15 +116,27 @@ void CrowdSimulation::rebuildGrid()
     }
     m_Grid->clear(width, depth);
     float minX, minZ, maxX, maxZ;
-    for (int i = 0; i < n; ++i)
+    const auto view = [](CrowdNeighbourView& out, const float* p, const float* v, float radius, float height,
+                         int32_t priority, int32_t slot) {
+        out = CrowdNeighbourView{{p[0], p[1], p[2]}, v[0], v[2], radius, height, priority, slot};
+    };
+    for (int i = 0; i < m_ActiveMemberCount; ++i)
     {
         const CrowdMember& member = m_Members[m_ActiveMembers[i]];
+        view(m_NeighbourViews[i], member.position, member.velocity, member.params.radius, member.params.height,
+             member.params.priority, m_ActiveMembers[i]);
+        if (i >= n)
+            continue;
         CoverCircleAndReach(&minX, &minZ, &maxX, &maxZ, member.position, member.velocity, member.params.radius);
         m_Grid->add(uint16_t(i), minX, minZ, maxX, maxZ);
     }
-    for (int k = 0; k < m; ++k)
+    for (int k = 0; k < m_ActiveObstacleCount; ++k)
     {
         const CrowdObstacle& obstacle = m_Obstacles[m_ActiveObstacles[k]];
+        view(m_NeighbourViews[m_ActiveMemberCount + k], obstacle.position, obstacle.velocity, obstacle.radius,
+             obstacle.height, INT32_MAX, -1);
+        if (k >= m)
+            continue;
         CoverCircleAndReach(&minX, &minZ, &maxX, &maxZ, obstacle.position, obstacle.velocity, obstacle.radius);
         m_Grid->add(uint16_t(m_ActiveMemberCount + k), minX, minZ, maxX, maxZ);
     }
