@@ -38,6 +38,7 @@
 #include "DataBuilder/AudioClipSource.h"
 #include "Runtime/text/font/Font.h"
 #include "DataBuilder/TerrainDataSource.h"
+#include "DataBuilder/NavMeshBakeSource.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/BitmapFontSource.h"
@@ -58,6 +59,7 @@
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/scripts/MonoScript.h"
+#include "Runtime/navigation/asset/NavMesh.h"
 #include "Runtime/network/views/NetworkView.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/Object.h"
@@ -481,11 +483,29 @@ private:
             return false;
         }
 
+        // A baked NavMesh's tile set and terrains join its fields.
+        json fields = built.source->fields;
+        if (!built.source->navmesh.is_null())
+        {
+            if (object.GetClassID() != ClassID(NavMesh))
+            {
+                ReportObject(file, *built.source, "\"navmesh\" is only for a NavMesh", "", &object);
+                return false;
+            }
+            if (fields.is_null())
+                fields = json::object();
+            if (!BakeNavMeshFields(built.source->navmesh, file.source.sourcePath, fields, error))
+            {
+                ReportObject(file, *built.source, error, "", &object);
+                return false;
+            }
+        }
+
         SourceReferenceResolver resolver(*this, file);
         json merged;
         dynamic_array<UInt8> bytes;
         std::string field;
-        if (!TypeTreeValueCodec::Merge(tree, base, built.source->fields, resolver, merged, error, &field) ||
+        if (!TypeTreeValueCodec::Merge(tree, base, fields, resolver, merged, error, &field) ||
             !TypeTreeValueCodec::Encode(tree, merged, bytes, error))
         {
             ReportObject(file, *built.source, error, field, &object);

@@ -117,6 +117,10 @@
 // A TerrainData may take its heightmap from a "terrain" entry naming a file
 // of samples beside the source and the world size (TerrainDataSource.h).
 //
+// A NavMesh may take its tile set from a "navmesh" entry: the navigation
+// bake's description and the sources whose geometry it bakes
+// (NavMeshBakeSource.h).
+//
 // This file checks the shape only; classes, field names, types and the
 // targets of references are checked against the engine's classes when the
 // objects are made (DataBuilder.cpp).
@@ -295,14 +299,15 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
                 key.key() != "audio" && key.key() != "font" && key.key() != "spriteAtlas" && key.key() != "bitmapFont" &&
                 key.key() != "spriteBatch" && key.key() != "tileMap" && key.key() != "skeletonData" &&
                 key.key() != "bytes" && key.key() != "clip" && key.key() != "avatar" &&
-                key.key() != "controller" && key.key() != "terrain")
+                key.key() != "controller" && key.key() != "terrain" && key.key() != "navmesh")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
                              "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
                              "\"staticBatch\", \"static\", \"audio\", \"font\", \"spriteAtlas\", \"bitmapFont\", \"spriteBatch\", "
                              "\"tileMap\", "
-                             "\"skeletonData\", \"bytes\", \"clip\", \"avatar\", \"controller\" and \"terrain\"; "
+                             "\"skeletonData\", \"bytes\", \"clip\", \"avatar\", \"controller\", \"terrain\" "
+                             "and \"navmesh\"; "
                              "fields go inside \"fields\")");
                 entryOK = false;
             }
@@ -343,7 +348,8 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
                                    {"spriteBatch", &object.spriteBatch}, {"tileMap", &object.tileMap},
                                    {"skeletonData", &object.skeletonData},
                                    {"clip", &object.clip}, {"avatar", &object.avatar},
-                                   {"controller", &object.controller}, {"terrain", &object.terrain}})
+                                   {"controller", &object.controller}, {"terrain", &object.terrain},
+                                   {"navmesh", &object.navmesh}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())

@@ -55,6 +55,8 @@ struct DataSourceObject
     nlohmann::json controller;
     /// A terrain asset's heightmap from a file of samples (TerrainDataSource.h); null when absent.
     nlohmann::json terrain;
+    /// A NavMesh's tile set baked from the scenes' geometry (NavMeshBakeSource.h); null when absent.
+    nlohmann::json navmesh;
     /// A game object whose renderer a "staticBatch" mesh may take in.
     bool isStatic = false;
     /// Its position in the source's "objects", for the lines of reports.

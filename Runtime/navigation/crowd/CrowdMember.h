@@ -133,7 +133,22 @@ struct CrowdStepContext
     int32_t activeObstacleCount;
 };
 
-/// One job's share of the active members.
+/// What the neighbour search reads of a member or obstacle, by grid id, packed
+/// as the grid is built: the search reads a few of these per candidate, not
+/// the candidate's whole record.
+struct CrowdNeighbourView
+{
+    float position[3];
+    float velocityX;
+    float velocityZ;
+    float radius;
+    float height;
+    /// The member's priority and slot; an obstacle's are the highest and -1.
+    int32_t priority;
+    int32_t slot;
+};
+
+/// One job's share of the active members, as slots in the crowd's step order.
 struct CrowdJobSlice
 {
     CrowdMember* members;

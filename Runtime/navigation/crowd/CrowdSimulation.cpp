@@ -42,6 +42,9 @@ CrowdSimulation::CrowdSimulation()
     m_LinksInUse = nullptr;
     m_LinksInUseCapacity = m_LinksInUseCount = 0;
     m_ActiveMembers = m_ActiveObstacles = nullptr;
+    m_StepOrder = nullptr;
+    m_StepOrderKeys = nullptr;
+    m_NeighbourViews = nullptr;
     m_ActiveMemberCount = m_ActiveObstacleCount = 0;
     m_ObstacleCapacity = m_ObstaclesInUse = 0;
     m_ObstacleUsed = nullptr;
@@ -87,6 +90,9 @@ void CrowdSimulation::purge()
     NavFree(m_Filters);
     NavFree(m_MoveRequests);
     NavFree(m_ActiveMembers);
+    NavFree(m_StepOrder);
+    NavFree(m_StepOrderKeys);
+    NavFree(m_NeighbourViews);
     NavFree(m_ActiveObstacles);
     NavFree(m_ObstacleUsed);
     NavFree(m_Obstacles);
@@ -106,6 +112,9 @@ void CrowdSimulation::purge()
     m_Filters = nullptr;
     m_MoveRequests = nullptr;
     m_ActiveMembers = m_ActiveObstacles = nullptr;
+    m_StepOrder = nullptr;
+    m_StepOrderKeys = nullptr;
+    m_NeighbourViews = nullptr;
     m_ObstacleUsed = nullptr;
     m_Obstacles = nullptr;
     m_PathBuffer = nullptr;
@@ -155,6 +164,7 @@ bool CrowdSimulation::growMembers(int capacity)
         return false;
     if (!GrowArray(m_Members, capacity) || !GrowArray(m_MoveRequests, capacity) || !GrowArray(m_Filters, capacity) ||
         !GrowArray(m_Traversals, capacity) || !GrowArray(m_ActiveMembers, capacity) ||
+        !GrowArray(m_StepOrder, capacity) || !GrowArray(m_StepOrderKeys, capacity) ||
         !GrowArray(m_StepPositions, capacity * 3) || !GrowArray(m_StepVelocities, capacity * 3))
         return false;
     for (int i = m_Capacity; i < capacity; ++i)
@@ -190,7 +200,10 @@ void CrowdSimulation::rebuildGridStorage()
     NeighbourGrid* grid = NeighbourGrid::create();
     if (grid == nullptr)
         return;
-    if (!grid->init((m_Capacity + m_ObstacleCapacity) * 4))
+    void* views = NavRealloc(m_NeighbourViews, sizeof(CrowdNeighbourView) * size_t(m_Capacity + m_ObstacleCapacity));
+    if (views != nullptr)
+        m_NeighbourViews = static_cast<CrowdNeighbourView*>(views);
+    if (views == nullptr || !grid->init((m_Capacity + m_ObstacleCapacity) * 4))
     {
         NeighbourGrid::destroy(grid);
         return;

@@ -126,6 +126,7 @@ private:
     void rebuildGridStorage();
     void rebuildGrid();
     void invalidatePath(int slot);
+    void orderMembersByPlace();
     void planJobs();
 
     int32_t m_Capacity;
@@ -142,6 +143,11 @@ private:
     int32_t m_LinksInUseCapacity;
     int32_t m_LinksInUseCount;
     int32_t* m_ActiveMembers;
+    // The grid's items as the neighbour search reads them, by grid id.
+    CrowdNeighbourView* m_NeighbourViews;
+    // The active slots in the order the per-member steps take them, and its sort keys.
+    int32_t* m_StepOrder;
+    uint64_t* m_StepOrderKeys;
     int32_t* m_ActiveObstacles;
     int32_t m_ActiveMemberCount;
     int32_t m_ActiveObstacleCount;

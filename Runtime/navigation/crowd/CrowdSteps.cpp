@@ -5,7 +5,10 @@
 // steering, and integration is a pass of its own after planning, so that
 // no job reads what another job writes in the same pass: every worker count
 // and every job order gives the same bytes.
+#include <emmintrin.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/core/threads/JobScheduler.h"
@@ -27,6 +30,63 @@ float SeparationFactor(int p, int q) { return p == q ? 1.0f : (q > p ? 2.0f : 0.
 float AvoidanceFactor(int p, int q) { return p == q ? 0.5f : (q > p ? 1.0f : 0.0f); }
 
 float LengthXZ(float x, float z) { return std::sqrt(x * x + z * z); }
+
+// A member's neighbour candidates in query order. Their times to contact
+// are worked out four at a time, each lane doing the scalar operations in
+// the scalar order (the times and the refusals are the scalar ones bit for
+// bit): the distance, the gap between the circles, and the gap over the
+// closing speed along the line between them, 0 for circles that touch; a
+// time outside [0, 2] is refused.
+struct NeighbourCandidates
+{
+    static constexpr int kCapacity = kNeighbourQueryCapacity + 3;
+    int count = 0;
+    int ids[kCapacity];
+    float x[kCapacity], z[kCapacity], velocityX[kCapacity], velocityZ[kCapacity], radius[kCapacity];
+    float keys[kCapacity];
+    uint8_t refused[kCapacity];
+
+    void Add(int id, const CrowdNeighbourView& view)
+    {
+        ids[count] = id;
+        x[count] = view.position[0];
+        z[count] = view.position[2];
+        velocityX[count] = view.velocityX;
+        velocityZ[count] = view.velocityZ;
+        radius[count] = view.radius;
+        ++count;
+    }
+
+    void TimesToContact(const float* p, const float* v, float r)
+    {
+        // The padding lanes repeat the last candidate; their answers are not read.
+        for (int i = count; i > 0 && (i & 3) != 0; ++i)
+        {
+            x[i] = x[count - 1];
+            z[i] = z[count - 1];
+            velocityX[i] = velocityX[count - 1];
+            velocityZ[i] = velocityZ[count - 1];
+            radius[i] = radius[count - 1];
+        }
+        const __m128 px = _mm_set1_ps(p[0]), pz = _mm_set1_ps(p[2]), vx = _mm_set1_ps(v[0]), vz = _mm_set1_ps(v[2]);
+        const __m128 own = _mm_set1_ps(r), touching = _mm_set1_ps(1e-5f);
+        for (int i = 0; i < count; i += 4)
+        {
+            const __m128 dx = _mm_sub_ps(_mm_loadu_ps(&x[i]), px), dz = _mm_sub_ps(_mm_loadu_ps(&z[i]), pz);
+            const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz)));
+            const __m128 gap = _mm_sub_ps(_mm_sub_ps(distance, _mm_loadu_ps(&radius[i])), own);
+            const __m128 closing = _mm_add_ps(_mm_mul_ps(dx, _mm_sub_ps(vx, _mm_loadu_ps(&velocityX[i]))),
+                                              _mm_mul_ps(dz, _mm_sub_ps(vz, _mm_loadu_ps(&velocityZ[i]))));
+            const __m128 time = _mm_div_ps(_mm_mul_ps(distance, gap), closing);
+            const __m128 apart = _mm_cmpgt_ps(gap, touching);
+            const __m128 inRange = _mm_and_ps(_mm_cmpge_ps(time, _mm_setzero_ps()), _mm_cmple_ps(time, _mm_set1_ps(2.0f)));
+            _mm_storeu_ps(&keys[i], _mm_and_ps(apart, time));
+            const int refusals = _mm_movemask_ps(_mm_andnot_ps(inRange, apart));
+            for (int k = 0; k < 4; ++k)
+                refused[i + k] = uint8_t((refusals >> k) & 1);
+        }
+    }
+};
 
 void MoveTowards(float* value, const float* target, float maxStep)
 {
@@ -138,44 +198,29 @@ void CrowdSimulation::stepNeighbours(int sliceIndex)
                                             : m_Grid->query((ax < bx ? ax : bx) - r, (az < bz ? az : bz) - r,
                                                             (ax > bx ? ax : bx) + r, (az > bz ? az : bz) + r, ids,
                                                             kNeighbourQueryCapacity, directions);
+        // The candidates at the member's height, then their times to contact
+        // four at a time, then the eight nearest in time kept in query order.
+        NeighbourCandidates candidates;
         for (int f = 0; f < found; ++f)
         {
             const int id = ids[f];
-            float oy, height, radius;
-            const float *op, *ov;
-            if (id < m_ActiveMemberCount)
-            {
-                const CrowdMember& other = m_Members[m_ActiveMembers[id]];
-                if (m_ActiveMembers[id] == slot || other.params.priority < member.params.priority)
-                    continue;
-                op = other.position;
-                ov = other.velocity;
-                radius = other.params.radius;
-                height = other.params.height;
-            }
-            else if (id - m_ActiveMemberCount < m_ActiveObstacleCount)
-            {
-                const CrowdObstacle& obstacle = m_Obstacles[m_ActiveObstacles[id - m_ActiveMemberCount]];
-                op = obstacle.position;
-                ov = obstacle.velocity;
-                radius = obstacle.radius;
-                height = obstacle.height;
-            }
-            else
+            if (id >= m_ActiveMemberCount + m_ActiveObstacleCount)
                 continue;
-            oy = op[1];
-            if (p[1] + member.params.height < oy || oy + height < p[1])
+            const CrowdNeighbourView& other = m_NeighbourViews[id];
+            if (other.slot == slot || other.priority < member.params.priority)
                 continue;
-            const float dx = op[0] - p[0], dz = op[2] - p[2];
-            const float distance = LengthXZ(dx, dz);
-            const float gap = distance - radius - r;
-            float key = 0.0f;
-            if (gap > 1e-5f)
-            {
-                key = distance * gap / (dx * (v[0] - ov[0]) + dz * (v[2] - ov[2]));
-                if (!(key >= 0.0f && key <= 2.0f))
-                    continue;
-            }
+            const float oy = other.position[1];
+            if (p[1] + member.params.height < oy || oy + other.height < p[1])
+                continue;
+            candidates.Add(id, other);
+        }
+        candidates.TimesToContact(p, v, r);
+        for (int c = 0; c < candidates.count; ++c)
+        {
+            if (candidates.refused[c] != 0)
+                continue;
+            const int id = candidates.ids[c];
+            const float key = candidates.keys[c];
             // Insert by key, keeping the eight nearest in time.
             int at = member.neighbourCount;
             while (at > 0 && member.neighbours[at - 1].timeToContact > key)
