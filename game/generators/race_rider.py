@@ -34,16 +34,25 @@ RIDE_HEIGHT = WHEEL_DROP + WHEEL_RADIUS
 # tolerance): how far the board's centre moves from RIDE_HEIGHT while it rides.
 SUSPENSION_TRAVEL = 0.25
 # The boost's push on each wheel (the board gets the flips' share, none on
-# the ground, where a boost starts): at 30 a rider boosting at every chance
-# and flipping in every flight gained under 4 % on an untouched ride, at 45
-# over 7 %.
-BOOST_FORCE = 45.0
+# the ground, where a boost starts): at 45 a rider boosting at every chance
+# and flipping in every flight gained under 5 % on an untouched ride of
+# mountain 15, at 60 near 10 %.
+BOOST_FORCE = 60.0
+# The self-righting torque in the air: the rig (board and wheels, about
+# 4.9 kg m^2 about the board's centre) turns about 2 degrees a step under
+# it. At the rider's default of 200 a rider thrown over on the ground
+# righted itself too slowly to stop sliding on its side, counted in the air.
+UPRIGHT_TORQUE = 400.0
+# A spin's start torque: one tap turns the rig about one flip in the spin's
+# half second, so it comes down near level; the default 6300 turned it two
+# and more, and it came down on its back.
+SPIN_TORQUE = 3000.0
 START_LIFT = 0.2                     # the rider starts this far above its ride height and settles
 RIDER_PART_SIZE, RIDER_PART_CENTRE = (1.2, 1.0), (0.0, 1.5)   # the trigger above the board
 HEAD_RADIUS, HEAD_PLACE = 0.3, (0.0, 1.7)
 # The rider's box, the wheels' bottom to the head's top, in metres.
 BOX_HEIGHT = HEAD_PLACE[1] + HEAD_RADIUS + WHEEL_DROP + WHEEL_RADIUS
-PROBE_PLACE = (0.0, -1.3)            # the ground line's end, 0.28 below the wheels (their travel)
+PROBE_PLACE = (0.0, -1.6)            # the ground line's end, 0.58 below the wheels: their travel, and a bump's dip
 PLAYER_TAG = 6                       # the engine's own tag "Player" (the board's)
 GAME_ASSEMBLY = "Assembly-CSharp.dll"
 SCRIPTS = [("CrashSpawner", "Hazards", GAME_ASSEMBLY), ("CrashDummies", "Hazards", GAME_ASSEMBLY),
@@ -105,7 +114,8 @@ def build(content, level, layers, tags):
     motion = level.script(rider, content.script("BodyMotion"), {
         "body": ref(body), "groundProbe": ref(probe_transform),
         "extraBodies": [ref(wheel_body) for wheel_body, _ in wheels],
-        "wheelJointA": ref(wheels[0][1]), "wheelJointB": ref(wheels[1][1]), "boostForce": BOOST_FORCE})
+        "wheelJointA": ref(wheels[0][1]), "wheelJointB": ref(wheels[1][1]), "boostForce": BOOST_FORCE,
+        "uprightTorque": UPRIGHT_TORQUE, "spinTorque": SPIN_TORQUE})
     return {"rider": rider, "rider_transform": rider_transform, "body": body, "motion": motion,
             "wheels": [w for w, _ in wheels], "joints": [j for _, j in wheels]}
 

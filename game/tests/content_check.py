@@ -795,8 +795,13 @@ def check_countdowns(output):
 # moment the rider is on the ground and not jumping (bumps throw it far: a
 # single jump could land before the hazard). A jump flies about 130 m at
 # the least ground speed, so one from the stretch's start lands past the
-# mine. The tutorial's last frame is read against its ground.
-JUMP_FROM, JUMP_UNTIL = 100.0, 10.0
+# mine. A flight that lands in front of a mine or an obstacle all the same
+# meets its boost plan: from BOOST_FROM metres before it to BOOST_UNTIL past
+# it the bot boosts whenever it can on the ground (a boost lasts 0.4 s,
+# some 15 m), and the boost blows the piece up. The tutorial's last frame
+# is read against its ground.
+JUMP_FROM, JUMP_UNTIL = 90.0, 30.0
+BOOST_FROM, BOOST_UNTIL = 12.0, 1.0
 # Rides other than the tutorial's and the heard one cover five fixed steps a
 # refresh (the probe's capture frame rate): the same steps in a sixth of the
 # refreshes, which cost the same whatever their steps. Each ride may take
@@ -824,6 +829,12 @@ def jump_plan(course):
     return ",".join("%.3f:%.3f" % stretch for stretch in stretches)
 
 
+def boost_plan(course):
+    stretches = sorted((item["x"] - BOOST_FROM, item["x"] + BOOST_UNTIL)
+                       for item in course["items"] if item["kind"] in ("mine", "breakable"))
+    return ",".join("%.3f:%.3f" % stretch for stretch in stretches)
+
+
 def ride(args, data, work, course, screenshot, again=False, whole=False, plan=None):
     """One run of the race scene on the course's mountain (`again`: a
     second one, in folders of its own; `whole`: another, its ground drawn
@@ -846,7 +857,7 @@ def ride(args, data, work, course, screenshot, again=False, whole=False, plan=No
     # llvmpipe draws these small frames on the main thread: its worker
     # threads would cost more processor time than they save.
     env = {"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen, "CONTENT_RUN_MOUNTAIN": str(mountain),
-           "CONTENT_RUN_JUMPS": jump_plan(course), "LP_NUM_THREADS": "0"}
+           "CONTENT_RUN_JUMPS": jump_plan(course), "CONTENT_RUN_BOOSTS": boost_plan(course), "LP_NUM_THREADS": "0"}
     if whole:
         env["CONTENT_RUN_WHOLE_GROUND"] = "1"
     if plan:
@@ -1073,7 +1084,7 @@ def check_zone_music(heard, output, listing, course):
 # death: the tap clears the dummies and restarts the run 14 m behind the
 # last checkpoint passed (the start counts as one 14 m on), where the
 # board stands at its ride height on the ground.
-CRASH_MOUNTAIN, CRASH_TAP_AFTER, CRASH_RUN_AFTER = 43, 30, 80
+CRASH_MOUNTAIN, CRASH_TAP_AFTER, CRASH_RUN_AFTER = 23, 30, 80
 JUMP_ZONE_POINT = (400, 160)        # key-window points in the right half of the 480 x 320 screen
 RESTART_LINE = re.compile(r"^VornController: restarted at x=(-?[\d.]+) y=(-?[\d.]+)", re.M)
 DEATH_LINE = re.compile(r"^VornController: died (\w+) at x=(-?[\d.]+)", re.M)

@@ -66,13 +66,13 @@ BOOST_ZONE = (80, 160)
 # the rider on in front of it; a boost takes only on the ground, a tap's
 # action comes at its release 4 refreshes on), and the
 # refreshes run after RIDE.
-RIDES = [(11, 800, [], 2400), (14, 900, [(2030, 2038, 4), (2243, 2247, 4)], 1500)]
+RIDES = [(11, 800, [], 2400), (14, 900, [(2014, 2016, 2), (2198, 2202, 4)], 1500)]
 # 14's screenshots: (what, the refreshes shot, the looks that must show,
 # each in one shot at least, or any one of them).
 SHOTS = [("the signpost", range(1030, 1101, 10), ("Signpost", "SignpostGlint"), all),
          ("the obstacle", [2010], ("Breakable",), all),
-         ("its debris", range(2044, 2057, 4), ("BreakableDebris",), all),
-         ("the blast", range(2255, 2276, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
+         ("its debris", range(2027, 2040, 4), ("BreakableDebris",), all),
+         ("the blast", range(2215, 2236, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
 MARKER_PIXELS = 20                 # the pixels a look must be drawn over
 WHEEL_LOOK = "RiderWheel"
 MIN_RIDER_PIXELS, STANDARD_HEIGHT = 40, 320   # make play's phone, 480 x 320

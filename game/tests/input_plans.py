@@ -26,11 +26,11 @@ from race_rider import RESTART_BEHIND
 from world_check import medal_for
 
 MOUNTAIN = 15
-# A jump from the ground between these places (metres) flies about 175 m,
-# onto the mine at 671 m; a course or rider change that moves it fails the
+# A jump from the ground between these places (metres) flies about 230 m,
+# in front of the mine at 671 m; a course or rider change that moves it fails the
 # bad ride's death below: find the stretch again from the untouched ride's
 # logged landings (ContentRun landed/airborne).
-BAD_JUMP = (493.0, 506.0)
+BAD_JUMP = (430.0, 431.0)
 RESTART_TAP = 30                    # refreshes after a death the bot taps the jump zone
 FASTER_BY = 0.05
 RESULTS_LINE = re.compile(r"^RunResults: shows CRASHES (\d+), BOOSTS (\d+), FLIPS (\d+)$", re.M)
@@ -44,9 +44,10 @@ def plans(good_jumps):
     tricks, its restart taps."""
     bad = ",".join(sorted(["%.3f:%.3f" % BAD_JUMP] + ([good_jumps] if good_jumps else []),
                           key=lambda s: float(s.split(":")[0])))
-    return {"untouched": {"CONTENT_RUN_JUMPS": ""},
-            "good": {"CONTENT_RUN_JUMPS": good_jumps, "CONTENT_RUN_TRICKS": "1"},
-            "bad": {"CONTENT_RUN_JUMPS": bad, "CONTENT_RUN_RESTART": str(RESTART_TAP)}}
+    # No ride here boosts into the hazards by plan: the good one boosts by its tricks.
+    return {"untouched": {"CONTENT_RUN_JUMPS": "", "CONTENT_RUN_BOOSTS": ""},
+            "good": {"CONTENT_RUN_JUMPS": good_jumps, "CONTENT_RUN_TRICKS": "1", "CONTENT_RUN_BOOSTS": ""},
+            "bad": {"CONTENT_RUN_JUMPS": bad, "CONTENT_RUN_RESTART": str(RESTART_TAP), "CONTENT_RUN_BOOSTS": ""}}
 
 
 def read(output):

@@ -102,6 +102,7 @@ SHOWN_FROM, MIN_CREST, MIN_MOVES = -3.0, 80, 2
 BAND_SLACK, STRAY_SHARE = 1.0, 0.05
 KEPT = 3.0                    # metres from its resting height over the course a camera keeps to it within
 MIN_COLUMNS = 40              # columns two outlines share for a move to be read from them
+AMBIGUOUS_REACH = 4           # pixels apart two best-scoring runs of moves may lie and still agree
 
 
 def shot_name(refresh):
@@ -244,7 +245,9 @@ def outline_shift(before, after, centre, reach):
     the dy, scored by the share of the shared columns that step within a
     pixel of it. A smooth, gently sloping crest scores as well over a run of
     neighbouring dx (a few pixels sideways move its rows by less than one):
-    the middle of the best run is the move, not its first dx."""
+    the middle of the best run is the move, not its first dx. Where runs
+    apart score alike (a crest of repeated tiles matches itself a tile
+    over), the outlines give no move: None."""
     width = len(before)
     scored = []
     for dx in range(int(round(centre[0])) - reach[0], int(round(centre[0])) + reach[0] + 1):
@@ -260,13 +263,21 @@ def outline_shift(before, after, centre, reach):
         scored.append((dx, dy, numpy.count_nonzero(abs(steps - dy) <= 1) / float(len(steps))))
     if not scored:
         return None
-    best = max(score for _, _, score in scored)
-    first = next(i for i, (_, _, score) in enumerate(scored) if score == best)
-    last = first
-    while last + 1 < len(scored) and scored[last + 1][2] == best and scored[last + 1][0] == scored[last][0] + 1:
-        last += 1
-    dx, dy, _ = scored[(first + last) // 2]
-    return dx, dy
+    best = max(entry[2] for entry in scored)
+    runs, first = [], None
+    for i, entry in enumerate(scored):
+        if entry[2] != best:
+            first = None
+            continue
+        if first is None or entry[0] != scored[i - 1][0] + 1:
+            first = i
+            runs.append([i, i])
+        runs[-1][1] = i
+    middles = [scored[(first + last) // 2][:2] for first, last in runs]
+    if max(dx for dx, _ in middles) - min(dx for dx, _ in middles) > AMBIGUOUS_REACH:
+        return None
+    first, last = runs[0][0], runs[-1][1]
+    return scored[(first + last) // 2][:2]
 
 
 def placements(output):

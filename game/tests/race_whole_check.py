@@ -384,9 +384,10 @@ EARLY, LATE = 4, 40            # refreshes a clip may start before and after its
 # Where a clip does not play it matches 0.24 at the most over the whole
 # ride, and the windows are short. The checkpoint's whoosh, under a blast,
 # a boost and a landing at the first, matches 0.18 there and 0.11 at the
-# most where it does not play.
+# most where it does not play; its chime, under the first mine's blast three
+# refreshes on, 0.30.
 MATCHES = {"Effect40": 0.25, "SpinLeft": 0.25, "Flip": 0.25, "RiderItem": 0.25, "RiderBonusItem": 0.25,
-           "PickupBonus": 0.2, "Effect32": 0.16}
+           "PickupBonus": 0.2, "Effect32": 0.16, "Effect04": 0.25}
 EFFECT_MATCH = 0.3
 LOOP_EVERY = 30                # the rider's loop is looked for every half second
 LOOP_GAIN = 0.25               # its volume, 0.5 to 0.7 as it plays; near 0 at another pitch or none

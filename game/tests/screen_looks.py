@@ -97,7 +97,8 @@ LEGIBLE = {
         "mountains-gold", "mountains-header", "mountains-play", "mountains-silver", "mountains-title"),
     ("b", "roster"): ("roster-back", "roster-close", "roster-fill", "roster-header"),
     ("b", "wheel"): ("wheel-back", "wheel-spin"),
-    ("b", "wheel-overlay"): ("wheel-back",),
+    # Under the prize overlay the backdrop dims the wheel's screen, its BACK too, by design.
+    ("b", "wheel-overlay"): (),
     ("b", "wheel-stopped"): ("wheel-back",),
     ("b", "worlds"): ("carousel-back", "carousel-card1", "carousel-header", "carousel-name", "carousel-next",
         "carousel-previous", "carousel-ride", "carousel-second"),

@@ -32,6 +32,14 @@ namespace Rider
         public float minGroundSpeed = 35f;
         public float spinTorque = 6300f;
         public float spinWindow = 0.5f;
+        /// Metres of free air straight below the board a spin needs: a rig
+        /// turned over on the ground has no ground under its probe, and a
+        /// spin there rolled it along the ground like a wheel, backwards and
+        /// up into the air, for as long as the taps came.
+        public float spinClearance = 2.5f;
+        /// The self-righting torque in the air: the scene sets what turns its
+        /// rig (board and wheels) back within the tilt limits in a few steps.
+        public float uprightTorque = 200f;
 
         bool grounded;
         bool jumpHeld;
@@ -60,7 +68,6 @@ namespace Rider
         /// The body's rotation about the view axis, 0 to 360 degrees.
         public static float Tilt;
 
-        const float kUprightTorque = 200f;
         const float kJumpHoldShare = 20f;
         const float kZoneJumpShare = 10f;
         const int kZoneTorqueLow = 35000;
@@ -122,10 +129,11 @@ namespace Rider
                 jumpHeld = false;
         }
 
-        /// Only in the air.
+        /// Only in free air, and not while a spin runs: stacked spins added
+        /// up their turn with every tap and never let the body come upright.
         public void StartSpin(int direction)
         {
-            if (grounded)
+            if (grounded || spinDirection != 0 || GroundWithin(spinClearance))
                 return;
             spinTimer = 0f;
             spinDirection = direction;
@@ -212,7 +220,7 @@ namespace Rider
         {
             if (!boosting)
                 return;
-            body.angularVelocity = 0f;
+            StopTurning();
             Vector2 right = BodyRight();
             body.AddForce(right * (boostForce * Mathf.Abs(flipCount) + 0.5f));
             foreach (Rigidbody2D extra in extraBodies)
@@ -220,6 +228,28 @@ namespace Rider
             boostTimer += Time.fixedDeltaTime;
             if (boostTimer > boostTime)
                 EndBoost();
+        }
+
+        /// Stops the rig turning: the board's spin, and the wheels' swing
+        /// about it, which the joints gave back to the board at once when
+        /// only its own spin was stopped. Every body takes the rig's mean
+        /// velocity, so its momentum is kept. Stopping the board alone each
+        /// step, while the heavier wheels swung round it, pushed the rig
+        /// up through the joints: a tumbling rider hovered for a minute.
+        void StopTurning()
+        {
+            float mass = body.mass;
+            Vector2 momentum = body.velocity * mass;
+            foreach (Rigidbody2D extra in extraBodies)
+            {
+                mass += extra.mass;
+                momentum += extra.velocity * extra.mass;
+            }
+            Vector2 mean = momentum / mass;
+            body.velocity = mean;
+            body.angularVelocity = 0f;
+            foreach (Rigidbody2D extra in extraBodies)
+                extra.velocity = mean;
         }
 
         void FlipStep()
@@ -245,13 +275,13 @@ namespace Rider
                 return;
             if (angle > 180f && angle < tiltUpperLimit)
             {
-                body.angularVelocity = 0f;
-                body.AddTorque(kUprightTorque);
+                StopTurning();
+                body.AddTorque(uprightTorque);
             }
             else if (angle < 180f && angle > tiltLowerLimit)
             {
-                body.angularVelocity = 0f;
-                body.AddTorque(-kUprightTorque);
+                StopTurning();
+                body.AddTorque(-uprightTorque);
             }
         }
 
@@ -313,10 +343,21 @@ namespace Rider
                 wheelJointA.useMotor = on;
         }
 
+        static int GroundMask()
+        {
+            return 1 << LayerMask.NameToLayer(Names.Layers.Ground);
+        }
+
+        /// Whether the ground lies within `depth` metres straight below the board.
+        bool GroundWithin(float depth)
+        {
+            Vector2 from = body.position;
+            return Physics2D.Linecast(from, from - new Vector2(0f, depth), GroundMask());
+        }
+
         void GroundCheck()
         {
-            int mask = 1 << LayerMask.NameToLayer(Names.Layers.Ground);
-            bool hit = Physics2D.Linecast(body.position, groundProbe.position, mask);
+            bool hit = Physics2D.Linecast(body.position, groundProbe.position, GroundMask());
             if (hit != grounded)
             {
                 if (hit)

@@ -29,6 +29,11 @@ namespace GameProbes
         /// zone whenever the rider is on the ground and not already jumping.
         const string JumpsVariable = "CONTENT_RUN_JUMPS";
         float[] m_From = new float[0], m_To = new float[0];
+        /// CONTENT_RUN_BOOSTS, when set: stretches alike over which the bot
+        /// presses the boost zone whenever the rider is on the ground, not
+        /// boosting, with the meter ready (into a mine or an obstacle).
+        const string BoostsVariable = "CONTENT_RUN_BOOSTS";
+        float[] m_BoostFrom = new float[0], m_BoostTo = new float[0];
         /// CONTENT_RUN_CAPTURE, when set: the frames per second of game time
         /// each refresh covers (25 makes every refresh two fixed steps), for
         /// rides that need fewer refreshes; the fixed steps stay the same.
@@ -55,6 +60,13 @@ namespace GameProbes
         /// refreshes after each death, which clears the dummies and restarts.
         const string RestartVariable = "CONTENT_RUN_RESTART";
         int m_RestartAfter = -1, m_RestartAt = -1;
+        /// CONTENT_RUN_MASH, when set: the bot also taps the jump zone every
+        /// this many refreshes of a 60 Hz display, counted in game time (so
+        /// the capture rate does not change it), on the ground or in the air.
+        const string MashVariable = "CONTENT_RUN_MASH";
+        float m_MashEvery = -1f, m_MashClock;
+        bool m_Started;
+        const float DisplayRate = 60f;
         int m_NextJump;
         int m_Mountain;
         const int EverySecond = 60;
@@ -76,19 +88,11 @@ namespace GameProbes
             int restart;
             if (int.TryParse(System.Environment.GetEnvironmentVariable(RestartVariable), out restart) && restart >= 0)
                 m_RestartAfter = restart;
-            string jumps = System.Environment.GetEnvironmentVariable(JumpsVariable);
-            if (!string.IsNullOrEmpty(jumps))
-            {
-                string[] stretches = jumps.Split(',');
-                m_From = new float[stretches.Length];
-                m_To = new float[stretches.Length];
-                for (int i = 0; i < stretches.Length; i++)
-                {
-                    string[] ends = stretches[i].Split(':');
-                    m_From[i] = float.Parse(ends[0], System.Globalization.CultureInfo.InvariantCulture);
-                    m_To[i] = float.Parse(ends[1], System.Globalization.CultureInfo.InvariantCulture);
-                }
-            }
+            int mash;
+            if (int.TryParse(System.Environment.GetEnvironmentVariable(MashVariable), out mash) && mash > 0)
+                m_MashEvery = mash / DisplayRate;
+            Stretches(System.Environment.GetEnvironmentVariable(JumpsVariable), out m_From, out m_To);
+            Stretches(System.Environment.GetEnvironmentVariable(BoostsVariable), out m_BoostFrom, out m_BoostTo);
             GameObject me = gameObject;
             GameController.RunStarted.AddListener(me, nameof(OnStarted));
             GameController.RunFinished.AddListener(me, nameof(OnFinished));
@@ -98,6 +102,28 @@ namespace GameProbes
             Hud.Timer.timeSignal.AddListener(me, nameof(OnTime));
             CountdownSprite.shownSignal.AddListener(me, nameof(OnCounting));
             Rider.VornController.GroundedChanged.AddListener(me, nameof(OnGrounded));
+        }
+
+        /// "from:to" stretches of x, comma separated, in course order.
+        static void Stretches(string text, out float[] from, out float[] to)
+        {
+            string[] stretches = string.IsNullOrEmpty(text) ? new string[0] : text.Split(',');
+            from = new float[stretches.Length];
+            to = new float[stretches.Length];
+            for (int i = 0; i < stretches.Length; i++)
+            {
+                string[] ends = stretches[i].Split(':');
+                from[i] = float.Parse(ends[0], System.Globalization.CultureInfo.InvariantCulture);
+                to[i] = float.Parse(ends[1], System.Globalization.CultureInfo.InvariantCulture);
+            }
+        }
+
+        static bool Within(float x, float[] from, float[] to)
+        {
+            for (int i = 0; i < from.Length; i++)
+                if (x >= from[i] && x <= to[i])
+                    return true;
+            return false;
         }
 
         /// Where the rider leaves the ground and lands: the plans are read against these.
@@ -134,7 +160,7 @@ namespace GameProbes
                           (clip == null ? 0 : clip.frames.Count));
             }
         }
-        public void OnStarted() { Note("started"); }
+        public void OnStarted() { Note("started"); m_Started = true; }
         public void OnCounting() { Note("counting"); }
 
         /// The finished run's time (its bits too) and the medal the game's rule
@@ -221,8 +247,20 @@ namespace GameProbes
                 if (motion.JumpHeld)
                     Note("jumped");
             }
+            if (Within(x, m_BoostFrom, m_BoostTo) && motion.Grounded && !motion.Boosting && !motion.JumpHeld &&
+                Hud.BoostMeter.IsReady() && Rider.BodyMotion.ZoneMode == 0)
+                Touches.TouchZones.ActionA.Send();
             if (m_Tricks)
                 Tricks(motion);
+            if (m_MashEvery > 0f && m_Started)
+            {
+                m_MashClock += Time.fixedDeltaTime;
+                if (m_MashClock >= m_MashEvery)
+                {
+                    m_MashClock -= m_MashEvery;
+                    Touches.TouchZones.ActionB.Send(true);
+                }
+            }
         }
 
         void Tricks(Rider.BodyMotion motion)
