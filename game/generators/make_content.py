@@ -911,7 +911,9 @@ class Content:
             panel = next(w for w in widgets if w["name"] == label["widget"])
             # (A cover's units are stretched over the screen: its label stays at its middle.)
             lift = 0.0 if panel.get("cover") else self.caps_lift(sizes[label["font"]]) + screen_art.face_lift(panel)
-            go, _ = level.game_object(label["widget"] + "-label", position=(0, lift / PIXELS_PER_UNIT, -1),
+            room = screen_art.icon_room(panel)
+            go, _ = level.game_object(label["widget"] + "-label",
+                                      position=(room / 2.0 / PIXELS_PER_UNIT, lift / PIXELS_PER_UNIT, -1),
                                       parent=places[label["widget"]], layer=layer)
             level.drawn(go)
             tint = colour(label["colour"])
@@ -922,7 +924,7 @@ class Content:
             # The width a text shown on the panel may take (a cover's units are stretched: it has none).
             if not panel.get("cover"):
                 level.script(go, self.script("TextWidth"),
-                             {"width": (panel["rect"][2] - 2 * TEXT_MARGIN) / PIXELS_PER_UNIT})
+                             {"width": (panel["rect"][2] - room - 2 * TEXT_MARGIN) / PIXELS_PER_UNIT})
         if "background" in screen:
             self.backdrop(level, parent, layer)
         objects = {key: value[0] if isinstance(value, tuple) else value for key, value in objects.items()}

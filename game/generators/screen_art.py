@@ -44,6 +44,14 @@ FACE_LIFT = {"menu-panel": 3.0, "menu-banner": 3.0, "menu-button": 3.0, "menu-bu
              "menu-tab-small": 1.5}
 
 
+def icon_room(widget):
+    """The design pixels a widget's icon takes from the left of its face
+    when it sits there: its label is centred on the rest."""
+    if "icon" not in widget or widget.get("icon-place") != "left":
+        return 0
+    return ICON_MARGIN + min(widget["rect"][2:]) - 2 * ICON_MARGIN
+
+
 def face_lift(widget):
     """Design pixels a widget's face centre lies above its rect's centre."""
     return FACE_LIFT.get(widget.get("art") or sprite_for(widget_kind(widget), widget["rect"][2:]), 0.0)
