@@ -1,5 +1,7 @@
 #include "Runtime/navigation/crowd/NeighbourGrid.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -17,6 +19,21 @@ int CellNumber(float value)
     if (!(cell > -1e9))
         return -1000000000;
     return cell > 1e9 ? 1000000000 : int(cell);
+}
+
+// Whether the id is among the first count: eight at a time, as a query of
+// several cells asks this of every item it meets.
+bool Contains(const uint16_t* ids, int count, uint16_t id)
+{
+    const __m128i wanted = _mm_set1_epi16(int16_t(id));
+    int k = 0;
+    for (; k + 8 <= count; k += 8)
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + k)), wanted)) != 0)
+            return true;
+    for (; k < count; ++k)
+        if (ids[k] == id)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -122,10 +139,7 @@ int NeighbourGrid::query(float minX, float minZ, float maxX, float maxZ, uint16_
             const Item& item = m_Items[i];
             if (item.x != int16_t(x) || item.y != int16_t(y))
                 continue;
-            bool seen = false;
-            for (int k = 0; unique && k < count && !seen; ++k)
-                seen = ids[k] == item.id;
-            if (!seen)
+            if (!unique || !Contains(ids, count, item.id))
                 ids[count++] = item.id;
         }
     };
