@@ -130,7 +130,28 @@ void MeshRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
 void MeshRenderer::Deactivate(int operation)
 {
     Renderer::Deactivate(operation);
-    DropScaledCopy();
+    // The copy is kept for the next activation, checked against the scale then:
+    // dropped here, each activation made a mesh and its buffers again.
+    m_ScaleDirty = true;
+}
+
+void MeshRenderer::UpdateRenderer()
+{
+    Renderer::UpdateRenderer();
+    if (IsInScene())
+        PrepareScaledCopy();
+}
+
+void MeshRenderer::PrepareScaledCopy()
+{
+    // Made and uploaded when the renderer joins the scene or its scale changes,
+    // not in the frame it first comes into view.
+    // In the channels the shared mesh was drawn with, else in all the copy has.
+    Mesh* drawn = GetMeshForRendering();
+    if (drawn == nullptr || drawn == m_CachedMesh)
+        return;
+    const UInt32 drawnChannels = m_CachedMesh->GetUploadedChannels();
+    drawn->GetSharedVBO(drawnChannels != 0 ? drawnChannels : drawn->GetVertexData().GetChannelMask());
 }
 
 void MeshRenderer::SetSubsetIndex(int index, int subset)
