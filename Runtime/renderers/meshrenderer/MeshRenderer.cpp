@@ -139,18 +139,21 @@ void MeshRenderer::UpdateRenderer()
 {
     Renderer::UpdateRenderer();
     if (IsInScene())
-        PrepareScaledCopy();
+        PrepareForDrawing();
 }
 
-void MeshRenderer::PrepareScaledCopy()
+void MeshRenderer::PrepareForDrawing()
 {
-    // Made and uploaded when the renderer joins the scene or its scale changes,
-    // not in the frame it first comes into view.
-    // In the channels the shared mesh was drawn with, else in all the copy has.
+    // The mesh drawn (the scaled copy under a non-uniform scale) is made and
+    // uploaded when the renderer joins the scene or its scale changes, not in
+    // the frame it first comes into view. In the channels the shared mesh was
+    // drawn with, else in all the mesh has.
     Mesh* drawn = GetMeshForRendering();
-    if (drawn == nullptr || drawn == m_CachedMesh)
+    if (drawn == nullptr)
         return;
     const UInt32 drawnChannels = m_CachedMesh->GetUploadedChannels();
+    if (drawn == m_CachedMesh && drawnChannels != 0)
+        return;
     drawn->GetSharedVBO(drawnChannels != 0 ? drawnChannels : drawn->GetVertexData().GetChannelMask());
 }
 

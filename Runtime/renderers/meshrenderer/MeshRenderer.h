@@ -30,7 +30,7 @@ class MeshRenderer : public Renderer
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void Deactivate(int operation) override;
-    /// Also makes and uploads the scaled copy a renderer in the scene draws.
+    /// Also makes and uploads the mesh a renderer in the scene draws.
     void UpdateRenderer() override;
     void UpdateLocalAABB() override;
     void SetSubsetIndex(int index, int subset) override;
@@ -63,7 +63,7 @@ class MeshRenderer : public Renderer
     static void InitializeClass();
 
 private:
-    void PrepareScaledCopy();
+    void PrepareForDrawing();
 
     Mesh* m_CachedMesh = nullptr;
     PPtr<Mesh> m_Mesh;

@@ -121,11 +121,11 @@ TEST(MeshRenderer, ANonUniformScaleDrawsAScaledCopyThatFollowsScaleAndMeshEdits)
     EXPECT_EQ(renderer.GetScaledMeshRecord(), nullptr) << "a uniform scale frees the copy";
 }
 
-TEST(MeshRenderer, AScaledCopyIsMadeAndUploadedInTheSceneUpdateAndOutlivesADeactivation)
+TEST(MeshRenderer, TheMeshDrawnIsMadeAndUploadedInTheSceneUpdateAndAScaledCopyOutlivesADeactivation)
 {
-    // Made at the first draw, the copy and its buffers were heap calls in the
-    // frame a renderer first came into view; dropped on deactivation, in every
-    // frame it was shown again.
+    // Made at the first draw, the copy and the buffers were heap calls in the
+    // frame a renderer first came into view; the copy, dropped on
+    // deactivation, in every frame it was shown again.
     CountingDevice device;
     OwnedMesh shared(MakeMesh(3, 0, {3}));
     MeshObject object(shared.get());
@@ -151,6 +151,12 @@ TEST(MeshRenderer, AScaledCopyIsMadeAndUploadedInTheSceneUpdateAndOutlivesADeact
     Vector3f positions[3];
     ASSERT_TRUE(copy->GetVertices(positions));
     EXPECT_FLOAT_EQ(positions[2].y, 6.0f) << "vertex (2, 2, 0) scaled by 3 along y";
+
+    OwnedMesh plain(MakeMesh(3, 0, {3}));
+    MeshObject unscaled(plain.get());
+    Renderer::ProcessUpdateList();
+    EXPECT_EQ(device.vbos.size(), buffers + 1) << "an unscaled renderer's mesh is uploaded by the scene update too";
+    EXPECT_NE(plain->GetUploadedChannels(), 0u);
 }
 
 TEST(MeshRenderer, AStaticallyBatchedRendererNeverCopiesAndIsBoundedByItsSubmeshes)
