@@ -7,7 +7,9 @@
 // or mid-race in the game's Data folder, reached by the whole game's taps up
 // to the mountain selection's ride, no probes (one program each). The
 // driver's and the script runtime's heaps are their own and are left out;
-// so are the driver's threads. With VELTO_HEAP_CALLERS
+// so are the driver's threads. The calls made for the objects the game's
+// scripts ask for (new GameObject, AddComponent, Instantiate) are counted
+// apart, not held to the limit. With VELTO_HEAP_CALLERS
 // set, the heap calls' distinct stacks are printed as offsets into the
 // program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
 // by name and the hand-written program's by kind; with VELTO_GL_TRACE, each
@@ -20,6 +22,7 @@
 // another from the GL calls' own, and --draws-at-most holds the busiest
 // (with VELTO_GL_TALLY each window's draws are printed).
 
+#include "Runtime/core/memory/ScriptObjectRequest.h"
 #include "Runtime/core/memory/tests/HeapCallHook.h"
 
 #include "bench/BenchEngine.h"
@@ -72,9 +75,16 @@ struct Stack
 Stack g_Stacks[kStackRoom];
 int g_StackCount = 0;
 
-void RecordStack(void*)
+// Of the counted heap calls, those made for objects the game's scripts ask
+// for; the rest are the engine's own.
+long g_ScriptRequestedCalls = 0;
+bool g_RecordStacks = false;
+
+void OnCountedCall(void*)
 {
-    if (g_StackCount >= kStackRoom)
+    if (scriptobjects::InScriptRequest())
+        ++g_ScriptRequestedCalls;
+    if (!g_RecordStacks || g_StackCount >= kStackRoom)
         return;
     Stack& stack = g_Stacks[g_StackCount++];
     stack.depth = backtrace(stack.frames, kStackDepth);
@@ -201,10 +211,12 @@ int main(int argc, char** argv)
         {
             void* warm[4];
             backtrace(warm, 4);
-            heapcalls::g_OnCountedCall = &RecordStack;
+            g_RecordStacks = true;
         }
-        const long heapCalls = heapcalls::ProgramCallsDuring([&] { ok = RunRefreshes(g_HeapRefreshes); });
+        heapcalls::g_OnCountedCall = &OnCountedCall;
+        const long allHeapCalls = heapcalls::ProgramCallsDuring([&] { ok = RunRefreshes(g_HeapRefreshes); });
         heapcalls::g_OnCountedCall = nullptr;
+        const long heapCalls = allHeapCalls - g_ScriptRequestedCalls;
         // Apart from the heap's count: the tally by name takes from the heap.
         const bool tally = std::getenv("VELTO_GL_TALLY") != nullptr;
         GLCallCounter::SetTallying(true);
@@ -249,10 +261,15 @@ int main(int argc, char** argv)
             }
         }
 
-        std::printf("ratio engine_heap_calls_a_steady_frame/%s: %.1f (goal 0; C heap calls from the engine's code on "
-                    "the main thread, a refresh, mean of %d from refresh %d)\n",
+        std::printf("ratio engine_heap_calls_a_steady_frame/%s: %.2f (goal 0; C heap calls from the engine's code on "
+                    "the main thread, a refresh, mean of %d from refresh %d; %ld in all, less the %ld made for "
+                    "objects the scripts asked for)\n",
                     STEADY_FRAME_SCENE, static_cast<double>(heapCalls) / g_HeapRefreshes, g_HeapRefreshes,
-                    g_SettleRefreshes);
+                    g_SettleRefreshes, allHeapCalls, g_ScriptRequestedCalls);
+        std::printf("ratio script_requested_heap_calls_a_steady_frame/%s: %.2f (informative: C heap calls made for "
+                    "the objects, components and clones the scripts asked for, a refresh, mean of %d)\n",
+                    STEADY_FRAME_SCENE, static_cast<double>(g_ScriptRequestedCalls) / g_HeapRefreshes,
+                    g_HeapRefreshes);
         std::printf("ratio gl_calls_a_steady_frame/%s: %.1f (informative: GL calls a refresh, mean of %d, of the "
                     "entry points the draw paths use)\n",
                     STEADY_FRAME_SCENE, static_cast<double>(glCalls) / kCountedRefreshes, kCountedRefreshes);

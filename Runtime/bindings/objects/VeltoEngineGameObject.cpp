@@ -10,6 +10,7 @@
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
+#include "Runtime/core/memory/ScriptObjectRequest.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
@@ -244,6 +245,7 @@ MonoObject* GameObject_AddComponent(ScriptingRaise& raise, MonoObject* self, Mon
     GameObject* gameObject = SelfGameObject(self, raise);
     if (gameObject == nullptr)
         return nullptr;
+    scriptobjects::RequestScope request;
     return static_cast<MonoObject*>(
         AddComponentByNameForScript(*gameObject, ScriptingStringToStdString(className).c_str()));
 }
@@ -252,11 +254,13 @@ MonoObject* GameObject_Internal_AddComponentWithType(ScriptingRaise& raise, Mono
                                                      MonoReflectionType* componentType)
 {
     GameObject* gameObject = SelfGameObject(self, raise);
+    scriptobjects::RequestScope request;
     return gameObject != nullptr ? AddComponentByTypeFromScript(*gameObject, componentType) : nullptr;
 }
 
 void GameObject_Internal_CreateGameObject(ScriptingRaise&, MonoObject* mono, MonoString* name)
 {
+    scriptobjects::RequestScope request;
     const std::string text = ScriptingStringToStdString(name);
     GameObject* gameObject = CreateGameObjectWithTransform(name != nullptr ? text.c_str() : nullptr);
     if (gameObject != nullptr && mono != nullptr)

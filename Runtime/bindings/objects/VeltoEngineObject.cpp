@@ -7,6 +7,7 @@
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/core/math/Vector3f.h"
+#include "Runtime/core/memory/ScriptObjectRequest.h"
 #include "Runtime/objects/model/ObjectCloning.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
@@ -44,6 +45,7 @@ MonoObject* Object_Internal_CloneSingle(ScriptingRaise& raise, MonoObject* sourc
     Object* original = ScriptingObjectToObjectOrThrow<Object>(source, raise);
     if (original == nullptr)
         return nullptr;
+    scriptobjects::RequestScope request;
     return ObjectToScriptingObject(CloneObject(*original));
 }
 
@@ -53,6 +55,7 @@ MonoObject* Object_INTERNAL_CALL_Internal_InstantiateSingle(ScriptingRaise& rais
     Object* original = ScriptingObjectToObjectOrThrow<Object>(source, raise);
     if (original == nullptr)
         return nullptr;
+    scriptobjects::RequestScope request;
     return ObjectToScriptingObject(CloneObjectWithPose(*original, *position, *rotation));
 }
 

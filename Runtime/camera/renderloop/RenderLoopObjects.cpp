@@ -15,14 +15,29 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+/// Grows with room for half as many again: a range reaches a new most now
+/// and then as more comes into view, and each growth to the exact count was
+/// a heap call in a steady frame.
+template <class Array>
+void ReserveWithRoom(Array& array, size_t count)
+{
+    if (count > array.capacity())
+        array.reserve(count + count / 2);
+}
+} // namespace
+
 void RenderLoopObjects::Reset(size_t entryCount, size_t lightBytesPerEntry)
 {
     objects.clear();
+    ReserveWithRoom(objects, entryCount);
     objects.resize_initialized(entryCount, ForwardObjectData());
     lightBuffer.clear();
-    lightBuffer.reserve(entryCount * lightBytesPerEntry);
+    ReserveWithRoom(lightBuffer, entryCount * lightBytesPerEntry);
     items.clear();
-    items.reserve(entryCount * 2);
+    ReserveWithRoom(items, entryCount * 2);
+    ReserveWithRoom(sortKeys, entryCount * 2);
     // Shaders may have been rebuilt since the last range: a subshader's address says nothing.
     passModesOf = nullptr;
     passModes.clear();

@@ -43,6 +43,8 @@ b2Body* BodyOf(Rigidbody2D* rigidbody)
 
 // The six messages, by MessageKind.
 constexpr int kMessageKinds = 6;
+/// The messages and ended pairs a step holds without growing its lists.
+constexpr size_t kReservedMessages = 64;
 const MessageDescriptor* const kMessages[kMessageKinds] = {&kOnCollisionEnter2D, &kOnCollisionExit2D,
                                                            &kOnCollisionStay2D,  &kOnTriggerEnter2D,
                                                            &kOnTriggerExit2D,    &kOnTriggerStay2D};
@@ -150,6 +152,10 @@ CollisionListener2D::CollisionListener2D() : m_PendingMessages(kMemPhysics)
     m_EmulatedPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
     m_TouchingPairs.set_empty_key(FixturePair{nullptr, nullptr});
     m_TouchingPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
+    // Room for a busy step's messages from the start: grown in the step that
+    // first needs it, each list cost heap calls mid-game.
+    m_PendingMessages.reserve(kReservedMessages);
+    m_DoomedPairs.reserve(kReservedMessages);
 }
 
 CollisionListener2D::~CollisionListener2D()

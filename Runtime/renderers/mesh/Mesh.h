@@ -195,6 +195,8 @@ public:
     // Device buffers.
     /// The mesh's VBO, uploaded first when something changed; null without indices.
     VBO* GetSharedVBO(UInt32 wantedChannels);
+    /// The channels the device buffer holds; none before the first upload.
+    UInt32 GetUploadedChannels() const { return m_VBOChannels; }
     void UploadToVBO(UInt32 wantedChannels);
     bool CopyToVBO(UInt32 wantedChannels, VBO& vbo);
     void GetVertexBufferData(VertexBufferData& description, UInt32 wantedChannels);

@@ -130,7 +130,31 @@ void MeshRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
 void MeshRenderer::Deactivate(int operation)
 {
     Renderer::Deactivate(operation);
-    DropScaledCopy();
+    // The copy is kept for the next activation, checked against the scale then:
+    // dropped here, each activation made a mesh and its buffers again.
+    m_ScaleDirty = true;
+}
+
+void MeshRenderer::UpdateRenderer()
+{
+    Renderer::UpdateRenderer();
+    if (IsInScene())
+        PrepareForDrawing();
+}
+
+void MeshRenderer::PrepareForDrawing()
+{
+    // The mesh drawn (the scaled copy under a non-uniform scale) is made and
+    // uploaded when the renderer joins the scene or its scale changes, not in
+    // the frame it first comes into view. In the channels the shared mesh was
+    // drawn with, else in all the mesh has.
+    Mesh* drawn = GetMeshForRendering();
+    if (drawn == nullptr)
+        return;
+    const UInt32 drawnChannels = m_CachedMesh->GetUploadedChannels();
+    if (drawn == m_CachedMesh && drawnChannels != 0)
+        return;
+    drawn->GetSharedVBO(drawnChannels != 0 ? drawnChannels : drawn->GetVertexData().GetChannelMask());
 }
 
 void MeshRenderer::SetSubsetIndex(int index, int subset)

@@ -30,6 +30,8 @@ class MeshRenderer : public Renderer
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void Deactivate(int operation) override;
+    /// Also makes and uploads the mesh a renderer in the scene draws.
+    void UpdateRenderer() override;
     void UpdateLocalAABB() override;
     void SetSubsetIndex(int index, int subset) override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
@@ -61,6 +63,8 @@ class MeshRenderer : public Renderer
     static void InitializeClass();
 
 private:
+    void PrepareForDrawing();
+
     Mesh* m_CachedMesh = nullptr;
     PPtr<Mesh> m_Mesh;
     ScaledMeshRecord* m_ScaledMesh = nullptr;

@@ -121,6 +121,44 @@ TEST(MeshRenderer, ANonUniformScaleDrawsAScaledCopyThatFollowsScaleAndMeshEdits)
     EXPECT_EQ(renderer.GetScaledMeshRecord(), nullptr) << "a uniform scale frees the copy";
 }
 
+TEST(MeshRenderer, TheMeshDrawnIsMadeAndUploadedInTheSceneUpdateAndAScaledCopyOutlivesADeactivation)
+{
+    // Made at the first draw, the copy and the buffers were heap calls in the
+    // frame a renderer first came into view; the copy, dropped on
+    // deactivation, in every frame it was shown again.
+    CountingDevice device;
+    OwnedMesh shared(MakeMesh(3, 0, {3}));
+    MeshObject object(shared.get());
+    MeshRenderer& renderer = object.Renderer();
+    object.object.gameObject->GetTransformPtr()->SetLocalScale(Vector3f(1, 3, 1));
+    Renderer::ProcessUpdateList();
+    ASSERT_NE(renderer.GetScaledMeshRecord(), nullptr) << "made by the scene update, before any draw";
+    Mesh* copy = renderer.GetScaledMeshRecord()->mesh;
+    const size_t buffers = device.vbos.size();
+    EXPECT_GE(buffers, 1u) << "the copy's buffer is made with it";
+
+    const ChannelAssigns channels = BindingsFor(1u);
+    renderer.Render(0, channels);
+    EXPECT_EQ(device.PlainDrawCount(), 1u);
+    object.object.gameObject->Deactivate();
+    object.object.gameObject->Activate();
+    Renderer::ProcessUpdateList();
+    ASSERT_NE(renderer.GetScaledMeshRecord(), nullptr) << "kept across the deactivation";
+    EXPECT_EQ(renderer.GetScaledMeshRecord()->mesh, copy);
+    renderer.Render(0, channels);
+    EXPECT_EQ(device.PlainDrawCount(), 2u);
+    EXPECT_EQ(device.vbos.size(), buffers) << "neither draw nor activation made a buffer";
+    Vector3f positions[3];
+    ASSERT_TRUE(copy->GetVertices(positions));
+    EXPECT_FLOAT_EQ(positions[2].y, 6.0f) << "vertex (2, 2, 0) scaled by 3 along y";
+
+    OwnedMesh plain(MakeMesh(3, 0, {3}));
+    MeshObject unscaled(plain.get());
+    Renderer::ProcessUpdateList();
+    EXPECT_EQ(device.vbos.size(), buffers + 1) << "an unscaled renderer's mesh is uploaded by the scene update too";
+    EXPECT_NE(plain->GetUploadedChannels(), 0u);
+}
+
 TEST(MeshRenderer, AStaticallyBatchedRendererNeverCopiesAndIsBoundedByItsSubmeshes)
 {
     CountingDevice device;
