@@ -6,8 +6,9 @@ below the view's edge; the boost meter's fill; the final time; the finish
 lift; the death overlay, the screen flash and the spin's direction; the
 hint panel; the word burst; the uploaded tick. All of it hangs under the
 HUD's root, which the scene holds inactive and the game controller
-switches on at its start. The tutorial's hint places are here too, at
-fractions of its length (see `hint_triggers`)."""
+switches on at its start. The hint places are here too: the tutorial's,
+at fractions of its length, and one before the game's first breakable,
+mine and pit (see `hint_triggers`)."""
 
 import os
 
@@ -107,7 +108,13 @@ CENTRED, UPPER_LEFT = 4, 0           # the text mesh's anchors (the timer's text
 # rise, boost on the long run, spin before the big air, the rider's names last.
 TUTORIAL = 10
 HINTS = (("Jump", 0.12), ("Boost", 0.35), ("Spin", 0.6), ("Info", 0.85))
-HINT_KINDS = {"Jump": 0, "Boost": 1, "Spin": 2, "Info": 3}
+HINT_KINDS = {"Jump": 0, "Boost": 1, "Spin": 2, "Info": 3, "Break": 4, "Mine": 5, "Pit": 6}
+# The hazards taught where the game first shows each: the course items' kinds
+# and the pits, by their hint kinds; a hint zone stands this many metres
+# before the hazard (a few seconds' ride to boost or jump).
+HAZARD_ITEMS = {"breakable": "Break", "mine": "Mine"}
+PIT_HINT = "Pit"
+HAZARD_LEAD = 40.0
 HINT_HEIGHT = 200.0                  # a hint zone reaches far above the ground, as a checkpoint does
 
 
@@ -317,22 +324,45 @@ def build(content, level, hud_transform, hud_view, font):
     Hud(content, level, hud_transform, hud_view, font).build()
 
 
-def hints(course):
-    """The course's hint zones: (kind, x, y), only the tutorial's."""
-    if course["number"] != TUTORIAL:
-        return []
+def hazard_places(course):
+    """Where the course's hazards start: {hint kind: x of the first of that kind}."""
+    found = {}
+    for kind, _, x, _ in courses.items(course):
+        if kind in HAZARD_ITEMS:
+            found.setdefault(HAZARD_ITEMS[kind], x)
+    if courses.pits(course):
+        found[PIT_HINT] = courses.pits(course)[0][0]
+    return found
+
+
+def first_hazards(mountains):
+    """{hint kind: the number of the first course, in worlds.json's order of
+    play, that holds a hazard of that kind}: the player meets each there first."""
+    firsts = {}
+    for course in mountains:
+        for kind in hazard_places(course):
+            firsts.setdefault(kind, course["number"])
+    return firsts
+
+
+def hints(course, firsts):
+    """The course's hint zones: (kind, x, y), the tutorial's at their
+    fractions, and one HAZARD_LEAD before each first hazard of the game
+    (`firsts`, by first_hazards)."""
     total = courses.length(course)
-    return [(kind, round(total * fraction, 3), round(courses.surface(course, total * fraction), 3))
-            for kind, fraction in HINTS]
+    places = [(kind, total * fraction) for kind, fraction in HINTS] if course["number"] == TUTORIAL else []
+    places += sorted(((kind, x - HAZARD_LEAD) for kind, x in hazard_places(course).items()
+                      if firsts.get(kind) == course["number"]), key=lambda place: place[1])
+    return [(kind, round(x, 3), round(courses.surface(course, x), 3)) for kind, x in places]
 
 
-def hint_triggers(content, res, root_transform, course):
-    """The tutorial's hint zones: tall triggers on the ground, each showing
+def hint_triggers(content, res, root_transform, course, firsts):
+    """The course's hint zones: tall triggers on the ground, each showing
     its kind's hint once; answers their places for the course list. A
     hint stops the game until a tap on its panel's resume or dismiss: a
-    ride across the tutorial taps them."""
+    ride across the tutorial, or past the first hazards, taps them."""
     placed = []
-    for kind, x, y in hints(course):
+    for kind, x, y in hints(course, firsts):
         go, _ = res.game_object("Hint" + kind, position=(x, y, 0.0), parent=root_transform)
         res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
                                             "m_Size": {"x": 1, "y": HINT_HEIGHT}})
