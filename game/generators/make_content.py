@@ -394,7 +394,7 @@ class Content:
                 res.script(go, self.script("Mine"), {"radius": MINE_RADIUS,
                                                      "effectPrefab": ref(self.pieces.mine_blast())})
             placed.append({"kind": kind, "name": piece_name, "x": x, "y": y})
-        placed += race_hud.hint_triggers(self, res, root_transform, course)
+        placed += race_hud.hint_triggers(self, res, root_transform, course, self.first_hazards)
         zones = self.music_zones(res, root_transform, course)
         lowest = min(y for _, y in points)
         span = points[-1][0] - points[0][0]
@@ -1189,6 +1189,7 @@ class Content:
         for world in worlds["worlds"]:
             self.scenery(world)
             self.terrain_look(world)
+        self.first_hazards = race_hud.first_hazards(worlds["mountains"])
         for course in worlds["mountains"]:
             self.course(course, layer_numbers)
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})

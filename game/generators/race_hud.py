@@ -6,8 +6,9 @@ below the view's edge; the boost meter's fill; the final time; the finish
 lift; the death overlay, the screen flash and the spin's direction; the
 hint panel; the word burst; the uploaded tick. All of it hangs under the
 HUD's root, which the scene holds inactive and the game controller
-switches on at its start. The tutorial's hint places are here too, at
-fractions of its length (see `hint_triggers`)."""
+switches on at its start. The hint places are here too: the tutorial's,
+at fractions of its length, and one before the game's first breakable,
+mine and pit (see `hint_triggers`)."""
 
 import os
 
@@ -46,7 +47,7 @@ LOOKS = [
     ("pause-panel", (280, 80), (52, 40, 120)),
     ("coin-panel", (140, 64), (226, 190, 30)),
     ("boost-fill", (16, 64), (60, 220, 240)),
-    ("death-overlay", (280, 70), (150, 20, 30)),
+    ("death-overlay", (340, 90), (150, 20, 30)),
     ("death-a-1", (48, 48), (250, 120, 160)),
     ("death-a-2", (48, 48), (170, 70, 110)),
     ("death-b-1", (48, 48), (120, 160, 250)),
@@ -58,7 +59,10 @@ LOOKS = [
     ("hint-Jump", (240, 90), (200, 60, 200)),
     ("hint-Boost", (240, 90), (60, 90, 210)),
     ("hint-Spin", (240, 90), (210, 150, 60)),
-    ("hint-Info", (240, 90), (60, 170, 170)),
+    ("hint-Info", (400, 90), (60, 170, 170)),
+    ("hint-Break", (240, 90), (120, 120, 140)),
+    ("hint-Mine", (240, 90), (230, 70, 90)),
+    ("hint-Pit", (240, 90), (250, 180, 60)),
     ("hint-resume", (140, 56), (110, 210, 30)),
     ("hint-dismiss", (140, 56), (210, 40, 90)),
     ("upload-tick", (48, 48), (80, 230, 80)),
@@ -83,13 +87,18 @@ FINAL_TIME_PLACE = (-0.6, 2.8, TEXT_DEPTH)   # near the top centre, above the re
 FINAL_TIME_COLOUR = (255, 214, 64)
 TICK_PLACE = (3.4, 2.75, 4.0)     # the ghost upload's tick, right of SHARE (over it, it hid the S)
 DEATH_PLACE = (0.0, 0.6, 3.0)
-DEATH_ANIMATOR_PLACES = ((-1.1, 0.0, -0.1), (1.1, 0.0, -0.1))
+DEATH_ANIMATOR_PLACES = ((-1.4, 0.0, -0.1), (1.4, 0.0, -0.1))   # the crosses either side of its words
 FLASH_DEPTH = 1.5                    # nearest of the HUD: the flash covers every piece
 DIRECTION_DEPTH = 3.0
 WORDS_PLACE = (0.0, 1.3, 3.2)        # the word burst, above the view's centre
 HINT_PLACE = (0.0, 0.5, 2.5)
 HINT_BUTTONS = ((-0.75, -0.8), (0.75, -0.8))   # resume, dismiss: under the hint, from its centre
-INFO_PLACE = (0.0, -0.25, -0.5)
+# The player's names on the info hint, right of its mark (which ends 66 design
+# pixels in), in smaller letters than the HUD's labels; a name too long for
+# the room left is cut.
+INFO_MARK = 66.0
+INFO_MARGIN = 14.0
+INFO_SCALE = 0.75
 LABEL_COLOUR = (255, 255, 255)
 SPIN_FPS = 12.0
 DEATH_FPS = 4.0
@@ -99,7 +108,13 @@ CENTRED, UPPER_LEFT = 4, 0           # the text mesh's anchors (the timer's text
 # rise, boost on the long run, spin before the big air, the rider's names last.
 TUTORIAL = 10
 HINTS = (("Jump", 0.12), ("Boost", 0.35), ("Spin", 0.6), ("Info", 0.85))
-HINT_KINDS = {"Jump": 0, "Boost": 1, "Spin": 2, "Info": 3}
+HINT_KINDS = {"Jump": 0, "Boost": 1, "Spin": 2, "Info": 3, "Break": 4, "Mine": 5, "Pit": 6}
+# The hazards taught where the game first shows each: the course items' kinds
+# and the pits, by their hint kinds; a hint zone stands this many metres
+# before the hazard (a few seconds' ride to boost or jump).
+HAZARD_ITEMS = {"breakable": "Break", "mine": "Mine"}
+PIT_HINT = "Pit"
+HAZARD_LEAD = 40.0
 HINT_HEIGHT = 200.0                  # a hint zone reaches far above the ground, as a checkpoint does
 
 
@@ -159,8 +174,9 @@ class Hud:
         return go, animator
 
     def label(self, name, text, parent, position=(0.0, 0.0, -0.5), tint=LABEL_COLOUR, layer=HUD_LAYER,
-              characters=16, anchor=CENTRED):
-        go, _ = self.level.game_object(name, position=position, parent=parent, layer=layer)
+              characters=16, anchor=CENTRED, scale=None):
+        go, _ = self.level.game_object(name, position=position, parent=parent, layer=layer,
+                                       scale=None if scale is None else (scale, scale, 1.0))
         self.level.drawn(go)
         return go, self.script(go, "Pix2dTextMesh", {"data": {
             "font": ref(self.font), "dataVersion": 1, "text": text, "color": colour(tint),
@@ -290,7 +306,13 @@ class Hud:
                                                       transform, layer=layer)
             self.label("HintLabel-" + look.split("-")[1], text, button_transform, layer=layer)
             buttons.append(self.button(button, LOOKS[self.ids[look]][1]))
-        _, info = self.label("HintInfo", "", transform, position=INFO_PLACE, layer=layer, characters=64)
+        width = LOOKS[self.ids["hint-Info"]][1][0]
+        room = width - INFO_MARK - INFO_MARGIN
+        place = ((INFO_MARK + room / 2 - width / 2) / UNIT, 0.0, -0.5)
+        info_go, info = self.label("HintInfo", "", transform, position=place, layer=layer, characters=64,
+                                   scale=INFO_SCALE)
+        # The room in the label's own units (the text mesh measures unscaled).
+        self.level.script(info_go, self.content.script("TextWidth"), {"width": room / UNIT / INFO_SCALE})
         holder, _ = self.level.game_object("HintPanel", parent=self.root_transform, layer=layer)
         self.script(holder, "HintPanel", {"hintSprite": ref(picture), "resumeButton": ref(buttons[0]),
                                           "dismissButton": ref(buttons[1]), "infoLabel": ref(info)})
@@ -302,22 +324,45 @@ def build(content, level, hud_transform, hud_view, font):
     Hud(content, level, hud_transform, hud_view, font).build()
 
 
-def hints(course):
-    """The course's hint zones: (kind, x, y), only the tutorial's."""
-    if course["number"] != TUTORIAL:
-        return []
+def hazard_places(course):
+    """Where the course's hazards start: {hint kind: x of the first of that kind}."""
+    found = {}
+    for kind, _, x, _ in courses.items(course):
+        if kind in HAZARD_ITEMS:
+            found.setdefault(HAZARD_ITEMS[kind], x)
+    if courses.pits(course):
+        found[PIT_HINT] = courses.pits(course)[0][0]
+    return found
+
+
+def first_hazards(mountains):
+    """{hint kind: the number of the first course, in worlds.json's order of
+    play, that holds a hazard of that kind}: the player meets each there first."""
+    firsts = {}
+    for course in mountains:
+        for kind in hazard_places(course):
+            firsts.setdefault(kind, course["number"])
+    return firsts
+
+
+def hints(course, firsts):
+    """The course's hint zones: (kind, x, y), the tutorial's at their
+    fractions, and one HAZARD_LEAD before each first hazard of the game
+    (`firsts`, by first_hazards)."""
     total = courses.length(course)
-    return [(kind, round(total * fraction, 3), round(courses.surface(course, total * fraction), 3))
-            for kind, fraction in HINTS]
+    places = [(kind, total * fraction) for kind, fraction in HINTS] if course["number"] == TUTORIAL else []
+    places += sorted(((kind, x - HAZARD_LEAD) for kind, x in hazard_places(course).items()
+                      if firsts.get(kind) == course["number"]), key=lambda place: place[1])
+    return [(kind, round(x, 3), round(courses.surface(course, x), 3)) for kind, x in places]
 
 
-def hint_triggers(content, res, root_transform, course):
-    """The tutorial's hint zones: tall triggers on the ground, each showing
+def hint_triggers(content, res, root_transform, course, firsts):
+    """The course's hint zones: tall triggers on the ground, each showing
     its kind's hint once; answers their places for the course list. A
     hint stops the game until a tap on its panel's resume or dismiss: a
-    ride across the tutorial taps them."""
+    ride across the tutorial, or past the first hazards, taps them."""
     placed = []
-    for kind, x, y in hints(course):
+    for kind, x, y in hints(course, firsts):
         go, _ = res.game_object("Hint" + kind, position=(x, y, 0.0), parent=root_transform)
         res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
                                             "m_Size": {"x": 1, "y": HINT_HEIGHT}})

@@ -66,13 +66,16 @@ BOOST_ZONE = (80, 160)
 # the rider on in front of it; a boost takes only on the ground, a tap's
 # action comes at its release 4 refreshes on), and the
 # refreshes run after RIDE.
-RIDES = [(11, 800, [], 2400), (14, 900, [(2014, 2016, 2), (2198, 2202, 4)], 1500)]
+# The hints before 14's obstacle and first mine stop the ride until the
+# refreshes of their OK taps.
+RIDES = [(11, 800, [], [], 2400), (14, 900, [(2060, 2062, 2), (2284, 2288, 4)], [1999, 2229], 1500)]
+HINT_OK = (203, 175)                 # the hint panel's OK, as the HUD check taps it
 # 14's screenshots: (what, the refreshes shot, the looks that must show,
 # each in one shot at least, or any one of them).
 SHOTS = [("the signpost", range(1030, 1101, 10), ("Signpost", "SignpostGlint"), all),
-         ("the obstacle", [2010], ("Breakable",), all),
-         ("its debris", range(2027, 2040, 4), ("BreakableDebris",), all),
-         ("the blast", range(2215, 2236, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
+         ("the obstacle", [2056], ("Breakable",), all),
+         ("its debris", range(2073, 2086, 4), ("BreakableDebris",), all),
+         ("the blast", range(2301, 2322, 5), ("Blast0", "Blast1", "Blast2", "Blast3"), any)]
 MARKER_PIXELS = 20                 # the pixels a look must be drawn over
 WHEEL_LOOK = "RiderWheel"
 MIN_RIDER_PIXELS, STANDARD_HEIGHT = 40, 320   # make play's phone, 480 x 320
@@ -94,13 +97,14 @@ ITEM_SOUND, BONUS_SOUND, BLAST_SOUND, BONUS_KIND = "Pickup", "PickupBonus", "Eff
 MATCHES = {ITEM_SOUND: 0.45, BONUS_SOUND: 0.24, BLAST_SOUND: 0.35}
 
 
-def write_scenario(work, mountain, ride, boost):
+def write_scenario(work, mountain, ride, boost, hints):
     """The ride's taps and (on 14) screenshots, a line each in refresh order."""
     path = os.path.join(work, "pieces-%d.txt" % mountain)
     taps = TO_MOUNTAINS + ([(ride - 110, MOUNTAIN_14, "mountains: 14")] if mountain == 14 else [])
     taps += [(ride, RIDE, "mountains: ride")]
     taps += [(frame, BOOST_ZONE, "the boost zone") for start, end, every in boost
              for frame in range(start, end + 1, every)]
+    taps += [(frame, HINT_OK, "the hint's OK") for frame in hints]
     events = [(frame, "tap 1 %d %d   # %s" % (x, y, what)) for frame, (x, y), what in taps]
     if mountain == 14:
         events += [(frame, "screenshot shot-%d.png" % frame) for _, frames, _, _ in SHOTS for frame in frames]
@@ -174,14 +178,14 @@ def check_shots(work, source):
     return failures + check_camera(work, source)
 
 
-def ride(args, mountain, ride_frame, boost, frames):
+def ride(args, mountain, ride_frame, boost, hints, frames):
     """One ride; answers (its log, its mix's path, failures)."""
     work = os.path.join(args.work, str(mountain))
     sandbox = os.path.join(work, "sandbox")
     os.makedirs(work)
     saved_players.write(sandbox, [PLAYER], PLAYER["id"])
     wav = os.path.join(work, "mix.wav")
-    code, output = run_shipped(args, write_scenario(work, mountain, ride_frame, boost), ride_frame + frames,
+    code, output = run_shipped(args, write_scenario(work, mountain, ride_frame, boost, hints), ride_frame + frames,
                                sandbox, folder=work, options=("-audiowav", wav))
     failures = ["the player exited with %d" % code] if code else []
     failures += ["managed exception: %s" % line for line in game_run.managed_exceptions(output)]
@@ -260,7 +264,7 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(len(RIDES)) as pool:
         runs = list(pool.map(lambda r: ride(args, *r), RIDES))
     failures, counts = [], []
-    for (mountain, _, _, _), (output, wav, run_failures) in zip(RIDES, runs):
+    for (mountain, _, _, _, _), (output, wav, run_failures) in zip(RIDES, runs):
         ride_failures, acted, placed = check_ride(mountain, output, wav, args.source)
         failures += run_failures + ride_failures
         counts.append("%d: %d of its %d pieces" % (mountain, acted, placed))

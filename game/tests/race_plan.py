@@ -14,7 +14,9 @@ lands in the pit (a death, a restart; the ride's own bumps carry the
 rider over the pit, and a tapped jump flies about five seconds), a boost
 through the second mine and the pit crossed (by a jump where the ride's
 own bump does not clear it), a jump with spins that turns a flip, and
-the finish; the results come in untouched.
+the finish; the results come in untouched. Each hint that stops the ride
+(before the breakable, the first mine and the pit) gets a shot of its
+panel and the OK tap that resumes it.
 
 The taps are timed by riding: each is tried in a scratch copy of the
 shipped Data folder whose bootstrap object carries the RaceTrace probe
@@ -62,11 +64,17 @@ RESULTS_AFTER, AFTER_RESULTS = 400, 60   # refreshes from the final time to the 
 CAMERA_EVERY = 150             # refreshes between the follow camera's shots
 # The lines the plan notes in the scenario, at the refresh it saw them: the race check's windows.
 NOTED = ("CoursePiece: ", "VornController: ", "PauseButton: ", "ScreenFlash: ", "WordBurst: ", FINAL_TIME,
-         "CoinCounter: ")
+         "CoinCounter: ", "HintPanel: ")
 HEADER = """# The race on mountain 14, written by race_plan.py (do not edit: run it again
 # when the rider or the course changes). "#@ FRAME LINE": a line of the
 # plan's ride and the refresh it came at.
 """
+# A hint stops the ride until its OK: the shot of its panel, then the tap
+# (the OK button's place at the standard device, as the HUD check taps it).
+HINT = re.compile(r"^HintPanel: hint (\w+) at frame (\d+)$")
+HINT_OK_BUTTON = (203, 175)
+HINT_OK = "hint OK: "
+HINT_SHOT, HINT_READ = 10, 40
 SPREAD = 3                     # refreshes between the candidate steps tried for one tap
 TRIES = 12                     # candidate steps tried for one tap before the plan gives up
 
@@ -87,6 +95,10 @@ class Trace:
                                    step.group(5) == "1"))
             elif not TOUCH.match(line):
                 self.lines.append((frame, line))
+
+    def hints(self):
+        """(frame, kind) of each hint shown, by the hint panel's log line (which gives its refresh)."""
+        return [(int(m.group(2)), m.group(1)) for m in (HINT.match(line) for _, line in self.lines) if m]
 
     def first_line(self, test, after=0):
         """The frame of the first line from `after` on that `test` accepts, or None."""
@@ -165,6 +177,22 @@ class Rider:
                                               os.path.join(args.work, "Data"))
 
     def ride(self, plan, frames):
+        """Rides `plan`; a hint that stops the ride gets its shot and the OK
+        tap that resumes it (added to `plan`), and the plan rides again."""
+        while True:
+            trace = self.ride_once(plan, frames)
+            # A tap earlier in the plan moves the hints after it: their OK taps move with them.
+            answered = {(frame - HINT_READ, what[len(HINT_OK):]) for frame, _, what in plan.events
+                        if what.startswith(HINT_OK)}
+            waiting = [hint for hint in trace.hints() if hint not in answered]
+            if not waiting:
+                return trace
+            frame, kind = waiting[0]
+            plan.events = [e for e in plan.events if e[2] not in (HINT_OK + kind, "shot: hint-" + kind)]
+            plan.shot(frame + HINT_SHOT, "hint-" + kind)
+            plan.tap(frame + HINT_READ, HINT_OK_BUTTON, HINT_OK + kind)
+
+    def ride_once(self, plan, frames):
         self.runs += 1
         work = os.path.join(self.args.work, "ride")
         shutil.rmtree(work, ignore_errors=True)

@@ -8,9 +8,10 @@ and screenshots are the same byte for byte. Held from outside:
 - the log: the course's line, then in course order (courses.json) the
   first coin, boost pickup A and the first item taken, the pause and its
   resume, the fence broken with the rider's debris after it, the
-  breakable and the first mine exploded, the second mine hit (a death by
+  breakable's hint, the breakable exploded, the first mine's hint, the
+  first mine exploded, the second mine hit (a death by
   a mine, its flash, a restart where the rider's script puts it behind
-  the first checkpoint), a fall into the pit (its flash, the restart
+  the first checkpoint), the pit's hint, a fall into the pit (its flash, the restart
   again), the second mine exploded, a flip with its word and flash, the
   final time and the results; no other death; the ride's lines those the
   plan's ride logged (else the plan is stale); from the first landing
@@ -28,7 +29,10 @@ and screenshots are the same byte for byte. Held from outside:
   the sound manager's 0.1 s; the mix's peak at most 0.95 with no sample
   at full scale (mix_level);
 - the screenshots (their shown logs: what each frame drew): each phase's
-  pieces, the boost meter's fill back to full after pickup A; in every
+  pieces, the boost meter's fill back to full after pickup A; the death
+  overlay 10 refreshes after the first death and each hazard's hint
+  picture as it stops the ride, each holding its words (white letters
+  inside its drawn rectangle); in every
   shot from the start
   to the finish that no flash covers and no death holds, the follow
   camera's rule: the course's ground in view (but in a tapped jump's
@@ -53,6 +57,8 @@ import re
 import resource
 import sys
 
+import numpy
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
@@ -71,6 +77,7 @@ from game_server_client import GameServer  # noqa: E402
 from play_check import run_shipped, shipped_arguments, stored_best_times  # noqa: E402
 from race_rider import RIDE_HEIGHT, SUSPENSION_TRAVEL  # noqa: E402
 from content_check import surface_at  # noqa: E402
+from first_frame_check import read_png_pixels  # noqa: E402
 import hud_race_check  # noqa: E402  (the final time, by its text colour)
 from tour_check import save_members, stored_documents  # noqa: E402
 
@@ -143,16 +150,20 @@ def wanted_lines(course_entry, placed):
 
     def piece(name, verb):
         return r"CoursePiece: %s %s at x=" % (re.escape(name), verb)
+
+    def hint(kind):
+        return r"HintPanel: hint %s at frame \d+$" % kind
     return [
         ("the course", r"LevelBuilder: building the course %s$" % course_entry["resource"]),
         ("the first coin", piece(coin[0], "taken")), ("boost pickup A", piece(pickup[0], "taken")),
         ("the first item", piece(item[0], "taken")),
         ("the pause", r"PauseButton: paused$"), ("the resume", r"PauseButton: resumed$"),
         ("the fence", piece(fence[0], "broken")), ("the fence's debris", piece("DebrisPoint", "spawned")),
-        ("the breakable", piece(breakable[0], "exploded")), ("the first mine", piece(first_mine[0], "exploded")),
+        ("the breakable's hint", hint("Break")), ("the breakable", piece(breakable[0], "exploded")),
+        ("the mine's hint", hint("Mine")), ("the first mine", piece(first_mine[0], "exploded")),
         ("the second mine", piece(second_mine[0], "hit")), ("the mine's death", r"VornController: died Blown "),
         ("its flash", r"ScreenFlash: flash at frame \d+$"), ("the restart", restart),
-        ("the pit's death", r"VornController: died Fallen "), ("its flash", r"ScreenFlash: flash at frame \d+$"),
+        ("the pit's hint", hint("Pit")), ("the pit's death", r"VornController: died Fallen "), ("its flash", r"ScreenFlash: flash at frame \d+$"),
         ("the restart after the pit", restart), ("the second mine again", piece(second_mine[0], "exploded")),
         ("a flip", r"VornController: flip 1$"), ("its word", r"WordBurst: [A-Z]+$"),
         ("its flash", r"ScreenFlash: flash at frame \d+$"),
@@ -194,9 +205,13 @@ PHASES = [
     (("coin",), ("coin-panel",), ()),
     (("paused",), ("pause-panel", "play"), ()),
     (("resumed",), ("pause",), ()),
+    (("hint-Break",), ("hint-Break",), ()),
     (("breakable",), ("Breakable",), ()),
+    (("hint-Mine",), ("hint-Mine",), ()),
+    (("hint-Pit",), ("hint-Pit",), ()),
     (("breakable-debris",), ("BreakableDebris",), ()),
     (("blast-5", "blast-10", "blast-15"), (), (("Blast0", "Blast1", "Blast2", "Blast3"),)),
+    (("mine-death",), ("death-overlay",), ()),
     (("mine-death-late",), ("death-overlay",), (("death-a-1", "death-a-2"), ("death-b-1", "death-b-2"))),
     (("restarted-10", "restarted-25", "restarted-40", "restarted-60"), (CHECKPOINT_FLAG,), ()),
     (("pit-death-late",), ("death-overlay",), ()),
@@ -205,6 +220,12 @@ PHASES = [
     (("results",), ("results-clock", "results-time", "results-status"), ()),
 ]
 ABSENT = {"resumed": ("pause-panel", "play"), "paused": ("pause",)}
+# The pictures that say what to do in words (white letters over ink): the
+# shot 10 refreshes after the first death, and each hazard's hint as it
+# stops the ride; the white pixels each picture's rectangle must hold.
+WORDED = [("mine-death", "death-overlay"), ("hint-Break", "hint-Break"), ("hint-Mine", "hint-Mine"),
+          ("hint-Pit", "hint-Pit")]
+WHITE, WORD_PIXELS = 235, 100
 FILL_LOOK, FULL_SHOT, BEFORE_SHOT, AFTER_SHOT = "boost-fill", "countdown", "before-pickup", "after-pickup"
 FILL_SPENT = 0.9               # the fill before the pickup is at most this much of the full one
 FILL_TOLERANCE = 6             # pixels the fill given back may differ from the full one
@@ -234,11 +255,28 @@ def check_phases(work):
         for name, count in zip(names, counts):
             failures += ["the shot %s shows %s" % (name, look) for look in ABSENT.get(name, ())
                          if count.get(look, 0) >= course_pieces_check.MARKER_PIXELS]
+    failures += check_words(work)
     fill = {name: shown(work, name).get(FILL_LOOK, 0) for name in (FULL_SHOT, BEFORE_SHOT, AFTER_SHOT)}
     if not (fill[BEFORE_SHOT] <= FILL_SPENT * fill[AFTER_SHOT] and
             abs(fill[AFTER_SHOT] - fill[FULL_SHOT]) <= FILL_TOLERANCE):
         failures.append("the boost meter's fill: %d pixels full, %d before pickup A, %d after: the pickup did not "
                         "give back the fifth the boost spent" % (fill[FULL_SHOT], fill[BEFORE_SHOT], fill[AFTER_SHOT]))
+    return failures
+
+
+def check_words(work):
+    """Each WORDED picture holds its words: white pixels inside its drawn rectangle."""
+    failures = []
+    for shot, look in WORDED:
+        path = os.path.join(work, shot + ".png")
+        pixels = read_png_pixels(path)
+        white = 0
+        for entry in shown_log.of_sprite(shown_log.of_shot(path) or [], look):
+            x, y, w, h = (int(round(v)) for v in entry["rect"])
+            white += int(numpy.count_nonzero((pixels[max(y, 0):y + h, max(x, 0):x + w, :3] >= WHITE).all(axis=2)))
+        if white < WORD_PIXELS:
+            failures.append("the shot %s: %s holds %d white pixels, not the %d of its words or more" % (
+                shot, look, white, WORD_PIXELS))
     return failures
 
 
@@ -517,7 +555,7 @@ def check_take_offs(mix, ride):
 
 # The noted lines race.txt holds (the plan's NOTED), in the ride's order.
 NOTED_PREFIXES = ("CoursePiece: ", "VornController: ", "PauseButton: ", "ScreenFlash: ", "WordBurst: ",
-                  "FinalTimeLabel: shows ", "CoinCounter: ")
+                  "FinalTimeLabel: shows ", "CoinCounter: ", "HintPanel: ")
 
 
 def main():

@@ -7,5 +7,8 @@ namespace Enums
         Boost = 1,
         Spin = 2,
         Info = 3,
+        Break = 4,
+        Mine = 5,
+        Pit = 6,
     }
 }

@@ -50,9 +50,10 @@ namespace Hud
             if (kindName == InfoHintName && infoLabel != null)
             {
                 infoLabel.gameObject.SetActive(true);
+                // A long name is cut to the panel's width rather than spill out of it.
                 if (StateModel.HasCurrent)
-                    infoLabel.text = LabelBefore + StateModel.GetName() + LabelBetween + StateModel.GetSecondName() +
-                                     LabelAfter;
+                    View.TextFit.Show(infoLabel, LabelBefore + StateModel.GetName() + LabelBetween +
+                                                 StateModel.GetSecondName() + LabelAfter);
                 Debug.Log(Literals.HintInfoShown + infoLabel.text);
             }
         }
