@@ -8,6 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// About 60 bytes a particle over the arrays: a system of a thousand takes 60 KB at its first emission.
+constexpr size_t kParticlesRoomAtOnce = 1024;
+} // namespace
+
 size_t ParticleSystem::EmitFromModules(ParticleSystemEmissionState& emissionState, size_t& numContinuous,
                                        const Vector3f& emitterVelocity, float fromT, float toT, float dt) const
 {
@@ -62,6 +68,10 @@ void ParticleSystem::StartParticles(ParticleSystemParticles& particles, float t,
     const size_t target = std::min(m_InitialModule.GetParticleLimit(), fromIndex + amount);
     if (target <= fromIndex)
         return;
+    // The first growth takes room for the system's whole limit (up to
+    // kParticlesRoomAtOnce): an emitter reaching a new most later in a run
+    // then goes to the heap in no steady frame.
+    particles.array_reserve(std::min(m_InitialModule.GetParticleLimit(), kParticlesRoomAtOnce));
     particles.array_resize(target);
     const Matrix4x4f& matrix = m_ReadOnlyState->moveWithTransform ? Matrix4x4f::identity : m_State->localToWorld;
     StartModules(m_State->emissionState, m_State->emitterVelocity, matrix, particles, fromIndex, dt, t, numContinuous,

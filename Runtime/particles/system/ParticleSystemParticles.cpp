@@ -66,6 +66,27 @@ void ParticleSystemParticles::array_resize(size_t n)
         ResizeArray(emitAccumulator[k], n);
 }
 
+void ParticleSystemParticles::array_reserve(size_t n)
+{
+    if (n <= position.capacity())
+        return;
+    position.reserve(n);
+    velocity.reserve(n);
+    animatedVelocity.reserve(n);
+    if (usesAxisOfRotation)
+        axisOfRotation.reserve(n);
+    rotation.reserve(n);
+    if (usesRotationalSpeed)
+        rotationalSpeed.reserve(n);
+    size.reserve(n);
+    color.reserve(n);
+    randomSeed.reserve(n);
+    lifetime.reserve(n);
+    startLifetime.reserve(n);
+    for (int k = 0; k < numEmitAccumulators; ++k)
+        emitAccumulator[k].reserve(n);
+}
+
 void ParticleSystemParticles::array_clear()
 {
     array_resize(0);

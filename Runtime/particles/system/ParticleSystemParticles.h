@@ -23,6 +23,8 @@ struct ParticleSystemParticles
     /// Every present array to n elements; growth doubles the storage, so a
     /// steady system stops allocating.
     void array_resize(size_t n);
+    /// Room for n particles in every array (none is made smaller).
+    void array_reserve(size_t n);
     /// Empties every array and both event buffers, keeping the storage.
     void array_clear();
 
