@@ -118,23 +118,33 @@ void SearchCorridor(nmNavMeshQuery& query, const float* a, const float* b, Corri
 }
 } // namespace
 
-float WayLength(const nmNavMesh& mesh, const float* a, const float* b)
+Way WayCorners(const nmNavMesh& mesh, const float* a, const float* b)
 {
     nmNavMeshQuery* query = nmNavMeshQuery::create(&mesh, 4096);
     Corridor corridor;
     SearchCorridor(*query, a, b, corridor);
-    float corners[3 * 258];
+    Way way;
+    way.corners.resize(3 * 258);
+    way.flags.resize(258);
     int cornerCount = 0;
-    query->makeStraightPath(corridor.from, corridor.end, corridor.path, corridor.count, corners, nullptr, nullptr,
-                            &cornerCount, 258);
+    query->makeStraightPath(corridor.from, corridor.end, corridor.path, corridor.count, way.corners.data(),
+                            way.flags.data(), nullptr, &cornerCount, 258);
+    way.corners.resize(3 * size_t(cornerCount));
+    way.flags.resize(size_t(cornerCount));
+    nmNavMeshQuery::destroy(query);
+    return way;
+}
+
+float WayLength(const nmNavMesh& mesh, const float* a, const float* b)
+{
+    const Way way = WayCorners(mesh, a, b);
     float length = 0.0f;
-    for (int i = 1; i < cornerCount; ++i)
+    for (size_t i = 1; i < way.flags.size(); ++i)
     {
-        const float* p = &corners[(i - 1) * 3];
-        const float* q = &corners[i * 3];
+        const float* p = &way.corners[(i - 1) * 3];
+        const float* q = &way.corners[i * 3];
         length += std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
     }
-    nmNavMeshQuery::destroy(query);
     return length;
 }
 

@@ -36,6 +36,15 @@ std::vector<std::vector<float>> Triangulation(const nmNavMesh& mesh);
 /// A seeded point inside a random ground polygon, never on an edge; its polygon.
 NavPolyRef RandomPoint(const nmNavMesh& mesh, std::mt19937& random, float* point);
 
+/// The mesh's own way from a to b: its corners (x, y, z each) and their
+/// straight-path flags (an off-mesh link starts at a corner flagged so).
+struct Way
+{
+    std::vector<float> corners;
+    std::vector<uint8_t> flags;
+};
+Way WayCorners(const nmNavMesh& mesh, const float* a, const float* b);
+
 /// The length of the mesh's own way from a to b (its corners, through any
 /// links it holds), between the polygons nearest the two points.
 float WayLength(const nmNavMesh& mesh, const float* a, const float* b);

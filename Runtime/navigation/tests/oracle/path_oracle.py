@@ -9,9 +9,15 @@ null]) are checked against it:
 - the mean of engine / shortest is at most 1.03 (the worst is reported);
 - the engine finds a way exactly when the shortest way exists (points
   within one cell plus the edge error of an obstacle's grown outline, or
-  on an obstacle's top, are left out: either answer is right there).
+  on an obstacle's top, are left out: either answer is right there);
+- no segment of the engine's way (its corners, x and z, each flagged when
+  an off-mesh link starts there) leaves the open ground grown by one cell
+  plus the edge error.
 Lengths are the engine's along the ground, the oracle's seen from above,
-so on hills the ratio also holds the ground's rise.
+so on hills the ratio also holds the ground's rise. A scene whose ground
+is its bake description's boxes less its holes (the maze, field and
+doorway rebaked) is modelled by cell_ways.py, and its ways compared seen
+from above.
 
     path_oracle.py SCENES_DIR DUMP.json
 """
@@ -21,6 +27,9 @@ import json
 import math
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cell_ways  # noqa: E402  (beside this script)
 
 ARC_POINTS = 6
 CIRCLE_POINTS = 32
@@ -155,50 +164,126 @@ class Obstacles:
         return answer
 
 
+class OutlineScene:
+    """A scene of obstacles on a floor (obstacles.json): its shortest ways
+    and which points and segments lie in its open ground."""
+
+    def __init__(self, scene, tolerance):
+        self.r = r = scene["agent"]["radius"]
+        self.tolerance = tolerance
+        (self.x0, self.z0), (self.x1, self.z1) = scene["floor"]
+        self.outlines = grown_outlines(scene)
+        self.footprints = grown_outlines(dict(scene, agent=dict(scene["agent"], radius=0.0)))
+        # The open ground grown by the tolerance, for the segments.
+        self.kept = grown_outlines(dict(scene, agent=dict(scene["agent"], radius=max(r - tolerance, 0.0))))
+        nodes = [p for o in self.outlines for p in o
+                 if self.floor_ok(p, 0.0) and not any(inside_convex(p, other, 1e-6) for other in self.outlines)]
+        self.obstacles = Obstacles(self.outlines, nodes)
+
+    def floor_ok(self, p, m):
+        r = self.r
+        return self.x0 + r + m < p[0] < self.x1 - r - m and self.z0 + r + m < p[1] < self.z1 - r - m
+
+    def unsure(self, p):
+        """Within the tolerance of the open ground's edge, or on an obstacle's
+        top (an island of its own): either answer is right there."""
+        t = self.tolerance
+        return (not self.floor_ok(p, t) and self.floor_ok(p, -t) or
+                any(inside_convex(p, o, -t) and not inside_convex(p, o, t) for o in self.outlines) or
+                any(inside_convex(p, o, 0.0) for o in self.footprints))
+
+    def shortest(self, a, b):
+        return self.obstacles.shortest(a, b)
+
+    def within(self, p, q):
+        m = -max(self.tolerance - self.r, 0.0)
+        return (self.floor_ok(p, m) and self.floor_ok(q, m)) and not any(crosses(p, q, o) for o in self.kept)
+
+
+class BoxScene:
+    """A scene whose ground is its bake description's boxes less its holes."""
+
+    def __init__(self, description, tolerance):
+        self.ground = cell_ways.CellGround(description)
+        self.ways = cell_ways.CellWays(self.ground)
+        self.tolerance = tolerance
+
+    def unsure(self, p):
+        """Inside the grown obstacles, though by less than the tolerance.
+        The corridors are a few cells wide, no open ground narrows to the
+        tolerance, so every point of the open ground is compared."""
+        r = self.ground.radius
+        return self.ground.distance(p, r) < r - cell_ways.SLACK
+
+    def outside(self, p):
+        r = self.ground.radius
+        return self.ground.distance(p, r) < r - self.tolerance
+
+    def shortest(self, a, b):
+        return self.ways.shortest(a, b)
+
+    def within(self, p, q):
+        return self.ground.within(p, q, self.tolerance)
+
+
+def plan_length(corners):
+    return sum(math.hypot(q[0] - p[0], q[1] - p[1]) for p, q in zip(corners, corners[1:]))
+
+
+def check_scene(scenes, case, failures):
+    tolerance = case["cell"] + case["edge_error"]
+    if case.get("from_boxes"):
+        with open(os.path.join(scenes, case["scene"] + ".bake.json")) as handle:
+            model = BoxScene(json.load(handle), tolerance)
+    else:
+        with open(os.path.join(scenes, case["scene"] + ".obstacles.json")) as handle:
+            model = OutlineScene(json.load(handle), tolerance)
+    ratios, worst, left = [], (0.0, None), 0
+    for a3, b3, length, corners in case["ways"]:
+        a, b = (a3[0], a3[2]), (b3[0], b3[2])
+        # A way short of b ends in a straight line to it; an off-mesh
+        # link's jump leaves the ground on purpose.
+        for p, q in zip(corners, corners[1:]) if length is not None else ():
+            if not p[2] and not model.within(p, q):
+                failures.append("%s: the way from %s to %s leaves the open ground between %s and %s"
+                                % (case["scene"], a, b, p[:2], q[:2]))
+                break
+        if case.get("from_boxes") and any(model.outside(p) for p in (a, b)):
+            failures.append("%s: the mesh holds %s, off the open ground by more than %.2f"
+                            % (case["scene"], a if model.outside(a) else b, tolerance))
+            continue
+        if model.unsure(a) or model.unsure(b):
+            left += 1
+            continue
+        way = model.shortest(a, b)
+        if (way is None) != (length is None):
+            failures.append("%s: %s to %s: the engine's way %s, the shortest %s"
+                            % (case["scene"], a, b, length, way))
+            continue
+        if way is None or way < 1e-3:
+            continue
+        # A scene of boxes may ramp: its lengths are compared seen from above.
+        ratio = (plan_length(corners) if case.get("from_boxes") else length) / way
+        ratios.append(ratio)
+        if ratio > worst[0]:
+            worst = (ratio, (a, b, length, way))
+    if not ratios:
+        failures.append("%s: no way to compare" % case["scene"])
+        return
+    mean = sum(ratios) / len(ratios)
+    print("%s: %d ways (%d left near an edge), mean ratio %.4f, worst %.4f (%s)"
+          % (case["scene"], len(ratios), left, mean, worst[0], worst[1]))
+    if mean > MEAN_LIMIT:
+        failures.append("%s: the mean ratio %.4f is over %.2f" % (case["scene"], mean, MEAN_LIMIT))
+
+
 def main():
     scenes, path = sys.argv[1:3]
     with open(path) as handle:
         dump = json.load(handle)
     failures = []
     for case in dump:
-        with open(os.path.join(scenes, case["scene"] + ".obstacles.json")) as handle:
-            scene = json.load(handle)
-        r = scene["agent"]["radius"]
-        tolerance = case["cell"] + case["edge_error"]
-        (x0, z0), (x1, z1) = scene["floor"]
-        outlines = grown_outlines(scene)
-        footprints = grown_outlines(dict(scene, agent=dict(scene["agent"], radius=0.0)))
-        floor_ok = lambda p, m: x0 + r + m < p[0] < x1 - r - m and z0 + r + m < p[1] < z1 - r - m  # noqa: E731
-        nodes = [p for o in outlines for p in o if floor_ok(p, 0.0) and not any(inside_convex(p, other, 1e-6)
-                                                                                 for other in outlines)]
-        obstacles = Obstacles(outlines, nodes)
-        ratios, worst = [], (0.0, None)
-        for a3, b3, length in case["ways"]:
-            a, b = (a3[0], a3[2]), (b3[0], b3[2])
-            unsure = [not floor_ok(p, tolerance) and floor_ok(p, -tolerance) or
-                      any(inside_convex(p, o, -tolerance) and not inside_convex(p, o, tolerance) for o in outlines)
-                      for p in (a, b)]
-            # A point on an obstacle's top is on an island of its own.
-            if any(unsure) or any(inside_convex(p, o, 0.0) for p in (a, b) for o in footprints):
-                continue
-            way = obstacles.shortest(a, b)
-            if (way is None) != (length is None):
-                failures.append("%s: %s to %s: the engine's way %s, the shortest %s"
-                                % (case["scene"], a, b, length, way))
-                continue
-            if way is None or way < 1e-3:
-                continue
-            ratio = length / way
-            ratios.append(ratio)
-            if ratio > worst[0]:
-                worst = (ratio, (a, b, length, way))
-        if not ratios:
-            failures.append("%s: no way to compare" % case["scene"])
-            continue
-        mean = sum(ratios) / len(ratios)
-        print("%s: %d ways, mean ratio %.4f, worst %.4f (%s)" % (case["scene"], len(ratios), mean, worst[0], worst[1]))
-        if mean > MEAN_LIMIT:
-            failures.append("%s: the mean ratio %.4f is over %.2f" % (case["scene"], mean, MEAN_LIMIT))
+        check_scene(scenes, case, failures)
     for failure in failures:
         print("  " + failure)
     return 1 if failures else 0

@@ -6,6 +6,10 @@ room     a 32 x 20 m floor (a box collider) with five boxes, two of them
          turned, and three upright capsules standing on it.
 hills    a 48 x 48 m terrain of gentle hills (a height map of a known
          function) with three boxes and two capsules standing in it.
+
+The maze, the field and the doorway are also baked from their boxes and
+holes by the geometry bake (NAME_geometry), at cells fine enough that
+erosion by the agent's radius keeps their 2 m corridors and doors open.
 """
 
 import json
@@ -30,6 +34,19 @@ CAPSULES = [{"centre": [9.0, 1.5, 9.0], "radius": 0.6, "height": 3.0},
 def room_description():
     return {"origin": [0.0, 0.0, 0.0], "tile_size": 16.0, "tiles": [2, 2], "cell": 0.25, "cell_height": 0.1,
             "edge_error": 0.1, "agent": AGENT}
+
+
+# cell, edge error: the finer the cell the closer the check's tolerance.
+REBAKED = {"maze": (0.25, 0.1), "field": (0.5, 0.25), "doorway": (0.25, 0.1)}
+GRID_ONLY = ("jitter", "cell_sizes", "cell_shifts")
+
+
+def rebaked(name, description):
+    """The grid bake's description for the geometry bake at its finer cell."""
+    cell, edge_error = REBAKED[name]
+    copy = {k: v for k, v in description.items() if k not in GRID_ONLY}
+    copy.update(cell=cell, edge_error=edge_error, agent=dict(description["agent"], slope=45.0))
+    return copy
 
 
 class Objects:

@@ -18,7 +18,8 @@ quarters two tiles whose border cells are shifted by a quarter of the
          wider one, so a narrow edge covers the middle half of a wide one.
 terrain  2 x 2 tiles of flat ground at 10 m with the height-mesh bit, laid
          over the terrain tests' hills, whose heights complete it.
-room     (geometry_scenes.py) and hills baked from their colliders' geometry.
+room     (geometry_scenes.py) and hills baked from their colliders' geometry;
+         the maze, field and doorway also baked by the geometry bake.
 doorway  two rooms joined by a door and an island behind a jump, for the
          player scene of the same name.
 linked   the doorway with 300 more links between the same two points of
@@ -153,6 +154,12 @@ def main():
         extra = ["--source", os.path.join(out, name + ".source.json"), "--name", name] if name in with_source else []
         subprocess.run([sys.executable, BAKER, "--grid", description, "--tiles", os.path.join(out, name + ".navtiles"),
                         "--polygons", os.path.join(out, name + ".polygons.json")] + extra, check=True)
+        if name in geometry_scenes.REBAKED:
+            rebaked = os.path.join(out, name + "_geometry")
+            with open(rebaked + ".bake.json", "w") as handle:
+                json.dump(geometry_scenes.rebaked(name, make()), handle, indent=1)
+            subprocess.run([sys.executable, BAKER, rebaked + ".bake.json", "--tiles", rebaked + ".navtiles",
+                            "--polygons", rebaked + ".polygons.json"], check=True)
     geometry_scenes.write(out)
     for name in ("room", "hills"):
         subprocess.run([sys.executable, BAKER, os.path.join(out, name + ".bake.json"),
