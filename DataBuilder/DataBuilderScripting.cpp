@@ -88,7 +88,8 @@ bool DataBuilderScripting::Begin(const std::string& outputFolder, const std::vec
         if (!DirectoryExists(managedFolder))
         {
             ErrorString(FormatString("%s: the script objects are laid out by their classes, but there is no such "
-                                     "folder of assemblies: put the scripts (*.cs) in the source folder",
+                                     "folder of assemblies: put the scripts (*.cs) in the source folder, or list "
+                                     "VeltoEngine.dll in mainData's MonoManager",
                                      managedFolder.c_str()));
             return false;
         }
