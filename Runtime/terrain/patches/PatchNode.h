@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class QuadTreeNodeRenderer;
 class VBO;
 
 enum class PatchState : std::uint8_t
@@ -27,7 +28,22 @@ enum PatchNodeFlags : std::uint8_t
 
 struct PatchNode
 {
+    // What the level selection and the neighbour constraint read, first: a
+    // frame's walk touches these of many nodes, the rest of few.
+    /// World bounds for the distance test.
+    AABB lodBounds = AABB::zero;
+    /// World-space error of drawing this patch instead of its descendants; +infinity while deferred.
+    float error = 0.0f;
+    int x = 0, z = 0, level = 0;
+    PatchState state = PatchState::Hidden;
+    PatchState previousState = PatchState::Hidden;
+    std::uint8_t flags = 0;
+    /// The edge mask the uploaded indices were built for.
+    int edgeMask = -1;
     VBO* vertexBuffer = nullptr;
+    /// The renderers it queued while drawn, kept for the next frame that draws
+    /// it the same way; chained through QuadTreeNodeRenderer::GetNextKept.
+    QuadTreeNodeRenderer* renderers = nullptr;
     int firstIndex = 0;
     int indexCount = 0;
     /// 1 (triangle strip) once indices are uploaded.
@@ -36,14 +52,4 @@ struct PatchNode
     int vertexCount = 0;
     /// Terrain-local bounds of the uploaded vertices.
     AABB meshBounds = AABB::zero;
-    /// The edge mask the uploaded indices were built for.
-    int edgeMask = -1;
-    /// World-space error of drawing this patch instead of its descendants; +infinity while deferred.
-    float error = 0.0f;
-    PatchState state = PatchState::Hidden;
-    PatchState previousState = PatchState::Hidden;
-    int x = 0, z = 0, level = 0;
-    /// World bounds for the distance test.
-    AABB lodBounds = AABB::zero;
-    std::uint8_t flags = 0;
 };

@@ -32,7 +32,7 @@ void PatchQuadTree::Reload()
 {
     for (PatchNode& node : m_Nodes)
     {
-        ReleaseNodeBuffer(node);
+        RetireNode(node);
         node.state = node.previousState = PatchState::Hidden;
     }
     m_Scale = m_Heightmap.GetScale();
@@ -94,7 +94,7 @@ void PatchQuadTree::Mark(PatchNode& node)
     const float projected = node.error * m_LevelFactor;
     if (distance > projected * projected || node.level == m_MaximumLevel)
     {
-        MakeDrawn(node);
+        MakeDrawn(node, distance);
         return;
     }
     node.state = PatchState::Split;
@@ -102,12 +102,11 @@ void PatchQuadTree::Mark(PatchNode& node)
         Mark(Child(node, child));
 }
 
-void PatchQuadTree::MakeDrawn(PatchNode& node)
+void PatchQuadTree::MakeDrawn(PatchNode& node, float sqrDistance)
 {
     const PatchState before = node.state;
     node.state = PatchState::Drawn;
-    const float distance = SqrDistancePointAABB(m_CameraPosition, node.lodBounds);
-    node.flags = std::uint8_t((node.flags & ~kPatchNear) | (distance < m_BaseMapDistanceSquared ? kPatchNear : 0));
+    node.flags = std::uint8_t((node.flags & ~kPatchNear) | (sqrDistance < m_BaseMapDistanceSquared ? kPatchNear : 0));
     // Below a drawn or hidden node everything is already hidden.
     if (before == PatchState::Split)
         HideDescendants(node);
@@ -127,7 +126,7 @@ void PatchQuadTree::HideDescendants(PatchNode& node)
     }
 }
 
-PatchNode* PatchQuadTree::FindNode(int x, int z, int level, PatchQuadTree** tree)
+PatchNode* PatchQuadTree::FindNodeAcrossBorders(int x, int z, int level, PatchQuadTree** tree)
 {
     PatchQuadTree* current = this;
     // Each step crosses one border; a ring of neighbours could otherwise loop.
@@ -168,13 +167,6 @@ PatchNode* PatchQuadTree::FindNode(int x, int z, int level, PatchQuadTree** tree
         }
     }
     return nullptr;
-}
-
-PatchNode* PatchQuadTree::GetNeighborNode(const PatchNode& node, int direction, PatchQuadTree** tree)
-{
-    static const int kStepX[4] = {-1, 1, 0, 0};
-    static const int kStepZ[4] = {0, 0, 1, -1};
-    return FindNode(node.x + kStepX[direction], node.z + kStepZ[direction], node.level, tree);
 }
 
 int PatchQuadTree::GetEdgeMask(const PatchNode& node) const

@@ -75,8 +75,27 @@ public:
 
     /// The node of this tree or, across the borders, of a neighbour tree; null outside
     /// every tree. tree (when given) gets the tree it was found in.
-    PatchNode* FindNode(int x, int z, int level, PatchQuadTree** tree = nullptr);
-    PatchNode* GetNeighborNode(const PatchNode& node, int direction, PatchQuadTree** tree = nullptr);
+    PatchNode* FindNode(int x, int z, int level, PatchQuadTree** tree = nullptr)
+    {
+        // Most lookups stay inside this tree: answered here without the border walk.
+        if (level >= 0 && level <= m_Levels && !m_Nodes.empty())
+        {
+            const unsigned side = unsigned(PatchesPerSide(m_Levels, level));
+            if (unsigned(x) < side && unsigned(z) < side)
+            {
+                if (tree != nullptr)
+                    *tree = this;
+                return &NodeAt(x, z, level);
+            }
+        }
+        return FindNodeAcrossBorders(x, z, level, tree);
+    }
+    PatchNode* GetNeighborNode(const PatchNode& node, int direction, PatchQuadTree** tree = nullptr)
+    {
+        constexpr int kStepX[4] = {-1, 1, 0, 0};
+        constexpr int kStepZ[4] = {0, 0, 1, -1};
+        return FindNode(node.x + kStepX[direction], node.z + kStepZ[direction], node.level, tree);
+    }
 
     /// After the level selection and the constraint: updates the drawn nodes'
     /// buffers and dirty bits, releases the buffers of nodes no longer drawn,
@@ -116,9 +135,12 @@ private:
     {
         return NodeAt(2 * node.x + (child & 1), 2 * node.z + (child >> 1), node.level - 1);
     }
+    PatchNode* FindNodeAcrossBorders(int x, int z, int level, PatchQuadTree** tree);
     void Mark(PatchNode& node);
     /// Drawn, with its near bit and every descendant Hidden.
-    void MakeDrawn(PatchNode& node);
+    void MakeDrawn(PatchNode& node) { MakeDrawn(node, SqrDistancePointAABB(m_CameraPosition, node.lodBounds)); }
+    /// The same with the squared distance to its bounds already measured.
+    void MakeDrawn(PatchNode& node, float sqrDistance);
     void HideDescendants(PatchNode& node);
     void EnforceNode(PatchNode& node);
     /// Makes node Drawn by splitting its parent, and the parent's drawn ancestor step by step.
@@ -126,6 +148,12 @@ private:
     PatchNode* Parent(const PatchNode& node);
     void RenderNode(PatchNode& node);
     void EmitRenderers(PatchNode& node);
+    /// The node's kept renderers are the ones it would queue now, and none is queued.
+    bool KeptRenderersMatch(const PatchNode& node, Material* const* materials, int count) const;
+    /// The node's kept renderers freed, or left to the list still holding them.
+    void DropRenderers(PatchNode& node);
+    /// A node no longer drawn: its buffer to the pool, its renderers dropped.
+    void RetireNode(PatchNode& node);
     void ReleaseSubtree(PatchNode& node);
     void ReleaseNodeBuffer(PatchNode& node);
     void DeletePooledBuffers();

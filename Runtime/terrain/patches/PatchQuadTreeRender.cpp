@@ -14,8 +14,26 @@
 PatchQuadTree::~PatchQuadTree()
 {
     for (PatchNode& node : m_Nodes)
-        ReleaseNodeBuffer(node);
+        RetireNode(node);
     DeletePooledBuffers();
+}
+
+void PatchQuadTree::RetireNode(PatchNode& node)
+{
+    ReleaseNodeBuffer(node);
+    DropRenderers(node);
+}
+
+void PatchQuadTree::DropRenderers(PatchNode& node)
+{
+    QuadTreeNodeRenderer* renderer = node.renderers;
+    node.renderers = nullptr;
+    while (renderer != nullptr)
+    {
+        QuadTreeNodeRenderer* next = renderer->GetNextKept();
+        renderer->Drop();
+        renderer = next;
+    }
 }
 
 void PatchQuadTree::DeletePooledBuffers()
@@ -76,7 +94,7 @@ void PatchQuadTree::RenderNode(PatchNode& node)
         const int mask = GetEdgeMask(node);
         if (node.previousState != PatchState::Drawn)
         {
-            ReleaseNodeBuffer(node);
+            RetireNode(node);
             node.meshBounds = m_Heightmap.GetPatchBounds(node.x, node.z, node.level);
             node.flags |= kPatchVerticesDirty | kPatchIndicesDirty;
             node.edgeMask = mask;
@@ -100,13 +118,13 @@ void PatchQuadTree::RenderNode(PatchNode& node)
     }
     case PatchState::Split:
         if (node.previousState == PatchState::Drawn)
-            ReleaseNodeBuffer(node);
+            RetireNode(node);
         for (int child = 0; child < 4; ++child)
             RenderNode(Child(node, child));
         break;
     case PatchState::Hidden:
         if (node.previousState == PatchState::Drawn)
-            ReleaseNodeBuffer(node);
+            RetireNode(node);
         else if (node.previousState == PatchState::Split)
             for (int child = 0; child < 4; ++child)
                 ReleaseSubtree(Child(node, child));
@@ -121,29 +139,50 @@ void PatchQuadTree::ReleaseSubtree(PatchNode& node)
         for (int child = 0; child < 4; ++child)
             ReleaseSubtree(Child(node, child));
     else if (node.previousState == PatchState::Drawn)
-        ReleaseNodeBuffer(node);
+        RetireNode(node);
     node.previousState = PatchState::Hidden;
+}
+
+bool PatchQuadTree::KeptRenderersMatch(const PatchNode& node, Material* const* materials, int count) const
+{
+    const QuadTreeNodeRenderer* renderer = node.renderers;
+    for (int i = 0; i < count; ++i, renderer = renderer->GetNextKept())
+    {
+        if (renderer == nullptr || renderer->IsQueued() ||
+            !renderer->Matches(materials[i], m_Layer, m_CastShadows, m_LightmapIndex, node.meshBounds))
+            return false;
+    }
+    return renderer == nullptr;
 }
 
 void PatchQuadTree::EmitRenderers(PatchNode& node)
 {
+    const bool near = (node.flags & kPatchNear) != 0;
+    Material* const* materials = near ? m_Materials->passes : &m_Materials->baseMap;
+    const int count = near ? m_Materials->passCount : 1;
+    if (KeptRenderersMatch(node, materials, count))
+    {
+        for (QuadTreeNodeRenderer* renderer = node.renderers; renderer != nullptr; renderer = renderer->GetNextKept())
+            renderer->Requeue(*m_List);
+        return;
+    }
+    DropRenderers(node);
     Matrix4x4f transform;
     transform.SetTranslate(m_Position);
-    const auto emit = [&](PPtr<Material> material) {
-        QuadTreeNodeRenderer* renderer = QuadTreeNodeRenderer::Create(transform, node.meshBounds, material, m_Layer,
-                                                                      m_CastShadows, true, *m_List);
+    QuadTreeNodeRenderer* last = nullptr;
+    for (int i = 0; i < count; ++i)
+    {
+        QuadTreeNodeRenderer* renderer = QuadTreeNodeRenderer::Create(transform, node.meshBounds, materials[i],
+                                                                      m_Layer, m_CastShadows, true, *m_List);
         if (renderer == nullptr)
-            return;
+            continue;
         renderer->SetPatch(this, &node);
         renderer->SetLightmapIndex(m_LightmapIndex);
-    };
-    if (node.flags & kPatchNear)
-    {
-        for (int pass = 0; pass < m_Materials->passCount; ++pass)
-            emit(m_Materials->passes[pass]);
-    }
-    else
-    {
-        emit(m_Materials->baseMap);
+        renderer->Keep(nullptr);
+        if (last != nullptr)
+            last->Keep(renderer);
+        else
+            node.renderers = renderer;
+        last = renderer;
     }
 }

@@ -37,11 +37,33 @@ QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Matrix4x4f& transform, 
         return nullptr;
     QuadTreeNodeRenderer* renderer = new (block) QuadTreeNodeRenderer();
     renderer->Initialize(transform, nullptr, bounds, material, layer, castShadows, receiveShadows, 0);
-    list.Add(*renderer, layer);
+    renderer->m_QueuedLayer = layer;
+    renderer->Requeue(list);
     return renderer;
 }
 
+void QuadTreeNodeRenderer::Requeue(IntermediateRenderers& list)
+{
+    list.Add(*this, m_QueuedLayer);
+    m_Queued = true;
+}
+
 void QuadTreeNodeRenderer::ReleaseQueuedRenderer()
+{
+    m_Queued = false;
+    if (!m_Kept)
+        Destroy();
+}
+
+void QuadTreeNodeRenderer::Drop()
+{
+    m_Kept = false;
+    m_NextKept = nullptr;
+    if (!m_Queued)
+        Destroy();
+}
+
+void QuadTreeNodeRenderer::Destroy()
 {
     this->~QuadTreeNodeRenderer();
     RendererPool().Deallocate(this);

@@ -5,11 +5,13 @@
 // and near bits. Independently of Python, the drawn patches tile each
 // terrain once and drawn neighbours, across the seam too, differ by at most
 // one level. Each drawn patch queues one renderer per splat pass when near,
-// one when far.
+// one when far; a patch drawn again keeps its renderers only while they
+// match the frame's settings, and never queues one twice.
 
 #include "Runtime/camera/intermediate/IntermediateRenderers.h"
 #include "Runtime/terrain/heightmap/PatchLayout.h"
 #include "Runtime/terrain/patches/PatchQuadTree.h"
+#include "Runtime/shaders/material/Material.h"
 #include "Runtime/terrain/tests/TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -177,12 +179,7 @@ TEST(PatchQuadTree, SmallTreesAndTheMaximumLevel)
 {
     TerrainDataHolder data;
     Heightmap& heightmap = data->GetHeightmap();
-    heightmap.SetResolution(33);
-    heightmap.SetSize(Vector3f(32.0f, 10.0f, 32.0f));
-    std::vector<float> bumps(33 * 33);
-    for (size_t i = 0; i < bumps.size(); ++i)
-        bumps[i] = float((i * 7919) % 101) / 100.0f;
-    heightmap.SetHeights(0, 0, 33, 33, bumps.data(), false);
+    terraintest::SetBumpyHeights33(heightmap);
     PatchQuadTree tree(heightmap, Vector3f(0.0f, 0.0f, 0.0f));
     ASSERT_EQ(tree.GetNodes().size(), 5u);
 
@@ -216,4 +213,93 @@ TEST(PatchQuadTree, SmallTreesAndTheMaximumLevel)
             EXPECT_EQ(p[3], 15) << c.name << ": a tree of even levels stitches nothing";
         }
     }
+}
+
+TEST(PatchQuadTree, RenderersKeptAcrossFramesCarryEachFramesSettings)
+{
+    TerrainDataHolder data;
+    Heightmap& heightmap = data->GetHeightmap();
+    terraintest::SetBumpyHeights33(heightmap);
+    PatchQuadTree tree(heightmap, Vector3f(0.0f, 0.0f, 0.0f));
+    Material* made[3] = {Material::CreateMaterial(nullptr, 0), Material::CreateMaterial(nullptr, 0),
+                         Material::CreateMaterial(nullptr, 0)};
+    struct Frame
+    {
+        Material* passes[2];
+        Material* baseMap;
+        int layer;
+        bool castShadows;
+        int lightmapIndex;
+        float baseMapDistance;
+    };
+    const Frame first = {{made[0], made[1]}, made[2], 3, true, -1, 1000.0f};
+    const struct
+    {
+        const char* name;
+        void (*change)(Frame&);
+    } cases[] = {
+        {"nothing changes", [](Frame&) {}},
+        {"a pass's material", [](Frame& f) { f.passes[1] = f.baseMap; }},
+        {"the layer", [](Frame& f) { f.layer = 40; }},
+        {"the shadows", [](Frame& f) { f.castShadows = false; }},
+        {"the lightmap", [](Frame& f) { f.lightmapIndex = 2; }},
+        {"far: the base map", [](Frame& f) { f.baseMapDistance = 0.0f; }},
+    };
+    // Four drawn patches (the root's children, seen from above), each queued in the frame's list.
+    const auto render = [&tree](const Frame& f, IntermediateRenderers& list) {
+        PatchView view;
+        view.cameraPosition = Vector3f(16.0f, 5.0f, 16.0f);
+        view.levelFactor = PatchQuadTree::ComputeLevelFactor(60.0f, 0.3f, 256.0f, 1.0f);
+        view.baseMapDistance = f.baseMapDistance;
+        tree.SetLightmapIndex(f.lightmapIndex);
+        tree.SelectLevels(view);
+        tree.EnforceNeighborLevels();
+        PatchMaterials materials;
+        materials.passes = f.passes;
+        materials.passCount = 2;
+        materials.baseMap = f.baseMap;
+        tree.Render(materials, list, f.layer, f.castShadows);
+    };
+    const auto expectSettings = [](const Frame& f, const IntermediateRenderers& list, int from) {
+        const bool near = f.baseMapDistance > 0.0f;
+        ASSERT_EQ(list.GetCount() - from, near ? 8 : 4);
+        for (int i = from; i < list.GetCount(); ++i)
+        {
+            const RendererSceneNode& node = list.GetNodes()[i];
+            const Material* material = near ? f.passes[(i - from) % 2] : f.baseMap;
+            EXPECT_EQ(node.layer, f.layer) << "renderer " << i;
+            EXPECT_EQ(node.renderer->GetRenderMaterialID(0), material->GetInstanceID()) << "renderer " << i;
+            EXPECT_EQ(node.renderer->GetRenderCastShadows(), f.castShadows) << "renderer " << i;
+            EXPECT_EQ(node.renderer->GetRenderLightmapIndex(), f.lightmapIndex == -1 ? 255 : f.lightmapIndex)
+                << "renderer " << i;
+        }
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        IntermediateRenderers list;
+        render(first, list);
+        expectSettings(first, list, 0);
+        list.Clear(0);
+        Frame next = first;
+        c.change(next);
+        render(next, list);
+        expectSettings(next, list, 0);
+        list.Clear(0);
+        render(first, list);
+        expectSettings(first, list, 0);
+    }
+    // A second cull before the list is emptied queues new renderers, not the queued ones again.
+    IntermediateRenderers list;
+    render(first, list);
+    render(first, list);
+    expectSettings(first, list, 8);
+    std::vector<const RendererSceneClient*> queued;
+    for (int i = 0; i < list.GetCount(); ++i)
+        queued.push_back(list.GetNodes()[i].renderer);
+    std::sort(queued.begin(), queued.end());
+    EXPECT_EQ(std::unique(queued.begin(), queued.end()), queued.end()) << "a renderer queued twice";
+    list.Clear(0);
+    for (Material* material : made)
+        DestroyObjectAndFree(material);
 }

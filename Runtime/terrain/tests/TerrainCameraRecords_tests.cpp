@@ -44,12 +44,7 @@ struct CameraRecordsFixture : testing::Test
     CameraRecordsFixture() : owner(*CreateGameObjectWithTransform("terrain")), terrain(owner)
     {
         Heightmap& heightmap = data->GetHeightmap();
-        heightmap.SetResolution(33);
-        heightmap.SetSize(Vector3f(32.0f, 10.0f, 32.0f));
-        std::vector<float> bumps(33 * 33);
-        for (size_t i = 0; i < bumps.size(); ++i)
-            bumps[i] = float((i * 7919) % 101) / 100.0f;
-        heightmap.SetHeights(0, 0, 33, 33, bumps.data(), false);
+        terraintest::SetBumpyHeights33(heightmap);
         owner.SetLayer(4);
         terrain.SetTerrainData(data.data);
         manager().AddTerrain(terrain);

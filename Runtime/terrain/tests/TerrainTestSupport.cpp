@@ -183,6 +183,16 @@ bool HeightFieldPhysics::ReplaceHeightFieldSamples(void* heightField, int firstR
     replaces.push_back(replace);
     return firstRow >= 0 && firstColumn >= 0 && firstRow + rows <= lastRows && firstColumn + columns <= lastColumns;
 }
+void SetBumpyHeights33(Heightmap& heightmap)
+{
+    heightmap.SetResolution(33);
+    heightmap.SetSize(Vector3f(32.0f, 10.0f, 32.0f));
+    std::vector<float> bumps(33 * 33);
+    for (size_t i = 0; i < bumps.size(); ++i)
+        bumps[i] = float((i * 7919) % 101) / 100.0f;
+    heightmap.SetHeights(0, 0, 33, 33, bumps.data(), false);
+}
+
 } // namespace terraintest
 
 namespace terraintest

@@ -82,6 +82,8 @@ OracleScene LoadOracleScene(const char* name);
 /// The scene's heights written into the asset through SetHeights.
 void FillFromScene(TerrainData& data, const OracleScene& scene, bool defer);
 std::vector<unsigned char> ReadSceneFile(const char* fileName);
+/// A 33 x 33 heightmap, 32 x 10 x 32 units, of fixed uneven bumps: its root splits when seen from above.
+void SetBumpyHeights33(Heightmap& heightmap);
 
 /// The builder's meadow details ("details" of meadow.json) on a terrain
 /// asset: its resolution, its prototypes (the textured one on a plain
