@@ -103,6 +103,17 @@ TEST(NavigationCrowd, EveryWorkerCountLogsTheSameFrames)
         EXPECT_TRUE(ProbeLines(run.output) == firstHalf) << workers << " workers log other frames";
     }
 }
+// Agents of the radius the room was baked for cross it from both ends,
+// past its boxes, capsules and each other, and keep their centres off the
+// obstacles as the bake's tolerance allows.
+TEST(NavigationRoom, AgentsCrossingTheRoomKeepTheirRadiusFromTheObstacles)
+{
+    testsupport::TempFolder folder;
+    const std::string lines = RunScene(folder, "room", "601");
+    ASSERT_FALSE(lines.empty());
+    CheckWithTheOracle(folder, "room", "room.polygons.json", lines);
+}
+
 TEST(NavigationCarving, ABoxInTheDoorCutsTheWayAndTheTrianglesAsTheOracleSays)
 {
     testsupport::TempFolder folder;

@@ -42,6 +42,11 @@ The doorway, besides:
   before the narrowed door presses agents together, so from the box's
   coming until 150 frames after it left pairs may overlap by 50%, the
   bounds above holding before and after.
+The room (a mesh baked from the colliders of its scene source, read here):
+- no agent's centre comes nearer than its radius less the bake's
+  tolerance (one cell plus the edge error) to a side of an obstacle
+  standing on the floor (its boxes, turned about y, and upright capsules);
+- every agent ends within its stopping distance plus 0.05 of its target.
 The carving scene, from its "p" (paths) and "w" (triangles) lines:
 - before the box comes and after it left, the way between the rooms has
   the corners and length of this program's shortest way within 0.02, and
@@ -59,6 +64,7 @@ Exit status 0 when everything holds.
 
 import json
 import math
+import os
 import sys
 
 import numpy
@@ -535,6 +541,70 @@ def check_doorway(scene, listing, positions, velocities, on_link, dts, obstacle,
           "links %.1e" % (worst_ratio, 100 * worst_overlap, 100 * worst_wall, 100 * worst_obstacle, worst_link))
 
 
+def room_obstacles(source_path):
+    """The outlines seen from above of the scene source's box and capsule
+    colliders that stand on the floor (a box whose top is above y = 0.01):
+    ("box", centre x z, half sizes, turn in radians) or ("circle", x, z, radius)."""
+    with open(source_path) as handle:
+        objects = {o["id"]: o for o in json.load(handle)["objects"]}
+    shapes = []
+    for o in objects.values():
+        if o["class"] not in ("BoxCollider", "CapsuleCollider"):
+            continue
+        owner = objects[o["fields"]["m_GameObject"]["id"]]
+        transform = next(objects[c["second"]["id"]] for c in owner["fields"]["m_Component"]
+                         if objects[c["second"]["id"]]["class"] == "Transform")
+        position = transform["fields"]["m_LocalPosition"]
+        turn = math.radians(transform["fields"]["m_LocalRotation"]["euler"][1])
+        if o["class"] == "CapsuleCollider":
+            shapes.append(("circle", position["x"], position["z"], o["fields"]["m_Radius"]))
+        elif position["y"] + o["fields"]["m_Size"]["y"] / 2 > 0.01:
+            size = o["fields"]["m_Size"]
+            shapes.append(("box", position["x"], position["z"], size["x"] / 2, size["z"] / 2, turn))
+    return shapes
+
+
+def distance_to_shape(shape, x, z):
+    """From a point to the shape's side, negative inside."""
+    if shape[0] == "circle":
+        return math.hypot(x - shape[1], z - shape[2]) - shape[3]
+    _, cx, cz, hx, hz, turn = shape
+    # Into the box's own axes: a turn t about y takes local (u, w) to
+    # (u cos t + w sin t, -u sin t + w cos t).
+    dx, dz = x - cx, z - cz
+    u = dx * math.cos(turn) - dz * math.sin(turn)
+    w = dx * math.sin(turn) + dz * math.cos(turn)
+    out_u, out_w = abs(u) - hx, abs(w) - hz
+    if out_u <= 0 and out_w <= 0:
+        return max(out_u, out_w)
+    return math.hypot(max(out_u, 0.0), max(out_w, 0.0))
+
+
+def check_room(scene, scene_path, positions, failures):
+    folder = os.path.dirname(scene_path)
+    shapes = room_obstacles(os.path.join(folder, scene["room"]))
+    with open(os.path.join(folder, scene["bake"])) as handle:
+        bake = json.load(handle)
+    tolerance = bake["cell"] + bake["edge_error"]
+    nearest = math.inf
+    for i, agent in enumerate(scene["agents"]):
+        keep = agent["radius"] - tolerance
+        for f in range(len(positions)):
+            x, z = positions[f, i, 0], positions[f, i, 2]
+            for shape in shapes:
+                d = distance_to_shape(shape, x, z)
+                nearest = min(nearest, d - agent["radius"])
+                if d < keep:
+                    failures.append("frame %d: %s at (%.3f, %.3f) is %.3f from the side of %s, under %.3f"
+                                    % (f + 1, agent["name"], x, z, d, shape, keep))
+        end = positions[-1, i]
+        miss = math.hypot(end[0] - agent["target"][0], end[2] - agent["target"][2])
+        if miss > agent["stopping_distance"] + 0.05:
+            failures.append("%s ends %.3f from its target %s" % (agent["name"], miss, agent["target"]))
+    print("room: the nearest an agent's centre comes to an obstacle's side is its radius %+.3f (the least "
+          "allowed %+.3f)" % (nearest, -tolerance))
+
+
 def main():
     scene_path, listing_path, log_path = sys.argv[1:4]
     with open(scene_path) as handle:
@@ -554,6 +624,8 @@ def main():
     check_motion(scene, Ground(listing), positions, velocities, yaws, on_link, dts, free, failures)
     if "mover" in scene:
         check_doorway(scene, listing, positions, velocities, on_link, dts, obstacle, link, failures)
+    if "room" in scene:
+        check_room(scene, scene_path, positions, failures)
     print("%d agents over %d frames: %d failures" % (len(scene["agents"]), len(positions), len(failures)))
     for failure in failures[:40]:
         print("  " + failure)

@@ -28,8 +28,8 @@ linked   the doorway with 300 more links between the same two points of
 
 The doorway and the field are also written as data builder sources of their
 NavMesh assets, and player_scenes.py makes the player's scene folders over
-them (doorway/, crowd/, carving/) with their plain descriptions
-(doorway.json, crowd.json, carving.json).
+them (doorway/, crowd/, carving/, room/) with their plain descriptions
+(doorway.json, crowd.json, carving.json, room.json).
 """
 
 import json
@@ -173,6 +173,8 @@ def main():
                         os.path.join(out, "field.polygons.json"), os.path.join(out, "crowd.json"))
     player_scenes.carving(os.path.join(out, "carving"), os.path.join(out, "doorway.source.json"),
                           os.path.join(out, "carving.json"))
+    player_scenes.room_walk(os.path.join(out, "room"), os.path.join(out, "room.source.json"),
+                            os.path.join(out, "room.json"), os.path.join(out, "room.obstacles.json"))
     return 0
 
 

@@ -18,6 +18,10 @@ carving  the doorway's mesh and a carving box that waits in the first room,
          enters the door and leaves it again, with the way between the
          rooms and the mesh's triangles logged before, while and after it
          stands there.
+room     the room's mesh baked from its colliders (geometry_scenes.py) and
+         16 agents of the bake's radius crossing it from one end to seeded
+         places at the other, past its boxes and capsules and each other
+         (not head on: two agents meeting in a gap one wide wait forever).
 """
 
 import json
@@ -259,14 +263,20 @@ def crowd(folder, mesh_source, polygons, plain, count=200):
             if 10.0 <= math.hypot(target[0] - start[0], target[2] - start[2]) <= 30.0:
                 break
         agents.append(walker("Agent%03d" % i, start, rng, target=target))
+    write_walk(folder, mesh_source, plain, "NavigationCrowd", CROWD_FRAMES, agents)
+
+
+def write_walk(folder, mesh_source, plain, product, frames, agents, described=None):
+    """A scene of agents each sent to its target in the first frame, and
+    its plain description (with the described entries besides)."""
     orders = [{"frame": 1, "name": a["name"], "kind": "destination", "value": a["target"]} for a in agents]
-    source = Source("NavigationCrowd")
+    source = Source(product)
     for agent in agents:
         source.agent(agent["name"], agent)
     source.write(folder, mesh_source)
-    write_plan(folder, CROWD_FRAMES, agents, orders, None)
+    write_plan(folder, frames, agents, orders, None)
     with open(plain, "w") as handle:
-        json.dump({"frames": CROWD_FRAMES, "agents": agents, "orders": orders}, handle, indent=1)
+        json.dump(dict({"frames": frames, "agents": agents, "orders": orders}, **(described or {})), handle, indent=1)
 
 
 def carving_box(source, name, box):
@@ -303,3 +313,52 @@ def carving(folder, mesh_source, plain):
     with open(plain, "w") as handle:
         json.dump({"frames": CARVING_FRAMES, "agents": [], "orders": orders, "box": box, "way": CARVING_WAY,
                    "free": [ROOM_A, DOOR, ROOM_B, ISLAND]}, handle, indent=1)
+
+
+ROOM_FRAMES = 600
+
+
+def distance_to_side(p, a, b):
+    ex, ez = b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, ((p[0] - a[0]) * ex + (p[1] - a[1]) * ez) / (ex * ex + ez * ez)))
+    return math.hypot(p[0] - a[0] - ex * t, p[1] - a[1] - ez * t)
+
+
+def room_walk(folder, mesh_source, plain, obstacles):
+    """Agents of the radius the room was baked for, on seeded places at
+    one end clear of the obstacles, each sent to a place at the other end."""
+    with open(obstacles) as handle:
+        scene = json.load(handle)
+    r = scene["agent"]["radius"]
+    rng = random.Random(117)
+
+    def clear(place):
+        """At least the radius and 0.5 m from every obstacle's side (or inside none)."""
+        x, z = place[0], place[2]
+        for shape in scene["obstacles"]:
+            if "circle" in shape:
+                cx, cz, radius = shape["circle"]
+                if math.hypot(x - cx, z - cz) < radius + r + 0.5:
+                    return False
+            elif any(distance_to_side((x, z), a, b) < r + 0.5
+                     for a, b in zip(shape["polygon"], shape["polygon"][1:] + shape["polygon"][:1])):
+                return False
+        return True
+
+    def places(rect):
+        found = []
+        while len(found) < 16:
+            p = [round(rng.uniform(rect[0][0], rect[1][0]), 2), 0.0, round(rng.uniform(rect[0][1], rect[1][1]), 2)]
+            if clear(p) and all(math.hypot(p[0] - q[0], p[2] - q[2]) >= 2 * r + 0.3 for q in found):
+                found.append(p)
+        return found
+
+    left, right = ((0.9, 1.0), (3.5, 19.0)), ((28.5, 1.0), (31.1, 19.0))
+    starts, targets = places(left), places(right)
+    agents = []
+    for i in range(16):
+        agent = walker("Agent%02d" % i, starts[i], rng, target=targets[i])
+        agent["radius"] = r
+        agents.append(agent)
+    write_walk(folder, mesh_source, plain, "NavigationRoom", ROOM_FRAMES, agents,
+               {"room": "room.scene.json", "bake": "room.bake.json"})
