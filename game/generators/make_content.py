@@ -76,6 +76,9 @@ ASSEMBLIES = ["VeltoEngine.dll", "VeltoEditor.dll", KIT_ASSEMBLY, "Assembly-Velt
 TRIGGER_HEIGHT = 200.0       # checkpoints and the finish reach far above the ground
 MINE_RADIUS = 10.0
 DEATH_DEPTH = 30.0           # the death zone's top below the course's lowest point
+VIDEO_SHARING_RESOURCE = "VideoSharingSettings"   # the video-sharing binding's settings resource
+VIDEO_SHARING = {"clientId": "velto", "clientSecret": "", "redirectURI": "velto://reelcast", "enabled": True,
+                 "enabledOnSecondPlatform": False, "testButtonsEnabled": False, "testButtonsOnSecondPlatform": False}
 TOOLKIT_SYSTEM = "pix2d/system"       # the sprite toolkit's resource paths
 TOOLKIT_RESOURCES = "pix2d/res/"
 FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
@@ -200,6 +203,7 @@ SCRIPTS = [
     ("MedalBadge", "Menus", GAME_ASSEMBLY),
     ("Pix2dCamera", "", KIT_ASSEMBLY),
     ("Pix2dSystem", "", KIT_ASSEMBLY),
+    ("VideoSharingSettings", "", KIT_ASSEMBLY),
     ("Pix2dResource", "", KIT_ASSEMBLY),
     ("Pix2dSpriteCollectionData", "", KIT_ASSEMBLY),
     ("Pix2dSprite", "", KIT_ASSEMBLY),
@@ -650,6 +654,15 @@ class Content:
             "assetPlatforms": [{"name": name, "scale": float(scale)} for name, scale in self.platforms()],
             "allResourceEntries": sorted(self.toolkit_entries, key=lambda e: e["assetId"])})
         self.resource(TOOLKIT_SYSTEM, system)
+
+    # The video-sharing binding's settings: on, so the race's recording
+    # control records each run and the results' SHARE opens the sharing
+    # dialog (without them every call of the binding does nothing). The
+    # service's client secret is not shipped in the data.
+    def video_sharing_settings(self):
+        settings = self.resources.add("MonoBehaviour", dict(VIDEO_SHARING, **{
+            "m_Name": VIDEO_SHARING_RESOURCE, "m_Enabled": True, "m_Script": self.script("VideoSharingSettings")}))
+        self.resource(VIDEO_SHARING_RESOURCE, settings)
 
     def platforms(self):
         return [(self.names["Bootstrap"]["StandardPlatform"], 1), (self.names["Bootstrap"]["HighResolutionPlatform"], 2)]
@@ -1215,6 +1228,7 @@ class Content:
         # The persistent object's collection goes into the toolkit's table too.
         prefab = self.start_prefab()
         self.toolkit_system()
+        self.video_sharing_settings()
         self.main_data(prefab)
         self.shared.write(self.out_dir)
         self.resources.write(self.out_dir)

@@ -66,7 +66,8 @@ def median_run(args, data, frames, sandbox, extra=None, device=content_check.DEV
     runs = []
     for _ in range(REPETITIONS):
         game_run.sandbox_documents(sandbox)
-        runs.append(child_usage([args.player, "-datafolder", data, "-headless", "-frames", str(frames)], env))
+        runs.append(child_usage([args.player, "-datafolder", data, "-headless", "-frames", str(frames),
+                                 *game_run.NO_RECORDING], env))
     return statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs)
 
 
