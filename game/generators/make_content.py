@@ -472,19 +472,23 @@ class Content:
     # A texture of its own PNG under Art/ and a material of the toolkit's
     # shader over it, both in `source`; answers (texture, material).
     def textured_material(self, source, name, texels, wrap=1, filtering=0):
-        os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
-        art = "Art/%s.png" % name
-        texels, texel_format = texel_formats.fit(texels)
-        png.write(os.path.join(self.out_dir, art), texels)
-        texture = source.add("Texture2D", {"m_Name": name, "m_TextureSettings": {
-            "m_FilterMode": filtering, "m_WrapMode": wrap}}, image={"png": art, "format": texel_format,
-                                                                    "mipmaps": False})
+        texture = self.texture(source, name, texels, wrap, filtering)
         shader = ref(self.shader(), RESOURCES) if source is not self.resources else ref(self.shader())
         material = source.add("Material", {"m_Name": name, "m_Shader": shader, "m_SavedProperties": {
             "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
                 "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
             "m_Floats": [], "m_Colors": []}})
         return texture, material
+
+    # A texture of `source` from the texels, its PNG under Art/.
+    def texture(self, source, name, texels, wrap=1, filtering=0):
+        os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
+        art = "Art/%s.png" % name
+        texels, texel_format = texel_formats.fit(texels)
+        png.write(os.path.join(self.out_dir, art), texels)
+        return source.add("Texture2D", {"m_Name": name, "m_TextureSettings": {
+            "m_FilterMode": filtering, "m_WrapMode": wrap}}, image={"png": art, "format": texel_format,
+                                                                    "mipmaps": False})
 
     # A particle system and its billboard renderer on `go` of `source`, the
     # renderer drawing with `material` (a reference); answers the system.
@@ -749,6 +753,25 @@ class Content:
             self.toolkit_resource(name, variant, collection)
             ids.append(variant)
         return ids
+
+    # An engine sprite in both platform variants among the resources, each
+    # a toolkit resource as a collection's variants are (Misc.PlatformSprite
+    # puts the device's on its renderer): `paint(scale)` gives its texels at
+    # the platform's scale, at `pixels_per_unit` texels a unit at 1x and that
+    # times the scale on the others, so every variant has one size in units
+    # and draws a texel a screen pixel on its platform. `pivot` is normalised
+    # (0, 1: the top left corner). Answers the variants' (platform, id, sprite).
+    def sprite_variants(self, name, paint, pixels_per_unit, pivot=(0.5, 0.5)):
+        variants = []
+        for platform, scale in self.platforms():
+            variant = "%s-%s" % (name, platform)
+            texture = self.texture(self.resources, variant, paint(scale))
+            sprite = self.resources.add("Sprite", {"m_Name": variant}, sprite={
+                "texture": ref(texture), "pixelsToUnits": pixels_per_unit * scale, "mesh": "rect",
+                "pivot": {"x": pivot[0], "y": pivot[1]}})
+            self.toolkit_resource(name, variant, sprite)
+            variants.append((platform, variant, sprite))
+        return variants
 
     # A font in both platform variants among the resources, both over one
     # glyph atlas baked at the high-resolution device's pixel size (the
