@@ -24,8 +24,8 @@ import saved_players  # noqa: E402
 import shown_log  # noqa: E402
 from course_pieces_check import PLAYER, RIDE, TO_MOUNTAINS  # noqa: E402
 from play_check import run_shipped, shipped_arguments  # noqa: E402
+from race_plan import PAUSE_BUTTON  # noqa: E402
 
-PAUSE_BUTTON = (24, 24)        # the view's top left, above the touch zones
 RIDE_FRAME = 800               # mountain 11's ride, the selection's first
 FIRST, EVERY, WINDOWS = 1100, 47, 22
 AFTER, HELD = 6, 24            # refreshes from the pause's tap to its first shot, and on to its second
