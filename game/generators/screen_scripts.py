@@ -327,7 +327,7 @@ SHOWCASE = "Screens/RandomLookShowcase.cs"   # the four palettes' source
 # marker point, 12 in from its left halfway down, and its badge stay clear).
 SELECT_MARK_X, SELECT_MARK_INSET, SELECT_MARK_DEPTH = 10.0, 6.0, -0.3
 MOUNTAIN_DEPTHS = {"selected": -0.05, "lock": -0.3, "medal": -0.3}
-MOUNTAIN_LOCK = (0.28, 0.28)
+MOUNTAIN_LOCK = (0.3, 0.3)   # the lock's centre: its top right corner, clear of the number
 MOUNTAIN_MEDALS_Y, MOUNTAIN_MEDAL_STEP = -0.33, 0.25
 PANEL_DEPTH = -1.5              # a panel's holder: its pieces in front of the screen's labels
 COVER_DEPTH = -3.0              # a cover widget: in front of the panels' labels
