@@ -36,6 +36,7 @@ const KnownOption kKnownOptions[] = {
     {"fmoddebuglevel", "N", "the audio kit's debug level (stored, no effect)"},
     {"fmodprofiler", nullptr, "turns the audio kit's counters on"},
     {"skipunread", nullptr, "headless: discards the draws of every frame no screenshot may read (see PlayerUnreadFrames.h)"},
+    {"norecording", nullptr, "the video-sharing stand-in records nothing, as on a device that cannot record (its screens still show)"},
     {"jobworkers", "N", "runs the job scheduler with N worker threads (0: every job on the main thread)"},
     {"seed", "N", "seeds the scripts' random numbers with N (0 to 4294967295) before any script runs"},
     {"batchmode", nullptr, "a non-interactive session"},
@@ -170,6 +171,7 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
     options.frameStats = HasCommandLineOption("stats");
     options.gles2 = HasCommandLineOption("gles2");
     options.skipUnreadFrames = HasCommandLineOption("skipunread");
+    options.noRecording = HasCommandLineOption("norecording");
     options.shownLog = HasCommandLineOption("shownlog");
 
     if (!frames.empty())

@@ -39,6 +39,10 @@ struct PlayerOptions
     std::string audioWavPath;
     /// Headless: the draws of frames no screenshot may read are discarded.
     bool skipUnreadFrames = false;
+    /// The video-sharing stand-in records nothing, as on a device that
+    /// cannot record (its screens still show): a recording reads back, and
+    /// so draws, every frame of a race.
+    bool noRecording = false;
     /// SDL's audio device even headless (tests point SDL's disk driver at a file).
     bool sdlAudio = false;
     /// Worker threads of the job scheduler; 0 runs every job on the main

@@ -1,4 +1,5 @@
 #include "Classes/PlayerShownLog.h"
+#include "Host/Reelcast/ReelcastSDK.h"
 
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
@@ -12,6 +13,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
+#include "Runtime/platform/ScreenManager.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/screenshot/ScreenshotRequest.h"
 #include "Runtime/renderers/base/Renderer.h"
@@ -374,6 +376,22 @@ bool WriteShownLog(const std::string& shot)
         std::string line = head.dump();
         line.back() = ',';
         out << line << shown.substr(1) << '\n';
+    }
+    // The video-sharing stand-in's screen covers the game's while it shows.
+    const std::string& screen = HostReelcast::ReelcastSDK::Shared().ShownScreen();
+    if (!screen.empty())
+    {
+        const ScreenManager& screens = GetScreenManager();
+        nlohmann::ordered_json line;
+        line["shot"] = name;
+        line["order"] = order;
+        line["camera"] = "";
+        line["path"] = "Reelcast";
+        line["material"] = "";
+        line["text"] = screen;
+        line["rect"] = {0, 0, screens.GetWidth(), screens.GetHeight()};
+        line["size"] = {screens.GetWidth(), screens.GetHeight()};
+        out << line.dump() << '\n';
     }
     if (!out)
     {

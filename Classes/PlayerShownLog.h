@@ -18,7 +18,9 @@
 // entries across its cameras. A sprite (the sprite kit's or the engine's)
 // adds its sprite's name and its tint, a text mesh its text and colour (its
 // material names the font); the material's name is the collection's
-// variant ("menu-2x").
+// variant ("menu-2x"). While the video-sharing stand-in shows a screen of
+// its own, a last line covers the whole screen with its path "Reelcast"
+// and its text the screen's ("the sharing screen for ...").
 
 #include "Host/UIKit/RunLoop.h"
 

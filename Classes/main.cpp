@@ -19,6 +19,7 @@
 #include "Host/AudioKit/AudioKit.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/OpenGLES/GLDisplay.h"
+#include "Host/Reelcast/ReelcastSDK.h"
 #include "Host/SDL/SDLEventSource.h"
 #include "Host/Scenario/ScenarioDriver.h"
 #include "Host/Scenario/ScenarioServices.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv)
     audio.headless = !windowed;
     AudioKit::SetOutputOptions(audio);
     SetJobSchedulerWorkerCount(options.jobWorkers);
+    if (options.noRecording)
+        HostReelcast::ReelcastSDK::Shared().SetSupported(false);
     if (options.seedGiven)
         ScriptRandomGenerator::SetSeed(options.seed);
     const bool scenarioShots = scenario && HostScenario::ScenarioTakesScreenshots(scenario->GetScenario());

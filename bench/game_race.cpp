@@ -1,8 +1,9 @@
 // The race scene of the game's Data folder in the player: its loading with
 // the longest mountain over an empty scene's, a frame of the bot's run (alone
-// and over the run course fixture's) and the run's peak memory over the
-// demo's, by the children's processor time (game/tests/race_bench.py runs
-// them); passes on its ratio lines.
+// and over the run course fixture's), the run's peak memory over the demo's
+// and a frame of the bot's run with its tricks over the untouched ride's, by
+// the children's processor time (game/tests/race_bench.py runs them); passes
+// on its ratio lines.
 
 #include <cstdio>
 #include <cstdlib>

@@ -32,6 +32,7 @@
 
 #include "Classes/PlayerUnreadFrames.h"
 #include "Classes/Velto/WWWConnection.h"
+#include "Host/Reelcast/ReelcastSDK.h"
 #include "Host/Scenario/Scenario.h"
 #include "Host/Scenario/ScenarioDriver.h"
 #include "Runtime/bindings/core/ScriptRandomGenerator.h"
@@ -197,6 +198,10 @@ int main(int argc, char** argv)
     PreloadManager::SetPacedByData(true);
     SetWWWRequestPacing(WebRequestPacingFromSetting(nullptr));
     setenv("VELTO_CLOCK", "virtual", 1);
+    // As the checks run the player (-norecording): the game records every
+    // race, and the video-sharing stand-in's read-backs and copies are the
+    // platform's work, not the engine's.
+    HostReelcast::ReelcastSDK::Shared().SetSupported(false);
     if (!StartScenario(scenario))
         return 1;
     // Drawn on either side of each counted refresh, as around a stop.

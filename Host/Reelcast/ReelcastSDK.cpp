@@ -340,6 +340,7 @@ void ReelcastSDK::ShowScreen(const std::string& which)
     if (!m_Initialised || m_ScreenShown)
         return;
     m_ScreenShown = true;
+    m_ShownScreen = which;
     LogString("Reelcast: " + which + " shown");
     if (g_Pauser)
         g_Pauser(true);
@@ -353,6 +354,7 @@ bool ReelcastSDK::Dismiss(std::string& error)
         return false;
     }
     m_ScreenShown = false;
+    m_ShownScreen.clear();
     // The loop runs again before the answer, so scripts see it on a live frame.
     if (g_Pauser)
         g_Pauser(false);

@@ -113,6 +113,8 @@ public:
     /// The SDK's own screens: the frame loop pauses until Dismiss.
     void ShowScreen(const std::string& which);
     bool IsScreenShown() const { return m_ScreenShown; }
+    /// What the shown screen is ("the sharing screen for ..."); empty while none shows.
+    const std::string& ShownScreen() const { return m_ShownScreen; }
     bool Dismiss(std::string& error);
     /// Copies the last recording into Uploads/ and answers over the next refreshes.
     bool Upload(std::string& error);
@@ -167,6 +169,7 @@ private:
     int m_LastRecordingFrames = 0;
 
     bool m_ScreenShown = false;
+    std::string m_ShownScreen;
     int m_UploadCount = 0;
     int m_UploadStep = -1;
     int m_UploadVideoId = 0;

@@ -76,6 +76,9 @@ ASSEMBLIES = ["VeltoEngine.dll", "VeltoEditor.dll", KIT_ASSEMBLY, "Assembly-Velt
 TRIGGER_HEIGHT = 200.0       # checkpoints and the finish reach far above the ground
 MINE_RADIUS = 10.0
 DEATH_DEPTH = 30.0           # the death zone's top below the course's lowest point
+VIDEO_SHARING_RESOURCE = "VideoSharingSettings"   # the video-sharing binding's settings resource
+VIDEO_SHARING = {"clientId": "velto", "clientSecret": "", "redirectURI": "velto://reelcast", "enabled": True,
+                 "enabledOnSecondPlatform": False, "testButtonsEnabled": False, "testButtonsOnSecondPlatform": False}
 TOOLKIT_SYSTEM = "pix2d/system"       # the sprite toolkit's resource paths
 TOOLKIT_RESOURCES = "pix2d/res/"
 FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
@@ -200,6 +203,7 @@ SCRIPTS = [
     ("MedalBadge", "Menus", GAME_ASSEMBLY),
     ("Pix2dCamera", "", KIT_ASSEMBLY),
     ("Pix2dSystem", "", KIT_ASSEMBLY),
+    ("VideoSharingSettings", "", KIT_ASSEMBLY),
     ("Pix2dResource", "", KIT_ASSEMBLY),
     ("Pix2dSpriteCollectionData", "", KIT_ASSEMBLY),
     ("Pix2dSprite", "", KIT_ASSEMBLY),
@@ -468,19 +472,23 @@ class Content:
     # A texture of its own PNG under Art/ and a material of the toolkit's
     # shader over it, both in `source`; answers (texture, material).
     def textured_material(self, source, name, texels, wrap=1, filtering=0):
-        os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
-        art = "Art/%s.png" % name
-        texels, texel_format = texel_formats.fit(texels)
-        png.write(os.path.join(self.out_dir, art), texels)
-        texture = source.add("Texture2D", {"m_Name": name, "m_TextureSettings": {
-            "m_FilterMode": filtering, "m_WrapMode": wrap}}, image={"png": art, "format": texel_format,
-                                                                    "mipmaps": False})
+        texture = self.texture(source, name, texels, wrap, filtering)
         shader = ref(self.shader(), RESOURCES) if source is not self.resources else ref(self.shader())
         material = source.add("Material", {"m_Name": name, "m_Shader": shader, "m_SavedProperties": {
             "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
                 "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
             "m_Floats": [], "m_Colors": []}})
         return texture, material
+
+    # A texture of `source` from the texels, its PNG under Art/.
+    def texture(self, source, name, texels, wrap=1, filtering=0):
+        os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
+        art = "Art/%s.png" % name
+        texels, texel_format = texel_formats.fit(texels)
+        png.write(os.path.join(self.out_dir, art), texels)
+        return source.add("Texture2D", {"m_Name": name, "m_TextureSettings": {
+            "m_FilterMode": filtering, "m_WrapMode": wrap}}, image={"png": art, "format": texel_format,
+                                                                    "mipmaps": False})
 
     # A particle system and its billboard renderer on `go` of `source`, the
     # renderer drawing with `material` (a reference); answers the system.
@@ -651,6 +659,15 @@ class Content:
             "allResourceEntries": sorted(self.toolkit_entries, key=lambda e: e["assetId"])})
         self.resource(TOOLKIT_SYSTEM, system)
 
+    # The video-sharing binding's settings: on, so the race's recording
+    # control records each run and the results' SHARE opens the sharing
+    # dialog (without them every call of the binding does nothing). The
+    # service's client secret is not shipped in the data.
+    def video_sharing_settings(self):
+        settings = self.resources.add("MonoBehaviour", dict(VIDEO_SHARING, **{
+            "m_Name": VIDEO_SHARING_RESOURCE, "m_Enabled": True, "m_Script": self.script("VideoSharingSettings")}))
+        self.resource(VIDEO_SHARING_RESOURCE, settings)
+
     def platforms(self):
         return [(self.names["Bootstrap"]["StandardPlatform"], 1), (self.names["Bootstrap"]["HighResolutionPlatform"], 2)]
 
@@ -736,6 +753,25 @@ class Content:
             self.toolkit_resource(name, variant, collection)
             ids.append(variant)
         return ids
+
+    # An engine sprite in both platform variants among the resources, each
+    # a toolkit resource as a collection's variants are (Misc.PlatformSprite
+    # puts the device's on its renderer): `paint(scale)` gives its texels at
+    # the platform's scale, at `pixels_per_unit` texels a unit at 1x and that
+    # times the scale on the others, so every variant has one size in units
+    # and draws a texel a screen pixel on its platform. `pivot` is normalised
+    # (0, 1: the top left corner). Answers the variants' (platform, id, sprite).
+    def sprite_variants(self, name, paint, pixels_per_unit, pivot=(0.5, 0.5)):
+        variants = []
+        for platform, scale in self.platforms():
+            variant = "%s-%s" % (name, platform)
+            texture = self.texture(self.resources, variant, paint(scale))
+            sprite = self.resources.add("Sprite", {"m_Name": variant}, sprite={
+                "texture": ref(texture), "pixelsToUnits": pixels_per_unit * scale, "mesh": "rect",
+                "pivot": {"x": pivot[0], "y": pivot[1]}})
+            self.toolkit_resource(name, variant, sprite)
+            variants.append((platform, variant, sprite))
+        return variants
 
     # A font in both platform variants among the resources, both over one
     # glyph atlas baked at the high-resolution device's pixel size (the
@@ -1215,6 +1251,7 @@ class Content:
         # The persistent object's collection goes into the toolkit's table too.
         prefab = self.start_prefab()
         self.toolkit_system()
+        self.video_sharing_settings()
         self.main_data(prefab)
         self.shared.write(self.out_dir)
         self.resources.write(self.out_dir)

@@ -1,7 +1,7 @@
 """The race HUD's pieces beyond the timer, the boost icon and the progress
 bar: the pause button in the top band the touch zones leave free (on the
 overlay layer, read by a touch reader of its own, held at the view's top
-left by `HudCorner` at its design size) and its panel; the coin counter's panel
+left by `ScreenAnchoredSprite` at its design size) and its panel; the coin counter's panel
 below the view's edge; the boost meter's fill; the final time; the finish
 lift; the death overlay, the screen flash and the spin's direction; the
 hint panel; the word burst; the uploaded tick. All of it hangs under the
@@ -12,6 +12,8 @@ mine and pit (see `hint_triggers`)."""
 
 import os
 
+import numpy
+
 import courses
 import words
 from sources import colour, ref
@@ -19,7 +21,7 @@ from sources import colour, ref
 GAME_ASSEMBLY = "Assembly-CSharp.dll"
 SCRIPTS = [
     ("PauseButton", "Hud", GAME_ASSEMBLY),
-    ("HudCorner", "Hud", GAME_ASSEMBLY),
+    ("PlatformSprite", "Misc", GAME_ASSEMBLY),
     ("ScreenAnchoredSprite", "Misc", GAME_ASSEMBLY),
     ("CoinCounter", "Hud", GAME_ASSEMBLY),
     ("FinalTimeLabel", "Hud", GAME_ASSEMBLY),
@@ -68,9 +70,21 @@ LOOKS = [
     ("upload-tick", (48, 48), (80, 230, 80)),
 ]
 # Design pixels from the view's top and left edges to the pause button's
-# centre: the corner keeps the HUD's units, so the button and its hit area
-# keep their design size on every screen.
+# centre.
 PAUSE_MARGIN = 48.0
+# The pause button's corner: ScreenAnchoredSprite holds it in the view's top
+# left corner at a texel of its plate a screen pixel. The plate (clear, its
+# renderer off: it only anchors) is drawn for each sprite platform, at 2x
+# with twice the texels a unit, so the corner's scale is 1 on both (a HUD
+# unit of 100 design pixels) and the button under it keeps its design size
+# and hit area. Pivoted at its top left corner, the plate sits in the view's
+# corner at a margin of 0 pixels, the button at its centre.
+PLATE = (2 * PAUSE_MARGIN, 2 * PAUSE_MARGIN)   # design pixels
+PLATE_PIXELS_PER_UNIT = 50.0         # at 1x: 480 screen pixels over the view's 9.6 units
+PLATE_MARGIN = 0.0                   # screen pixels
+PLATE_SCALE = 1.0                    # ScreenAnchoredSprite's scaleFactor
+DEFAULT_SPRITE_MATERIAL = {"file": "library/velto default resources", "id": 10754}
+RESOURCES = "resources.assets"
 
 PAUSE_PANEL_PLACE = (0.0, 0.9, 2.0)
 # Depths under the HUD camera that keep the HUD in few batches: every label
@@ -116,6 +130,13 @@ HAZARD_ITEMS = {"breakable": "Break", "mine": "Mine"}
 PIT_HINT = "Pit"
 HAZARD_LEAD = 40.0
 HINT_HEIGHT = 200.0                  # a hint zone reaches far above the ground, as a checkpoint does
+
+
+def plate_painter(scale):
+    """The pause plate's clear texels at a platform's scale (a texel a
+    screen pixel: half a design pixel at 1x)."""
+    side = int(PLATE[0] * scale * PLATE_PIXELS_PER_UNIT / UNIT)
+    return numpy.zeros((side, side, 4), dtype=numpy.uint8)
 
 
 class Hud:
@@ -220,17 +241,26 @@ class Hud:
             "shareButton": ref(self.script_of("MenuButton", self.named("results-share")))})
 
     def pause(self):
-        """The corner at the top left (HudCorner moves it under the HUD
-        camera), the button on it on the overlay layer with its own touch
-        reader, and the panel."""
+        """The corner at the top left (ScreenAnchoredSprite moves it under
+        the HUD camera, scaled by its plate of the device's platform), the
+        button on it on the overlay layer with its own touch reader, and the
+        panel."""
         level, layer = self.level, self.overlay_layer
+        plates = self.content.sprite_variants("PausePlate", plate_painter, PLATE_PIXELS_PER_UNIT, pivot=(0.0, 1.0))
         corner, corner_transform = level.game_object("PauseCorner", parent=self.root_transform, layer=layer)
-        self.script(corner, "HudCorner", {"viewCamera": ref(self.hud_view), "horizontal": 0, "vertical": 0,
-                                          "margin": PAUSE_MARGIN / UNIT})
+        level.component(corner, "SpriteRenderer", {"m_Enabled": False, "m_Sprite": ref(plates[0][2], RESOURCES),
+                                                   "m_Color": colour((255, 255, 255)),
+                                                   "m_Materials": [DEFAULT_SPRITE_MATERIAL]})
+        self.script(corner, "PlatformSprite", {"platformNames": [platform for platform, _, _ in plates],
+                                               "platformAssetIds": [variant for _, variant, _ in plates]})
+        self.script(corner, "ScreenAnchoredSprite", {"viewCamera": ref(self.hud_view), "horizontal": 0,
+                                                     "vertical": 0, "margin": PLATE_MARGIN,
+                                                     "scaleFactor": PLATE_SCALE})
         panel, panel_transform, _ = self.sprite("PausePanel", "pause-panel", PAUSE_PANEL_PLACE, self.root_transform,
                                                 layer=layer)
         self.label("PausePanelLabel", "PAUSED", panel_transform, layer=layer)
-        button, _, icon = self.sprite("PauseButton", "pause", (0.0, 0.0, -0.1), corner_transform, layer=layer)
+        button, _, icon = self.sprite("PauseButton", "pause", (PAUSE_MARGIN / UNIT, -PAUSE_MARGIN / UNIT, -0.1),
+                                      corner_transform, layer=layer)
         clicks = self.button(button, LOOKS[self.ids["pause"]][1])
         self.script(button, "PauseButton", {"button": ref(clicks), "icon": ref(icon), "pausePanel": ref(panel)})
         reader, _ = level.game_object("PauseTouches", layer=layer)

@@ -169,7 +169,8 @@ give each select button its on and off marks. A `picker` button widget is the co
 picker (it shows and hides with it). A layout's `countryLabels` ({"font":
 F, "colour": c, "width": w}, F one of its `fonts`) put a label under each
 of the picker's flags: its country's name in font F and colour c, top
-centred just under the flag, wrapped at spaces to w design pixels. A layout's `listGroups` ({G: W}) move group G into widget W's list (a
+centred just under the flag, wrapped at spaces to w design pixels, its
+characters `spacing` design pixels closer (a negative one) or further apart. A layout's `listGroups` ({G: W}) move group G into widget W's list (a
 list with a `length` scrolls horizontally over that many design pixels;
 its `origin` shows the group at its design places before it scrolls; the
 group's pieces' own places there are design pixels). A layout's `mountainPieces` ({"selected": S, "lock": L, "medals": [B, S,
@@ -287,8 +288,11 @@ FLAGS = "flags"
 FLAG_SIZE = (48, 32)            # a flag sprite in design pixels (the flags collection's)
 NUMBERS = "numbers"             # a sprite a number, named by its decimal text
 DEFAULT_FLAG = 251              # a new player's country
-PICKER_BACKDROP_DEPTH = 0.4      # the picker's backdrop: behind its cells, in front of the screen's panels
-PICKER_SPACING = 0.28           # units between the country picker's cells (room for their labels)
+PICKER_DEPTH = -2.0             # the country picker: its veil and cells in front of the page's labels (-1)
+PICKER_BACKDROP_DEPTH = 0.5      # the picker's backdrop: behind its cells, in front of the page's labels
+# Units between the country picker's cells: room for two lines of their labels
+# under a flag, and for a long name beside its neighbours' (the grid fills the screen's height).
+PICKER_SPACING = 0.6
 COUNTRY_LABEL_GAP = 1.0         # design pixels from a flag's bottom to its label's top
 UPPER_CENTRE = 1                # the text mesh's upper-centre anchor
 PICKER_COLUMNS = 5
@@ -323,7 +327,7 @@ SHOWCASE = "Screens/RandomLookShowcase.cs"   # the four palettes' source
 # marker point, 12 in from its left halfway down, and its badge stay clear).
 SELECT_MARK_X, SELECT_MARK_INSET, SELECT_MARK_DEPTH = 10.0, 6.0, -0.3
 MOUNTAIN_DEPTHS = {"selected": -0.05, "lock": -0.3, "medal": -0.3}
-MOUNTAIN_LOCK = (0.28, 0.28)
+MOUNTAIN_LOCK = (0.3, 0.3)   # the lock's centre: its top right corner, clear of the number
 MOUNTAIN_MEDALS_Y, MOUNTAIN_MEDAL_STEP = -0.33, 0.25
 PANEL_DEPTH = -1.5              # a panel's holder: its pieces in front of the screen's labels
 COVER_DEPTH = -3.0              # a cover widget: in front of the panels' labels
@@ -1163,7 +1167,7 @@ class ScreenWiring:
         key = tuple(place)
         if key not in self.pickers:
             go, transform = self.level.game_object(self.screen["screen"] + "-countries", position=design_to_world(
-                self.content, place[0], place[1], FLAG_DEPTH), active=False, layer=self.layer,
+                self.content, place[0], place[1], PICKER_DEPTH), active=False, layer=self.layer,
                 parent=self.place_parent)
             cell, _, _ = self.flag_sprite(self.screen["screen"] + "-country", (0.0, 0.0, 0.0), parent=transform,
                                           active=False)
@@ -1215,7 +1219,8 @@ class ScreenWiring:
         return self.level.script(go, self.content.script("Pix2dTextMesh"), {"data": {
             "font": ref(self.font_stub(what["font"])), "dataVersion": 1, "text": "", "color": tint,
             "bottomColor": tint, "anchor": UPPER_CENTRE, "maxCharacters": ROW_CHARACTERS,
-            "wrapEnabled": True, "wrapWidth": int(what["width"] * self.content.font_density), "scale": {"x": 1, "y": 1, "z": 1}}})
+            "wrapEnabled": True, "wrapWidth": int(what["width"] * self.content.font_density),
+            "characterSpacing": what.get("spacing", 0) / float(ppu), "scale": {"x": 1, "y": 1, "z": 1}}})
 
     def font_stub(self, font_name):
         """The level's stub of one of the layout's fonts (the screen's pieces made it)."""

@@ -17,7 +17,8 @@ on fresh sandboxes. Held from outside the game:
   which are the look showcase's palette entries at those places;
 - the screenshots: each page's texts inside the widgets they label
   (the typed subtitle, longer than its field, shows its end within it),
-  readable and apart (text_layout); each page shows the panels it opens with at their
+  readable and apart (text_layout), and so the open country picker's
+  (its veil hides the page behind it); each page shows the panels it opens with at their
   layout places (the shown log; the typing panel while a text is
   typed), the start area gone after the start tap, the country picker
   gone after its back button (no flag at its first flag's place), the
@@ -205,10 +206,10 @@ PREVIEW_SHOTS = {"creation-colours-a.png": ((8, 10), (10,)),
 PREVIEWS_BOX = (200, 150, 390, 265)   # the first pages' two previews, in the standard device's pixels
 WHITE_FRAMES = 1500               # the white run goes on past done, so its player is saved
 WHITE = (1.0, 1.0, 1.0)           # the colour of a class no swatch tinted: the art's own
-PICKER_FIRST = (90, 60)           # the country picker's first flag, in design pixels (the layout's picker place)
-PICKER_PITCH = (76, 60)           # from a flag to the next, right and down: 48 x 32 flags, 28 apart
+PICKER_FIRST = (56, 20)           # the country picker's first flag, in design pixels (the layout's picker place)
+PICKER_PITCH = (108, 92)          # from a flag to the next, right and down: 48 x 32 flags, 60 apart
 FLAG_HALF_HEIGHT = 16
-LABEL_BOX = (76, 28)              # a flag's label: its column's width, two lines of its font, under the flag
+LABEL_BOX = (108, 50)             # a flag's label: its column's width, two lines of its font, under the flag
 LABEL_SHORT, LABEL_LONG = 3.0, 2.0   # device pixels a label's ink may fall short of or pass its layout
 
 
@@ -238,8 +239,9 @@ def check_country_labels(documents, layout, source):
         box = (x - LABEL_BOX[0] / 2.0, y + FLAG_HALF_HEIGHT, LABEL_BOX[0], LABEL_BOX[1])
         if any(overlaps(box, rect) for rect in panels):
             continue
-        lines = shown_texts.wrapped(table, name, what["width"])
-        want = max(shown_texts.ink_width(table, line) for line in lines) * image[0] / float(DESIGN[0])
+        lines = shown_texts.wrapped(table, name, what["width"], what.get("spacing", 0))
+        want = max(shown_texts.ink_width(table, line, what.get("spacing", 0)) for line in lines) * image[0] / float(
+            DESIGN[0])
         # Under the labels lies the picker's veil over the screen's art, not a flat colour.
         got = shown_texts.measured_width(image, box, what["colour"], DESIGN,
                                          shown_texts.behind_text(image, box, DESIGN))
@@ -297,7 +299,8 @@ def check_shots(documents, layout, scenario, source):
                     labels=[label for label in layout["labels"] if label["widget"] in shown])
         failures += ["%s: %s" % (shot, f) for f in content_check.check_screenshot(path, page, DESIGN, PLATFORM)]
         failures += ["%s: %s" % (shot, f) for f in text_layout.check(
-            shown_log.of_shot(path) or [], [layout], text_layout.Glyphs(os.path.join(source, "Fonts")), 1)]
+            shown_log.of_shot(path) or [], [layout], text_layout.Glyphs(os.path.join(source, "Fonts")), 1,
+            text_layout.Faces())]
         start = next(w for w in layout["widgets"] if w["name"] == "creation-start")
         x, y = start["rect"][0] + content_check.FILL_INSET, start["rect"][1] + start["rect"][3] / 2.0
         at = shown_log.Shown(path, DESIGN).device(x, y)
@@ -306,6 +309,11 @@ def check_shots(documents, layout, scenario, source):
             failures.append("%s: the start area still shows at its place" % shot)
     failures += check_tab_marks(documents, layout)
     failures += check_country_labels(documents, layout, source)
+    picker = os.path.join(documents, "creation-picker.png")
+    if os.path.exists(picker):
+        failures += ["creation-picker.png: %s" % f for f in text_layout.check(
+            shown_log.of_shot(picker) or [], [layout], text_layout.Glyphs(os.path.join(source, "Fonts")), 1,
+            text_layout.Faces())]
     closed = os.path.join(documents, "creation-picker-closed.png")
     if os.path.exists(closed):
         entry = shown_log.Shown(closed, DESIGN).top(*PICKER_FIRST)

@@ -227,7 +227,7 @@ def main():
     scenario = os.path.join(work, "scenario.txt")
     with open(scenario, "w") as f:
         f.write("0 activate\n%d service reelcast dismiss\n" % DISMISS_REFRESH)
-    code, output = game_run.run_player(args, data, sandbox, 1000, scenario=scenario)
+    code, output = game_run.run_player(args, data, sandbox, 1000, scenario=scenario, recording=True)
     with open(os.path.join(work, "player.log"), "w") as f:
         f.write(output)
     failures = []

@@ -81,17 +81,22 @@ def player_environment(sandbox, env):
 # The checks read frames through screenshots only: the player draws those
 # (and the frames a recording takes) and discards the draws of the rest.
 UNREAD_FRAMES = ("-skipunread",)
+# The shipped game records every race through the video-sharing stand-in,
+# which reads back (and so draws) each frame: the checks that read no
+# recording leave it off, as on a device that cannot record.
+NO_RECORDING = ("-norecording",)
 # Beside every screenshot, what its frame drew (shown_log.py): the checks
 # find pieces by it, not by the colours of their art.
 SHOWN_LOG = ("-shownlog",)
 
 
-def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300, options=()):
+def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300, options=(), recording=False):
     """The player headless on the virtual clock; stdout and stderr as one text.
     `options` are further player options ("-seed", "7"). What each
-    screenshot shows is logged beside it (shown_log.py)."""
+    screenshot shows is logged beside it (shown_log.py). `recording` lets
+    the video-sharing stand-in record."""
     command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames), *UNREAD_FRAMES,
-               *SHOWN_LOG] + list(options)
+               *(() if recording else NO_RECORDING), *SHOWN_LOG] + list(options)
     if scenario is not None:
         command += ["-scenario", scenario]
     environment = player_environment(sandbox, env)
@@ -138,7 +143,8 @@ def run_until_killed(args, data, sandbox, frames, trigger, options=(), delay=0.0
     end: those it wrote before the kill landed too, less a last line the kill
     cut short). killed is False when the player ended before such a line.
     `env` adds to its environment."""
-    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames), *UNREAD_FRAMES] + list(options)
+    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames), *UNREAD_FRAMES,
+               *NO_RECORDING] + list(options)
     environment = player_environment(sandbox, env)
     player = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment)
     lines, killed = [], False

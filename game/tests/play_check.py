@@ -89,7 +89,7 @@ def run_shipped(args, path, frames, sandbox, timeout=600, folder=None, options=(
     environment.pop("VELTO_BUNDLE_PATH", None)
     environment.update(env or {})
     command = [args.player, "-headless", "-seed", "1", "-frames", str(frames), *game_run.UNREAD_FRAMES,
-               *game_run.SHOWN_LOG] + list(options)
+               *game_run.NO_RECORDING, *game_run.SHOWN_LOG] + list(options)
     if path is not None:
         command += ["-scenario", path]
     run = subprocess.run(command, capture_output=True, timeout=timeout, env=environment, cwd=folder)

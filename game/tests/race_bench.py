@@ -14,6 +14,9 @@ child's processor time (user and system, the median of three):
   Data folder with the race scene's background taken out (its cameras,
   hills, clouds, trees and spectators), and the background's art bytes
   beside the Data folder's kinds against their budgets;
+- the tricks' cost: a frame of the bot riding with its tricks (its jumps,
+  a boost whenever it can, a spin in each flight: the flips' flashes and
+  word bursts, the boosts' streaks) over a frame of the untouched ride;
 all on the 1x device of the content check.
 Prints "ratio" lines with their goals."""
 
@@ -38,6 +41,7 @@ MOUNTAIN = 44               # the longest course
 SHORT, LONG = 300, 900      # frames of the two run lengths
 LOAD_GOAL_MS, FRAME_GOAL_MS, MEMORY_GOAL, FIXTURE_GOAL = 200.0, 10.0, 2.0, 1.25
 SCENERY_FRAME_GOAL, SCENERY_LOAD_GOAL, SCENERY_BYTES_GOAL = 1.3, 1.5, 10e6
+TRICKS_FRAME_GOAL = 1.1
 SPARE = 4e6                 # bytes the whole Data folder keeps free under its limit
 # The background's objects of the race scene, each with all below it, and
 # its scripts on the race camera.
@@ -58,16 +62,40 @@ def child_usage(command, env):
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
-def median_run(args, data, frames, sandbox, extra=None, device=content_check.DEVICES[0]):
+def one_run(args, data, frames, sandbox, extra=None, device=content_check.DEVICES[0]):
+    """(processor seconds, peak resident kilobytes) of one run of `frames`."""
     model, screen = device
     env = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox, CONTENT_RUN_MOUNTAIN=str(MOUNTAIN), VELTO_DEVICE_MODEL=model,
                VELTO_SCREEN=screen)
     env.update(extra or {})
-    runs = []
-    for _ in range(REPETITIONS):
-        game_run.sandbox_documents(sandbox)
-        runs.append(child_usage([args.player, "-datafolder", data, "-headless", "-frames", str(frames)], env))
+    game_run.sandbox_documents(sandbox)
+    return child_usage([args.player, "-datafolder", data, "-headless", "-frames", str(frames),
+                        *game_run.NO_RECORDING], env)
+
+
+def median_run(args, data, frames, sandbox, extra=None, device=content_check.DEVICES[0]):
+    runs = [one_run(args, data, frames, sandbox, extra, device) for _ in range(REPETITIONS)]
     return statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs)
+
+
+def run_frame_ms(args, data, sandbox, extra=None):
+    """A frame of a run: two run lengths' difference over their frames' difference, in milliseconds."""
+    short, _ = median_run(args, data, SHORT, sandbox, extra)
+    long_run, _ = median_run(args, data, LONG, sandbox, extra)
+    return (long_run - short) * 1000.0 / (LONG - SHORT)
+
+
+def paired_frame_ms(args, data, sandbox, plans):
+    """Each plan's frame as run_frame_ms gives it, the plans' runs taken in
+    turn: a busy machine's load, which comes and goes over a minute, then
+    falls on every plan alike rather than on whichever ran while it lasted."""
+    runs = {name: {SHORT: [], LONG: []} for name in plans}
+    for _ in range(REPETITIONS):
+        for name, extra in sorted(plans.items()):
+            for frames in (SHORT, LONG):
+                runs[name][frames].append(one_run(args, data, frames, sandbox, extra)[0])
+    return {name: (statistics.median(kept[LONG]) - statistics.median(kept[SHORT])) * 1000.0 / (LONG - SHORT)
+            for name, kept in runs.items()}
 
 
 def empty_variant(args, work, race_data):
@@ -181,14 +209,15 @@ def main():
     short, _ = median_run(args, race, SHORT, sandbox, plan)
     long_run, peak = median_run(args, race, LONG, sandbox, plan)
     _, demo_peak = median_run(args, args.demo, LONG, sandbox)
-    fixture_short, _ = median_run(args, args.fixture, SHORT, sandbox)
-    fixture_long, _ = median_run(args, args.fixture, LONG, sandbox)
+    fixture_ms = run_frame_ms(args, args.fixture, sandbox)
     bare_load, _ = median_run(args, bare, 1, sandbox)
-    bare_short, _ = median_run(args, bare, SHORT, sandbox, plan)
-    bare_long, _ = median_run(args, bare, LONG, sandbox, plan)
-    fixture_ms = (fixture_long - fixture_short) * 1000.0 / (LONG - SHORT)
+    bare_frame_ms = run_frame_ms(args, bare, sandbox, plan)
     bare_load_ms = (bare_load - empty_load) * 1000.0
-    bare_frame_ms = (bare_long - bare_short) * 1000.0 / (LONG - SHORT)
+    ridden = paired_frame_ms(args, race, sandbox, {
+        "tricks": {"CONTENT_RUN_JUMPS": plan["CONTENT_RUN_JUMPS"],
+                   "CONTENT_RUN_BOOSTS": content_check.boost_plan(course), "CONTENT_RUN_TRICKS": "1"},
+        "untouched": {"CONTENT_RUN_JUMPS": "", "CONTENT_RUN_BOOSTS": ""}})
+    tricks_ms, untouched_ms = ridden["tricks"], ridden["untouched"]
     load_ms = (race_load - empty_load) * 1000.0
     frame_ms = (long_run - short) * 1000.0 / (LONG - SHORT)
     print("game race: loading %.1f ms over an empty scene's; a frame %.2f ms; peak memory %d kB, the demo's %d kB "
@@ -206,6 +235,9 @@ def main():
     print("ratio game_race_load_vs_bare: %.2f (goal at most %.1f; loading the race scene over loading it without "
           "its background, %.1f ms, each over an empty scene's)" % (load_ms / bare_load_ms, SCENERY_LOAD_GOAL,
                                                                    bare_load_ms))
+    print("ratio game_race_frame_tricks_vs_untouched: %.2f (goal at most %.1f; a frame of the bot's run with its "
+          "jumps, boosts and spins, %.2f ms, over one of the untouched ride, %.2f ms)" % (
+              tricks_ms / untouched_ms, TRICKS_FRAME_GOAL, tricks_ms, untouched_ms))
     sizes, budget = data_budget.measure(args.data), data_budget.load_budget()
     for kind in data_budget.KINDS:
         print("game data %-18s %11d bytes of %11d" % (kind, sizes[kind], budget[kind]))

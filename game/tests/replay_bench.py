@@ -36,7 +36,7 @@ def run(args, frames, pacing, work):
     if pacing:
         env["VELTO_LOADS_PACING"] = pacing
     command = [args.player, "-datafolder", args.data, "-headless", "-seed", "1", "-frames", str(frames),
-               "-scenario", SCENARIO]
+               "-norecording", "-scenario", SCENARIO]   # as the checks run: no video recording
     start = time.monotonic()
     with open(os.devnull, "w") as quiet:
         # The scenario's screenshots are relative names: they go to the work folder, not the caller's.

@@ -36,7 +36,7 @@ LINE = re.compile(r"Flow (\w+) frame=(\d+) ?(.*)")
 REFRESH = 735          # mix samples a refresh at 60 Hz
 BLOCK = 1024
 PATH = ["Menu", "Ordinary", "Race", "Ordinary", "Menu", "Race", "Race", "Shop"]
-LEVEL_MUSIC = {"Menu": None, "Race": None, "Shop": "Menu", "Ordinary": "Shop"}
+LEVEL_MUSIC = {"Menu": None, "Race": None, "Shop": "Shop", "Ordinary": "Screens"}
 PLAY = "Race"
 CUT_MATCH = 0.4            # the cut effect plays its first fifth: its match is its share of the clip's energy
 FINALE_LEFT = 5.0          # seconds of the once-only piece the probe's seek leaves

@@ -45,7 +45,8 @@ OFF_CENTRE = 4.0
 FILLED_ROW = 0.2
 
 # Each tour screenshot's screen layout (the tour's shot names without ".png").
-SHOT_SCREENS = {"title": "title", "menu": "menu", "menu-player": "menu", "menu-again": "menu",
+SHOT_SCREENS = {"title": "title", "menu": "menu", "menu-player": "menu", "menu-again": "menu", "players": "menu",
+                "gamecenter": "menu",
                 "menu-last": "menu", "menu-end": "menu", "menu-selected": "menu", "menu-bought": "menu",
                 "creation": "creation", "creation-colours": "creation", "shop": "shop", "mountains": "mountains",
                 "race": None,

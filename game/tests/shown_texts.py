@@ -121,10 +121,10 @@ def font_table(source, font_name):
     return {g["code"]: dict(g, outline=table.get("outline", 0) if g["w"] else 0) for g in table["glyphs"]}
 
 
-def ink_width(table, text):
+def ink_width(table, text, spacing=0):
     """The text's ink from its first glyph's left to its last one's right,
-    in font texels, laid out by the advances (the glyphs' own ink, inside
-    their rims)."""
+    in font texels, laid out by the advances and the text's character
+    `spacing` (the glyphs' own ink, inside their rims)."""
     pen, left, right = 0, None, None
     for c in text:
         glyph = table.get(ord(c), table[MISSING_CODE])
@@ -132,28 +132,29 @@ def ink_width(table, text):
             rim = glyph.get("outline", 0)
             left = pen + glyph["xoffset"] + rim if left is None else left
             right = pen + glyph["xoffset"] + glyph["w"] - rim
-        pen += glyph["advance"]
+        pen += glyph["advance"] + spacing
     return 0 if left is None else right - left
 
 
-def wrapped(table, text, limit):
-    """The lines a text mesh wrapping at `limit` texels makes of the text:
-    a glyph that would end past the limit breaks the line at its last
-    space (or before the glyph when the line has none)."""
+def wrapped(table, text, limit, spacing=0):
+    """The lines a text mesh wrapping at `limit` texels makes of the text
+    (each glyph's advance and the character `spacing` apart): a glyph that
+    would end past the limit breaks the line at its last space (or before
+    the glyph when the line has none)."""
     lines, line, width, space = [], "", 0, None
     for c in text:
         glyph = table.get(ord(c), table[MISSING_CODE])
         if c == " ":
-            line, width, space = line + c, width + glyph["advance"], len(line)
+            line, width, space = line + c, width + glyph["advance"] + spacing, len(line)
         elif width + glyph["xoffset"] + glyph["w"] <= limit or not line:
-            line, width = line + c, width + glyph["advance"]
+            line, width = line + c, width + glyph["advance"] + spacing
         elif space is not None:
             lines.append(line[:space])
             line = line[space + 1:] + c
-            width, space = sum(table.get(ord(k), table[MISSING_CODE])["advance"] for k in line), None
+            width, space = sum(table.get(ord(k), table[MISSING_CODE])["advance"] + spacing for k in line), None
         else:
             lines.append(line)
-            line, width = c, glyph["advance"]
+            line, width = c, glyph["advance"] + spacing
     return lines + [line]
 
 

@@ -42,8 +42,11 @@ the loopback analytics server.
 - Phase B's wheel stops on a prize of a kind the prize icon shows for,
   and the icon's tap brings the overlay (its backdrop and badge drawn).
 - Each screenshot's texts, from its shown log (text_layout): inside the
-  sprite of the widget they label (a button's 4 px in), capitals at least
-  7 px tall, no two overlapping.
+  sprite of the widget they label (a button's on its face, 4 pt from its
+  sides), capitals at least 7 pt tall, no two overlapping; and so on two
+  more screens, once each phase: the high-resolution phone (2x) and the
+  wider 568 x 320 one, whose taps land 44 points further right (the
+  design's 480 x 320 points centred), the same levels loaded.
 """
 
 import json
@@ -97,7 +100,7 @@ PHASES = {
                     "Preparation", "Race", "Menu"],
           "races": 2,
           "shots": {"title.png": ("title",), "menu.png": None, "creation.png": None, "creation-colours.png": None,
-                    "menu-player.png": ("menu",), "shop.png": None, "menu-again.png": ("menu",),
+                    "menu-player.png": ("menu",), "players.png": None, "gamecenter.png": None, "shop.png": None, "menu-again.png": ("menu",),
                     "mountains.png": None, "race.png": None, "results.png": ("results",) + RESULTS_SHOWN,
                     "leaderboard.png": None, "leaderboard-popup.png": None,
                     "results-again.png": ("results",) + RESULTS_SHOWN, "menu-last.png": ("menu",)}},
@@ -111,6 +114,11 @@ PHASES = {
                     "wheel-overlay.png": None, "menu-end.png": ("menu",), "menu-selected.png": ("menu",),
                     "menu-bought.png": ("menu",)}},
 }
+# The further screens the texts are held on: (name, device, the points a
+# tap moves right to hit the same widget, the device pixels a point).
+SCREENS_MORE = (("2x", {"VELTO_DEVICE_MODEL": "iPhone8,1", "VELTO_SCREEN": "480x320@2"}, 0, 2),
+                ("568x320", {"VELTO_DEVICE_MODEL": "iPod5,1", "VELTO_SCREEN": "568x320@1"}, 44, 1))
+TAP = re.compile(r"\b(tap \d+ )(\d+)")
 TITLE_FRAMES = 300
 WHEEL_STOP = re.compile(r"^PrizeWheel: stopped on segment-(\d+)$", re.M)
 ICON_KINDS = (1, 2, 3, 4, 5, 8)   # the prizes the HUD's prize icon shows for: its tap opens the overlay
@@ -339,10 +347,11 @@ def check_achievements(phase, output, hits, sandbox):
     return failures, sorted(stored - held)
 
 
-def play(args, name, phase, folder, device=None):
+def play(args, name, phase, folder, device=None, shift=0):
     """A phase's scenario played in `folder` (emptied first) on the standard
-    device or `device`: answers its exit code, log, analytics hits, sandbox
-    and the player's processor seconds; its screenshots land in `folder`."""
+    device or `device`, its taps `shift` points right: answers its exit
+    code, log, analytics hits, sandbox and the player's processor seconds;
+    its screenshots land in `folder`."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     sandbox = os.path.join(folder, "sandbox")
@@ -356,6 +365,7 @@ def play(args, name, phase, folder, device=None):
         json.dump(achievements_store("Kit"), f)
     with open(os.path.join(SCENARIOS, phase["scenario"]), encoding="utf-8") as f:
         text = re.sub(r"screenshot (\S+)", lambda m: "screenshot " + os.path.join(folder, m.group(1)), f.read())
+    text = TAP.sub(lambda m: m.group(1) + str(int(m.group(2)) + shift), text)
     scenario = os.path.join(folder, phase["scenario"])
     with open(scenario, "w", encoding="utf-8") as f:
         f.write(text)
@@ -401,13 +411,37 @@ def tour(args, name, phase, copy):
                 path, layout(screen[0], screen[1:]), DESIGN, STANDARD_PLATFORM)]
         if copy == 0:
             failures += ["%s: %s" % (shot, f) for f in looks(name, shot, path)]
-            failures += ["%s: %s" % (shot, f) for f in text_layout.check(
-                shown_log.of_shot(path) or [], all_layouts(), text_layout.Glyphs(os.path.join(args.source, "Fonts")),
-                1)]
+            failures += texts_laid_out(args, path, 1)
     if name == "b":
         failures += shown_names(folder, args.source)
         failures += wheel_prize(output, folder)
     return failures, (loads, [hit_fields(h) for h in hits], shots), sandbox, views, seconds
+
+
+def texts_laid_out(args, path, density):
+    """A screenshot's texts against every screen's layout (text_layout)."""
+    return ["%s: %s" % (os.path.basename(path), f) for f in text_layout.check(
+        shown_log.of_shot(path) or [], all_layouts(), text_layout.Glyphs(os.path.join(args.source, "Fonts")), density,
+        text_layout.Faces())]
+
+
+def other_screens(args, name, phase):
+    """The phase once on each further screen: the levels its taps load and
+    every screenshot's texts (text_layout)."""
+    failures = []
+    for screen, device, shift, density in SCREENS_MORE:
+        folder = os.path.join(args.work, "%s-%s" % (name, screen))
+        code, output, _, _, seconds = play(args, name, phase, folder, device, shift)
+        found = ["exit %d" % code] if code else []
+        loads = LOADED.findall(output)
+        if loads != phase["loads"]:
+            found.append("the levels loaded %s, not %s" % (loads, phase["loads"]))
+        for shot in sorted(phase["shots"]):
+            path = os.path.join(folder, shot)
+            found += texts_laid_out(args, path, density) if os.path.exists(path) else ["no screenshot %s" % shot]
+        failures += ["phase %s, %s: %s" % (name.upper(), screen, f) for f in found]
+        print("phase %s on %s: %.1f s of processor time" % (name.upper(), screen, seconds))
+    return failures
 
 
 def wheel_prize(output, folder):
@@ -486,6 +520,7 @@ def main():
             viewed.update(views)
             print("phase %s, run %d: %d loads, %.1f s of processor time" % (name.upper(), copy, len(seen[0]),
                                                                           seconds))
+        failures += other_screens(args, name, phase)
         if runs[0] != runs[1]:
             differing = [what for what, a, b in zip(("loads", "hits", "screenshots"), runs[0], runs[1]) if a != b]
             failures.append("phase %s: the two runs differ in their %s" % (name.upper(), ", ".join(differing)))

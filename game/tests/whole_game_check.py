@@ -342,16 +342,17 @@ def check_dimmed(path, widgets, design):
 
 RIDER_MATERIAL = "rider"         # the skeletal figures' atlas, as the shown log names it
 LOCKED_TINT = 0.7                 # a locked mountain's panel: its colour times this
-MOUNTAIN_LOCK = (0.28, 0.28)      # a mountain's lock, in units from its button's centre (100 design pixels each)
+MOUNTAIN_LOCK = (0.3, 0.3)        # a mountain's lock, in units from its button's centre (100 design pixels each)
 OPEN_MOUNTAIN = 11                # the one mountain a new player may ride: selected
+LOCK_POINTS = 16                  # a lock drawn at least this tall, in points (two design pixels each): legible
 
 
 def check_mountains(path, layout, design, platform):
     """A new player's mountain row (the shown log): the first mountain
     selected (its highlight shows at its point), every other one locked
-    (its panel drawn at the locked tint, its lock at its top right), all
-    from the device's sprites; answers the layout less the buttons'
-    panels, and the failures."""
+    (its panel drawn at the locked tint, its lock at its top right, at
+    least LOCK_POINTS tall), all from the device's sprites; answers the
+    layout less the buttons' panels, and the failures."""
     pieces = layout["mountainPieces"]
     shown = shown_log.Shown(path, design)
     failures = []
@@ -375,6 +376,11 @@ def check_mountains(path, layout, design, platform):
         if shown.shows(pieces["lock"], *lock_at) != locked:
             failures.append("mountains: %s's lock %s (%s at %s)" % (
                 widget["name"], "is missing" if locked else "shows", shown.what(*lock_at), lock_at))
+    small = [entry for entry in shown_log.of_sprite(shown.lines, pieces["lock"])
+             if entry["rect"][3] / shown.sy / 2.0 < LOCK_POINTS]
+    if small:
+        failures.append("mountains: the locks are drawn %s device pixels tall, under %d points" % (
+            sorted({entry["rect"][3] for entry in small}), LOCK_POINTS))
     names = {w["name"] for w in layout["widgets"] if "mountain" in w}
     return dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in names],
                 labels=[label for label in layout["labels"] if label["widget"] not in names]), failures

@@ -3,7 +3,10 @@ using VeltoEngine;
 namespace Cameras
 {
     /// Shakes its camera by random displacements that fade over the shake;
-    /// they add up from frame to frame, the follow step pulling back.
+    /// they add up from frame to frame, the follow step pulling back. A
+    /// shake holds while time stands (a pause, a hint, the prize overlay):
+    /// its time left would not run down, and with no follow step pulling
+    /// back its displacements would walk the view away a frame at a time.
     public class CameraShake : MonoBehaviour
     {
         VeltoEngine.Camera shakenCamera;
@@ -29,7 +32,7 @@ namespace Cameras
 
         void Update()
         {
-            if (remaining <= 0f)
+            if (remaining <= 0f || Time.deltaTime <= 0f)
                 return;
             remaining -= Time.deltaTime;
             if (remaining > 0f)

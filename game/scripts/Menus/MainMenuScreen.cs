@@ -20,7 +20,7 @@ namespace Menus
     public class MainMenuScreen : MonoBehaviour
     {
         /// The intro's piece of music: value 5.
-        public const MusicKind IntroMusic = (MusicKind)5;
+        public const MusicKind IntroMusic = MusicKind.Menu;
         public const float Hidden = 999999f;
         public const float SideShift = 900f;
         public const float RiseShift = 350f;

@@ -77,11 +77,11 @@ namespace Scenes
         public static void PlayLevelMusic(string levelName)
         {
             if (levelName == Names.Levels.Shop)
-                SoundManager.PlayMusic(MusicKind.Menu, false);
+                SoundManager.PlayMusic(MusicKind.Shop, false);
             else if (levelName == Names.Levels.Play || levelName == Names.Levels.Start)
                 SoundManager.StopMusic();
             else
-                SoundManager.PlayMusic(MusicKind.Shop, false);
+                SoundManager.PlayMusic(MusicKind.Screens, false);
         }
 
         /// Sent by the engine to every active object once a level is in,

@@ -49,7 +49,8 @@ namespace Screens
             message.text = Literals.StatusOffline;
         }
 
-        public void OnContinue() { SceneLoader.LoadLevel(Names.Levels.Start); }
+        /// The button reads TITLE: back to the title screen.
+        public void OnContinue() { SceneLoader.LoadLevel(Names.Bootstrap.FirstLevel); }
 
         /// Its own collider and the renderers of its children and grandchildren, no deeper.
         public void SetChildrenVisible(bool on)
