@@ -64,13 +64,16 @@ constexpr int kCountedRefreshes = 10;
 int g_HeapRefreshes = STEADY_FRAME_HEAP_REFRESHES;
 // Ten-refresh windows whose draws are counted, the first the GL calls' own.
 int g_DrawWindows = 1;
-constexpr int kStackDepth = 14;
-constexpr int kStackRoom = 2048;
+constexpr int kStackDepth = 24;
+constexpr int kStackRoom = 65536;
+// The refresh being run, for the stacks' refreshes.
+int g_Refresh = 0;
 
 struct Stack
 {
     void* frames[kStackDepth];
     int depth;
+    int refresh;
 };
 Stack g_Stacks[kStackRoom];
 int g_StackCount = 0;
@@ -88,16 +91,26 @@ void OnCountedCall(void*)
         return;
     Stack& stack = g_Stacks[g_StackCount++];
     stack.depth = backtrace(stack.frames, kStackDepth);
+    stack.refresh = g_Refresh;
 }
 
 void PrintStacks()
 {
-    std::map<std::vector<void*>, int> distinct;
-    for (int i = 0; i < g_StackCount; ++i)
-        ++distinct[std::vector<void*>(g_Stacks[i].frames + 2, g_Stacks[i].frames + g_Stacks[i].depth)];
-    for (const auto& [frames, count] : distinct)
+    struct Seen
     {
-        std::printf("heap calls %d:", count);
+        int count = 0, first = 0, last = 0;
+    };
+    std::map<std::vector<void*>, Seen> distinct;
+    for (int i = 0; i < g_StackCount; ++i)
+    {
+        Seen& seen = distinct[std::vector<void*>(g_Stacks[i].frames + 2, g_Stacks[i].frames + g_Stacks[i].depth)];
+        if (seen.count++ == 0)
+            seen.first = g_Stacks[i].refresh;
+        seen.last = g_Stacks[i].refresh;
+    }
+    for (const auto& [frames, seen] : distinct)
+    {
+        std::printf("heap calls %d (refreshes %d-%d):", seen.count, seen.first, seen.last);
         for (void* frame : frames)
             if (heapcalls::FromProgramCode(frame))
                 std::printf(" 0x%lx", static_cast<unsigned long>(static_cast<char*>(frame) - &__executable_start));
@@ -118,7 +131,7 @@ long LimitArgument(int argc, char** argv, const char* name)
 bool RunRefreshes(int count)
 {
     bool ok = true;
-    for (int i = 0; ok && i < count; ++i)
+    for (int i = 0; ok && i < count; ++i, ++g_Refresh)
         ok = RunRefreshesUntilPresent();
     return ok;
 }
@@ -229,6 +242,7 @@ int main(int argc, char** argv)
         {
             const uint64_t frameStart = GLCallCounter::GetCount();
             ok = RunRefreshesUntilPresent();
+            ++g_Refresh;
             const GLMinimalProgram::FrameCalls minimal = GLMinimalProgram::EndFrame();
             if (refresh == 0)
                 continue;
