@@ -194,6 +194,13 @@ Result MakeStream(SoundImpl& sound, std::unique_ptr<Decoder> decoder, const Crea
     // The window is made on the first play: a scene loads many streams (its
     // music, its ambiences) and plays few.
     sound.window.capacity = capacity;
+    if ((sound.mode & (kModeOpenMemory | kModeOpenMemoryPoint)) != 0 &&
+        (sound.type == kTypeOggVorbis || sound.type == kTypeMPEG))
+    {
+        sound.unplayedStream = decoder->ReleaseSource();
+        if (sound.unplayedStream)
+            return kResultOK;
+    }
     sound.decoder = std::move(decoder);
     return kResultOK;
 }
@@ -402,6 +409,14 @@ Result DecodePendingSample(SoundImpl& sound)
 
 Result ReserveStreamWindow(SoundImpl& sound)
 {
+    if (sound.unplayedStream)
+    {
+        // The same decoder as at the load, over the same bytes.
+        Result result = kResultOK;
+        sound.decoder = DecoderFor(sound.type, std::move(sound.unplayedStream), sound.mode, 0, 0, nullptr, result);
+        if (!sound.decoder)
+            return result != kResultOK ? result : kResultUnsupportedFormat;
+    }
     StreamWindow& window = sound.window;
     if (!sound.IsStream() || window.frames.Data() != nullptr)
         return kResultOK;
