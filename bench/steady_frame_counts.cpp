@@ -18,7 +18,11 @@
 // and --draws-at-most=N fail the run when the refreshes counted make more
 // (the checks the tests run); --heap-refreshes=N counts the heap calls of N
 // refreshes;
-// --settle=N counts from refresh N instead of the scene's own;
+// --settle=N counts from refresh N instead of the scene's own; --steady
+// counts only refreshes clear of a level load or asset unload (and the 60
+// after one); --heap-window=FROM:TO:N holds the engine's calls of refreshes
+// FROM to TO to N of their own; --scenario=PATH rides another of the game's
+// scenarios (its screenshots left out);
 // --draw-windows=N counts the draws of N ten-refresh windows one after
 // another from the GL calls' own, and --draws-at-most holds the busiest
 // (with VELTO_GL_TALLY each window's draws are printed).
@@ -71,6 +75,10 @@ int g_DrawWindows = 1;
 bool g_SteadyOnly = false;
 constexpr int kSettleAfterLoad = 60;
 std::vector<bool> g_SteadyRefreshes;
+// --heap-window=FROM:TO:N: the counted calls of refreshes FROM to TO (a ride
+// within the whole game's screens) held to N of their own.
+int g_WindowFrom = -1, g_WindowTo = -1;
+long g_WindowLimit = -1, g_WindowCalls = 0;
 constexpr int kStackDepth = 24;
 constexpr int kStackRoom = 65536;
 // The refresh being run, for the stacks' refreshes.
@@ -184,8 +192,12 @@ long RunHeapRefreshes(int count, bool& ok, long& requested)
         g_SteadyRefreshes.push_back(steady);
         if (!steady)
             continue;
+        const long engineCalls =
+            heapcalls::g_HeapCalls.load() - callsBefore - (g_ScriptRequestedCalls - requestedBefore);
         counted += heapcalls::g_HeapCalls.load() - callsBefore;
         requested += g_ScriptRequestedCalls - requestedBefore;
+        if (g_Refresh >= g_WindowFrom && g_Refresh < g_WindowTo)
+            g_WindowCalls += engineCalls;
     }
     return counted;
 }
@@ -260,6 +272,14 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         g_SteadyOnly = g_SteadyOnly || std::strcmp(argv[i], "--steady") == 0;
+        int from = 0, to = 0;
+        long limit = 0;
+        if (std::strncmp(argv[i], "--heap-window=", 14) == 0 && std::sscanf(argv[i] + 14, "%d:%d:%ld", &from, &to, &limit) == 3)
+        {
+            g_WindowFrom = from;
+            g_WindowTo = to;
+            g_WindowLimit = limit;
+        }
 #ifdef STEADY_FRAME_SCENARIO
         if (std::strncmp(argv[i], "--scenario=", 11) == 0)
             g_ScenarioPath = argv[i] + 11;
@@ -379,9 +399,13 @@ int main(int argc, char** argv)
                         "of %d windows of %d, from refresh %d on)\n",
                         STEADY_FRAME_SCENE, static_cast<double>(busiestDraws) / kCountedRefreshes, g_DrawWindows,
                         kCountedRefreshes, busiest);
+        if (g_WindowLimit >= 0)
+            std::printf("engine heap calls from refresh %d to %d: %ld\n", g_WindowFrom, g_WindowTo, g_WindowCalls);
         if (callers)
             PrintStacks();
         ok = ok && WithinLimit("engine heap calls", heapCalls, heapLimit, static_cast<int>(steadyRefreshes));
+        ok = ok && WithinLimit("engine heap calls of the window", g_WindowCalls, g_WindowLimit,
+                               g_WindowTo - g_WindowFrom);
         ok = ok && WithinLimit("GL calls", glCalls, glLimit);
         ok = ok && WithinLimit("draws", busiestDraws, drawLimit);
     }
