@@ -1244,8 +1244,9 @@ private:
             if (clip.m_Stream != 2)
                 continue;
             clip.m_StreamedResource.offset = streamed.size();
-            clip.m_StreamedResource.size = clip.m_AudioData.size();
-            streamed.insert(streamed.end(), clip.m_AudioData.begin(), clip.m_AudioData.end());
+            // A clip read from a built file holds its bytes mapped where they lie there.
+            clip.m_StreamedResource.size = clip.GetAudioByteCount();
+            streamed.insert(streamed.end(), clip.GetAudioBytes(), clip.GetAudioBytes() + clip.GetAudioByteCount());
             // The reader expects every piece on a 4-byte boundary, as the other images are.
             streamed.resize((streamed.size() + 3) & ~size_t(3), 0);
             clip.m_WriteToStreamedResource = true;

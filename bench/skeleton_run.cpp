@@ -25,6 +25,16 @@
 //     GL objects cost, informative. The median of three runs of each; the
 //     floors drawing only a cleared surface and only starting the runtime
 //     and the display are printed beside it, informative.
+//   - The game's memory: the peak resident memory of the player on the
+//     game's title frame and on the whole game's scenario to the end of the
+//     race's ride, each against the floor replaying that run's GL work (its
+//     textures, buffers, programs and draws on an empty domain and the same
+//     display), less the replay's own buffers; goal at most 16 MB each. The
+//     median of three runs of each.
+//   - Every peak is split by mapping (the program's code and statics, the
+//     compiled images, the assemblies, the runtime, the driver's libraries,
+//     the heap and anonymous memory), the player's beside the floor's, by
+//     the memory split loaded into both (bench/MemorySplit.cpp).
 //   - Leaks per frame: the memory overview of every allocator at the end of
 //     a 1,000-step, a 10,000-step and a 20,000-step run; an allocator whose
 //     use grew by more than 4 KB over both stretches (what the pools hold at
@@ -196,14 +206,18 @@ bool ReadFloorReplay(const std::string& output, FloorReplay& replay)
     return true;
 }
 
-/// One skeleton run with the GL recorder, as the memory runs start the player; empty when it failed.
-std::string RecordSkeletonRun(Scratch& scratch)
+/// One run of the program with the GL recorder into the scratch folder's
+/// NAME.glrec; empty when it failed.
+std::string RecordRun(Scratch& scratch, const char* name, const std::vector<std::string>& arguments,
+                      std::vector<std::string> environment)
 {
-    const std::string recording = scratch.Folder() + "/skeleton-run.glrec";
-    std::vector<std::string> environment = ShellTests::PreloadEnvironment(VELTO_GL_RECORDER);
+    const std::string recording = scratch.Folder() + "/" + name + ".glrec";
+    const std::vector<std::string> preload = ShellTests::PreloadEnvironment(VELTO_GL_RECORDER);
+    environment.insert(environment.end(), preload.begin(), preload.end());
     environment.push_back("VELTO_GL_RECORD=" + recording);
-    const RunResult run = RunPlayer(scratch, {"-frames", "100000"}, environment);
-    if (!Report(run, "recorded skeleton run"))
+    environment.push_back(scratch.Sandbox());
+    const RunResult run = RunProgram(arguments, environment);
+    if (!Report(run, name))
         return std::string();
     if (run.output.find("GL recorder:") != std::string::npos)
     {
@@ -211,6 +225,13 @@ std::string RecordSkeletonRun(Scratch& scratch)
         return std::string();
     }
     return recording;
+}
+
+/// One skeleton run with the GL recorder, as the memory runs start the player; empty when it failed.
+std::string RecordSkeletonRun(Scratch& scratch)
+{
+    return RecordRun(scratch, "skeleton-run",
+                     {VELTO_PLAYER, "-headless", "-datafolder", VELTO_DATA_DIR, "-frames", "100000"}, {});
 }
 
 bool MeasureStartUp(Scratch& scratch, const std::string& recording)
@@ -264,29 +285,103 @@ bool MeasureGameTitle(Scratch& scratch)
     return true;
 }
 
+/// What a run's resident memory was made of at its highest, in MB, as the
+/// memory split (bench/MemorySplit.cpp, preloaded) printed it at the exit.
+struct MemorySplit
+{
+    static constexpr int kKinds = 7;
+    static constexpr const char* kNames[kKinds] = {"program",  "compiled images", "assemblies", "runtime",
+                                                   "driver",   "heap",            "other"};
+    double resident = 0.0;
+    double kinds[kKinds] = {};
+};
+
+/// Reads the split's line; false when the run printed none.
+bool ReadMemorySplit(const std::string& output, MemorySplit& split)
+{
+    const size_t at = output.find("memory split at peak: resident ");
+    if (at == std::string::npos)
+        return false;
+    long kib[MemorySplit::kKinds + 1] = {};
+    if (std::sscanf(output.c_str() + at,
+                    "memory split at peak: resident %ld KB, program %ld KB, compiled images %ld KB, assemblies %ld "
+                    "KB, runtime %ld KB, driver %ld KB, heap %ld KB, other %ld KB",
+                    &kib[0], &kib[1], &kib[2], &kib[3], &kib[4], &kib[5], &kib[6], &kib[7]) != MemorySplit::kKinds + 1)
+        return false;
+    split.resident = kib[0] / 1024.0;
+    for (int kind = 0; kind < MemorySplit::kKinds; ++kind)
+        split.kinds[kind] = kib[kind + 1] / 1024.0;
+    return true;
+}
+
+/// Peak resident memory of three runs of a program: the median in MB, the
+/// split of the run whose peak was the median, and the last run's output.
+struct PeakRuns
+{
+    double medianMiB = -1.0;
+    MemorySplit split;
+    std::string lastOutput;
+    bool Valid() const { return medianMiB >= 0.0; }
+};
+
+/// Three runs of a program with the memory split preloaded; an invalid
+/// result (said) when a run failed or printed no split.
+PeakRuns MedianPeak(const std::vector<std::string>& arguments, Scratch& scratch, const char* what,
+                    std::vector<std::string> environment = {})
+{
+    std::vector<std::string> preload = ShellTests::PreloadEnvironment(VELTO_MEMORY_SPLIT);
+    environment.insert(environment.end(), preload.begin(), preload.end());
+    std::vector<std::pair<double, MemorySplit>> runs;
+    PeakRuns result;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        std::vector<std::string> runEnvironment = environment;
+        runEnvironment.push_back(scratch.Sandbox());
+        const RunResult run = RunProgram(arguments, runEnvironment);
+        MemorySplit split;
+        if (!Report(run, what))
+            return PeakRuns();
+        if (!ReadMemorySplit(run.output, split))
+        {
+            std::printf("%s: no memory split at the exit\n%s\n", what, run.output.c_str());
+            return PeakRuns();
+        }
+        runs.emplace_back(run.peakResidentKiB / 1024.0, split);
+        result.lastOutput = run.output;
+    }
+    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    result.medianMiB = runs[runs.size() / 2].first;
+    result.split = runs[runs.size() / 2].second;
+    return result;
+}
+
+/// The split of the player's peak against the floor's, class by class.
+void PrintSplit(const char* workload, const MemorySplit& player, const MemorySplit& floor)
+{
+    std::printf("%s: resident at the peak by mapping, player / floor / difference (MB):", workload);
+    for (int kind = 0; kind < MemorySplit::kKinds; ++kind)
+        std::printf("%s %s %.1f / %.1f / %+.1f", kind == 0 ? "" : ";", MemorySplit::kNames[kind], player.kinds[kind],
+                    floor.kinds[kind], player.kinds[kind] - floor.kinds[kind]);
+    std::printf("; all %.1f / %.1f / %+.1f\n", player.resident, floor.resident, player.resident - floor.resident);
+}
+
 /// Three runs of a program: the median peak resident memory in MB (negative when a run failed) and the last output.
 double MedianPeakMiB(const std::vector<std::string>& arguments, Scratch& scratch, const char* what,
                      std::string* lastOutput = nullptr)
 {
-    std::vector<double> peaks;
-    for (int i = 0; i < kRuns; ++i)
-    {
-        const RunResult run = RunProgram(arguments, {scratch.Sandbox()});
-        if (!Report(run, what))
-            return -1.0;
-        peaks.push_back(run.peakResidentKiB / 1024.0);
-        if (lastOutput != nullptr)
-            *lastOutput = run.output;
-    }
-    return MedianOf(peaks);
+    PeakRuns runs = MedianPeak(arguments, scratch, what);
+    if (lastOutput != nullptr)
+        *lastOutput = std::move(runs.lastOutput);
+    return runs.medianMiB;
 }
 
 bool MeasurePeakMemory(Scratch& scratch, const std::string& recording)
 {
     // The demo quits by itself: the whole skeleton, start-up to exit.
-    const double playerMiB =
-        MedianPeakMiB({VELTO_PLAYER, "-headless", "-datafolder", VELTO_DATA_DIR, "-frames", "100000"}, scratch,
-                      "skeleton run");
+    const PeakRuns playerRuns =
+        MedianPeak({VELTO_PLAYER, "-headless", "-datafolder", VELTO_DATA_DIR, "-frames", "100000"}, scratch,
+                   "skeleton run");
+    const double playerMiB = playerRuns.medianMiB;
     // The overview is printed when a frame limit ends the run: the same frames, the demo kept from quitting first.
     const RunResult overviewRun = RunPlayer(scratch, {"-frames", "120", "-memoryoverview"},
                                             {"VELTO_DEMO_QUIT_AFTER=1000000"});
@@ -299,10 +394,11 @@ bool MeasurePeakMemory(Scratch& scratch, const std::string& recording)
     FloorReplay replay;
     if (playerMiB < 0.0 || replayFloorMiB < 0.0 || !ReadFloorReplay(replayOutput, replay))
         return false;
-    const double floorMiB =
-        MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-triangles", std::to_string(replay.triangles),
-                       std::to_string(replay.frames)},
-                      scratch, "floor program drawing the run's triangles");
+    const PeakRuns floorRuns =
+        MedianPeak({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-triangles", std::to_string(replay.triangles),
+                    std::to_string(replay.frames)},
+                   scratch, "floor program drawing the run's triangles");
+    const double floorMiB = floorRuns.medianMiB;
     const double startedMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR}, scratch, "floor program");
     const double surfaceFloorMiB =
         MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-frames"}, scratch, "floor program drawing frames");
@@ -329,11 +425,67 @@ bool MeasurePeakMemory(Scratch& scratch, const std::string& recording)
     std::printf("; the engine's GL objects %.1f MB; the rest (code, statics, libraries it maps, the scripting "
                 "heap) %.1f MB\n",
                 replayFloor - floorMiB, share - allocatorsMiB - (replayFloor - floorMiB));
+    PrintSplit("the demo", playerRuns.split, floorRuns.split);
     std::printf("the engine's share above the floor: %.1f MB (goal at most 16 MB)%s\n", share,
                 share <= 16.0 ? "" : "  ** OVER THE GOAL **");
     std::printf("ratio skeleton_engine_memory_over_goal: %.3f (goal 1: the share over 16 MB)\n", share / 16.0);
     std::printf("ratio skeleton_peak_rss_over_floor: %.3f (informative)\n", Ratio(playerMiB, floorMiB));
     return true;
+}
+
+/// A run of the game measured against the floor doing its GL work.
+struct GameWorkload
+{
+    const char* name;
+    const char* what;
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+};
+
+/// The player's peak on the workload against the floor replaying the same
+/// run's GL work (the same textures, buffers, programs and draws on the
+/// same runtime, started with an empty domain, and EGL display), less the
+/// replay's own buffers; the difference is the engine's share (goal at most
+/// 16 MB), split by mapping.
+bool MeasureGameMemory(Scratch& scratch, const GameWorkload& workload)
+{
+    const std::string recording = RecordRun(scratch, workload.name, workload.arguments, workload.environment);
+    if (recording.empty())
+        return false;
+    const PeakRuns player = MedianPeak(workload.arguments, scratch, workload.name, workload.environment);
+    const PeakRuns floor =
+        MedianPeak({VELTO_FLOOR_PROGRAM, VELTO_GAME_DATA_DIR, "--replay", recording}, scratch, "floor replay");
+    FloorReplay replay;
+    if (!player.Valid() || !floor.Valid() || !ReadFloorReplay(floor.lastOutput, replay))
+        return false;
+    const double floorMiB = floor.medianMiB - replay.ownBufferMiB;
+    const double share = player.medianMiB - floorMiB;
+    std::printf("peak resident memory of %s, median of %d: player %.1f MB, floor replaying its %llu frames of GL work "
+                "%.1f MB (%.1f MB less its replay buffers of %.1f MB)\n",
+                workload.what, kRuns, player.medianMiB, replay.frames, floorMiB, floor.medianMiB, replay.ownBufferMiB);
+    PrintSplit(workload.what, player.split, floor.split);
+    std::printf("the engine's share above the floor on %s: %.1f MB (goal at most 16 MB)%s\n", workload.what, share,
+                share <= 16.0 ? "" : "  ** OVER THE GOAL **");
+    PrintRatio(std::string(workload.name) + "_engine_memory_over_goal", share, 16.0, "MB",
+               "at most 1: the engine's share above the floor over 16 MB");
+    std::error_code ignored;
+    std::filesystem::remove(recording, ignored);
+    return true;
+}
+
+bool MeasureGameMemory(Scratch& scratch)
+{
+    const GameWorkload title = {
+        "game_title", "the game's title frame",
+        {VELTO_PLAYER, "-batchmode", "-headless", "-datafolder", VELTO_GAME_DATA_DIR, "-frames", "1"}, {}};
+    // The whole game's scenario to the end of the race's ride on the phone its taps are placed for.
+    const GameWorkload race = {"game_race",
+                               "the race (title to the ride's end)",
+                               {VELTO_PLAYER, "-headless", "-datafolder", VELTO_GAME_DATA_DIR, "-seed", "1",
+                                "-scenario", VELTO_GAME_SCENARIO, "-frames", "2240"},
+                               {"VELTO_DEVICE_MODEL=iPhone4,1", "VELTO_SCREEN=480x320@1"}};
+    const bool titleMeasured = MeasureGameMemory(scratch, title);
+    return MeasureGameMemory(scratch, race) && titleMeasured;
 }
 
 bool CheckNoGrowthPerFrame(Scratch& scratch)
@@ -389,6 +541,7 @@ int main()
     bool ok = !recording.empty() && MeasureStartUp(scratch, recording);
     ok = MeasureGameTitle(scratch) && ok;
     ok = !recording.empty() && MeasurePeakMemory(scratch, recording) && ok;
+    ok = MeasureGameMemory(scratch) && ok;
     ok = CheckNoGrowthPerFrame(scratch) && ok;
     return ok ? 0 : 1;
 }

@@ -10,14 +10,19 @@
 // so are the driver's threads. The calls made for the objects the game's
 // scripts ask for (new GameObject, AddComponent, Instantiate) are counted
 // apart, not held to the limit. With VELTO_HEAP_CALLERS
-// set, the heap calls' distinct stacks are printed as offsets into the
+// set, the heap calls' distinct stacks are printed (with the refreshes they
+// came in, and whether a script asked for them) as offsets into the
 // program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
 // by name and the hand-written program's by kind; with VELTO_GL_TRACE, each
 // counted call with its arguments, in order. --heap-at-most=N, --gl-at-most=N
 // and --draws-at-most=N fail the run when the refreshes counted make more
 // (the checks the tests run); --heap-refreshes=N counts the heap calls of N
 // refreshes;
-// --settle=N counts from refresh N instead of the scene's own;
+// --settle=N counts from refresh N instead of the scene's own; --steady
+// counts only refreshes clear of a level load or asset unload (and the 60
+// after one); --heap-window=FROM:TO:N holds the engine's calls of refreshes
+// FROM to TO to N of their own; --scenario=PATH rides another of the game's
+// scenarios (its screenshots left out);
 // --draw-windows=N counts the draws of N ten-refresh windows one after
 // another from the GL calls' own, and --draws-at-most holds the busiest
 // (with VELTO_GL_TALLY each window's draws are printed).
@@ -65,13 +70,27 @@ constexpr int kCountedRefreshes = 10;
 int g_HeapRefreshes = STEADY_FRAME_HEAP_REFRESHES;
 // Ten-refresh windows whose draws are counted, the first the GL calls' own.
 int g_DrawWindows = 1;
-constexpr int kStackDepth = 14;
-constexpr int kStackRoom = 2048;
+// With --steady, only the refreshes with no level load or asset unload under
+// way in them or the kSettleAfterLoad before count: a screen's or a ride's
+// frames, not its load and the start of its objects.
+bool g_SteadyOnly = false;
+constexpr int kSettleAfterLoad = 60;
+std::vector<bool> g_SteadyRefreshes;
+// --heap-window=FROM:TO:N: the counted calls of refreshes FROM to TO (a ride
+// within the whole game's screens) held to N of their own.
+int g_WindowFrom = -1, g_WindowTo = -1;
+long g_WindowLimit = -1, g_WindowCalls = 0;
+constexpr int kStackDepth = 24;
+constexpr int kStackRoom = 65536;
+// The refresh being run, for the stacks' refreshes.
+int g_Refresh = 0;
 
 struct Stack
 {
     void* frames[kStackDepth];
     int depth;
+    int refresh;
+    bool requested;
 };
 Stack g_Stacks[kStackRoom];
 int g_StackCount = 0;
@@ -80,25 +99,53 @@ int g_StackCount = 0;
 // for; the rest are the engine's own.
 long g_ScriptRequestedCalls = 0;
 bool g_RecordStacks = false;
+// Whether this refresh may be counted (with --steady, none near a load): only
+// those stacks are kept.
+bool g_RecordThisRefresh = true;
 
 void OnCountedCall(void*)
 {
-    if (scriptobjects::InScriptRequest())
+    const bool requested = scriptobjects::InScriptRequest();
+    if (requested)
         ++g_ScriptRequestedCalls;
-    if (!g_RecordStacks || g_StackCount >= kStackRoom)
+    if (!g_RecordStacks || !g_RecordThisRefresh || g_StackCount >= kStackRoom)
         return;
     Stack& stack = g_Stacks[g_StackCount++];
     stack.depth = backtrace(stack.frames, kStackDepth);
+    stack.refresh = g_Refresh;
+    stack.requested = requested;
+}
+
+bool IsCountedRefresh(int refresh)
+{
+    const size_t index = static_cast<size_t>(refresh - g_SettleRefreshes);
+    return !g_SteadyOnly || (index < g_SteadyRefreshes.size() && g_SteadyRefreshes[index]);
 }
 
 void PrintStacks()
 {
-    std::map<std::vector<void*>, int> distinct;
-    for (int i = 0; i < g_StackCount; ++i)
-        ++distinct[std::vector<void*>(g_Stacks[i].frames + 2, g_Stacks[i].frames + g_Stacks[i].depth)];
-    for (const auto& [frames, count] : distinct)
+    struct Seen
     {
-        std::printf("heap calls %d:", count);
+        int count = 0, first = 0, last = 0;
+    };
+    std::map<std::vector<void*>, Seen> distinct;
+    for (int i = 0; i < g_StackCount; ++i)
+    {
+        if (!IsCountedRefresh(g_Stacks[i].refresh))
+            continue;
+        std::vector<void*> frames(g_Stacks[i].frames + 2, g_Stacks[i].frames + g_Stacks[i].depth);
+        // The scripts' requests apart: a null frame first.
+        if (g_Stacks[i].requested)
+            frames.insert(frames.begin(), nullptr);
+        Seen& seen = distinct[frames];
+        if (seen.count++ == 0)
+            seen.first = g_Stacks[i].refresh;
+        seen.last = g_Stacks[i].refresh;
+    }
+    for (const auto& [frames, seen] : distinct)
+    {
+        std::printf("heap calls %d (refreshes %d-%d%s):", seen.count, seen.first, seen.last,
+                    frames.front() == nullptr ? ", asked for by a script" : "");
         for (void* frame : frames)
             if (heapcalls::FromProgramCode(frame))
                 std::printf(" 0x%lx", static_cast<unsigned long>(static_cast<char*>(frame) - &__executable_start));
@@ -119,25 +166,62 @@ long LimitArgument(int argc, char** argv, const char* name)
 bool RunRefreshes(int count)
 {
     bool ok = true;
-    for (int i = 0; ok && i < count; ++i)
+    for (int i = 0; ok && i < count; ++i, ++g_Refresh)
         ok = RunRefreshesUntilPresent();
     return ok;
 }
 
+/// The heap's refreshes, each marked steady or not; answers the engine's heap
+/// calls in the counted ones, less the scripts' requests.
+long RunHeapRefreshes(int count, bool& ok, long& requested)
+{
+    long counted = 0;
+    requested = 0;
+    int sinceLoad = g_SteadyOnly ? 0 : kSettleAfterLoad;
+    g_SteadyRefreshes.reserve(static_cast<size_t>(count));
+    ok = true;
+    for (int i = 0; ok && i < count; ++i, ++g_Refresh)
+    {
+        const long callsBefore = heapcalls::g_HeapCalls.load();
+        const long requestedBefore = g_ScriptRequestedCalls;
+        bool loading = g_SteadyOnly && GetPreloadManager().IsLoadingOrQueued();
+        g_RecordThisRefresh = !loading && sinceLoad >= kSettleAfterLoad;
+        ok = RunRefreshesUntilPresent();
+        loading = loading || (g_SteadyOnly && GetPreloadManager().IsLoadingOrQueued());
+        sinceLoad = loading ? 0 : sinceLoad + 1;
+        const bool steady = sinceLoad > kSettleAfterLoad;
+        g_SteadyRefreshes.push_back(steady);
+        if (!steady)
+            continue;
+        const long engineCalls =
+            heapcalls::g_HeapCalls.load() - callsBefore - (g_ScriptRequestedCalls - requestedBefore);
+        counted += heapcalls::g_HeapCalls.load() - callsBefore;
+        requested += g_ScriptRequestedCalls - requestedBefore;
+        if (g_Refresh >= g_WindowFrom && g_Refresh < g_WindowTo)
+            g_WindowCalls += engineCalls;
+    }
+    return counted;
+}
+
 #ifdef STEADY_FRAME_SCENARIO
+// The taps to the counted refreshes; --scenario=PATH another scenario of the game's.
+const char* g_ScenarioPath = STEADY_FRAME_SCENARIO;
+
 /// The scenario's events up to the counted refreshes on the main run loop,
 /// but its activation: the shell activates the application itself.
 bool StartScenario(std::optional<HostScenario::ScenarioDriver>& driver)
 {
     HostScenario::Scenario scenario;
     std::string error;
-    if (!HostScenario::LoadScenario(STEADY_FRAME_SCENARIO, scenario, error))
+    if (!HostScenario::LoadScenario(g_ScenarioPath, scenario, error))
     {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
+    // The screenshots are a check's, not the game's work.
     std::erase_if(scenario.events, [](const HostScenario::ScenarioEvent& event) {
         return event.kind == HostScenario::ScenarioEventKind::Activate ||
+               event.kind == HostScenario::ScenarioEventKind::Screenshot ||
                event.refresh > static_cast<uint64_t>(g_SettleRefreshes + g_HeapRefreshes +
                                                      (1 + g_DrawWindows) * kCountedRefreshes);
     });
@@ -186,6 +270,22 @@ int main(int argc, char** argv)
         g_HeapRefreshes = static_cast<int>(refreshes);
     if (const long windows = LimitArgument(argc, argv, "--draw-windows"); windows > 0)
         g_DrawWindows = static_cast<int>(windows);
+    for (int i = 1; i < argc; ++i)
+    {
+        g_SteadyOnly = g_SteadyOnly || std::strcmp(argv[i], "--steady") == 0;
+        int from = 0, to = 0;
+        long limit = 0;
+        if (std::strncmp(argv[i], "--heap-window=", 14) == 0 && std::sscanf(argv[i] + 14, "%d:%d:%ld", &from, &to, &limit) == 3)
+        {
+            g_WindowFrom = from;
+            g_WindowTo = to;
+            g_WindowLimit = limit;
+        }
+#ifdef STEADY_FRAME_SCENARIO
+        if (std::strncmp(argv[i], "--scenario=", 11) == 0)
+            g_ScenarioPath = argv[i] + 11;
+#endif
+    }
     BenchTemporaryFolder sandbox(STEADY_FRAME_SANDBOX);
     setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
 #ifdef STEADY_FRAME_SCENARIO
@@ -219,9 +319,12 @@ int main(int argc, char** argv)
             g_RecordStacks = true;
         }
         heapcalls::g_OnCountedCall = &OnCountedCall;
-        const long allHeapCalls = heapcalls::ProgramCallsDuring([&] { ok = RunRefreshes(g_HeapRefreshes); });
+        long allHeapCalls = 0, requestedCalls = 0;
+        heapcalls::ProgramCallsDuring([&] { allHeapCalls = RunHeapRefreshes(g_HeapRefreshes, ok, requestedCalls); });
         heapcalls::g_OnCountedCall = nullptr;
+        g_ScriptRequestedCalls = requestedCalls;
         const long heapCalls = allHeapCalls - g_ScriptRequestedCalls;
+        const long steadyRefreshes = std::count(g_SteadyRefreshes.begin(), g_SteadyRefreshes.end(), true);
         // Apart from the heap's count: the tally by name takes from the heap.
         const bool tally = std::getenv("VELTO_GL_TALLY") != nullptr;
         GLCallCounter::SetTallying(true);
@@ -234,6 +337,7 @@ int main(int argc, char** argv)
         {
             const uint64_t frameStart = GLCallCounter::GetCount();
             ok = RunRefreshesUntilPresent();
+            ++g_Refresh;
             const GLMinimalProgram::FrameCalls minimal = GLMinimalProgram::EndFrame();
             if (refresh == 0)
                 continue;
@@ -267,14 +371,15 @@ int main(int argc, char** argv)
         }
 
         std::printf("ratio engine_heap_calls_a_steady_frame/%s: %.2f (goal 0; C heap calls from the engine's code on "
-                    "the main thread, a refresh, mean of %d from refresh %d; %ld in all, less the %ld made for "
+                    "the main thread, a refresh, mean of %ld from refresh %d%s; %ld in all, less the %ld made for "
                     "objects the scripts asked for)\n",
-                    STEADY_FRAME_SCENE, static_cast<double>(heapCalls) / g_HeapRefreshes, g_HeapRefreshes,
-                    g_SettleRefreshes, allHeapCalls, g_ScriptRequestedCalls);
+                    STEADY_FRAME_SCENE, static_cast<double>(heapCalls) / std::max(steadyRefreshes, 1L),
+                    steadyRefreshes, g_SettleRefreshes, g_SteadyOnly ? " on, those with no load near" : "",
+                    allHeapCalls, g_ScriptRequestedCalls);
         std::printf("ratio script_requested_heap_calls_a_steady_frame/%s: %.2f (informative: C heap calls made for "
-                    "the objects, components and clones the scripts asked for, a refresh, mean of %d)\n",
-                    STEADY_FRAME_SCENE, static_cast<double>(g_ScriptRequestedCalls) / g_HeapRefreshes,
-                    g_HeapRefreshes);
+                    "the objects, components and clones the scripts asked for, a refresh, mean of %ld)\n",
+                    STEADY_FRAME_SCENE, static_cast<double>(g_ScriptRequestedCalls) / std::max(steadyRefreshes, 1L),
+                    steadyRefreshes);
         std::printf("ratio gl_calls_a_steady_frame/%s: %.1f (informative: GL calls a refresh, mean of %d, of the "
                     "entry points the draw paths use)\n",
                     STEADY_FRAME_SCENE, static_cast<double>(glCalls) / kCountedRefreshes, kCountedRefreshes);
@@ -299,9 +404,13 @@ int main(int argc, char** argv)
                         "of %d windows of %d, from refresh %d on)\n",
                         STEADY_FRAME_SCENE, static_cast<double>(busiestDraws) / kCountedRefreshes, g_DrawWindows,
                         kCountedRefreshes, busiest);
+        if (g_WindowLimit >= 0)
+            std::printf("engine heap calls from refresh %d to %d: %ld\n", g_WindowFrom, g_WindowTo, g_WindowCalls);
         if (callers)
             PrintStacks();
-        ok = ok && WithinLimit("engine heap calls", heapCalls, heapLimit, g_HeapRefreshes);
+        ok = ok && WithinLimit("engine heap calls", heapCalls, heapLimit, static_cast<int>(steadyRefreshes));
+        ok = ok && WithinLimit("engine heap calls of the window", g_WindowCalls, g_WindowLimit,
+                               g_WindowTo - g_WindowFrom);
         ok = ok && WithinLimit("GL calls", glCalls, glLimit);
         ok = ok && WithinLimit("draws", busiestDraws, drawLimit);
     }

@@ -60,6 +60,11 @@ public:
 
     // A stream: its decoder and the window the mixer reads.
     std::unique_ptr<Decoder> decoder;
+    /// A stream of Ogg Vorbis or MPEG bytes in memory, not played yet: its
+    /// bytes, opened again on the first play, so that until then it holds no
+    /// decoder's state (a Vorbis decoder's tables and buffers are some
+    /// hundreds of KB, and a scene loads every music it may play).
+    std::unique_ptr<DataSource> unplayedStream;
     StreamWindow window;
     /// Channels playing this stream (a stream plays on one channel at a time).
     uint32_t streamChannel = 0;
@@ -69,7 +74,7 @@ public:
     // holds no decoder's state.
     std::unique_ptr<DataSource> undecoded;
 
-    bool IsStream() const { return decoder != nullptr; }
+    bool IsStream() const { return decoder != nullptr || unplayedStream != nullptr; }
     int BytesPerSample() const { return bits / 8; }
 };
 

@@ -16,7 +16,12 @@ namespace AudioKit
 namespace
 {
 constexpr uint64_t kMaxSampleBytes = 0x7fffffffull;
-constexpr size_t kMinStreamWindowFrames = 65536;
+// A stream's window holds 16 of the mixer's blocks: the mixer asks for the
+// frames its next block reads and waits for them, so the window need only
+// hold one block at the highest step a voice takes in practice (pitch 3 of a
+// 48 kHz clip on an 11 kHz output is 13 frames a frame). It was 65,536
+// frames whatever the block (512 KB a stereo stream at 1,024-frame blocks).
+constexpr size_t kStreamWindowBlocks = 16;
 constexpr unsigned kMaxUserReadBytes = 16384;
 
 std::string Utf16ToUtf8(const uint16_t* text)
@@ -175,19 +180,27 @@ Result DecodeWhole(SoundImpl& sound, Decoder& decoder)
     return kResultOK;
 }
 
-Result MakeStream(SoundImpl& sound, std::unique_ptr<Decoder> decoder, const CreateSoundInfo* info)
+Result MakeStream(SoundImpl& sound, std::unique_ptr<Decoder> decoder, const CreateSoundInfo* info,
+                  unsigned blockFrames)
 {
     sound.channels = decoder->Channels();
     sound.frequency = decoder->Frequency();
     sound.lengthFrames = decoder->LengthFrames();
     sound.format = decoder->NativeFormat();
     sound.bits = BytesOf(sound.format) * 8;
-    size_t capacity = kMinStreamWindowFrames;
+    size_t capacity = static_cast<size_t>(blockFrames) * kStreamWindowBlocks;
     if (info != nullptr && info->decodeBufferSize > capacity)
         capacity = info->decodeBufferSize;
     // The window is made on the first play: a scene loads many streams (its
     // music, its ambiences) and plays few.
     sound.window.capacity = capacity;
+    if ((sound.mode & (kModeOpenMemory | kModeOpenMemoryPoint)) != 0 &&
+        (sound.type == kTypeOggVorbis || sound.type == kTypeMPEG))
+    {
+        sound.unplayedStream = decoder->ReleaseSource();
+        if (sound.unplayedStream)
+            return kResultOK;
+    }
     sound.decoder = std::move(decoder);
     return kResultOK;
 }
@@ -288,7 +301,7 @@ Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, u
         if (bytes > kMaxSampleBytes)
             return kResultMemory;
         if (stream)
-            return MakeStream(sound, std::move(decoder), info);
+            return MakeStream(sound, std::move(decoder), info, system.blockFrames);
         // A user sample is read whole now, in pieces the reader can take.
         const int sampleBytes = BytesOf(info->format);
         const size_t frameBytes = static_cast<size_t>(sampleBytes) * info->channels;
@@ -366,7 +379,7 @@ Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, u
     if (!decoder)
         return result;
     if (stream && !IsTracker(type))
-        return MakeStream(sound, std::move(decoder), info);
+        return MakeStream(sound, std::move(decoder), info, system.blockFrames);
     sound.mode = (mode & ~kModeCreateStream) | kModeCreateSample;
     if ((mode & kModeDecodeOnFirstPlay) != 0 && (type == kTypeOggVorbis || type == kTypeMPEG))
     {
@@ -396,6 +409,14 @@ Result DecodePendingSample(SoundImpl& sound)
 
 Result ReserveStreamWindow(SoundImpl& sound)
 {
+    if (sound.unplayedStream)
+    {
+        // The same decoder as at the load, over the same bytes.
+        Result result = kResultOK;
+        sound.decoder = DecoderFor(sound.type, std::move(sound.unplayedStream), sound.mode, 0, 0, nullptr, result);
+        if (!sound.decoder)
+            return result != kResultOK ? result : kResultUnsupportedFormat;
+    }
     StreamWindow& window = sound.window;
     if (!sound.IsStream() || window.frames.Data() != nullptr)
         return kResultOK;

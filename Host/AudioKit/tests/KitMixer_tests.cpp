@@ -395,6 +395,9 @@ TEST(AudioKitMixer, EachVoiceAddsToTheMixTheBlockItsChannelGives)
         {VoiceKind::Pcm16Sample, 1, 0.8, "a 16-bit sample at a pitch"},
         {VoiceKind::Stream, 1, 1.0, "a stream at its own rate"},
         {VoiceKind::Stream, 1, 1.5, "a stream at a pitch"},
+        // Pitch 3 of a 48 kHz clip on an 11 kHz output: a block reads 13 of
+        // its own lengths, which the stream's window must hold.
+        {VoiceKind::Stream, 1, 13.0, "a stream at the highest step in use"},
         {VoiceKind::Unit, 2, 1.0, "an effect unit on a channel"},
     };
     constexpr unsigned kBlock = 512;

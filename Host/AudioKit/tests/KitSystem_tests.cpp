@@ -173,7 +173,8 @@ TEST(AudioKitSystem, AStreamTakesItsWindowOnItsFirstPlayAndKeepsItForTheNext)
 {
     ASSERT_EQ(MemoryInitialize(&CountedAllocate, &CountedReallocate, &CountedFree), kResultOK);
     constexpr size_t kLastBlockBytes = 4096 * 2 * sizeof(float);
-    constexpr size_t kWindowBytes = 65536 * 2 * sizeof(float);
+    // The window: 16 of the system's 512-frame blocks of stereo frames.
+    constexpr size_t kWindowBytes = 16 * 512 * 2 * sizeof(float);
     TestSystem system(44100, 512, 4);
     const size_t before = HeldBytes();
     Sound* stream = MakeSound(system.Get(), AudioKitTests::MakeWav16(std::vector<int16_t>(2 * 44100, 1000), 44100, 2),

@@ -201,6 +201,12 @@ int Sample(char** argv, bool stream, bool onFirstPlay = false)
     }
     else
     {
+        // An unplayed stream of bytes in memory holds no decoder.
+        if (impl.decoder != nullptr)
+        {
+            std::fprintf(stderr, "the stream's decoder was made before its first play\n");
+            return 1;
+        }
         // What the mixer reads: the stream's window, made as a first play
         // makes it and filled by the stream thread.
         if (ReserveStreamWindow(impl) != kResultOK)

@@ -105,14 +105,33 @@ Coroutine::~Coroutine()
     Unlink();
 }
 
+namespace
+{
+// A record lives until its managed handle is collected, so a ride's
+// coroutines pile up between collections (78 over a whole race): the first
+// coroutine takes blocks for this many at once.
+constexpr size_t kKeptCoroutines = 256;
+
+auto& KeptCoroutineBlocks()
+{
+    return KeptBlocksOf<Coroutine, kKeptCoroutines>();
+}
+} // namespace
+
 void* Coroutine::operator new(size_t size)
 {
-    return KeptBlocksOf<Coroutine>().Allocate(size);
+    static bool reserved = false;
+    if (!reserved)
+    {
+        reserved = true;
+        KeptCoroutineBlocks().Reserve(kKeptCoroutines);
+    }
+    return KeptCoroutineBlocks().Allocate(size);
 }
 
 void Coroutine::operator delete(void* storage, size_t size)
 {
-    KeptBlocksOf<Coroutine>().Free(storage, size);
+    KeptCoroutineBlocks().Free(storage, size);
 }
 
 Coroutine* Coroutine::Create(MonoBehaviour& behaviour, MonoObject* enumerator, ScriptingMethod* method)

@@ -26,8 +26,8 @@ public:
     Coroutine() = default;
     ~Coroutine();
 
-    // Records come from a free list of finished ones (main thread): a
-    // coroutine started every few frames takes no new memory.
+    // Records come from a free list of finished ones, filled for many at the
+    // first (main thread): a coroutine started every few frames takes no new memory.
     static void* operator new(size_t size);
     static void operator delete(void* storage, size_t size);
 

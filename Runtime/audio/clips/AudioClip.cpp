@@ -135,13 +135,13 @@ AudioKit::Sound* AudioClip::CreateKitSound()
         info.fileOffset = static_cast<unsigned>(m_StreamedResource.offset);
         return manager->CreateSound(m_StreamedResource.path.c_str(), info, mode);
     }
-    if (m_AudioData.empty())
+    if (GetAudioByteCount() == 0)
         return nullptr;
     // The sound reads the clip's bytes in place (a stream or an undecoded
     // sample for its whole life), so they are not held twice; they change
     // only after the sound is released.
-    info.length = static_cast<unsigned>(m_AudioData.size());
-    AudioKit::Sound* sound = manager->CreateSound(m_AudioData.data(), info, mode);
+    info.length = static_cast<unsigned>(GetAudioByteCount());
+    AudioKit::Sound* sound = manager->CreateSound(GetAudioBytes(), info, mode);
     if (sound == nullptr)
         ErrorStringObject(std::string("The audio clip ") + GetName() + " could not be loaded: " +
                               manager->GetLastErrorText(),
@@ -297,8 +297,19 @@ bool AudioClip::CreateFromMemory(const UInt8* bytes, size_t size, bool threeD, b
     m_Type = type;
     m_Format = format;
     ReleaseSound();
+    m_MappedAudioData.Close();
     m_AudioData.assign(bytes, bytes + size);
     return LoadSound();
+}
+
+const UInt8* AudioClip::GetAudioBytes() const
+{
+    return m_MappedAudioData.Data() != nullptr ? m_MappedAudioData.Data() : m_AudioData.data();
+}
+
+size_t AudioClip::GetAudioByteCount() const
+{
+    return m_MappedAudioData.Data() != nullptr ? m_MappedAudioData.Size() : m_AudioData.size();
 }
 
 void AudioClip::Set3D(bool threeD)

@@ -1,5 +1,6 @@
 #pragma once
-// The sound asset: the encoded (or raw) bytes of a clip as built, or where
+// The sound asset: the encoded (or raw) bytes of a clip as built (a large
+// clip's mapped where they lie in its file rather than copied), or where
 // they lie in the file's streamed-resource companion, made into a kit sound
 // of the right mode; the kit channels sources play; and the conversion
 // between the sound's sample format and floats for GetData and SetData.
@@ -9,14 +10,17 @@
 #include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/core/utilities/BaseTypes.h"
+#include "Runtime/core/utilities/MappedFile.h"
 #include "Runtime/objects/model/NamedObject.h"
 #include "Runtime/objects/serialize/ResourceImage.h"
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class AudioSource;
+class BinaryReadTransfer;
 struct ScriptingMethod;
 class WebClipBytes;
 class WWW;
@@ -83,6 +87,14 @@ class AudioClip : public NamedObject
     bool m_UseHardware = false;
     int m_Stream = 0;
     dynamic_array<UInt8> m_AudioData;
+    /// The bytes where they lie in the clip's file, in place of m_AudioData,
+    /// for a clip read from a file on disk with at least kBytesMappedInPlace:
+    /// only the pages the sound reads are resident, and none is a copy.
+    MappedFile m_MappedAudioData;
+    static constexpr size_t kBytesMappedInPlace = 64 * 1024;
+    /// The clip's encoded (or raw) bytes, wherever they are held.
+    const UInt8* GetAudioBytes() const;
+    size_t GetAudioByteCount() const;
 
     /// Where the bytes lie when they stream from the companion file.
     StreamedResourceInfo m_StreamedResource;
@@ -151,8 +163,27 @@ void AudioClip::Transfer(TransferFunction& transfer)
         return;
     // A sound reads the bytes in place: it goes before they are replaced.
     if constexpr (TransferFunction::IsReading())
+    {
         if (m_Sound != nullptr)
             ReleaseSound();
+        m_MappedAudioData.Close();
+        if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+            if (transfer.MapByteArrayInPlace(m_MappedAudioData, kBytesMappedInPlace))
+            {
+                m_AudioData.clear();
+                transfer.Align();
+                return;
+            }
+    }
+    else if (TransferFunction::IsWriting() && m_MappedAudioData.Data() != nullptr)
+    {
+        // Written out (a copy of the clip): the mapped bytes, which the sound may be reading, stay.
+        dynamic_array<UInt8> bytes(kMemTempAlloc);
+        bytes.assign(m_MappedAudioData.Data(), m_MappedAudioData.Data() + m_MappedAudioData.Size());
+        transfer.Transfer(bytes, "m_AudioData");
+        transfer.Align();
+        return;
+    }
     transfer.Transfer(m_AudioData, "m_AudioData");
     transfer.Align();
 }

@@ -24,6 +24,14 @@ public:
         return m_Blocks[--m_Count];
     }
 
+    /// Blocks made now for as many records at once, within the capacity: a
+    /// scene that keeps up to that many alive takes no memory mid-frame.
+    void Reserve(size_t count)
+    {
+        while (kKeeps && m_Count < count && m_Count < kCapacity)
+            m_Blocks[m_Count++] = ::operator new(kBlockSize);
+    }
+
     /// Keeps the block while there is room; null is ignored.
     void Free(void* block, size_t size)
     {

@@ -209,22 +209,40 @@ MappedFile::~MappedFile()
 
 bool MappedFile::Open(const std::string& path, std::string& error)
 {
+    return OpenRange(path, 0, kWholeFile, error);
+}
+
+bool MappedFile::OpenRange(const std::string& path, size_t offset, size_t count, std::string& error)
+{
     Close();
     int64_t size = 0;
     const int descriptor = OpenRegularFile(path, size, error);
     if (descriptor < 0)
         return false;
-    bool ok = size == 0;
-    if (size > 0)
+    const size_t fileSize = static_cast<size_t>(size);
+    if (count == kWholeFile && offset <= fileSize)
+        count = fileSize - offset;
+    bool ok = offset <= fileSize && count <= fileSize - offset;
+    if (!ok)
+        error = FormatString("bytes %zu to %zu lie past its end (%zu bytes)", offset, offset + count, fileSize);
+    else if (count > 0)
     {
-        void* mapped = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+        // The mapping starts at the page holding the first byte.
+        const size_t pageStart = offset - offset % static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const size_t length = offset - pageStart + count;
+        void* mapped =
+            mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, static_cast<off_t>(pageStart));
         if (mapped == MAP_FAILED)
+        {
             error = std::strerror(errno);
+            ok = false;
+        }
         else
         {
-            m_Data = static_cast<uint8_t*>(mapped);
-            m_Size = static_cast<size_t>(size);
-            ok = true;
+            m_Mapping = static_cast<uint8_t*>(mapped);
+            m_MappingSize = length;
+            m_Data = m_Mapping + (offset - pageStart);
+            m_Size = count;
         }
     }
     // The mapping holds the file; the descriptor is not needed for it.
@@ -235,20 +253,21 @@ bool MappedFile::Open(const std::string& path, std::string& error)
 void MappedFile::DropReadPages()
 {
     // The mapping is private and never written, so its pages are the file's.
-    if (m_Data != nullptr)
-        madvise(m_Data, m_Size, MADV_DONTNEED);
+    if (m_Mapping != nullptr)
+        madvise(m_Mapping, m_MappingSize, MADV_DONTNEED);
 }
 
 void MappedFile::Close()
 {
-    if (m_Data != nullptr)
-        munmap(m_Data, m_Size);
-    m_Data = nullptr;
-    m_Size = 0;
+    if (m_Mapping != nullptr)
+        munmap(m_Mapping, m_MappingSize);
+    KeepForTheProcess();
 }
 
 void MappedFile::KeepForTheProcess()
 {
+    m_Mapping = nullptr;
+    m_MappingSize = 0;
     m_Data = nullptr;
     m_Size = 0;
 }

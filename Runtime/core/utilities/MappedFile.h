@@ -21,6 +21,11 @@ public:
     /// in error and nothing reported, when it is missing, not a regular file
     /// or cannot be mapped; an empty file maps to no bytes.
     bool Open(const std::string& path, std::string& error);
+    /// Maps count bytes of the file from offset (the rest of the file for
+    /// kWholeFile): Data() is the byte at offset. False, with the reason in
+    /// error, also when the bytes lie past the file's end.
+    bool OpenRange(const std::string& path, size_t offset, size_t count, std::string& error);
+    static constexpr size_t kWholeFile = ~size_t(0);
     /// Null when empty; valid until the mapping is closed or dropped.
     const uint8_t* Data() const { return m_Data; }
     size_t Size() const { return m_Size; }
@@ -35,6 +40,9 @@ public:
     void KeepForTheProcess();
 
 private:
+    /// The mapping from the page that holds the first byte.
+    uint8_t* m_Mapping = nullptr;
+    size_t m_MappingSize = 0;
     uint8_t* m_Data = nullptr;
     size_t m_Size = 0;
 };

@@ -171,21 +171,25 @@ DataBufferPoolGLES30& DataBufferPoolGLES30::Get()
     return *pool;
 }
 
+DataBufferGLES30* DataBufferPoolGLES30::TakeFreeBuffer(int size, int usage)
+{
+    if (usage < 0 || usage >= kDataBufferUsageCount)
+        return nullptr;
+    std::multimap<int, DataBufferGLES30*>& free = m_Free[usage];
+    auto found = free.lower_bound(size);
+    if (found == free.end() || found->first >= 2 * size)
+        return nullptr;
+    DataBufferGLES30* buffer = found->second;
+    // The buffer keeps its entry: a steady frame's release and acquire allocate nothing.
+    buffer->GetPoolEntry() = free.extract(found);
+    ++m_Hits;
+    return buffer;
+}
+
 DataBufferGLES30* DataBufferPoolGLES30::AcquireBuffer(int size, int usage)
 {
-    if (usage >= 0 && usage < kDataBufferUsageCount)
-    {
-        std::multimap<int, DataBufferGLES30*>& free = m_Free[usage];
-        auto found = free.lower_bound(size);
-        if (found != free.end() && found->first < 2 * size)
-        {
-            DataBufferGLES30* buffer = found->second;
-            // The buffer keeps its entry: a steady frame's release and acquire allocate nothing.
-            buffer->GetPoolEntry() = free.extract(found);
-            ++m_Hits;
-            return buffer;
-        }
-    }
+    if (DataBufferGLES30* buffer = TakeFreeBuffer(size, usage))
+        return buffer;
     ++m_Misses;
     return new DataBufferGLES30(*this, size, usage);
 }

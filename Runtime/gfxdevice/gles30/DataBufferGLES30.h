@@ -90,6 +90,8 @@ public:
     /// A buffer of at least size bytes and below twice size: a free one of
     /// the kind, else a new one.
     DataBufferGLES30* AcquireBuffer(int size, int usage);
+    /// A free buffer as AcquireBuffer takes it, or null (counted as no miss): nothing is made.
+    DataBufferGLES30* TakeFreeBuffer(int size, int usage);
     void ReleaseBuffer(DataBufferGLES30* buffer);
     /// Once per device frame: pending buffers out of flight become free, and
     /// every tenth frame free buffers unused for long are deleted.

@@ -98,14 +98,30 @@ bool GLES3VBO::KeepsLayoutOf(const VertexBufferData& data) const
     return true;
 }
 
+void GLES3VBO::TakeRing(unsigned stream, int size)
+{
+    if (m_StreamModes[stream] != kStreamModeDynamic)
+        return;
+    Stream& s = m_StreamBuffers[stream];
+    for (DataBufferGLES30*& buffer : s.buffers)
+        if (buffer == nullptr)
+            buffer = Pool().AcquireBuffer(size, StreamKind(stream));
+}
+
 DataBufferGLES30* GLES3VBO::WritableStreamBuffer(unsigned stream, int size)
 {
     Stream& s = m_StreamBuffers[stream];
     if (s.buffers[s.ring] != nullptr && s.buffers[s.ring]->IsInFlight())
     {
-        s.ring = (s.ring + 1) % kRingSize;
-        if (s.buffers[s.ring] == nullptr)
-            s.buffers[s.ring] = Pool().AcquireBuffer(size, StreamKind(stream));
+        // A dynamic stream's ring was taken with its layout; another's grows
+        // only by a free buffer of the pool, as a new one would take the heap
+        // mid-frame. Without one the current buffer is written on with new
+        // storage (the driver's orphaning: no stall).
+        const int next = (s.ring + 1) % kRingSize;
+        if (s.buffers[next] == nullptr)
+            s.buffers[next] = Pool().TakeFreeBuffer(size, StreamKind(stream));
+        if (s.buffers[next] != nullptr)
+            s.ring = next;
     }
     return s.buffers[s.ring];
 }
@@ -131,7 +147,7 @@ void GLES3VBO::RewriteVertexData(const VertexBufferData& data)
             std::memcpy(stream.copy.data(), data.buffer + source.offset, given);
         // Storage of the size already there is written in place, not made anew.
         DataBufferGLES30* buffer = WritableStreamBuffer(s, static_cast<int>(size));
-        if (buffer->IsAllocated() && buffer->GetSize() == static_cast<int>(size))
+        if (buffer->IsAllocated() && buffer->GetSize() == static_cast<int>(size) && !buffer->IsInFlight())
             buffer->Upload(0, static_cast<int>(size), stream.copy.data());
         else
             buffer->Allocate(static_cast<int>(size), stream.copy.data());
@@ -174,6 +190,7 @@ void GLES3VBO::UploadVertexData(const VertexBufferData& data)
             buffer->Reserve(static_cast<int>(size));
         stream.buffers[0] = buffer;
         stream.holdsCopy = hasBytes;
+        TakeRing(s, static_cast<int>(size));
     }
     std::copy(std::begin(data.channels), std::end(data.channels), std::begin(m_Channels));
 }
@@ -379,6 +396,7 @@ void GLES3VBO::RestoreBuffers()
         stream.buffers[0] = Pool().AcquireBuffer(size, StreamKind(s));
         stream.buffers[0]->Allocate(size, stream.copy.data());
         stream.holdsCopy = true;
+        TakeRing(s, size);
     }
     // The vertex arrays died with the context too.
     for (CachedVertexArray& entry : m_VertexArrays)

@@ -80,7 +80,10 @@ private:
     void ReleaseStreams();
     /// The data has the vertex count, streams and channels the buffers hold now.
     bool KeepsLayoutOf(const VertexBufferData& data) const;
-    /// The stream's current buffer, or the next of its ring when a recent draw may still read the current one.
+    /// A dynamic stream's whole ring from the pool, with its layout: its rewrites take nothing mid-frame.
+    void TakeRing(unsigned stream, int size);
+    /// The stream's current buffer, or the next of its ring when a recent draw may still read the current one
+    /// and the ring holds or the pool has a free one; else the current one, which a write then gives new storage.
     DataBufferGLES30* WritableStreamBuffer(unsigned stream, int size);
     /// The copies and buffers written anew in the same layout.
     void RewriteVertexData(const VertexBufferData& data);

@@ -292,6 +292,40 @@ TEST_P(GLES3Buffers, VerticesUploadedAgainInTheSameLayoutKeepTheirVertexArrays)
     m_Device->DeleteVBO(vbo);
 }
 
+// A stream rewritten while a draw may still read it, four times in one frame
+// and once after each of three frames: a dynamic stream moves round the
+// ring it took with its layout, another moves only to a free buffer of the
+// pool and else is written on with new storage; neither makes a buffer, and
+// every draw shows the colour just written.
+TEST_P(GLES3Buffers, StreamsRewrittenWhileDrawnMakeNoBuffer)
+{
+    const uint8_t colors[4][4] = {{0, 0, 255, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+    for (int mode : {kStreamModeDynamic, kStreamModeWritePersist})
+    {
+        const uint8_t red[4] = {255, 0, 0, 255};
+        GLES3VBO* vbo = MakeMesh(red, mode);
+        const uint64_t made = DataBufferPoolGLES30::Get().GetMisses();
+        std::vector<int> expected = {255, 0, 0};
+        for (bool framePerWrite : {false, true})
+        {
+            for (const auto& color : colors)
+            {
+                EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
+                          expected)
+                    << "mode " << mode;
+                vbo->UploadVertexData(MeshData(color));
+                expected = {color[0], color[1], color[2]};
+                if (framePerWrite)
+                    m_Device->EndFrame();
+            }
+        }
+        EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }), expected)
+            << "mode " << mode;
+        EXPECT_EQ(DataBufferPoolGLES30::Get().GetMisses(), made) << "mode " << mode;
+        m_Device->DeleteVBO(vbo);
+    }
+}
+
 // A script setting a mesh's vertices and triangles every frame, mostly the
 // same: what the buffers hold already is not sent again, so a buffer just
 // drawn does not move on; what a mapping wrote is not what the copy holds,

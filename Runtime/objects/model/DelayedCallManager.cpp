@@ -50,11 +50,8 @@ int InstanceIDOf(const Object* object)
     return object ? object->GetInstanceID() : 0;
 }
 
-struct PendingCleanup
-{
-    DelayedCallManager::CleanupUserData* cleanup;
-    void* userData;
-};
+// Cleanups one cancel gathers without growing its room: a coroutine's and a few more.
+constexpr size_t kSpareCleanups = 16;
 } // namespace
 
 void* AllocateDelayedCallBlock(size_t size, size_t count)
@@ -88,6 +85,7 @@ void DeallocateDelayedCallBlock(void* block, size_t size, size_t count)
 DelayedCallManager::DelayedCallManager(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode), m_NextIterator(m_CallObjects.end()), m_TimeStamp(0)
 {
+    m_SpareCleanups.reserve(kSpareCleanups);
 }
 
 DelayedCallManager::~DelayedCallManager()
@@ -121,11 +119,14 @@ DelayedCallManager::iterator DelayedCallManager::Remove(iterator it)
 }
 
 // Erases first and runs the cleanups afterwards: a cleanup may cancel or
-// schedule calls itself, which must not meet a walk in progress.
+// schedule calls itself, which must not meet a walk in progress. The kept
+// room is taken for the cancel and given back after (a cancel inside a
+// cleanup finds none and makes its own).
 template <class Match>
 void DelayedCallManager::CancelMatching(Match match)
 {
-    std::vector<PendingCleanup> cleanups;
+    std::vector<PendingCleanup> cleanups = std::move(m_SpareCleanups);
+    cleanups.clear();
     for (iterator it = m_CallObjects.begin(); it != m_CallObjects.end();)
     {
         if (!match(*it))
@@ -139,6 +140,9 @@ void DelayedCallManager::CancelMatching(Match match)
     }
     for (const PendingCleanup& pending : cleanups)
         pending.cleanup(pending.userData);
+    cleanups.clear();
+    if (cleanups.capacity() > m_SpareCleanups.capacity())
+        m_SpareCleanups = std::move(cleanups);
 }
 
 void DelayedCallManager::CancelScheduledCalls(Object* target, DelayedCall* call, ShouldCancelCall* compare,

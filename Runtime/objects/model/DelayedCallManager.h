@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <functional>
 #include <set>
+#include <vector>
 
 /// Pass bits of a delayed call's mode.
 enum DelayedCallMode
@@ -134,9 +135,18 @@ private:
     template <class Match>
     void CancelMatching(Match match);
 
+    struct PendingCleanup
+    {
+        CleanupUserData* cleanup;
+        void* userData;
+    };
+
     Container m_CallObjects;
     iterator m_NextIterator;
     int m_TimeStamp;
+    /// A cancel's cleanups, gathered in room kept from one cancel to the next
+    /// (a script stopping its coroutines each frame takes no memory).
+    std::vector<PendingCleanup> m_SpareCleanups;
 };
 
 /// The manager in its global slot; null before it is loaded.

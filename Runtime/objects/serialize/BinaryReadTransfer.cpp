@@ -1,5 +1,7 @@
 #include "Runtime/objects/serialize/BinaryReadTransfer.h"
 
+#include "Runtime/core/utilities/MappedFile.h"
+
 #include "Runtime/objects/model/PPtr.h"
 
 SInt32 BinaryReadTransfer::ReadCount(size_t minimumSize)
@@ -86,6 +88,30 @@ const unsigned char* BinaryReadTransfer::ReadResourceImageRange(size_t elementSi
     m_ResourceImageMode = false;
     m_Cache.ClearActiveResourceImage();
     return bytes;
+}
+
+bool BinaryReadTransfer::MapByteArrayInPlace(MappedFile& into, size_t minimumBytes)
+{
+    into.Close();
+    const CacheReaderBase* source = m_Cache.GetCacher();
+    if (source == nullptr || source->GetFilePath() == nullptr || m_Cache.GetActiveResourceImage() != nullptr ||
+        m_Cache.GetBytesLeft() < sizeof(SInt32))
+        return false;
+    const size_t start = m_Cache.GetPosition();
+    SInt32 count = 0;
+    TransferBasicData(count);
+    const size_t bytesAt = start + sizeof(SInt32);
+    std::string error;
+    // An array too small to be worth a mapping, or one the object cannot hold, reads as usual.
+    if (count < 0 || static_cast<size_t>(count) < std::max<size_t>(minimumBytes, 1) ||
+        static_cast<size_t>(count) > m_Cache.GetBytesLeft() ||
+        !into.OpenRange(*source->GetFilePath(), bytesAt, static_cast<size_t>(count), error))
+    {
+        m_Cache.SetPosition(start);
+        return false;
+    }
+    m_Cache.SetPosition(bytesAt + static_cast<size_t>(count));
+    return true;
 }
 
 bool BinaryReadTransfer::ReadStreamedResourceInfo(StreamedResourceInfo& info)

@@ -15,6 +15,8 @@
 #include <string>
 #include <type_traits>
 
+class MappedFile;
+
 class BinaryReadTransfer : public NamelessTransferBase<BinaryReadTransfer>
 {
 public:
@@ -67,6 +69,11 @@ public:
     /// With an active resource image: reads size and offset and describes where
     /// the data lies (true); otherwise reads nothing (false).
     bool ReadStreamedResourceInfo(StreamedResourceInfo& info);
+    /// The next array of bytes mapped where it lies in the file (true, the
+    /// cursor past it, not aligned) when the source is a file on disk and the
+    /// array holds at least minimumBytes; otherwise nothing is read (false)
+    /// and the array is read as usual.
+    bool MapByteArrayInPlace(MappedFile& into, size_t minimumBytes);
 
 private:
     /// Reads a count and checks that count elements of at least minimumSize bytes

@@ -25,6 +25,9 @@ public:
     virtual size_t GetFileLength() const = 0;
     /// The data when it is one piece of memory; reports and gives null otherwise.
     virtual unsigned char* GetAddressOfMemory();
+    /// The regular file whose bytes the source serves at the same positions,
+    /// which a reader may map in place of a copy; null when there is none.
+    virtual const std::string* GetFilePath() const { return nullptr; }
 
     /// Copies [position, position + count) block by block through LockBlock, for
     /// headers and metadata read outside a cursor. Bytes the source lacks read as zero.

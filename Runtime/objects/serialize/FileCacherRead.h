@@ -26,6 +26,7 @@ public:
     size_t GetBlockSize() const override { return m_BlockSize; }
     std::string GetPathName() const override { return m_Path; }
     size_t GetFileLength() const override { return m_FileSize; }
+    const std::string* GetFilePath() const override { return m_FileSize > 0 ? &m_Path : nullptr; }
 
     /// Blocks one read-ahead call reads.
     static constexpr size_t kReadAheadBlocks = 32;

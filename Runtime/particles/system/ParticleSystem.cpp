@@ -156,6 +156,10 @@ void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode mode)
     m_ShapeModule.Awake(*this, *m_ReadOnlyState);
     if (mode == kDefaultAwakeFromLoad || !IsActive())
         return;
+    // Its load takes the room its particles need, not the first emission,
+    // which may come mid-race, on a job or on the main thread.
+    if (IsGameRunning())
+        ReserveParticleRoom();
     TakeTransformState();
     m_State->maxSize = 0.0f;
     m_State->invalidateProcedural = false;

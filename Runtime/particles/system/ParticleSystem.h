@@ -164,6 +164,10 @@ class ParticleSystem : public Component
     float GetTimeStep(float dt, bool fixedTimeStep, bool* grown = nullptr) const;
 
     static void Update0(ParticleSystem& system, float dt, bool fixedTimeStep, const Vector3f& physicsGravity);
+    /// The optional particle arrays the modules and the renderer read, on both sets.
+    void TakeParticleNeeds();
+    /// Room for the system's whole limit (up to a bound) in the particles' arrays.
+    void ReserveParticleRoom();
     /// The job's part: reads only what Update0 left in the state.
     static void Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt, bool fixedTimeStep,
                         bool useProcedural, int rayBudget);

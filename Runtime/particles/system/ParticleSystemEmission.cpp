@@ -14,6 +14,12 @@ namespace
 constexpr size_t kParticlesRoomAtOnce = 1024;
 } // namespace
 
+void ParticleSystem::ReserveParticleRoom()
+{
+    TakeParticleNeeds();
+    m_Particles.array_reserve(std::min(m_InitialModule.GetParticleLimit(), kParticlesRoomAtOnce));
+}
+
 size_t ParticleSystem::EmitFromModules(ParticleSystemEmissionState& emissionState, size_t& numContinuous,
                                        const Vector3f& emitterVelocity, float fromT, float toT, float dt) const
 {
@@ -68,9 +74,7 @@ void ParticleSystem::StartParticles(ParticleSystemParticles& particles, float t,
     const size_t target = std::min(m_InitialModule.GetParticleLimit(), fromIndex + amount);
     if (target <= fromIndex)
         return;
-    // The first growth takes room for the system's whole limit (up to
-    // kParticlesRoomAtOnce): an emitter reaching a new most later in a run
-    // then goes to the heap in no steady frame.
+    // The staging set, and a system whose limit grew, take their room at the first growth.
     particles.array_reserve(std::min(m_InitialModule.GetParticleLimit(), kParticlesRoomAtOnce));
     particles.array_resize(target);
     const Matrix4x4f& matrix = m_ReadOnlyState->moveWithTransform ? Matrix4x4f::identity : m_State->localToWorld;

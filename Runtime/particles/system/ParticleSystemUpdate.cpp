@@ -72,6 +72,27 @@ void ParticleSystem::TakeJobSnapshot(const Vector3f& physicsGravity)
     state.rendererLengthScale = renderer != nullptr ? renderer->GetLengthScale() : 0.0f;
 }
 
+void ParticleSystem::TakeParticleNeeds()
+{
+    ParticleSystemRenderer* renderer = GetRenderer();
+    if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderMesh)
+        renderer->SetUsesAxisOfRotationRec();
+    if (m_RotationModule->GetEnabled() || m_RotationBySpeedModule->GetEnabled())
+    {
+        m_Particles.SetUsesRotationalSpeed();
+        m_ParticlesStaging.SetUsesRotationalSpeed();
+    }
+    if (m_SubModule->GetEnabled())
+    {
+        const int births = m_SubModule->GetSubEmitterTypeCount(kSubEmitterBirth);
+        if (births > 0)
+        {
+            m_Particles.SetUsesEmitAccumulator(births);
+            m_ParticlesStaging.SetUsesEmitAccumulator(births);
+        }
+    }
+}
+
 void ParticleSystem::Update0(ParticleSystem& system, float dt, bool, const Vector3f& physicsGravity)
 {
     ParticleSystemState& state = *system.m_State;
@@ -84,24 +105,9 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool, const Vecto
                                     : (state.localToWorld.GetPosition() - oldPosition) / dt;
     }
     system.AddStagingBuffer();
-    ParticleSystemRenderer* renderer = system.GetRenderer();
-    if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderMesh)
-        renderer->SetUsesAxisOfRotationRec();
-    if (system.m_RotationModule->GetEnabled() || system.m_RotationBySpeedModule->GetEnabled())
-    {
-        system.m_Particles.SetUsesRotationalSpeed();
-        system.m_ParticlesStaging.SetUsesRotationalSpeed();
-    }
+    system.TakeParticleNeeds();
     if (system.m_SubModule->GetEnabled())
-    {
-        const int births = system.m_SubModule->GetSubEmitterTypeCount(kSubEmitterBirth);
-        if (births > 0)
-        {
-            system.m_Particles.SetUsesEmitAccumulator(births);
-            system.m_ParticlesStaging.SetUsesEmitAccumulator(births);
-        }
         system.CacheSubEmitters(state.playing, dt);
-    }
     system.TakeJobSnapshot(physicsGravity);
     if (system.m_CollisionModule->GetEnabled())
         system.m_CollisionModule->BeforeUpdate(*system.m_ReadOnlyState, state);

@@ -2,6 +2,7 @@
 #include "Runtime/renderers/mesh/MeshTransfer.h"
 
 #include "Runtime/core/memory/IDFreeList.h"
+#include "Runtime/core/memory/ScriptObjectRequest.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
@@ -51,7 +52,8 @@ void CopyIndices(UInt8* destination, const void* indices, UInt32 count, bool six
 } // namespace
 
 Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_IndexBuffer(kMemVertexData), m_SubMeshes(1)
+    : NamedObject(label, mode), m_IndexBuffer(kMemVertexData), m_SubMeshes(1),
+      m_MadeForScript(scriptobjects::InScriptRequest())
 {
 }
 

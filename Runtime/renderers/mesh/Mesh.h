@@ -274,6 +274,9 @@ private:
     bool m_Dynamic = false;
     bool m_VBOTag = false;
     bool m_ColorsInDeviceOrder = false;
+    /// Made for a script's request (new Mesh, a clone): its first upload, the
+    /// device buffer of the object the script asked for, counts with the request.
+    bool m_MadeForScript = false;
 };
 
 /// The owner's own copy of a shared mesh, made on first use: a copy of a

@@ -3,6 +3,7 @@
 
 #include "Runtime/renderers/mesh/Mesh.h"
 
+#include "Runtime/core/memory/ScriptObjectRequest.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/buffers/VBO.h"
 
@@ -51,6 +52,7 @@ const UInt16* Mesh::GetIndexBufferData(int& indexCount, UInt32& topologyMask) co
 
 void Mesh::UploadToVBO(UInt32 wantedChannels)
 {
+    scriptobjects::RequestScope request(m_VBO == nullptr && m_MadeForScript);
     if (m_IndexBuffer.empty())
     {
         if (m_VBO != nullptr)

@@ -120,6 +120,7 @@ void VertexData::AllocateBlock()
 {
     Deallocate();
     m_Data = static_cast<UInt8*>(VELTO_MALLOC_ALIGNED(kMemVertexData, m_DataSize + kVertexDataPadding, kVertexDataAlign));
+    m_Capacity = m_DataSize;
 }
 
 bool VertexData::Resize(UInt32 vertexCount, UInt32 channelMask, const VertexStreamsLayout& streams,
@@ -152,12 +153,16 @@ bool VertexData::Resize(UInt32 vertexCount, UInt32 channelMask, const VertexStre
                             std::equal(m_Streams, m_Streams + kMaxVertexStreams, oldStreams);
     if (oldData != nullptr && sameLayout)
     {
+        if (m_DataSize <= m_Capacity)
+            return true;
         m_Data = static_cast<UInt8*>(
             VELTO_REALLOC_ALIGNED(kMemVertexData, oldData, m_DataSize + kVertexDataPadding, kVertexDataAlign));
+        m_Capacity = m_DataSize;
         return true;
     }
 
     m_Data = static_cast<UInt8*>(VELTO_MALLOC_ALIGNED(kMemVertexData, m_DataSize + kVertexDataPadding, kVertexDataAlign));
+    m_Capacity = m_DataSize;
     if (oldData != nullptr)
     {
         CopyVertexChannels(std::min(oldCount, vertexCount), oldMask & m_CurrentChannels, oldStreams, oldChannels,
@@ -221,6 +226,7 @@ void VertexData::Swap(VertexData& other)
     std::swap(m_CurrentChannels, other.m_CurrentChannels);
     std::swap(m_VertexCount, other.m_VertexCount);
     std::swap(m_DataSize, other.m_DataSize);
+    std::swap(m_Capacity, other.m_Capacity);
 }
 
 void VertexData::Deallocate()
@@ -228,6 +234,7 @@ void VertexData::Deallocate()
     if (m_Data != nullptr)
         VELTO_FREE(kMemVertexData, m_Data);
     m_Data = nullptr;
+    m_Capacity = 0;
 }
 
 bool VertexData::RebuildReadLayout(bool streamsRead)

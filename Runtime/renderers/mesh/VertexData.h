@@ -200,6 +200,10 @@ private:
     UInt32 m_CurrentChannels = 0;
     UInt32 m_VertexCount = 0;
     UInt32 m_DataSize = 0;
+    /// Bytes the block has room for: a layout kept while the vertices shrink
+    /// and grow again (a script clearing its mesh and refilling it each frame)
+    /// stays in its block.
+    UInt32 m_Capacity = 0;
 };
 
 /// Converts or copies the channels of the mask between two layouts; a format

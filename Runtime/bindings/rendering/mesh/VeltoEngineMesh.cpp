@@ -12,6 +12,7 @@
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
 #include "Runtime/core/math/BoneInfluence.h"
+#include "Runtime/core/memory/ScriptObjectRequest.h"
 #include "Runtime/core/math/ColorRGBAf.h"
 #include "Runtime/core/math/Vector2f.h"
 #include "Runtime/core/math/Vector4f.h"
@@ -169,6 +170,7 @@ void Mesh_set_colors32(ScriptingRaise& raise, MonoObject* self, MonoArray* value
 
 void Mesh_Internal_Create(ScriptingRaise&, MonoObject* wrapper)
 {
+    scriptobjects::RequestScope request;
     Mesh* mesh = ProduceObject<Mesh>();
     if (mesh == nullptr)
         return;

@@ -171,6 +171,37 @@ TEST_F(FileUtilitiesTest, AMappedFileHoldsTheFilesBytesAndRefusesWhatIsNoFile)
     EXPECT_EQ(m_Log.Count(), 0u) << "the caller reports";
 }
 
+TEST_F(FileUtilitiesTest, AMappedRangeHoldsThoseBytesOfTheFile)
+{
+    // Past a page, so the range starts inside the mapping's first page.
+    std::string text(5000, '.');
+    text += "0123456789";
+    testsupport::WriteText(m_Temp / "paged", text);
+    const struct
+    {
+        size_t offset;
+        size_t count;
+        const char* bytes; // null: refused
+    } cases[] = {
+        {5003, 4, "3456"},
+        {5004, MappedFile::kWholeFile, "456789"},
+        {5010, 0, ""},
+        {0, 3, "..."},
+        {5008, 5, nullptr},
+        {5011, 0, nullptr},
+    };
+    MappedFile mapped;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.offset) + " + " + std::to_string(c.count));
+        std::string error;
+        EXPECT_EQ(mapped.OpenRange(m_Temp / "paged", c.offset, c.count, error), c.bytes != nullptr) << error;
+        const std::string bytes(reinterpret_cast<const char*>(mapped.Data()), mapped.Size());
+        EXPECT_EQ(bytes, c.bytes != nullptr ? c.bytes : "");
+        EXPECT_EQ(error.empty(), c.bytes != nullptr) << error;
+    }
+}
+
 TEST_F(FileUtilitiesTest, InsideAFolderOnceLinksAndDotDotAreResolved)
 {
     MakeFolder("root");

@@ -4,6 +4,8 @@
 #include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 
 #include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/MappedFile.h"
+#include "Runtime/objects/serialize/FileCacherRead.h"
 #include "Runtime/objects/serialize/MemoryCacherReadBlocks.h"
 
 #include <gtest/gtest.h>
@@ -531,6 +533,63 @@ TEST(BinaryReadTransfer, StreamedResourceInfo)
     EXPECT_EQ(info.size, 100u);
     EXPECT_EQ(info.offset, 64u);
     EXPECT_EQ(info.path, "/data/level.resS");
+}
+
+TEST(BinaryReadTransfer, LargeByteArraysOfAFileAreMappedWhereTheyLie)
+{
+    ScratchFolder folder;
+    // The array starts inside a page and inside a block, behind another object's bytes.
+    constexpr size_t kLead = 5001;
+    const struct
+    {
+        const char* name;
+        size_t count;
+        size_t minimum;
+        bool fromFile;
+        bool mapped;
+    } cases[] = {
+        {"a large array of a file", 70001, 65536, true, true},
+        {"an array below the minimum", 1000, 65536, true, false},
+        {"an empty array", 0, 0, true, false},
+        {"an array of memory", 70001, 65536, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Bytes bytes(kLead, 0xEE);
+        const Bytes count = Int32(static_cast<SInt32>(c.count));
+        bytes.insert(bytes.end(), count.begin(), count.end());
+        Bytes expected;
+        for (size_t i = 0; i < c.count; ++i)
+            expected.push_back(static_cast<UInt8>(i * 7 + i / 251));
+        bytes.insert(bytes.end(), expected.begin(), expected.end());
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+        bytes.push_back(0x42); // the next field
+        const std::string path = folder.File("clip.assets");
+        ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), path));
+        FileCacherRead file(path, 7168, 8);
+        SplitSource memory(bytes, 7168);
+        CacheReaderBase& source = c.fromFile ? static_cast<CacheReaderBase&>(file) : memory.source;
+
+        LogCapture log;
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().InitRead(source, kLead, bytes.size() - kLead);
+        MappedFile mapped;
+        std::vector<UInt8> copied;
+        EXPECT_EQ(transfer.MapByteArrayInPlace(mapped, c.minimum), c.mapped);
+        if (!c.mapped)
+            transfer.Transfer(copied, "bytes");
+        transfer.Align();
+        UInt8 next = 0;
+        transfer.Transfer(next, "next");
+        EXPECT_EQ(next, 0x42);
+        EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+        const Bytes read = c.mapped ? Bytes(mapped.Data(), mapped.Data() + mapped.Size()) : copied;
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(mapped.Data() != nullptr, c.mapped);
+        EXPECT_EQ(log.Count(), 0u);
+    }
 }
 
 namespace

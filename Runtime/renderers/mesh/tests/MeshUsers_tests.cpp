@@ -150,3 +150,29 @@ TEST(MeshUsers, ASetterTellsItsUsersWithoutAHeapCall)
     mesh->RemoveObjectUser(second);
 }
 } // namespace
+
+// A script clearing its mesh and setting it again each frame, with as many
+// vertices or fewer: the vertices stay in the block they first took.
+TEST(MeshVertexBlock, AMeshClearedAndRefilledEachFrameTakesNoHeap)
+{
+    if (!heapcalls::kHooked)
+        GTEST_SKIP() << "the address sanitizer owns the heap functions";
+    meshtest::MeshPtr mesh(ProduceObject<Mesh>());
+    std::vector<Vector3f> vertices(8, Vector3f(1, 2, 3));
+    std::vector<Vector2f> uvs(8, Vector2f(0.5f, 0.25f));
+    const auto refill = [&](UInt32 count) {
+        mesh->Clear(true);
+        ASSERT_TRUE(mesh->SetVertices(vertices.data(), count));
+        ASSERT_TRUE(mesh->SetUV(0, uvs.data(), count));
+    };
+    refill(8);
+    const UInt8* block = mesh->GetVertexData().GetDataPtr();
+    const long calls = heapcalls::CallsDuring([&] {
+        for (UInt32 count : {8u, 4u, 8u, 6u})
+            refill(count);
+    });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(mesh->GetVertexCount(), 6u);
+    EXPECT_EQ(mesh->GetVertexData().GetDataPtr(), block);
+}
+
