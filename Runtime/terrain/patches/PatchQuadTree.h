@@ -136,6 +136,8 @@ private:
         return NodeAt(2 * node.x + (child & 1), 2 * node.z + (child >> 1), node.level - 1);
     }
     PatchNode* FindNodeAcrossBorders(int x, int z, int level, PatchQuadTree** tree);
+    /// Bit i set when the neighbour in direction i, here or across a border, is Hidden.
+    int HiddenNeighbors(const PatchNode& node);
     void Mark(PatchNode& node);
     /// Drawn, with its near bit and every descendant Hidden.
     void MakeDrawn(PatchNode& node) { MakeDrawn(node, SqrDistancePointAABB(m_CameraPosition, node.lodBounds)); }
