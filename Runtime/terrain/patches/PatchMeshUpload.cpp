@@ -50,7 +50,12 @@ void UpdatePatchMesh(VBO& buffer, PatchNode& node, const PatchQuadTree& tree)
     data.bufferSize = sizeof(vertices);
     data.vertexCount = kPatchVertexCount;
     buffer.UploadVertexData(data);
-    node.meshBounds = tree.GetHeightmap().GetPatchBounds(node.x, node.z, node.level);
+    const AABB bounds = tree.GetHeightmap().GetPatchBounds(node.x, node.z, node.level);
+    if (bounds != node.meshBounds)
+    {
+        node.meshBounds = bounds;
+        node.rendererSettings = 0; // its kept renderers' bounds are old
+    }
     node.vertexCount = kPatchVertexCount;
 }
 

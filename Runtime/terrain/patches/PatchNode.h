@@ -24,6 +24,8 @@ enum PatchNodeFlags : std::uint8_t
     kPatchNear = 1,
     kPatchVerticesDirty = 2,
     kPatchIndicesDirty = 4,
+    /// Its kept renderers were made for a near patch.
+    kPatchRenderersNear = 8,
 };
 
 struct PatchNode
@@ -44,6 +46,8 @@ struct PatchNode
     /// The renderers it queued while drawn, kept for the next frame that draws
     /// it the same way; chained through QuadTreeNodeRenderer::GetNextKept.
     QuadTreeNodeRenderer* renderers = nullptr;
+    /// The tree's render settings those renderers were made with; 0 when their bounds are old.
+    std::uint32_t rendererSettings = 0;
     int firstIndex = 0;
     int indexCount = 0;
     /// 1 (triangle strip) once indices are uploaded.

@@ -171,11 +171,26 @@ PatchNode* PatchQuadTree::FindNodeAcrossBorders(int x, int z, int level, PatchQu
 
 int PatchQuadTree::GetEdgeMask(const PatchNode& node) const
 {
+    return 15 & ~const_cast<PatchQuadTree*>(this)->HiddenNeighbors(node);
+}
+
+int PatchQuadTree::HiddenNeighbors(const PatchNode& node)
+{
+    const int side = PatchesPerSide(m_Levels, node.level);
+    if (node.x > 0 && node.z > 0 && node.x < side - 1 && node.z < side - 1)
+    {
+        // All four inside this tree, at fixed strides: four loads at once, no branches.
+        const PatchNode* p = &node;
+        return int(p[-1].state == PatchState::Hidden) << kPatchLeft |
+               int(p[1].state == PatchState::Hidden) << kPatchRight |
+               int(p[side].state == PatchState::Hidden) << kPatchTop |
+               int(p[-side].state == PatchState::Hidden) << kPatchBottom;
+    }
     int mask = 0;
     for (int direction = 0; direction < 4; ++direction)
     {
-        const PatchNode* neighbor = const_cast<PatchQuadTree*>(this)->GetNeighborNode(node, direction);
-        if (neighbor == nullptr || neighbor->state != PatchState::Hidden)
+        const PatchNode* neighbor = GetNeighborNode(node, direction);
+        if (neighbor != nullptr && neighbor->state == PatchState::Hidden)
             mask |= 1 << direction;
     }
     return mask;
@@ -204,10 +219,12 @@ void PatchQuadTree::EnforceNode(PatchNode& node)
             EnforceNode(Child(node, child));
         return;
     }
-    for (int direction = 0; direction < 4; ++direction)
+    // A split below only ever shows hidden nodes: a neighbour seen here as not
+    // hidden stays so, one seen hidden is looked at again in its turn.
+    for (int hidden = HiddenNeighbors(node); hidden != 0; hidden &= hidden - 1)
     {
         PatchQuadTree* owner = nullptr;
-        PatchNode* neighbor = GetNeighborNode(node, direction, &owner);
+        PatchNode* neighbor = GetNeighborNode(node, __builtin_ctz(unsigned(hidden)), &owner);
         if (neighbor == nullptr || neighbor->state != PatchState::Hidden || neighbor->level >= owner->m_Levels)
             continue;
         PatchNode* parent = owner->Parent(*neighbor);

@@ -136,6 +136,8 @@ private:
         return NodeAt(2 * node.x + (child & 1), 2 * node.z + (child >> 1), node.level - 1);
     }
     PatchNode* FindNodeAcrossBorders(int x, int z, int level, PatchQuadTree** tree);
+    /// Bit i set when the neighbour in direction i, here or across a border, is Hidden.
+    int HiddenNeighbors(const PatchNode& node);
     void Mark(PatchNode& node);
     /// Drawn, with its near bit and every descendant Hidden.
     void MakeDrawn(PatchNode& node) { MakeDrawn(node, SqrDistancePointAABB(m_CameraPosition, node.lodBounds)); }
@@ -149,7 +151,9 @@ private:
     void RenderNode(PatchNode& node);
     void EmitRenderers(PatchNode& node);
     /// The node's kept renderers are the ones it would queue now, and none is queued.
-    bool KeptRenderersMatch(const PatchNode& node, Material* const* materials, int count) const;
+    bool KeptRenderersMatch(const PatchNode& node, int count) const;
+    /// A new number for the render settings when they differ from the last Render's.
+    void NoteRenderSettings(const PatchMaterials& materials, int layer, bool castShadows);
     /// The node's kept renderers freed, or left to the list still holding them.
     void DropRenderers(PatchNode& node);
     /// A node no longer drawn: its buffer to the pool, its renderers dropped.
@@ -176,5 +180,12 @@ private:
     IntermediateRenderers* m_List = nullptr;
     int m_Layer = 0;
     bool m_CastShadows = true;
+    // The last Render's settings under their number, which kept renderers are checked against.
+    std::uint32_t m_RenderSettings = 1;
+    std::vector<Material*> m_LastPasses;
+    Material* m_LastBaseMap = nullptr;
+    int m_LastLayer = 0;
+    bool m_LastCastShadows = true;
+    int m_LastLightmapIndex = -1;
     const Heightmap& m_Heightmap;
 };

@@ -9,6 +9,7 @@
 #include "Runtime/terrain/heightmap/PatchLayout.h"
 #include "Runtime/terrain/patches/QuadTreeNodeRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 PatchQuadTree::~PatchQuadTree()
@@ -79,6 +80,7 @@ void PatchQuadTree::Render(const PatchMaterials& materials, IntermediateRenderer
     m_List = &list;
     m_Layer = layer;
     m_CastShadows = castShadows;
+    NoteRenderSettings(materials, layer, castShadows);
     if (!m_Nodes.empty())
         RenderNode(GetRoot());
     m_Materials = nullptr;
@@ -143,13 +145,30 @@ void PatchQuadTree::ReleaseSubtree(PatchNode& node)
     node.previousState = PatchState::Hidden;
 }
 
-bool PatchQuadTree::KeptRenderersMatch(const PatchNode& node, Material* const* materials, int count) const
+void PatchQuadTree::NoteRenderSettings(const PatchMaterials& materials, int layer, bool castShadows)
 {
+    const int count = materials.passCount > 0 ? materials.passCount : 0;
+    if (materials.baseMap == m_LastBaseMap && layer == m_LastLayer && castShadows == m_LastCastShadows &&
+        m_LightmapIndex == m_LastLightmapIndex && size_t(count) == m_LastPasses.size() &&
+        std::equal(m_LastPasses.begin(), m_LastPasses.end(), materials.passes))
+        return;
+    ++m_RenderSettings;
+    m_LastPasses.assign(materials.passes, materials.passes + count);
+    m_LastBaseMap = materials.baseMap;
+    m_LastLayer = layer;
+    m_LastCastShadows = castShadows;
+    m_LastLightmapIndex = m_LightmapIndex;
+}
+
+bool PatchQuadTree::KeptRenderersMatch(const PatchNode& node, int count) const
+{
+    const int near = node.flags & kPatchNear ? kPatchRenderersNear : 0;
+    if (node.rendererSettings != m_RenderSettings || (node.flags & kPatchRenderersNear) != near)
+        return false;
     const QuadTreeNodeRenderer* renderer = node.renderers;
     for (int i = 0; i < count; ++i, renderer = renderer->GetNextKept())
     {
-        if (renderer == nullptr || renderer->IsQueued() ||
-            !renderer->Matches(materials[i], m_Layer, m_CastShadows, m_LightmapIndex, node.meshBounds))
+        if (renderer == nullptr || renderer->IsQueued())
             return false;
     }
     return renderer == nullptr;
@@ -160,7 +179,7 @@ void PatchQuadTree::EmitRenderers(PatchNode& node)
     const bool near = (node.flags & kPatchNear) != 0;
     Material* const* materials = near ? m_Materials->passes : &m_Materials->baseMap;
     const int count = near ? m_Materials->passCount : 1;
-    if (KeptRenderersMatch(node, materials, count))
+    if (KeptRenderersMatch(node, count))
     {
         for (QuadTreeNodeRenderer* renderer = node.renderers; renderer != nullptr; renderer = renderer->GetNextKept())
             renderer->Requeue(*m_List);
@@ -185,4 +204,6 @@ void PatchQuadTree::EmitRenderers(PatchNode& node)
             node.renderers = renderer;
         last = renderer;
     }
+    node.rendererSettings = m_RenderSettings;
+    node.flags = std::uint8_t((node.flags & ~kPatchRenderersNear) | (near ? kPatchRenderersNear : 0));
 }

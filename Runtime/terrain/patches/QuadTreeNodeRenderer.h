@@ -39,12 +39,6 @@ public:
     bool IsQueued() const { return m_Queued; }
     /// Queued into the list again, with the layer it was made with.
     void Requeue(IntermediateRenderers& list);
-    /// Made by Create with these settings, for bounds equal to these.
-    bool Matches(PPtr<Material> material, int layer, bool castShadows, int lightmapIndex, const AABB& bounds) const
-    {
-        return GetMaterial(0) == material && m_QueuedLayer == layer && GetCastShadows() == castShadows &&
-               GetLightmapIndex() == lightmapIndex && GetTransformInfo().localAABB == bounds;
-    }
 
 private:
     void Destroy();
