@@ -1243,10 +1243,14 @@ class Content:
         self.collection_variants(FLAGS, [(member, FLAG_SIZE, self.art.painter(member, ART_DENSITY))
                                          for member, _ in members], density=ART_DENSITY)
         # Shelves of SCREEN_ATLAS_ROWS: the smallest power-of-two atlas of
-        # the numbers is one column, taller than the loader takes.
-        self.collection_variants(NUMBERS, [(str(value), NUMBER_SIZE, number_painter(self.art, value))
-                                           for value in range(NUMBER_COUNT)], density=NUMBER_DENSITY,
-                                 rows=SCREEN_ATLAS_ROWS)
+        # the numbers is one column, taller than the loader takes. A
+        # roster number is its player's country: a country's number shows
+        # its flag (the roster row's "24" is Norway), the others digits.
+        countries = {value: member for member, value in members}
+        self.collection_variants(NUMBERS, [
+            (str(value), FLAG_SIZE, self.art.painter(countries[value], NUMBER_DENSITY)) if value in countries else
+            (str(value), NUMBER_SIZE, number_painter(self.art, value)) for value in range(NUMBER_COUNT)],
+            density=NUMBER_DENSITY, rows=SCREEN_ATLAS_ROWS)
         self.catalogue()
         # The persistent object's collection goes into the toolkit's table too.
         prefab = self.start_prefab()

@@ -74,12 +74,13 @@ LOOKS = [
 PAUSE_MARGIN = 48.0
 # The pause button's corner: ScreenAnchoredSprite holds it in the view's top
 # left corner at a texel of its plate a screen pixel. The plate (clear, its
-# renderer off: it only anchors) is drawn for each sprite platform, at 2x
-# with twice the texels a unit, so the corner's scale is 1 on both (a HUD
-# unit of 100 design pixels) and the button under it keeps its design size
-# and hit area. Pivoted at its top left corner, the plate sits in the view's
-# corner at a margin of 0 pixels, the button at its centre.
-PLATE = (2 * PAUSE_MARGIN, 2 * PAUSE_MARGIN)   # design pixels
+# renderer off: it only anchors, so it is small) is drawn for each sprite
+# platform, at 2x with twice the texels a unit, so the corner's scale is 1
+# on both (a HUD unit of 100 design pixels) and the button under it keeps
+# its design size and hit area. Pivoted at its top left corner, the plate
+# sits in the view's corner at a margin of 0 pixels; the button is
+# PAUSE_MARGIN design pixels in from both edges.
+PLATE = (8, 8)                       # design pixels
 PLATE_PIXELS_PER_UNIT = 50.0         # at 1x: 480 screen pixels over the view's 9.6 units
 PLATE_MARGIN = 0.0                   # screen pixels
 PLATE_SCALE = 1.0                    # ScreenAnchoredSprite's scaleFactor

@@ -119,7 +119,8 @@ from the layout (or a plain value, a number or a flag, as it stands):
   {"list-camera": W}  widget W's list's camera, and {"list-layer": W} its
                   layer's mask
   {"list-figure": [W, A]}  a rider playing A in widget W's list space (off
-                  its window until a script places it), its object
+                  its window until a script places it), under the list's
+                  root (it scrolls with the rows), its object
   {"follower": s}  a smooth follower of speed s on the screen's camera,
                   aiming where the camera stands
 
@@ -186,6 +187,7 @@ import re
 
 import make_sounds
 import particles
+import race_rider
 import rider
 import screen_art
 import wheel
@@ -307,6 +309,10 @@ MEDALS = ("Bronze", "Silver", "Gold")   # the Medal members 1 to 3, in their ord
 MEDAL_FPS = 8.0
 SHINE_OUTLINE = [255, 255, 255]
 LIST_LAYER = 5                  # the engine's UI layer: a list's rows, seen by the list's camera alone
+# A sideways list's swipe strip: a layer no renderer is on and no touch
+# reader tests, so the UI kit's camera on the list's view finds the strip
+# there and the rows' buttons keep their taps.
+SWIPE_LAYER = 4
 LIST_CAMERA_Z = -10.0           # the list's camera stands this far in front of its rows
 BURST_UP = (-0.7071068, 0.0, 0.0, 0.7071068)   # a burst's cone turned from the view's depth to straight up
 PIXEL_UNIT = "pixel"            # a layout's `unit` for a screen built at a unit a design pixel
@@ -495,10 +501,11 @@ class ScreenWiring:
             return 1 << LIST_LAYER
         if kind == "list-figure":
             widget_name, animation = what
-            self.list_space(widget_name)
+            # Under the list's root: the rider scrolls with the rows it stands over.
+            root = self.transform_of(self.list_space(widget_name)["root"])
             ppu = self.content.pixels_per_unit
             go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name), position=(
-                ROW_PLACE[0], ROW_PLACE[1], 0.0), layer=LIST_LAYER, scale=(ppu, ppu, 1.0))
+                ROW_PLACE[0], ROW_PLACE[1], 0.0), parent=root, layer=LIST_LAYER, scale=(ppu, ppu, 1.0))
             rider.figure(self.content, self.level, go, animation=animation)
             return ref(go)
         if kind == "follower":
@@ -1064,12 +1071,30 @@ class ScreenWiring:
         scroll = self.level.script(holder, self.content.script("Pix2dUIScrollableArea"), {
             "contentRoot": ref(root), "visibleLength": width if horizontal else height,
             "contentLength": lists[widget_name]["length"] if horizontal else height, "scrollAxis": 0 if horizontal else 1})
+        if horizontal:
+            self.swipe_strip(name, view, scroll, (x + width / 2.0 - ox, oy - y - height / 2.0), (width, height))
         reader, _ = self.level.game_object(name + "-touches", layer=LIST_LAYER)
         touches = self.level.script(reader, self.content.script("TouchInput"), {
             "worldCamera": ref(view), "layerMask": 1 << LIST_LAYER, "viewOnly": True})
         self.lists[widget_name] = {"root": root, "holder": holder, "scroll": scroll, "camera": view,
                                    "touches": touches}
         return self.lists[widget_name]
+
+    def swipe_strip(self, name, view, scroll, centre, size):
+        """A sideways list scrolls by a swipe on its window: a strip over
+        the window (list-space units, which stay while the rows move) is
+        the scroll area's background item, found under a touch by the UI
+        kit's camera on the list's view. That camera casts on the list's
+        layer too, where the scroll area reads the finger's travel; a
+        button there has no UI item, so a touch on it stays the button's."""
+        self.level.find(view)["fields"]["m_CullingMask"]["m_Bits"] |= 1 << SWIPE_LAYER
+        camera = self.level.find(view)["fields"]["m_GameObject"]["id"]
+        self.level.script(camera, self.content.script("Pix2dUICamera"), {
+            "raycastMask": {"m_Bits": 1 << SWIPE_LAYER | 1 << LIST_LAYER}, "raycastKind": 1})
+        strip, _ = self.level.game_object(name + "-swipe", layer=SWIPE_LAYER)
+        race_rider.box(self.level, strip, size, centre)
+        item = self.level.script(strip, self.content.script("Pix2dUIItem"))
+        self.level.find(scroll)["fields"]["backgroundItem"] = ref(item)
 
     def figure(self, x, y, animation):
         """The rider at a design place (one a place): its components by name."""

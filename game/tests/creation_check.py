@@ -29,6 +29,10 @@ on fresh sandboxes. Held from outside the game:
   lays out its wrapped lines (the labels over the plain background);
 - the mountains, before and after the locked mountain's tap: the first
   mountain selected, every other one locked (tinted, its lock shown);
+  a swipe on the row 200 points left, held still before it ends, moves
+  every button that far left (400 design pixels: the row scrolls by the
+  finger) and leaves the first mountain selected (the others are locked:
+  the info panel names the same mountain);
 - run preparation shows the selected mountain's picture (the sprite of
   its name), not the locked one's that was tapped;
 - the second run writes the same screenshots, byte for byte.
@@ -65,9 +69,13 @@ CREATION = os.path.join(GAME, "scripts", "Screens", "PlayerCreationScreen.cs")
 FLAGS = os.path.join(GAME, "scripts", "Enums", "PlayerFlag.cs")
 DEVICE = {"VELTO_DEVICE_MODEL": "iPhone4,1", "VELTO_SCREEN": "480x320@1"}   # the standard device
 DESIGN = (960, 640)
-FRAMES = 1910
+FRAMES = 1950
 EXPECTED_LEVELS = ["Menu", "Creation", "Menu", "Mountains", "Preparation"]   # the title is the bootstrap's own
 MOUNTAIN_SHOTS = ["mountains.png", "mountains-locked.png"]
+SWIPED = "mountains-swiped.png"   # after the swipe on the row
+SWIPE = re.compile(r"^\d+\s+touch-begin 1 (\d+) \d+.*$\n(?:^\d+\s+touch-move.*$\n)*^\d+\s+touch-end 1 (\d+) \d+", re.M)
+DESIGN_POINTS = 2                 # design pixels a key-window point
+TITLE_LABEL = "mountains-title-label"   # the info panel's mountain name
 MOUNTAINS_LAYOUT = os.path.join(GAME, "content", "screens", "mountains.json")
 PREPARATION_LAYOUT = os.path.join(GAME, "content", "screens", "preparation.json")
 RIDDEN = 11                       # the mountain RIDE rides: the selected one, not the locked one tapped
@@ -379,6 +387,7 @@ def run(args, work, run_number):
             continue
         _, found = check_mountains(path, mountains, DESIGN, PLATFORM)
         failures += ["%s: %s" % (shot, f) for f in found]
+    failures += check_swipe(documents, scenario)
     failures += check_picture(os.path.join(documents, "preparation.png"))
     if run_number == 1:
         failures += check_previews(args, work, documents, scenario)
@@ -432,6 +441,34 @@ def check_untinted(sandbox):
     return failures
 
 
+def check_swipe(documents, scenario):
+    """The scenario's swipe moved every drawn mountain button by the
+    finger's travel (the row's content follows it one to one, its range
+    larger than the swipe), the first mountain still selected."""
+    before, after = (os.path.join(documents, shot) for shot in ("mountains-locked.png", SWIPED))
+    if not (os.path.exists(before) and os.path.exists(after)):
+        return ["%s was not written" % SWIPED]
+    start, end = (int(v) for v in SWIPE.search(scenario).groups())
+    with open(MOUNTAINS_LAYOUT, encoding="utf-8") as f:
+        layout = json.load(f)
+    shown = shown_log.Shown(after, DESIGN)
+    travel = (end - start) * DESIGN_POINTS * shown.sx
+    places = [{shown_log.name(e): e["rect"][0] for e in shown_log.of_shot(path) or [] if "sprite" in e}
+              for path in (before, after)]
+    buttons = sorted(w["name"] for w in layout["widgets"] if "mountain" in w and w["name"] in places[0] and
+                     w["name"] in places[1])
+    moved = {name: places[1][name] - places[0][name] for name in buttons}
+    failures = []
+    if not buttons or any(abs(d - travel) > shown_log.EDGE for d in moved.values()):
+        failures.append("%s: the swipe of %g device pixels moved the mountain buttons by %s" % (
+            SWIPED, travel, moved or "nothing (none drawn in both shots)"))
+    # The selection stays (every other mountain is locked): the info panel names the same mountain.
+    titles = [[e["text"] for e in shown_log.drawn(shown_log.of_shot(path) or [], TITLE_LABEL)] for path in (before, after)]
+    if not titles[0] or titles[0] != titles[1]:
+        failures.append("%s: the info panel's title went from %s to %s" % (SWIPED, titles[0], titles[1]))
+    return failures
+
+
 def check_picture(path):
     """Run preparation's picture shows the ridden mountain's sprite."""
     if not os.path.exists(path):
@@ -455,7 +492,7 @@ def main():
     args = parser.parse_args()
     work = os.path.join(args.work, "creation")
     os.makedirs(work, exist_ok=True)
-    shots = sorted(PAGES) + ["creation-menu.png"] + MOUNTAIN_SHOTS + ["preparation.png"]
+    shots = sorted(PAGES) + ["creation-menu.png"] + MOUNTAIN_SHOTS + [SWIPED, "preparation.png"]
     failures = game_run.run_twice(run, args, work, shots)
     if failures:
         print("\n".join(failures))

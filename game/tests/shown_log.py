@@ -8,7 +8,10 @@ renderer its frame drew: the screenshot's file name (`shot`), the draw
 `order`, the `camera`'s name and the object's `path`, its `material` (a
 sprite collection's or a font's variant, "menu-2x"), the sprite kit's
 `sprite` name or the text mesh's `text`, and its `rect` (x, y, width,
-height in device pixels from the screen's top left)."""
+height in device pixels from the screen's top left). While the
+video-sharing stand-in shows a screen of its own, a last line covers the
+whole screen: its path "Reelcast", its text that screen's ("the sharing
+screen")."""
 
 import json
 import os

@@ -39,6 +39,9 @@ the loopback analytics server.
   byte. Each phase's processor time is printed.
 - Each screenshot's share of one colour and its labels' contrasts are
   printed, and held to screen_looks' bounds where they hold.
+- Phase B's roster rows show each player's number, which is the player's
+  country (PlayerFlag's value: the other player's 24 is Norway), as its
+  country's flag: the number's sprite drawn at a flag's size, not digits.
 - Phase B's wheel stops on a prize of a kind the prize icon shows for,
   and the icon's tap brings the overlay (its backdrop and badge drawn).
 - Each screenshot's texts, from its shown log (text_layout): inside the
@@ -81,6 +84,9 @@ DESIGN = (960, 640)
 LOADED = re.compile(r"^SceneLoader: loaded (\S+)", re.M)
 BOOT, TITLE, QUIT_VIEW = "Boot", "Title", "Vorn quit"
 PLAYER, OTHER = 41, 42
+OTHER_COUNTRY = 24                # the other player's number: PlayerFlag's Norway
+FLAG = (48, 32)                   # a flag in design pixels (the flags collection's)
+FLAGS_SOURCE = os.path.join(ROOT, "game", "scripts", "Enums", "PlayerFlag.cs")
 # Phase B's other player: a name of Latin-1 and Latin Extended-A letters,
 # its second text too long for its roster row and its carousel panel.
 OTHER_NAME, OTHER_SUBTITLE = "Łukasz Dvořák", "Zoë José Ærøskøbing"
@@ -152,7 +158,8 @@ def phase_b_players(sandbox):
     gold = {mountain: round(times[2] - 1.0, 2) for mountain, times in THRESHOLDS.items()}
     saved_players.write(sandbox, [{"id": PLAYER, "name": "Kestrel", "subtitle": "Peak", "progress": 1,
                                    "times": gold, "coins": 500},
-                                  {"id": OTHER, "name": OTHER_NAME, "subtitle": OTHER_SUBTITLE, "progress": 0}],
+                                  {"id": OTHER, "name": OTHER_NAME, "subtitle": OTHER_SUBTITLE, "progress": 0,
+                                   "emblem": OTHER_COUNTRY}],
                         PLAYER)
 
 
@@ -176,6 +183,23 @@ def shown_names(folder, source):
             failures += shown_names_check.check(path, DESIGN, rect, shown_names_check.Font(source, font_name),
                                                 text, width)[0]
     return failures
+
+
+def roster_numbers(folder):
+    """roster.png's rows (the selected player's first): each number's
+    sprite is the player's number, a country's, drawn at a flag's size."""
+    with open(FLAGS_SOURCE, encoding="utf-8") as f:
+        countries = {int(v) for v in re.findall(r"^\s*\w+ = (\d+),", f.read(), re.M)}
+    path = os.path.join(folder, "roster.png")
+    shown = shown_log.Shown(path, DESIGN)
+    numbers = [e for e in shown.lines if shown_log.collection(e) == "numbers" and shown_log.visible(e)]
+    want = [str(n) for n in (1, OTHER_COUNTRY)]
+    size = [FLAG[0] * shown.sx, FLAG[1] * shown.sy]
+    if [e.get("sprite") for e in numbers] != want or any(e["rect"][2:] != size for e in numbers) or \
+            not all(int(n) in countries for n in want):
+        return ["roster.png: the rows show the numbers %s, not the flags of countries %s at %s device pixels" % (
+            [shown_log.describe(e) for e in numbers], want, size)]
+    return []
 
 
 def build_levels(source):
@@ -414,6 +438,7 @@ def tour(args, name, phase, copy):
             failures += texts_laid_out(args, path, 1)
     if name == "b":
         failures += shown_names(folder, args.source)
+        failures += roster_numbers(folder)
         failures += wheel_prize(output, folder)
     return failures, (loads, [hit_fields(h) for h in hits], shots), sandbox, views, seconds
 
