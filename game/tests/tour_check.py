@@ -106,6 +106,7 @@ PHASES = {
                     "Preparation", "Race", "Menu"],
           "races": 2,
           "shots": {"title.png": ("title",), "menu.png": None, "creation.png": None, "creation-colours.png": None,
+                    "creation-picker.png": None,
                     "menu-player.png": ("menu",), "players.png": None, "gamecenter.png": None, "shop.png": None, "menu-again.png": ("menu",),
                     "mountains.png": None, "race.png": None, "results.png": ("results",) + RESULTS_SHOWN,
                     "leaderboard.png": None, "leaderboard-popup.png": None,
