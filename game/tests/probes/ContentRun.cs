@@ -65,6 +65,19 @@ namespace GameProbes
         /// the capture rate does not change it), on the ground or in the air.
         const string MashVariable = "CONTENT_RUN_MASH";
         float m_MashEvery = -1f, m_MashClock;
+        /// CONTENT_RUN_CARELESS, when set: a careless player seeded by its
+        /// number taps the boost or the jump zone, either by a coin's throw,
+        /// after a wait drawn between CarelessLeast and CarelessMost seconds of
+        /// game time, from the start on (a right-half tap after a death
+        /// restarts the run).
+        const string CarelessVariable = "CONTENT_RUN_CARELESS";
+        const float CarelessLeast = 0.1f, CarelessMost = 1.0f;
+        System.Random m_Careless;
+        float m_CarelessClock;
+        /// CONTENT_RUN_TRACE, when set: the board's place every fixed step of
+        /// the run, "ContentTrace x=X y=Y", for placing pieces against a ride.
+        const string TraceVariable = "CONTENT_RUN_TRACE";
+        bool m_Trace;
         bool m_Started;
         const float DisplayRate = 60f;
         int m_NextJump;
@@ -91,6 +104,13 @@ namespace GameProbes
             int mash;
             if (int.TryParse(System.Environment.GetEnvironmentVariable(MashVariable), out mash) && mash > 0)
                 m_MashEvery = mash / DisplayRate;
+            m_Trace = !string.IsNullOrEmpty(System.Environment.GetEnvironmentVariable(TraceVariable));
+            int careless;
+            if (int.TryParse(System.Environment.GetEnvironmentVariable(CarelessVariable), out careless))
+            {
+                m_Careless = new System.Random(careless);
+                m_CarelessClock = CarelessWait();
+            }
             Stretches(System.Environment.GetEnvironmentVariable(JumpsVariable), out m_From, out m_To);
             Stretches(System.Environment.GetEnvironmentVariable(BoostsVariable), out m_BoostFrom, out m_BoostTo);
             GameObject me = gameObject;
@@ -102,6 +122,11 @@ namespace GameProbes
             Hud.Timer.timeSignal.AddListener(me, nameof(OnTime));
             CountdownSprite.shownSignal.AddListener(me, nameof(OnCounting));
             Rider.VornController.GroundedChanged.AddListener(me, nameof(OnGrounded));
+        }
+
+        float CarelessWait()
+        {
+            return CarelessLeast + (float)m_Careless.NextDouble() * (CarelessMost - CarelessLeast);
         }
 
         /// "from:to" stretches of x, comma separated, in course order.
@@ -235,6 +260,8 @@ namespace GameProbes
             if (m_Rider == null)
                 return;
             float x = m_Rider.transform.position.x;
+            if (m_Trace && m_Started)
+                Debug.Log("ContentTrace x=" + x.ToString("F2") + " y=" + m_Rider.transform.position.y.ToString("F2"));
             while (m_NextJump < m_To.Length && x > m_To[m_NextJump])
                 m_NextJump++;
             Rider.BodyMotion motion = m_Rider.GetComponent<Rider.BodyMotion>();
@@ -259,6 +286,18 @@ namespace GameProbes
                 {
                     m_MashClock -= m_MashEvery;
                     Touches.TouchZones.ActionB.Send(true);
+                }
+            }
+            if (m_Careless != null && m_Started)
+            {
+                m_CarelessClock -= Time.fixedDeltaTime;
+                if (m_CarelessClock <= 0f)
+                {
+                    m_CarelessClock = CarelessWait();
+                    if (m_Careless.Next(2) == 0)
+                        Touches.TouchZones.ActionA.Send();
+                    else
+                        Touches.TouchZones.ActionB.Send(true);
                 }
             }
         }
