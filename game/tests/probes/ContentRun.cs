@@ -50,8 +50,9 @@ namespace GameProbes
         const string WholeGroundVariable = "CONTENT_RUN_WHOLE_GROUND";
         bool m_WholeGround;
         /// CONTENT_RUN_TRICKS, when set: the bot also boosts whenever the
-        /// rider is on the ground with the meter ready, and starts a spin
-        /// once in each flight (the flips refill the meter).
+        /// rider is on the ground with the meter ready (but for the last
+        /// boost before a boost stretch), and starts a spin once in each
+        /// flight (the flips refill the meter).
         const string TricksVariable = "CONTENT_RUN_TRICKS";
         bool m_Tricks, m_SpunThisFlight;
         int m_AirSteps;
@@ -75,7 +76,7 @@ namespace GameProbes
         System.Random m_Careless;
         float m_CarelessClock;
         /// CONTENT_RUN_TRACE, when set: the board's place every fixed step of
-        /// the run, "ContentTrace x=X y=Y", for placing pieces against a ride.
+        /// the run, "ContentTrace x=X y=Y angle=A", for placing pieces against a ride.
         const string TraceVariable = "CONTENT_RUN_TRACE";
         bool m_Trace;
         bool m_Started;
@@ -261,7 +262,8 @@ namespace GameProbes
                 return;
             float x = m_Rider.transform.position.x;
             if (m_Trace && m_Started)
-                Debug.Log("ContentTrace x=" + x.ToString("F2") + " y=" + m_Rider.transform.position.y.ToString("F2"));
+                Debug.Log("ContentTrace x=" + x.ToString("F2") + " y=" + m_Rider.transform.position.y.ToString("F2") +
+                          " angle=" + m_Rider.transform.eulerAngles.z.ToString("F1"));
             while (m_NextJump < m_To.Length && x > m_To[m_NextJump])
                 m_NextJump++;
             Rider.BodyMotion motion = m_Rider.GetComponent<Rider.BodyMotion>();
@@ -302,13 +304,27 @@ namespace GameProbes
             }
         }
 
+        /// A trick boost keeps the meter's last boost while a boost stretch
+        /// (a breakable) lies within SaveAhead metres.
+        const float SaveAhead = 300f, LastBoostAbove = -0.61f;
+        bool SavingBoost(float x)
+        {
+            if (Hud.BoostMeter.current.level > LastBoostAbove + 0.2f)
+                return false;
+            for (int i = 0; i < m_BoostFrom.Length; i++)
+                if (m_BoostTo[i] >= x && m_BoostFrom[i] - x <= SaveAhead)
+                    return true;
+            return false;
+        }
+
         void Tricks(Rider.BodyMotion motion)
         {
             if (motion.Grounded)
             {
                 m_AirSteps = 0;
                 m_SpunThisFlight = false;
-                if (!motion.Boosting && !motion.JumpHeld && Hud.BoostMeter.IsReady() && Rider.BodyMotion.ZoneMode == 0)
+                if (!motion.Boosting && !motion.JumpHeld && Hud.BoostMeter.IsReady() && Rider.BodyMotion.ZoneMode == 0 &&
+                    !SavingBoost(motion.Body.position.x))
                 {
                     Touches.TouchZones.ActionA.Send();
                     if (motion.Boosting)
