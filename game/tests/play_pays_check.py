@@ -3,8 +3,8 @@
 the mountain's medal times (world_check's).
 
 - untouched: no press at all. It earns bronze at the most (its time over
-  silver's) and finishes every mountain without a breakable: a mine must
-  stand where an untouched ride passes it by (in the flight after a
+  silver's) and finishes every mountain without a breakable: a mine
+  stands where an untouched ride passes it by (in the flight after a
   crest), so that it asks for input only of a rider who rides otherwise.
 - planned: a plan of the course (a jump over each pit, a boost into each
   breakable) and the tricks a good player does (the probe's: a boost
@@ -45,11 +45,14 @@ from world_check import THRESHOLDS, medal_for  # noqa: E402
 FASTER_BY = 0.08
 CARELESS_SEED = 1
 TAKE_OFF_MOUNTAIN = 11
-# Mountains whose goals are printed, not held: on the shipped courses and
-# rider every mountain still misses one (untouched earns silver or dies at
-# a mine, the planned bot dies at a mine or comes short of gold). The
-# careless bot's restarts are held on every mountain.
-SHORT = (11, 12, 13, 14, 15, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44)
+# Mountains whose goals are printed, not held: their rides are other checks'
+# fixtures (the tour's first ride on 11, the race plan on 14, the input
+# plans on 15, the crash on 23), so their courses wait for a change that
+# times those again. 11 and 15 untouched earn silver, 11 takes off at its
+# first stretch's bumps, 14's planned rider dies at its second mine, 23
+# untouched dies at its mine. The careless bot's restarts are held on every
+# mountain.
+SHORT = (11, 14, 15, 23)
 JOBS = 4            # rides at a time
 RESTART_WAIT = 5.0  # seconds of game time: the careless bot taps the jump zone in less, all but surely
 RESUMED = re.compile(r"^ContentRun (died-\w+|resumed) frame=(\d+)", re.M)
