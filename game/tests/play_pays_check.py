@@ -47,12 +47,12 @@ CARELESS_SEED = 1
 TAKE_OFF_MOUNTAIN = 11
 # Mountains whose goals are printed, not held: their rides are other checks'
 # fixtures (the tour's first ride on 11, the race plan on 14, the input
-# plans on 15, the crash on 23), so their courses wait for a change that
-# times those again. 11 and 15 untouched earn silver, 11 takes off at its
-# first stretch's bumps, 14's planned rider dies at its second mine, 23
-# untouched dies at its mine. The careless bot's restarts are held on every
-# mountain.
-SHORT = (11, 14, 15, 23)
+# plans on 15, whose bad jump wants the mine within a jump of the restart),
+# so their courses wait for a change that times those again. 11 and 15
+# untouched earn silver, 11 takes off at its first stretch's bumps, 14's
+# planned rider dies at its second mine. The careless bot's restarts are
+# held on every mountain.
+SHORT = (11, 14, 15)
 JOBS = 4            # rides at a time
 RESTART_WAIT = 5.0  # seconds of game time: the careless bot taps the jump zone in less, all but surely
 RESUMED = re.compile(r"^ContentRun (died-\w+|resumed) frame=(\d+)", re.M)
