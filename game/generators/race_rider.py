@@ -23,9 +23,12 @@ WHEEL_LOOK_DEPTH = -0.5              # the wheels' marker in front of the ground
 SUSPENSION_ANGLE = 90.0              # the suspension's axis in the board's frame, degrees: straight down
 SUSPENSION_FREQUENCY = 6.0           # hertz; stiff enough that the hold's push lifts a wheel 0.2 m at most
 SUSPENSION_DAMPING = 0.7
-# The motor turns the wheels at the least ground speed (35 m/s) when it runs:
+# The least ground speed (m/s): an untouched rider cruises a little over it,
+# so it sets the untouched ride's time.
+MIN_GROUND_SPEED = 35.0
+# The motor turns the wheels at the least ground speed when it runs:
 # clockwise, so negative, in degrees a second.
-MOTOR_SPEED = -round(35.0 / WHEEL_RADIUS * 57.29578)
+MOTOR_SPEED = -round(MIN_GROUND_SPEED / WHEEL_RADIUS * 57.29578)
 MOTOR_TORQUE = 60.0
 # The board's centre over the ground at rest: the wheels' drop and radius
 # (the suspension's sag under the board is a few millimetres).
@@ -115,7 +118,7 @@ def build(content, level, layers, tags):
         "body": ref(body), "groundProbe": ref(probe_transform),
         "extraBodies": [ref(wheel_body) for wheel_body, _ in wheels],
         "wheelJointA": ref(wheels[0][1]), "wheelJointB": ref(wheels[1][1]), "boostForce": BOOST_FORCE,
-        "uprightTorque": UPRIGHT_TORQUE, "spinTorque": SPIN_TORQUE})
+        "minGroundSpeed": MIN_GROUND_SPEED, "uprightTorque": UPRIGHT_TORQUE, "spinTorque": SPIN_TORQUE})
     return {"rider": rider, "rider_transform": rider_transform, "body": body, "motion": motion,
             "wheels": [w for w, _ in wheels], "joints": [j for _, j in wheels]}
 

@@ -34,7 +34,7 @@
   starts (elsewhere than on the tutorial only after the start sign's count,
   whose clip length is checked on every sign), finishes without a death,
   and the medal the game's rule gives its time equals Python's rule; the
-  crash mountain ridden untouched dies at a mine, and a tap restarts it
+  crash mountain ridden untouched dies at its breakable, and a tap restarts it
   14 m behind the last checkpoint with the board on the ground; one course
   ridden untouched, by the bot's plan with its boosts and spins and by a
   bad plan answers as Python reads the plans (input_plans.py), the results'
@@ -1078,17 +1078,18 @@ def check_zone_music(heard, output, listing, course):
     return failures
 
 
-# The crash: CRASH_MOUNTAIN ridden untouched into a mine (bumps carry an
-# untouched rider over most mines; this one's rider dies); a second ride
+# The crash: CRASH_MOUNTAIN ridden untouched into its breakable obstacle
+# (the mines stand where an untouched ride flies over them); a second ride
 # alike taps the jump zone CRASH_TAP_AFTER refreshes after the first one's
 # death: the tap clears the dummies and restarts the run 14 m behind the
 # last checkpoint passed (the start counts as one 14 m on), where the
 # board stands at its ride height on the ground.
-CRASH_MOUNTAIN, CRASH_TAP_AFTER, CRASH_RUN_AFTER = 23, 30, 80
+CRASH_MOUNTAIN, CRASH_TAP_AFTER, CRASH_RUN_AFTER = 14, 30, 80
 JUMP_ZONE_POINT = (400, 160)        # key-window points in the right half of the 480 x 320 screen
 RESTART_LINE = re.compile(r"^VornController: restarted at x=(-?[\d.]+) y=(-?[\d.]+)", re.M)
 DEATH_LINE = re.compile(r"^VornController: died (\w+) at x=(-?[\d.]+)", re.M)
 MINE_REACH = 2.5                    # the board's half length and the mine's radius, and more
+BLASTING = ("mine", "breakable")    # the pieces that kill a rider who meets them unboosted
 DIED_LINE = re.compile(r"^ContentRun died-\w+ frame=(\d+)", re.M)
 
 
@@ -1125,8 +1126,8 @@ def crash_ride(args, data, work, course):
 
 
 def check_crash(course, output):
-    """The first death is a mine's (kind Blown, where the board meets
-    it), the dummies are thrown and cleared by the tap, the restart
+    """The first death is a blast's (kind Blown, where the board meets a
+    mine or a breakable obstacle), the dummies are thrown and cleared by the tap, the restart
     stands 14 m behind the last checkpoint passed and the run resumes with
     the board at its ride height over the ground there."""
     label = "crash %d" % course["mountain"]
@@ -1134,11 +1135,12 @@ def check_crash(course, output):
     if not deaths:
         return ["%s: the untouched rider died nowhere" % label]
     kind, x = deaths[0][0], float(deaths[0][1])
-    mines = [item["x"] for item in course["items"] if item["kind"] == "mine" and abs(item["x"] - x) <= MINE_REACH]
+    hazards = [item["x"] for item in course["items"] if item["kind"] in BLASTING]
+    mines = [at for at in hazards if abs(at - x) <= MINE_REACH]
     failures = []
     if kind != "Blown" or not mines:
-        failures.append("%s: the first death is %s at x = %.2f, at no mine of %s" % (
-            label, kind, x, [item["x"] for item in course["items"] if item["kind"] == "mine"]))
+        failures.append("%s: the first death is %s at x = %.2f, at no mine or breakable of %s" % (
+            label, kind, x, hazards))
     mine = {"x": mines[0] if mines else float("nan")}
     after = output[output.index("VornController: died"):]
     thrown, cleared = "CrashSpawner: threw the dummies", "CrashSpawner: cleared the dummies"
@@ -1159,7 +1161,7 @@ def check_crash(course, output):
         failures.append("%s: the run resumed with the board at x = %.2f, %.2f over the ground, not at %.2f, %.2f "
                         "within %.2f" % (label, at_x, height, want, RIDE_HEIGHT, SUSPENSION_TRAVEL))
     if not failures:
-        print("%s: died %s at x = %.2f (the mine at %.2f), restarted at x = %.2f, resumed %.2f over the ground" % (
+        print("%s: died %s at x = %.2f (the piece at %.2f), restarted at x = %.2f, resumed %.2f over the ground" % (
             label, kind, x, mine["x"], want, height))
     return failures
 

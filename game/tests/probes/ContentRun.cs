@@ -50,8 +50,9 @@ namespace GameProbes
         const string WholeGroundVariable = "CONTENT_RUN_WHOLE_GROUND";
         bool m_WholeGround;
         /// CONTENT_RUN_TRICKS, when set: the bot also boosts whenever the
-        /// rider is on the ground with the meter ready, and starts a spin
-        /// once in each flight (the flips refill the meter).
+        /// rider is on the ground with the meter ready (but for the last
+        /// boost before a boost stretch), and starts a spin once in each
+        /// flight (the flips refill the meter).
         const string TricksVariable = "CONTENT_RUN_TRICKS";
         bool m_Tricks, m_SpunThisFlight;
         int m_AirSteps;
@@ -65,6 +66,19 @@ namespace GameProbes
         /// the capture rate does not change it), on the ground or in the air.
         const string MashVariable = "CONTENT_RUN_MASH";
         float m_MashEvery = -1f, m_MashClock;
+        /// CONTENT_RUN_CARELESS, when set: a careless player seeded by its
+        /// number taps the boost or the jump zone, either by a coin's throw,
+        /// after a wait drawn between CarelessLeast and CarelessMost seconds of
+        /// game time, from the start on (a right-half tap after a death
+        /// restarts the run).
+        const string CarelessVariable = "CONTENT_RUN_CARELESS";
+        const float CarelessLeast = 0.1f, CarelessMost = 1.0f;
+        System.Random m_Careless;
+        float m_CarelessClock;
+        /// CONTENT_RUN_TRACE, when set: the board's place every fixed step of
+        /// the run, "ContentTrace x=X y=Y angle=A", for placing pieces against a ride.
+        const string TraceVariable = "CONTENT_RUN_TRACE";
+        bool m_Trace;
         bool m_Started;
         const float DisplayRate = 60f;
         int m_NextJump;
@@ -91,6 +105,13 @@ namespace GameProbes
             int mash;
             if (int.TryParse(System.Environment.GetEnvironmentVariable(MashVariable), out mash) && mash > 0)
                 m_MashEvery = mash / DisplayRate;
+            m_Trace = !string.IsNullOrEmpty(System.Environment.GetEnvironmentVariable(TraceVariable));
+            int careless;
+            if (int.TryParse(System.Environment.GetEnvironmentVariable(CarelessVariable), out careless))
+            {
+                m_Careless = new System.Random(careless);
+                m_CarelessClock = CarelessWait();
+            }
             Stretches(System.Environment.GetEnvironmentVariable(JumpsVariable), out m_From, out m_To);
             Stretches(System.Environment.GetEnvironmentVariable(BoostsVariable), out m_BoostFrom, out m_BoostTo);
             GameObject me = gameObject;
@@ -102,6 +123,11 @@ namespace GameProbes
             Hud.Timer.timeSignal.AddListener(me, nameof(OnTime));
             CountdownSprite.shownSignal.AddListener(me, nameof(OnCounting));
             Rider.VornController.GroundedChanged.AddListener(me, nameof(OnGrounded));
+        }
+
+        float CarelessWait()
+        {
+            return CarelessLeast + (float)m_Careless.NextDouble() * (CarelessMost - CarelessLeast);
         }
 
         /// "from:to" stretches of x, comma separated, in course order.
@@ -235,6 +261,9 @@ namespace GameProbes
             if (m_Rider == null)
                 return;
             float x = m_Rider.transform.position.x;
+            if (m_Trace && m_Started)
+                Debug.Log("ContentTrace x=" + x.ToString("F2") + " y=" + m_Rider.transform.position.y.ToString("F2") +
+                          " angle=" + m_Rider.transform.eulerAngles.z.ToString("F1"));
             while (m_NextJump < m_To.Length && x > m_To[m_NextJump])
                 m_NextJump++;
             Rider.BodyMotion motion = m_Rider.GetComponent<Rider.BodyMotion>();
@@ -261,6 +290,31 @@ namespace GameProbes
                     Touches.TouchZones.ActionB.Send(true);
                 }
             }
+            if (m_Careless != null && m_Started)
+            {
+                m_CarelessClock -= Time.fixedDeltaTime;
+                if (m_CarelessClock <= 0f)
+                {
+                    m_CarelessClock = CarelessWait();
+                    if (m_Careless.Next(2) == 0)
+                        Touches.TouchZones.ActionA.Send();
+                    else
+                        Touches.TouchZones.ActionB.Send(true);
+                }
+            }
+        }
+
+        /// A trick boost keeps the meter's last boost while a boost stretch
+        /// (a breakable) lies within SaveAhead metres.
+        const float SaveAhead = 300f, LastBoostAbove = -0.61f;
+        bool SavingBoost(float x)
+        {
+            if (Hud.BoostMeter.current.level > LastBoostAbove + 0.2f)
+                return false;
+            for (int i = 0; i < m_BoostFrom.Length; i++)
+                if (m_BoostTo[i] >= x && m_BoostFrom[i] - x <= SaveAhead)
+                    return true;
+            return false;
         }
 
         void Tricks(Rider.BodyMotion motion)
@@ -269,7 +323,8 @@ namespace GameProbes
             {
                 m_AirSteps = 0;
                 m_SpunThisFlight = false;
-                if (!motion.Boosting && !motion.JumpHeld && Hud.BoostMeter.IsReady() && Rider.BodyMotion.ZoneMode == 0)
+                if (!motion.Boosting && !motion.JumpHeld && Hud.BoostMeter.IsReady() && Rider.BodyMotion.ZoneMode == 0 &&
+                    !SavingBoost(motion.Body.position.x))
                 {
                     Touches.TouchZones.ActionA.Send();
                     if (motion.Boosting)
