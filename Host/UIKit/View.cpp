@@ -241,14 +241,12 @@ Point View::ConvertToSuperview(Point viewPoint) const
 
 Point View::ConvertFromWindow(Point windowPoint) const
 {
-    // The root of the tree (the window) works in its own coordinates.
-    std::vector<const View*> chain;
-    for (const View* view = this; view->m_Superview; view = view->m_Superview)
-        chain.push_back(view);
-    Point point = windowPoint;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        point = (*it)->ConvertFromSuperview(point);
-    return point;
+    // The root of the tree (the window) works in its own coordinates; each
+    // view below converts from its superview's (no list of the chain: a
+    // touch's every location takes no memory).
+    if (!m_Superview)
+        return windowPoint;
+    return ConvertFromSuperview(m_Superview->ConvertFromWindow(windowPoint));
 }
 
 Point View::ConvertToWindow(Point viewPoint) const
