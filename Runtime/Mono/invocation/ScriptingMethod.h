@@ -17,6 +17,16 @@ enum ScriptingMethodFilter
     kScriptingMethodDontSearchBaseClasses = 8,
 };
 
+/// One declared parameter, as the signature gives it.
+struct ScriptingParameter
+{
+    MonoType* type = nullptr;
+    MonoClass* klass = nullptr;
+    /// The MONO_TYPE_ code.
+    int typeCode = 0;
+    bool isValueType = false;
+};
+
 struct ScriptingMethod
 {
     MonoMethod* method = nullptr;
@@ -41,10 +51,21 @@ struct ScriptingMethod
     MonoClass* firstParameterClass = nullptr;
     int firstParameterType = 0;
     bool firstParameterIsValueType = false;
+    /// Every parameter (parameterCount of them), read from the signature on
+    /// the first GetScriptingMethodParameters: a script call sent over the
+    /// network checks each argument against them, and asking the runtime a
+    /// call cost a third of its packing. Null before; freed with the record.
+    mutable ScriptingParameter* parameters = nullptr;
 };
 
 /// The method's parameter count; 0 for a null record.
 int GetScriptingMethodRecordParameterCount(const ScriptingMethod* method);
+/// A parameter's class, code and value-type bit, asked of the runtime.
+ScriptingParameter ReadScriptingParameter(MonoType* type);
+/// The method's parameters, read once; null without parameters.
+const ScriptingParameter* GetScriptingMethodParameters(const ScriptingMethod& method);
+/// Frees what the record made for itself (its parameters).
+void ReleaseScriptingMethodParameters(ScriptingMethod& method);
 /// True when the record passes the instance, static and no-parameter bits of
 /// filter (bit 8 concerns the search, not the record).
 bool ScriptingMethodPassesFilter(const ScriptingMethod& method, int filter);

@@ -70,10 +70,10 @@ ScriptingMethod* ScriptingMethodFactory_Mono::CreateMethod(MonoMethod* method)
     void* iterator = nullptr;
     if (MonoType* first = record->parameterCount > 0 ? mono_signature_get_params(signature, &iterator) : nullptr)
     {
-        record->firstParameterClass = mono_class_from_mono_type(first);
-        record->firstParameterType = mono_type_get_type(first);
-        record->firstParameterIsValueType =
-            record->firstParameterClass != nullptr && mono_class_is_valuetype(record->firstParameterClass) != 0;
+        const ScriptingParameter parameter = ReadScriptingParameter(first);
+        record->firstParameterClass = parameter.klass;
+        record->firstParameterType = parameter.typeCode;
+        record->firstParameterIsValueType = parameter.isValueType;
     }
     ResolveScriptingMethodThunk(*record, signature);
     return record;
@@ -81,6 +81,8 @@ ScriptingMethod* ScriptingMethodFactory_Mono::CreateMethod(MonoMethod* method)
 
 void ScriptingMethodFactory_Mono::ReleaseMethod(ScriptingMethod* method)
 {
-    if (method != nullptr)
-        VELTO_DELETE(method, kMemScriptManager);
+    if (method == nullptr)
+        return;
+    ReleaseScriptingMethodParameters(*method);
+    VELTO_DELETE(method, kMemScriptManager);
 }

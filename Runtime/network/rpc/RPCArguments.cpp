@@ -123,12 +123,17 @@ void WriteArgument(const RPCArgumentType& type, MonoObject* argument, DeltaBitSt
 
 RPCArgumentType ClassifyRPCParameter(MonoType* type)
 {
+    return ClassifyRPCParameter(ReadScriptingParameter(type));
+}
+
+RPCArgumentType ClassifyRPCParameter(const ScriptingParameter& parameter)
+{
     RPCArgumentType result;
     const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
     if (common == nullptr)
         return result;
-    result.klass = mono_class_from_mono_type(type);
-    switch (mono_type_get_type(type))
+    result.klass = parameter.klass;
+    switch (parameter.typeCode)
     {
     case MONO_TYPE_BOOLEAN:
         result.kind = kRPCArgumentBool;
@@ -165,11 +170,13 @@ std::string RPCTypeName(MonoType* type)
     return text;
 }
 
-bool PackRPCArguments(MonoMethod* method, const char* name, TransportKit::BitStream& stream, MonoArray* arguments,
-                      NetworkView& view, bool write)
+bool PackRPCArguments(const ScriptingMethod& method, const char* name, TransportKit::BitStream& stream,
+                      MonoArray* arguments, NetworkView& view, bool write)
 {
-    MonoMethodSignature* signature = mono_method_signature(method);
-    const int declared = static_cast<int>(mono_signature_get_param_count(signature));
+    const int declared = method.parameterCount;
+    const ScriptingParameter* parameters = GetScriptingMethodParameters(method);
+    if (declared > 0 && parameters == nullptr)
+        return false;
     const int supplied = arguments != nullptr ? static_cast<int>(GetScriptingArraySize(arguments)) : 0;
     if (supplied != declared && supplied + 1 != declared)
     {
@@ -180,10 +187,9 @@ bool PackRPCArguments(MonoMethod* method, const char* name, TransportKit::BitStr
         return false;
     }
     DeltaBitStream writer(stream, false);
-    void* iterator = nullptr;
-    int index = 0;
-    for (MonoType* parameter; (parameter = mono_signature_get_params(signature, &iterator)) != nullptr; ++index)
+    for (int index = 0; index < declared; ++index)
     {
+        const ScriptingParameter& parameter = parameters[index];
         const RPCArgumentType type = ClassifyRPCParameter(parameter);
         if (index == supplied)
         {
@@ -203,23 +209,23 @@ bool PackRPCArguments(MonoMethod* method, const char* name, TransportKit::BitStr
             return false;
         }
         MonoClass* argumentClass = mono_object_get_class(argument);
-        const bool sameCode = mono_type_get_type(mono_class_get_type(argumentClass)) == mono_type_get_type(parameter);
+        const bool sameCode = mono_type_get_type(mono_class_get_type(argumentClass)) == parameter.typeCode;
         // Value types and arrays must be of the declared class itself: an
         // array's elements travel as their memory.
-        const bool classMatters = type.klass != nullptr && (mono_class_is_valuetype(type.klass) ||
-                                                            mono_type_get_type(parameter) == MONO_TYPE_SZARRAY);
+        const bool classMatters =
+            type.klass != nullptr && (parameter.isValueType || parameter.typeCode == MONO_TYPE_SZARRAY);
         if (!sameCode || (classMatters && argumentClass != type.klass))
         {
             NetworkError(&view,
                          "Sending RPC failed because '%s' parameter %d didn't match the RPC declaration. Expected "
                          "'%s' but got '%s'",
-                         name, index, RPCTypeName(parameter).c_str(), ClassName(argumentClass).c_str());
+                         name, index, RPCTypeName(parameter.type).c_str(), ClassName(argumentClass).c_str());
             return false;
         }
         if (type.kind == kRPCArgumentUnsupported || type.kind == kRPCArgumentMessageInfo)
         {
             NetworkError(&view, "Sending RPC failed because '%s' parameter %d (%s) is not supported.", name, index,
-                         RPCTypeName(parameter).c_str());
+                         RPCTypeName(parameter.type).c_str());
             return false;
         }
         if (type.kind == kRPCArgumentViewID && !static_cast<NetworkViewID*>(mono_object_unbox(argument))->IsEncodable())

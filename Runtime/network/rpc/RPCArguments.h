@@ -5,6 +5,7 @@
 // rotations as their floats, arrays of plain values as a count and their
 // memory, and a NetworkMessageInfo that the receiver fills.
 
+#include "Runtime/Mono/invocation/ScriptingMethod.h"
 #include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/network/views/NetworkMessageInfo.h"
 
@@ -39,6 +40,7 @@ struct RPCArgumentType
 };
 
 RPCArgumentType ClassifyRPCParameter(MonoType* type);
+RPCArgumentType ClassifyRPCParameter(const ScriptingParameter& parameter);
 /// "System.Int32" and the like; for reports.
 std::string RPCTypeName(MonoType* type);
 
@@ -49,8 +51,8 @@ constexpr int kMaximumRPCParameters = 16;
 
 /// Checks the declared parameters against the arguments and, with write,
 /// writes them; false with the report against view.
-bool PackRPCArguments(MonoMethod* method, const char* name, TransportKit::BitStream& stream, MonoArray* arguments,
-                      NetworkView& view, bool write);
+bool PackRPCArguments(const ScriptingMethod& method, const char* name, TransportKit::BitStream& stream,
+                      MonoArray* arguments, NetworkView& view, bool write);
 
 /// A slot for one received value: the largest is a NetworkMessageInfo.
 struct alignas(8) RPCArgumentSlot

@@ -172,7 +172,7 @@ bool CheckAndPackRPC(GameObject& gameObject, const char* name, BitStream& stream
         if (result == kMethodNone)
             continue;
         // The first script writes the arguments; the later ones only check them.
-        if (!PackRPCArguments(method->method, name, stream, arguments, view, !found))
+        if (!PackRPCArguments(*method, name, stream, arguments, view, !found))
             return false;
         found = true;
     }
