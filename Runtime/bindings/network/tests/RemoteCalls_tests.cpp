@@ -139,6 +139,12 @@ TEST_F(RemoteCalls, ArgumentsThatDoNotMatchTheDeclarationSendNothing)
         {"InfoFirst", 1, "Sending RPC failed because 'InfoFirst' parameter 0 didn't match the RPC declaration. "
                          "Expected 'VeltoEngine.NetworkMessageInfo' but got 'System.Int32'"},
         {"InfoFirst", 8, "Sending RPC failed because 'InfoFirst' parameter 0 didn't match the RPC declaration."},
+        // The same kind of another class: an array travels as its memory,
+        // a value type as its fields, so only the declared class passes.
+        {"Numbers", 9, "Sending RPC failed because 'Numbers' parameter 0 didn't match the RPC declaration. Expected "
+                       "'System.Int32[]' but got 'System.Single[]'"},
+        {"InfoFirst", 10, "Sending RPC failed because 'InfoFirst' parameter 0 didn't match the RPC declaration. "
+                          "Expected 'VeltoEngine.NetworkMessageInfo' but got 'VeltoEngine.Vector3'"},
         {"Names", 5, "Sending RPC failed because 'Names' parameter 0 (System.String[]) is not supported."},
         {"NoAttribute", 1, "RPC call failed because the function 'NoAttribute' in 'Receiver' does not have the RPC "
                            "attribute."},

@@ -150,6 +150,8 @@ namespace ObjectTests
             case 6: return new object[] { new string('a', 4094) + "\u00E9" };
             case 7: return new object[] { new string('a', 4093) + "\u00E9" };
             case 8: return new object[] { 5, 6 };
+            case 9: return new object[] { new float[] { 1f } };
+            case 10: return new object[] { new Vector3(1f, 2f, 3f), 6 };
             default: return null;
             }
         }
