@@ -212,7 +212,7 @@ bool MappedFile::Open(const std::string& path, std::string& error)
     return OpenRange(path, 0, kWholeFile, error);
 }
 
-bool MappedFile::OpenRange(const std::string& path, size_t offset, size_t count, std::string& error)
+bool MappedFile::OpenRange(const std::string& path, size_t offset, size_t count, std::string& error, bool writable)
 {
     Close();
     int64_t size = 0;
@@ -230,8 +230,8 @@ bool MappedFile::OpenRange(const std::string& path, size_t offset, size_t count,
         // The mapping starts at the page holding the first byte.
         const size_t pageStart = offset - offset % static_cast<size_t>(sysconf(_SC_PAGESIZE));
         const size_t length = offset - pageStart + count;
-        void* mapped =
-            mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, static_cast<off_t>(pageStart));
+        void* mapped = mmap(nullptr, length, PROT_READ | (writable ? PROT_WRITE : 0), MAP_PRIVATE, descriptor,
+                            static_cast<off_t>(pageStart));
         if (mapped == MAP_FAILED)
         {
             error = std::strerror(errno);
@@ -243,6 +243,7 @@ bool MappedFile::OpenRange(const std::string& path, size_t offset, size_t count,
             m_MappingSize = length;
             m_Data = m_Mapping + (offset - pageStart);
             m_Size = count;
+            m_Writable = writable;
         }
     }
     // The mapping holds the file; the descriptor is not needed for it.
@@ -270,6 +271,7 @@ void MappedFile::KeepForTheProcess()
     m_MappingSize = 0;
     m_Data = nullptr;
     m_Size = 0;
+    m_Writable = false;
 }
 
 bool ResolvesInsideFolder(const std::string& path, const std::string& folder)

@@ -4,6 +4,8 @@
 
 #include "Runtime/objects/model/PPtr.h"
 
+#include <unistd.h>
+
 SInt32 BinaryReadTransfer::ReadCount(size_t minimumSize)
 {
     const size_t position = m_Cache.GetPosition();
@@ -93,24 +95,43 @@ const unsigned char* BinaryReadTransfer::ReadResourceImageRange(size_t elementSi
 bool BinaryReadTransfer::MapByteArrayInPlace(MappedFile& into, size_t minimumBytes)
 {
     into.Close();
-    const CacheReaderBase* source = m_Cache.GetCacher();
-    if (source == nullptr || source->GetFilePath() == nullptr || m_Cache.GetActiveResourceImage() != nullptr ||
-        m_Cache.GetBytesLeft() < sizeof(SInt32))
+    if (m_Cache.GetBytesLeft() < sizeof(SInt32))
         return false;
     const size_t start = m_Cache.GetPosition();
     SInt32 count = 0;
     TransferBasicData(count);
-    const size_t bytesAt = start + sizeof(SInt32);
-    std::string error;
     // An array too small to be worth a mapping, or one the object cannot hold, reads as usual.
     if (count < 0 || static_cast<size_t>(count) < std::max<size_t>(minimumBytes, 1) ||
-        static_cast<size_t>(count) > m_Cache.GetBytesLeft() ||
-        !into.OpenRange(*source->GetFilePath(), bytesAt, static_cast<size_t>(count), error))
+        !MapBytesInPlace(static_cast<size_t>(count), 0, false, into))
     {
         m_Cache.SetPosition(start);
         return false;
     }
-    m_Cache.SetPosition(bytesAt + static_cast<size_t>(count));
+    return true;
+}
+
+bool BinaryReadTransfer::MapBytesInPlace(size_t count, size_t slack, bool writable, MappedFile& into)
+{
+    into.Close();
+    const CacheReaderBase* source = m_Cache.GetCacher();
+    if (source == nullptr || source->GetFilePath() == nullptr || m_Cache.GetActiveResourceImage() != nullptr ||
+        count > m_Cache.GetBytesLeft())
+        return false;
+    const size_t at = m_Cache.GetPosition();
+    // The slack may lie in the rest of the last page (past the file's end it reads as zeros), else in the file.
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t end = at + count;
+    size_t mapped = count;
+    if (slack > (page - end % page) % page)
+    {
+        if (slack > source->GetFileLength() - end)
+            return false;
+        mapped += slack;
+    }
+    std::string error;
+    if (!into.OpenRange(*source->GetFilePath(), at, mapped, error, writable))
+        return false;
+    m_Cache.SetPosition(at + count);
     return true;
 }
 

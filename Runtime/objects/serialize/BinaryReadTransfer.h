@@ -74,6 +74,12 @@ public:
     /// array holds at least minimumBytes; otherwise nothing is read (false)
     /// and the array is read as usual.
     bool MapByteArrayInPlace(MappedFile& into, size_t minimumBytes);
+    /// The next count bytes (their count read already) mapped where they lie
+    /// in the file, with slack bytes of the file after them (writable: a
+    /// private mapping), the cursor past the count bytes (true); false, with
+    /// nothing read, when the source is no file on disk or the object or the
+    /// file does not hold them.
+    bool MapBytesInPlace(size_t count, size_t slack, bool writable, MappedFile& into);
 
 private:
     /// Reads a count and checks that count elements of at least minimumSize bytes

@@ -363,8 +363,10 @@ TEST_P(TexturesOnDevice, TexturesOfALevelLoadedInTheBackgroundAreUploadedAndDraw
         std::vector<uint8_t> bytes;
         Decoded oracle;
     };
+    // The large JPEG's pixels (19 KB) are mapped from the level's file and let go after the upload.
     std::vector<Source> sources = {{"rgba8.png", texturetest::ReadFixture("rgba8.png"), {}},
-                                   {"RGB JPEG 11x6", texturetest::MakeJPEG(11, 6, 3), {}}};
+                                   {"RGB JPEG 11x6", texturetest::MakeJPEG(11, 6, 3), {}},
+                                   {"RGB JPEG 80x80", texturetest::MakeJPEG(80, 80, 3), {}}};
     std::vector<Object*> written;
     for (Source& source : sources)
     {
@@ -402,6 +404,26 @@ TEST_P(TexturesOnDevice, TexturesOfALevelLoadedInTheBackgroundAreUploadedAndDraw
         ASSERT_NE(source, nullptr);
         EXPECT_TRUE(texture->IsUploaded()) << source->name;
         ExpectDrawnAsDecoded(*texture, source->oracle, source->name + " loaded in the background");
+        // The pixels a script reads after the upload, and one it writes, kept.
+        const int width = source->oracle.width;
+        const int height = source->oracle.height;
+        const int channels = source->oracle.channels;
+        std::vector<ColorRGBA32> read(static_cast<size_t>(width) * height);
+        ASSERT_TRUE(texture->GetPixels32(0, read.data())) << source->name;
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint8_t* want = &source->oracle.pixels[(static_cast<size_t>(height - 1 - y) * width + x) * channels];
+                const ColorRGBA32& got = read[static_cast<size_t>(y) * width + x];
+                wrong += got.r != want[0] || got.g != want[1] || got.b != want[2];
+            }
+        EXPECT_EQ(wrong, 0) << source->name << " read back";
+        texture->SetPixel(0, 1, 1, ColorRGBAf(1.0f, 0.0f, 1.0f, 1.0f));
+        texture->Apply(false, false);
+        const ColorRGBAf written = texture->GetPixel(0, 1, 1);
+        EXPECT_EQ(written.r, 1.0f) << source->name;
+        EXPECT_EQ(written.g, 0.0f) << source->name;
     }
 
     while (level->GetReferenceCount() > 1)

@@ -1,5 +1,7 @@
 #include "Runtime/textures/texture2d/Texture2D.h"
 
+#include "Runtime/objects/serialize/BinaryReadTransfer.h"
+
 #include "Runtime/core/math/PowerOfTwo.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -23,6 +25,8 @@ IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
 namespace
 {
 constexpr size_t kTextureDataAlignment = 32;
+/// Pixels read from a file on disk are mapped from this size up.
+constexpr unsigned kPixelsMappedInPlace = 16 * 1024;
 constexpr int kMaxSerializedImageCount = 6;
 
 // Mip chains summed in 64 bits: sides up to 10000 in 16-byte pixels pass 2^31.
@@ -108,6 +112,12 @@ void Texture2D::FreeTextureData(UInt8* data) const
 {
     if (data == nullptr)
         return;
+    if (data == m_MappedPixels.WritableData())
+    {
+        m_MappedPixels.Close();
+        m_DropMappedPagesAfterUpload = false;
+        return;
+    }
     VELTO_FREE(GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture, data);
 }
 
@@ -301,6 +311,11 @@ bool Texture2D::BeginReadImageData(unsigned dataBytes)
         m_CompleteImageSize = 0;
         return false;
     }
+    return true;
+}
+
+bool Texture2D::AllocateReadImageData(unsigned dataBytes)
+{
     m_TexData = AllocateTextureData(dataBytes, m_TextureFormat, false);
     if (m_TexData == nullptr)
     {
@@ -309,6 +324,21 @@ bool Texture2D::BeginReadImageData(unsigned dataBytes)
         return false;
     }
     m_TexDataSize = dataBytes;
+    return true;
+}
+
+bool Texture2D::MapImageData(BinaryReadTransfer& transfer, unsigned dataBytes)
+{
+    // A mapping is worth it from a few pages; it carries the pixel of slack
+    // AllocateTextureData gives, which the file must hold after the pixels.
+    if (dataBytes < kPixelsMappedInPlace)
+        return false;
+    const size_t slack = static_cast<size_t>(std::max(0, TextureFormatBytesPerPixel(m_TextureFormat)));
+    if (!transfer.MapBytesInPlace(dataBytes, slack, true, m_MappedPixels))
+        return false;
+    m_TexData = m_MappedPixels.WritableData();
+    m_TexDataSize = dataBytes;
+    m_DropMappedPagesAfterUpload = true;
     return true;
 }
 
@@ -425,6 +455,12 @@ void Texture2D::UploadTexture(bool forceNew)
         FreeUploadImage(padded);
     if (!m_IsReadable)
         DropPixels();
+    else if (m_DropMappedPagesAfterUpload)
+    {
+        // The pixels are the file's: read from it again when asked for.
+        m_MappedPixels.DropReadPages();
+        m_DropMappedPagesAfterUpload = false;
+    }
 }
 
 bool Texture2D::ExtractImage(ImageReference& image, bool scale, int frame) const

@@ -3,18 +3,26 @@
 // full mip chain or one level, rows bottom to top) in its TextureFormat,
 // serialized as the "image data" stream and uploaded to the device. Sizes the
 // device cannot take are uploaded as a scaled and a padded copy; the CPU copy
-// goes after upload unless the texture is readable. Loading threads queue
-// finished textures for the main thread's upload (TextureUploadQueue).
+// goes after upload unless the texture is readable. A readable texture read
+// from a file on disk maps its pixels where they lie there (privately: a
+// page written is the texture's own) and lets the pages go after its first
+// upload, so they are read from the file again only when asked for; nothing
+// writes them before that upload. Loading threads queue finished textures
+// for the main thread's upload (TextureUploadQueue).
 //
 // Main thread, except construction and AwakeAfterLoadThreaded.
 
 #include "Runtime/core/math/ColorRGBA32.h"
 #include "Runtime/core/math/ColorRGBAf.h"
 #include "Runtime/core/memory/dynamic_array.h"
+#include "Runtime/core/utilities/MappedFile.h"
 #include "Runtime/image/formats/ImageReference.h"
 #include "Runtime/textures/base/Texture.h"
 
 #include <cstddef>
+#include <type_traits>
+
+class BinaryReadTransfer;
 
 /// Bits of Texture2D's creation flags.
 enum TextureCreationFlags
@@ -120,7 +128,12 @@ class Texture2D : public Texture
     int GetImageCount() const { return m_ImageCount; }
     /// Bytes of one frame; 0 once a non-readable texture dropped its pixels.
     int GetCompleteImageSize() const { return m_CompleteImageSize; }
-    UInt8* GetRawImageData() const { return m_TexData; }
+    UInt8* GetRawImageData() const
+    {
+        // Whoever takes the pixels may write them: they are kept from here on.
+        m_DropMappedPagesAfterUpload = false;
+        return m_TexData;
+    }
     size_t GetRawImageDataSize() const { return m_TexData != nullptr ? m_TexDataSize : 0; }
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
@@ -167,15 +180,23 @@ protected:
     /// A frame outside 0..count-1 is reported with the operation's message.
     bool CheckFrame(int frame, const char* message) const;
     size_t ExpectedFrameSize() const;
-    /// Read side: frees the old pixels and device textures, checks the read
-    /// sizes against the data that follows and allocates for it. False (the
-    /// texture left without pixels, reported) when they disagree.
+    /// Read side: frees the old pixels and device textures and checks the
+    /// read sizes against the data that follows. False (the texture left
+    /// without pixels, reported) when they disagree.
     bool BeginReadImageData(unsigned dataBytes);
+    /// The read side's room for the pixels: allocated, or (MapImageData)
+    /// mapped where they lie in a file on disk; false (reported) when neither.
+    bool AllocateReadImageData(unsigned dataBytes);
+    bool MapImageData(BinaryReadTransfer& transfer, unsigned dataBytes);
     template <class TransferFunction>
     void TransferImageData(TransferFunction& transfer);
 
     UInt8* m_TexData = nullptr;
     size_t m_TexDataSize = 0;
+    /// m_TexData's pages when they are mapped from the texture's file.
+    mutable MappedFile m_MappedPixels;
+    /// The mapped pixels are the file's, untouched: they go after the first upload.
+    mutable bool m_DropMappedPagesAfterUpload = false;
     int m_Width = 0;
     int m_Height = 0;
     TextureFormat m_TextureFormat = TextureFormat::ARGB32;
@@ -239,12 +260,19 @@ void Texture2D::TransferImageData(TransferFunction& transfer)
     transfer.TransferTypeless(&dataBytes, "image data", kHideInEditorMask);
     if constexpr (TransferFunction::IsReading())
     {
-        if (!BeginReadImageData(dataBytes))
+        const bool ready = BeginReadImageData(dataBytes);
+        bool mapped = false;
+        if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+            mapped = ready && MapImageData(transfer, dataBytes);
+        if (!ready || (!mapped && !AllocateReadImageData(dataBytes)))
         {
             transfer.TransferTypelessData(dataBytes, nullptr);
             return;
         }
-        transfer.TransferTypelessData(dataBytes, m_TexData);
+        if (mapped)
+            transfer.Align();
+        else
+            transfer.TransferTypelessData(dataBytes, m_TexData);
         UpdatePowerOfTwoFlag();
     }
     else

@@ -21,6 +21,8 @@ const char* const kUnsupportedFormat = "Unsupported texture format - needs to be
 
 bool Texture2D::CheckReadable() const
 {
+    // A script's pixel call may write them: they are kept from here on.
+    m_DropMappedPagesAfterUpload = false;
     if (m_TexData != nullptr)
         return true;
     if (m_IsReadable)
