@@ -5,7 +5,7 @@
   rectangle, and a button's or tab's label on its face (the rectangle
   less the rim and drop shadow its widget-kit art draws: the first rect
   of the art's symbol, to its stroke's inner edge; Faces), at least
-  MARGIN points in from the face's sides;
+  MARGIN points in from each of the face's four sides;
 - a text's capitals are at least MIN_CAP points tall: its rectangle's
   height over the texels its characters' glyph quads span in the font's
   glyph table is the drawn scale, and the capital H's quad less its
@@ -159,12 +159,11 @@ def check(lines, layouts, glyphs, density, faces):
         if holder is not None and widget in pressed:
             button = pressed[widget]
             margins = (0.0,) * 4 if button is None else tuple(
-                (MARGIN * density if side % 2 == 0 else 0.0) + inset * design
-                for side, inset in enumerate(faces.of(button)))
+                MARGIN * density + inset * design for inset in faces.of(button))
             if not inside(rect, holder["rect"], margins):
+                where = "on the face, %g pt from its four sides," % MARGIN if button else "wholly"
                 failures.append("%r (%s) at %s is not %s inside its %s at %s" % (
-                    text, path.rsplit("/", 1)[-1], rect, "on the face, %g pt from its sides," % MARGIN if button else "wholly",
-                    widget, holder["rect"]))
+                    text, path.rsplit("/", 1)[-1], rect, where, widget, holder["rect"]))
         span = glyphs.span(entry["material"], text.split("\n")[0]) if "\n" not in text else None
         if span:
             texels, capitals = span
