@@ -6,9 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace HostGameKit
 {
@@ -42,12 +46,29 @@ const json& Record(const json& entry, const char* list)
     return entry;
 }
 
+// Whether an integer field can hold the number (a fraction is cut as before).
+template <class T>
+bool FitsInteger(const json& number)
+{
+    if (number.is_number_unsigned())
+        return std::in_range<T>(number.get<uint64_t>());
+    if (number.is_number_integer())
+        return std::in_range<T>(number.get<int64_t>());
+    const double value = number.get<double>();
+    const double bound = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    return value >= (std::is_signed_v<T> ? -bound : 0.0) && value < bound;
+}
+
 template <class T>
 void Read(const json& object, const char* key, T& value)
 {
     auto found = object.find(key);
-    if (found != object.end() && !found->is_null())
-        value = found->get<T>();
+    if (found == object.end() || found->is_null())
+        return;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        if (found->is_number() && !FitsInteger<T>(*found))
+            throw WrongKind(std::string("\"") + key + "\" is out of range");
+    value = found->get<T>();
 }
 
 PlayerRecord PlayerFromJson(const json& j)

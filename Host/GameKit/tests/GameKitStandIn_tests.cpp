@@ -91,7 +91,11 @@ TEST_F(GameKitStandInTest, AStoreThatCannotBeReadIsReportedAndNeverWrittenOver)
     const std::string broken[] = {"{ not json", "[1, 2]", R"({"scores": [{"value": "many"}]})",
                                   R"({"leaderboardTitles": {"hi": 3}})", deep,
                                   // Lists and records of another kind were read as empty and written over.
-                                  R"({"achievements": "x"})", R"({"players": [7]})", R"({"localPlayer": "me"})"};
+                                  R"({"achievements": "x"})", R"({"players": [7]})", R"({"localPlayer": "me"})",
+                                  // Numbers their fields cannot hold were converted out of range.
+                                  R"({"achievements": [{"lastReportedDate": 1e86}]})",
+                                  R"({"scores": [{"value": 18446744073709551615}]})",
+                                  R"({"descriptions": [{"maximumPoints": 4294967296}]})"};
     for (const std::string& text : broken)
     {
         SCOPED_TRACE(text.substr(0, 40));
