@@ -10,7 +10,9 @@ game/art/manifest.json names every sprite:
       game/art (a relative path without ".."); `symbol` defaults to
       NAME; `size` is in design pixels (a 960 x 640 screen); `slice` is a
       panel's nine-slice borders in design pixels (absent: not sliced);
-      `atlas` the collection it is packed into.
+      `atlas` the collection it is packed into (absent: a picture the
+      checks draw to hold what ships against, as each world's hills in
+      its own colours are).
   "procedural": {NAME: {"generator": "terrain.py", "atlas": COLLECTION}}
       texels a numpy generator paints (noise, fills, pixel digits): named,
       not drawn here.

@@ -120,6 +120,21 @@ def ground_pieces(course):
     return [piece for piece in pieces if len(piece) > 1]
 
 
+def collider_line(course, piece, base):
+    """A ground piece's collider line: its path, and at each end that
+    borders a pit a wall straight down to `base` (its drawn skirt's foot).
+    The ground is drawn solid down there; an open line let a rider who came
+    in under a pit's far lip pass beneath it and fall inside the drawn
+    ground for seconds before the death zone took it."""
+    spans = pits(course)
+    line = list(piece)
+    if any(piece[0][0] == x1 for _, x1 in spans):
+        line.insert(0, (piece[0][0], base))
+    if any(piece[-1][0] == x0 for x0, _ in spans):
+        line.append((piece[-1][0], base))
+    return line
+
+
 def music_zones(course):
     """The course's music zones: (number, music kind, x, y), in course order."""
     total = length(course)

@@ -350,13 +350,14 @@ class Content:
         for number, piece in enumerate(courses.ground_pieces(course), start=1):
             ground, _ = res.game_object("Ground" if number == 1 else "Ground%d" % number, parent=root_transform,
                                         layer=layers[self.names["Layers"]["Ground"]])
-            res.component(ground, "EdgeCollider2D", {"m_Enabled": True,
-                                                     "m_Points": [{"x": x, "y": y} for x, y in piece]})
+            drawn = terrain.settings(piece)
+            res.component(ground, "EdgeCollider2D", {"m_Enabled": True, "m_Points": [
+                {"x": x, "y": y} for x, y in courses.collider_line(course, piece, drawn["fillBaseY"])]})
             res.drawn(ground, materials=[ref(look["fill"]), ref(look["edge"])])
             res.script(ground, self.script("Ridge2D_Path"), {"pathVerts": [{"x": x, "y": y} for x, y in piece],
                                                               "closed": False})
             res.script(ground, self.script("Ridge2DT_PathTerrain"),
-                       dict(terrain.settings(piece), terrainMaterial=ref(look["material"])))
+                       dict(drawn, terrainMaterial=ref(look["material"])))
             res.script(ground, self.script("CourseGround"))
         placed = []
         for kind, number, x, y in courses.items(course):

@@ -43,3 +43,19 @@ def sky_stops(world):
     """The world's sky overhead and at the horizon: its gradient's stops."""
     stops = element(BACKDROP, world.lower() + "-sky-face").findall("{%s}stop" % SVG_NS)
     return hex_rgb(stops[0].get("stop-color")), hex_rgb(stops[-1].get("stop-color"))
+
+
+HILL_PARTS = ("body", "shade", "snow")   # a hill layer's shapes, in the order its symbols draw them
+XLINK_HREF = "{http://www.w3.org/1999/xlink}href"
+
+
+def hill_palette(world, layer):
+    """The colours world `world`'s symbol of hill layer `layer` fills the
+    layer's body, shade and snow with: the game draws the layer's shared
+    picture in them."""
+    symbol = element(BACKDROP, "%s-%s" % (world.lower(), layer))
+    fills = {use.get(XLINK_HREF, "").lstrip("#"): use.get("fill") for use in symbol.iter("{%s}use" % SVG_NS)}
+    missing = [part for part in HILL_PARTS if not (fills.get("%s-%s" % (layer, part)) or "").startswith("#")]
+    if missing:
+        raise ValueError("race art: %s-%s fills no %s" % (world.lower(), layer, ", ".join(missing)))
+    return [hex_rgb(fills["%s-%s" % (layer, part)]) for part in HILL_PARTS]

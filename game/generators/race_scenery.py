@@ -21,6 +21,8 @@ import math
 import os
 
 import courses
+import race_art
+from art import made_from
 from rider import figure as rider_figure
 from sources import colour, ref
 
@@ -41,7 +43,8 @@ SCRIPTS = [
 BACKGROUND_CAMERA = "Background Camera"   # the clouds' strip looks its camera up by this name
 VIEW_HALF_HEIGHT = 10.0      # metres: the background shows 20 m of height, as the race camera at rest
 # The backdrop's shaders (name, text in the builder's source): the flat
-# pieces' colour read per vertex; the hills blended, both with no depth test.
+# pieces' colour read per vertex; the hills blended, coloured by the current
+# world's palette, both with no depth test.
 FLAT_SHADER = ("Game-FlatSprite", "Shaders/FlatSprite.shader")
 HILL_SHADER = ("Game-BackdropSprite", "Shaders/BackdropSprite.shader")
 SOLID_COLOUR = 2             # camera clear flags
@@ -49,10 +52,14 @@ DEPTH_ONLY = 3
 # The collections: the hills; the sky and the far hills' foot, flat; the clouds and trees.
 BACKDROP, BACKDROP_FLAT, SCENERY = "backdrop", "backdrop-flat", "scenery"
 COLLECTIONS = (BACKDROP, BACKDROP_FLAT, SCENERY)
-# Design pixels a metre, drawn at the race's half density: the hills at 4
-# texels a metre on the standard device (a flat silhouette loses little),
-# the clouds and trees at 8, as the race camera shows the course at speed.
+# Design pixels a metre, drawn at the race's half density: the flat pieces
+# (stretched over their place), the clouds and trees at 8 texels a metre on
+# the standard device, as the race camera shows the course at speed. The
+# hills at twice the design's texels: 16 texels a metre, 32 on the
+# high-resolution device, a texel a device pixel under the background
+# camera's unzoomed 20 m of height.
 BACKDROP_PPU, SCENERY_PPU, DENSITY = 8.0, 16.0, 0.5
+HILL_DENSITY = 2.0
 FLAT = (16, 16)              # the sky's and the hills' foot sprite: flat, stretched over its place
 # The layers, far to near: name, share of the camera's travel, the top of
 # the hills over the view's centre (metres; the race camera zoomed out
@@ -61,11 +68,19 @@ FAR_DEPTH = 38.0
 LAYERS = [("far", 0.6, 4.0, FAR_DEPTH), ("mid", 0.45, 2.0, 34.0), ("near", 0.3, 0.0, 30.0)]
 SKY_DEPTH, CLOUD_DEPTH = 50.0, 45.0
 SHADES = {"far": 0.3, "mid": 0.5, "near": 0.7}   # a layer's colour: the world's sky towards its ground fill
-# A hill tile in metres, and the hill picture it stretches across (its
-# top line meets itself at both ends, so tiles join without a seam).
-# Stretched twofold, the pictures cost few texels and the long tiles few of
-# the scene's objects; a peak keeps its shape.
-TILE, HILL_PICTURE = (80.0, 6.0), (40.0, 6.0)
+# A hill tile in metres, and the hill picture it stretches across: a
+# layer's two pictures (HALVES, its shapes' left and right halves, each
+# joining the other without a seam) alternate along its row, shared by the
+# worlds and coloured by the current one's palette (race_art.hill_palette).
+# At a texel a device pixel a 2x picture is 1,280 texels wide: no atlas side
+# holds the whole 80 m of a layer's shapes at 2,560.
+TILE, HILL_PICTURE = (40.0, 6.0), (40.0, 6.0)
+HALVES = ("a", "b")
+# A tile's vertex colour names its layer to the hills' shader; the
+# material's colour properties, layer by layer: body, shade, snow.
+LAYER_KEYS = {"far": (255, 0, 0), "mid": (0, 255, 0), "near": (0, 0, 255)}
+PALETTE_NAMES = ["_%s%s" % (layer.capitalize(), part.capitalize())
+                 for layer, _, _, _ in LAYERS for part in race_art.HILL_PARTS]
 # Metres of flat layer colour below the far hills, the only layer with a
 # foot: the nearer hills and the ground cover the rest, and on a software
 # renderer every covered pixel costs as a shown one.
@@ -93,6 +108,26 @@ SPECTATORS = [("Spectator", (-5.0, 0.0, -0.2)), ("SpectatorA", (-8.0, 0.0, -0.2)
 
 def longest_reach(mountains, lead_in=20.0, run_out=40.0):
     return max(sum(s[0] for s in m["segments"]) for m in mountains) + lead_in + run_out
+
+
+def hill_picture(layer, left):
+    """The picture of a layer's tile whose left end lies `left` metres
+    along the layer: the shapes' left half from each multiple of their
+    whole width on."""
+    return "hills-%s-%s" % (layer, HALVES[int(round(left / TILE[0])) % len(HALVES)])
+
+
+def premultiplied_weights(paint):
+    """paint(scale) -> the hills' weights as the shader reads them: a
+    picture drawn in the weights' pure colours over a clear ground,
+    premultiplied by its cover and opaque (the cover is blue)."""
+    def weights(scale):
+        texels = paint(scale).astype("uint32")
+        out = texels.copy()
+        out[..., :3] = (texels[..., :3] * texels[..., 3:4] + 127) // 255
+        out[..., 3] = 255
+        return out.astype("uint8")
+    return made_from(weights, *getattr(paint, "made_from", ()))
 
 
 def layer_colour(world, layer):
@@ -139,14 +174,16 @@ class Scenery:
             worlds = json.load(source)
         self.worlds, self.mountains = worlds["worlds"], worlds["mountains"]
 
-    def stub(self, level, name, pieces, ppu, shader=None, border=0, filtering=0):
+    def stub(self, level, name, pieces, ppu, shader=None, border=0, filtering=0, density=DENSITY,
+             texel_format="RGBA32"):
         content = self.content
         # Sides in multiples of the screens' rows, not powers of two: the
         # atlases are small. Full colour: the scenery checks tell the layers,
-        # the sky and the figures apart by their exact colours.
-        ids = content.collection_variants(name, pieces, pixels_per_unit=ppu, density=DENSITY,
+        # the sky and the figures apart by their exact colours (the hills'
+        # weights keep their colours' exact where a part covers a texel whole).
+        ids = content.collection_variants(name, pieces, pixels_per_unit=ppu, density=density,
                                           rows=content.screen_atlas_rows, shader=shader, border=border,
-                                          texel_format="RGBA32", filtering=filtering)
+                                          texel_format=texel_format, filtering=filtering)
         holder, _ = level.game_object(name + "-sprites")
         return level.script(holder, content.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,
@@ -156,33 +193,40 @@ class Scenery:
         self.content.markers.append({"screen": "race", "level": self.content.names["Levels"]["Play"],
                                      "sprite": sprite, "colour": list(rgb), "position": None})
 
-    def sprite(self, level, name, stub, sprite, position, parent, layer, scale=None):
+    def sprite(self, level, name, stub, sprite, position, parent, layer, scale=None, tint=None):
         go, transform = level.game_object(name, position=position, parent=parent, layer=layer, scale=scale)
         level.drawn(go)
-        return go, transform, level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(stub),
-                                                                                     "_spriteId": sprite})
+        fields = {"collection": ref(stub), "_spriteId": sprite}
+        if tint is not None:
+            fields["_color"] = colour(tint)
+        return go, transform, level.script(go, self.content.script("Pix2dSprite"), fields)
 
     def collections(self, level):
-        """The two collections' stubs and each sprite's place by name.
-        Every world's sky and hills, named as the world sprites look them
-        up (the world's name in lower case, then the piece's), drawn from
-        the art sources at the backdrop's density."""
+        """The three collections' stubs and each sprite's place by name.
+        Every world's sky and the far hills' foot, named as the world
+        sprites look them up (the world's name in lower case, then the
+        piece's), drawn from the art sources at the backdrop's density; the
+        hills' pictures the worlds share, at theirs."""
         art = self.content.art
 
         def piece(name):
             width, height = art.size(name)
             return name, (width, height), art.painter(name, DENSITY)
-        backdrop, flats = [], []
+        backdrop = [(name, art.size(name), premultiplied_weights(art.painter(name, HILL_DENSITY)))
+                    for name in (hill_picture(layer, number * TILE[0]) for layer, _, _, _ in LAYERS
+                                 for number in range(len(HALVES)))]
+        flats = []
         for number, world in enumerate(self.worlds):
             prefix = world["name"].lower()
             sky = prefix + ("-sky" if number == 0 else "-sky-dark")
             flats.append(piece(sky))
             self.marker(sky, world["sky"])
             for layer, _, _, _ in LAYERS:
-                backdrop.append(piece("%s-%s" % (prefix, layer)))
                 if layer == FOOTED:
                     flats.append(piece("%s-%s-foot" % (prefix, layer)))
-                self.marker("%s-%s" % (prefix, layer), layer_colour(world, layer))
+        for layer, _, _, _ in LAYERS:
+            for number in range(len(HALVES)):
+                self.marker(hill_picture(layer, number * TILE[0]), layer_colour(self.worlds[0], layer))
         names = {piece[0]: number for number, piece in enumerate(backdrop)}
         names.update({piece[0]: number for number, piece in enumerate(flats)})
         # Each world's cloud and tree; the valley's first, the pictures the scene starts with.
@@ -192,9 +236,12 @@ class Scenery:
         names.update({piece[0]: number for number, piece in enumerate(scenery)})
         flat, hill = (self.content.resources.add("Shader", {"m_Name": name}, tintora=path)
                       for name, path in (FLAT_SHADER, HILL_SHADER))
-        # The hills, clouds and trees filtered: shown two to four times
-        # their texels' size, their outlines would step in blocks.
-        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill, border=1, filtering=1), \
+        # The hills, clouds and trees filtered: the hills' outlines fall
+        # between texels; the clouds and trees, shown twice their texels'
+        # size, would step in blocks. The hills' weights are opaque: the
+        # 16 bits of RGB565 (32 levels of cover, of shade, 64 of snow).
+        return self.stub(level, BACKDROP, backdrop, BACKDROP_PPU, hill, border=1, filtering=1,
+                         density=HILL_DENSITY, texel_format="RGB565"), \
             self.stub(level, BACKDROP_FLAT, flats, BACKDROP_PPU, flat, border=1), \
             self.stub(level, SCENERY, scenery, SCENERY_PPU, border=1, filtering=1), names
 
@@ -241,13 +288,14 @@ class Scenery:
 
     def layers(self, level, camera, backdrop, flats, names, background_layer):
         """Three layers of hill tiles, each tile over a foot of its colour
-        on the far layer, themed by a world sprite set; each layer's row
-        laid along the current mountain's line by its hill row."""
+        on the far layer, themed by a world sprite set (the feet's
+        pictures, the hills' palette); each layer's row laid along the
+        current mountain's line by its hill row."""
         reach = longest_reach(self.mountains)
         place = level.find(level.find(camera)["fields"]["m_Component"][0]["second"]["id"])["fields"]["m_LocalPosition"]
         start = (place["x"], place["y"], place["z"])
         holder, holder_transform = level.game_object("Backdrop", layer=background_layer)
-        entries = []
+        entries, first_tile = [], None
         for name, factor, horizon, depth in LAYERS:
             # The layer starts where the scroller does, at the camera's place in the scene.
             layer, layer_transform = level.game_object(name.capitalize() + "Hills", position=start,
@@ -256,10 +304,12 @@ class Scenery:
             tiles = []
             # Laid flat at the layer's horizon in the scene; the hill row lays them along the mountain's line.
             for number in range(count):
-                tile, tile_transform, _ = self.sprite(
-                    level, "%s%d" % (name.capitalize(), number + 1), backdrop, names["valley-" + name],
+                picture = names[hill_picture(name, first + number * TILE[0])]
+                tile, tile_transform, tile_sprite = self.sprite(
+                    level, "%s%d" % (name.capitalize(), number + 1), backdrop, picture,
                     (first + (number + 0.5) * TILE[0], horizon - TILE[1] / 2.0, depth), layer_transform,
-                    background_layer, scale=(TILE[0] / HILL_PICTURE[0], 1.0, 1.0))
+                    background_layer, scale=(TILE[0] / HILL_PICTURE[0], 1.0, 1.0), tint=LAYER_KEYS[name])
+                first_tile = first_tile or tile_sprite
                 tiles.append(ref(tile_transform))
                 if name == FOOTED:
                     # A foot under each tile, turned and stretched with it.
@@ -274,7 +324,10 @@ class Scenery:
                 "tiles": tiles, "firstEnd": first, "tileWidth": TILE[0], "tileHeight": TILE[1],
                 "pictureWidth": HILL_PICTURE[0]})
             entries.append({"target": ref(layer_transform), "cachedTransform": ref(layer_transform), "factor": factor})
-        level.script(holder, self.content.script("WorldSpriteSet"))
+        palette = [colour(rgb) for world in self.worlds for layer, _, _, _ in LAYERS
+                   for rgb in race_art.hill_palette(world["name"], layer)]
+        level.script(holder, self.content.script("WorldSpriteSet"), {
+            "paletteNames": PALETTE_NAMES, "palette": palette, "paletteSprite": ref(first_tile)})
         level.script(camera, self.content.script("ParallaxScroller"), {"layers": entries, "halfVertical": True})
 
     def trees(self, level, scenery, names, camera_transform, race_view):

@@ -21,6 +21,11 @@ to airborne) no more often than the course's launches by Python's reading
 of its own profile at the least ground speed (launches.py): the rider
 leaves the ground where the course throws it, not at every bump.
 
+A rider thrown into each pit under its far lip (THROWN_UNDER below the
+lip's height, THROWN_SHORT metres short of it, at THROWN_SPEED) meets
+the pit's wall and dies in the pit: the ground past the lip is drawn
+solid, and the rider never rides or falls inside it.
+
 Mountains listed in SHORT are ridden and printed but their goals not held:
 they still miss one (the table says which); the careless bot's restarts
 are held everywhere.
@@ -59,6 +64,7 @@ RESUMED = re.compile(r"^ContentRun (died-\w+|resumed) frame=(\d+)", re.M)
 LAST_FRAME = re.compile(r"^ContentRun \S+ frame=(\d+)", re.M)
 AIRBORNE = re.compile(r"^ContentRun airborne frame=(\d+) x=(-?[\d.]+)", re.M)
 FINISHED = re.compile(r"^ContentRun finished frame=(\d+)", re.M)
+THROWN_SHORT, THROWN_UNDER, THROWN_SPEED = 12.0, 0.5, 20.0
 
 
 def planned(course):
@@ -79,6 +85,26 @@ def bots(course, trace=False):
     return {"untouched": dict(traced, CONTENT_RUN_JUMPS="", CONTENT_RUN_BOOSTS=""),
             "planned": dict(traced, **planned(course)),
             "careless": {"CONTENT_RUN_JUMPS": "", "CONTENT_RUN_BOOSTS": "", "CONTENT_RUN_CARELESS": str(CARELESS_SEED)}}
+
+
+def pit_throws(course):
+    """A throw under each pit's far lip: (the far edge, the probe's environment)."""
+    lip = dict((x, y) for x, y in course["path"])
+    throws = []
+    for pit in (i for i in course["items"] if i["kind"] == "pit"):
+        far = pit["x"] + pit["width"]
+        throw = "%.3f:%.3f:%.1f:0" % (far - THROWN_SHORT, lip[far] - THROWN_UNDER, THROWN_SPEED)
+        throws.append((far, {"CONTENT_RUN_JUMPS": "", "CONTENT_RUN_BOOSTS": "", "CONTENT_RUN_THROW": throw}))
+    return throws
+
+
+def check_throw(mountain, far, output):
+    """The thrown rider's death: Fallen, short of the far lip."""
+    deaths = content_check.DEATH_LINE.findall(output)
+    if "ContentRun thrown" not in output or not deaths or deaths[0][0] != "Fallen" or float(deaths[0][1]) > far:
+        return ["play %d: a rider thrown under the pit's far lip at %.0f m died %s, not Fallen in the pit" % (
+            mountain, far, ", ".join("%s at %s" % d for d in deaths[:2]) or "never")]
+    return []
 
 
 def stranded(output, rate):
@@ -172,12 +198,17 @@ def main():
         courses = [c for c in courses if str(c["mountain"]) in args.mountains.split(",")]
     before = os.times()
     jobs = [(course, name, env) for course in courses for name, env in bots(course, args.trace).items()]
+    throws = [(course, far, ("thrown-%.0f" % far, env)) for course in courses for far, env in pit_throws(course)]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        thrown = pool.map(lambda throw: content_check.ride(args, data, work, throw[0], False, plan=throw[2]), throws)
         outputs = list(pool.map(lambda job: content_check.ride(args, data, work, job[0], False, plan=job[1:]),
                                 jobs))
+        thrown = list(thrown)
     after = os.times()
     seconds = (after.children_user - before.children_user) + (after.children_system - before.children_system)
     failures, rides = [], {}
+    for (course, far, _), (output, _, ride_failures) in zip(throws, thrown):
+        failures += ride_failures + check_throw(course["mountain"], far, output)
     for (course, name, _), (output, _, ride_failures) in zip(jobs, outputs):
         failures += ride_failures
         with open(os.path.join(work, "ride-%d-%s.log" % (course["mountain"], name)), "w", encoding="utf-8") as f:
@@ -194,7 +225,7 @@ def main():
             "" if not missed + stranded else ("; short: " if mountain in SHORT else "; MISSES: ") +
             "; ".join(stranded + missed)))
         failures += ["play %d: %s" % (mountain, m) for m in stranded + (missed if mountain not in SHORT else [])]
-    print("play: the %d rides took %.1f s of processor time" % (len(jobs), seconds))
+    print("play: the %d rides took %.1f s of processor time" % (len(jobs) + len(throws), seconds))
     for failure in failures:
         print(failure)
     print("play: %s" % ("%d failures" % len(failures) if failures else

@@ -6,10 +6,15 @@ ground's numpy painters), at both platform scales:
 - each world's sky: its top and bottom rows in the colours of its
   gradient's stops, as the scenery checks read them from the source (a
   gradient the rasterizer cannot find draws nothing);
-- each hill picture: opaque along its bottom row (flat below, no sky
-  under the hills), its crest as high at its right end as at its left (the
-  tiles join without a step), and the far peaks' bottom row in the colour
-  of their foot's sprite (the foot goes on under them without a seam);
+- each hill picture (a layer's weights, shared by the worlds): opaque
+  along its bottom row (flat below, no sky under the hills), its crest as
+  high at its right end as the next picture's at its left (the tiles join
+  without a step), and the far peaks' bottom row all body;
+- each world's hills: the layer's weights coloured in the world's palette
+  as the hills' shader colours them, against the world's own picture of
+  the layer drawn by the rasterizer in its colours, and the far peaks'
+  body in the colour of their foot's sprite (the foot goes on under them
+  without a seam);
 - the ground's edge: its drifts' top and its snow's foot step by a row at
   most from each body tile into the next, and its bottom row in the fill's
   colour on average (the strip ends in the fill it lies on);
@@ -35,6 +40,10 @@ SCALES = (1, 2)              # the standard and the high-resolution platform
 SKY_TOLERANCE = 1            # channels: the rasterizer's rounding
 OPAQUE = 128                 # alpha from which a texel counts as the picture's
 CREST_STEP = 1               # rows a crest may differ by across a join (its slope over a texel)
+BODY_WEIGHTS = (0, 0, 255)   # a hill picture's texel all body: no shade, no snow, covered
+# Channels: a coloured hill's largest difference from its own picture (a few
+# edge texels the rasterizer covers a little apart) and its mean one.
+HILL_TOLERANCE = (16.0, 0.25)
 FILL_TOLERANCE = 3           # channels: the bottom row's mean against the fill's colour
 
 
@@ -57,22 +66,57 @@ def sky_failures(drawn, world, number):
 
 
 def hill_failures(drawn, world):
-    prefix, failures = world["name"].lower(), []
+    """The world's hills as the game draws them: each layer's shared
+    weights coloured in the world's palette as the hills' shader does, over
+    the world's own picture of the layer drawn in its colours, stretched as
+    a row of tiles stretches it; and the far peaks' body their foot's
+    colour."""
+    failures = []
     for layer, _, _, _ in race_scenery.LAYERS:
-        name = "%s-%s" % (prefix, layer)
-        for scale in SCALES:
-            texels = drawn.painter(name, race_scenery.DENSITY)(scale)
-            if texels[-1, :, 3].min() < 255:
-                failures.append("%s at %dx: its bottom row is not opaque" % (name, scale))
-            crest = crest_rows(texels)
-            if abs(int(crest[0]) - int(crest[-1])) > CREST_STEP:
-                failures.append("%s at %dx: its crest is at row %d at the left end, %d at the right" % (
-                    name, scale, crest[0], crest[-1]))
-            if layer == race_scenery.FOOTED:
+        name = "%s-%s" % (world["name"].lower(), layer)
+        body, shade, snow = (numpy.array(rgb, dtype=float) for rgb in race_art.hill_palette(world["name"], layer))
+        # At the standard scale: the whole stretched picture at 2x is wider than the rasterizer draws.
+        for scale in SCALES[:1]:
+            weights = numpy.concatenate([race_scenery.premultiplied_weights(drawn.painter(
+                race_scenery.hill_picture(layer, number * race_scenery.TILE[0]), race_scenery.HILL_DENSITY))(scale)
+                for number in range(len(race_scenery.HALVES))], axis=1).astype(float) / 255.0
+            red, green, blue = weights[..., 0:1], weights[..., 1:2], weights[..., 2:3]
+            coloured = body * numpy.maximum(blue - red - green, 0.0) + shade * red + snow * green
+            height, width = weights.shape[:2]
+            own = drawn.draw(name, width, height).astype(float)
+            gap = numpy.abs(coloured - own[..., :3] * own[..., 3:4] / 255.0)
+            if gap.max() > HILL_TOLERANCE[0] or gap.mean() > HILL_TOLERANCE[1]:
+                failures.append("%s at %dx: its shared weights in its palette differ from its own colours by "
+                                "%.1f at most, %.2f on average" % (name, scale, gap.max(), gap.mean()))
+        if layer == race_scenery.FOOTED:
+            for scale in SCALES:
                 foot = drawn.painter(name + "-foot", race_scenery.DENSITY)(scale)
-                if not (texels[-1] == foot[0, 0]).all():
-                    failures.append("%s at %dx: its bottom row is not its foot's colour %s" % (
-                        name, scale, foot[0, 0].tolist()))
+                if not (foot[..., :3] == body).all():
+                    failures.append("%s at %dx: its foot is not its body's colour %s" % (name, scale, body.tolist()))
+    return failures
+
+
+def hill_picture_failures(drawn):
+    """Each layer's pictures: opaque along their bottom row (flat below, no
+    sky under the hills), each crest as high at its right end as the next
+    picture's at its left (the tiles join without a step), and the far
+    peaks' bottom row their body alone (their foot goes on under them)."""
+    failures = []
+    for layer, _, _, _ in race_scenery.LAYERS:
+        names = [race_scenery.hill_picture(layer, number * race_scenery.TILE[0])
+                 for number in range(len(race_scenery.HALVES))]
+        for scale in SCALES:
+            pictures = [drawn.painter(name, race_scenery.HILL_DENSITY)(scale) for name in names]
+            for number, (name, texels) in enumerate(zip(names, pictures)):
+                if texels[-1, :, 3].min() < 255:
+                    failures.append("%s at %dx: its bottom row is not opaque" % (name, scale))
+                following = (number + 1) % len(names)
+                right, left = int(crest_rows(texels)[-1]), int(crest_rows(pictures[following])[0])
+                if abs(right - left) > CREST_STEP:
+                    failures.append("%s at %dx: its crest ends at row %d, %s's starts at %d" % (
+                        name, scale, right, names[following], left))
+                if layer == race_scenery.FOOTED and not (texels[-1, :, :3] == BODY_WEIGHTS).all():
+                    failures.append("%s at %dx: its bottom row is not the body alone" % (name, scale))
     return failures
 
 
@@ -120,12 +164,12 @@ def main():
     with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
         worlds = json.load(f)["worlds"]
     drawn = art.Art(os.path.join(args.work, "art-renders"))
-    failures = []
+    failures = hill_picture_failures(drawn)
     for number, world in enumerate(worlds):
         failures += sky_failures(drawn, world, number) + hill_failures(drawn, world) + ground_failures(world)
     for failure in failures:
         print("FAIL " + failure)
-    print("race art: %d worlds' skies, %d hill pictures and grounds at %s, %d failures (%d drawn)" % (
+    print("race art: %d worlds' skies, %d hill layers and grounds at %s, %d failures (%d drawn)" % (
         len(worlds), len(worlds) * len(race_scenery.LAYERS), "x, ".join(str(s) for s in SCALES) + "x",
         len(failures), drawn.drawn))
     return 1 if failures else 0

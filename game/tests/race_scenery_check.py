@@ -103,6 +103,9 @@ BAND_SLACK, STRAY_SHARE = 1.0, 0.05
 KEPT = 3.0                    # metres from its resting height over the course a camera keeps to it within
 MIN_COLUMNS = 40              # columns two outlines share for a move to be read from them
 AMBIGUOUS_REACH = 4           # pixels apart two best-scoring runs of moves may lie and still agree
+# A move's score within this of the best scores as well: a share of columns,
+# it wobbles by a column or two along a smooth crest's run of moves.
+SCORE_MARGIN = 0.01
 
 
 def shot_name(refresh):
@@ -244,10 +247,11 @@ def outline_shift(before, after, centre, reach):
     outline `before` onto `after`: for each dx, the rows' median step is
     the dy, scored by the share of the shared columns that step within a
     pixel of it. A smooth, gently sloping crest scores as well over a run of
-    neighbouring dx (a few pixels sideways move its rows by less than one):
-    the middle of the best run is the move, not its first dx. Where runs
-    apart score alike (a crest of repeated tiles matches itself a tile
-    over), the outlines give no move: None."""
+    neighbouring dx (a few pixels sideways move its rows by less than one),
+    give or take SCORE_MARGIN: the middle of the best run is the move, not
+    its first dx. Where runs apart score alike (a crest of repeated tiles
+    matches itself a tile over, a smooth crest's run wobbles in two), the
+    outlines give no move: None."""
     width = len(before)
     scored = []
     for dx in range(int(round(centre[0])) - reach[0], int(round(centre[0])) + reach[0] + 1):
@@ -266,7 +270,7 @@ def outline_shift(before, after, centre, reach):
     best = max(entry[2] for entry in scored)
     runs, first = [], None
     for i, entry in enumerate(scored):
-        if entry[2] != best:
+        if entry[2] < best - SCORE_MARGIN:
             first = None
             continue
         if first is None or entry[0] != scored[i - 1][0] + 1:

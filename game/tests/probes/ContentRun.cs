@@ -79,6 +79,12 @@ namespace GameProbes
         /// the run, "ContentTrace x=X y=Y angle=A", for placing pieces against a ride.
         const string TraceVariable = "CONTENT_RUN_TRACE";
         bool m_Trace;
+        /// CONTENT_RUN_THROW, when set: "x:y:vx:vy", the whole rig moved at
+        /// the run's first fixed step so that the board stands at (x, y),
+        /// every body of it moving at (vx, vy): a rider thrown where the
+        /// course would rarely put one (under a pit's far lip).
+        const string ThrowVariable = "CONTENT_RUN_THROW";
+        float[] m_Throw;
         bool m_Started;
         const float DisplayRate = 60f;
         int m_NextJump;
@@ -106,6 +112,10 @@ namespace GameProbes
             if (int.TryParse(System.Environment.GetEnvironmentVariable(MashVariable), out mash) && mash > 0)
                 m_MashEvery = mash / DisplayRate;
             m_Trace = !string.IsNullOrEmpty(System.Environment.GetEnvironmentVariable(TraceVariable));
+            string thrown = System.Environment.GetEnvironmentVariable(ThrowVariable);
+            if (!string.IsNullOrEmpty(thrown))
+                m_Throw = System.Array.ConvertAll(thrown.Split(':'),
+                    v => float.Parse(v, System.Globalization.CultureInfo.InvariantCulture));
             int careless;
             if (int.TryParse(System.Environment.GetEnvironmentVariable(CarelessVariable), out careless))
             {
@@ -267,6 +277,8 @@ namespace GameProbes
             while (m_NextJump < m_To.Length && x > m_To[m_NextJump])
                 m_NextJump++;
             Rider.BodyMotion motion = m_Rider.GetComponent<Rider.BodyMotion>();
+            if (m_Throw != null && m_Started)
+                Throw(motion);
             // Pressed in the air, the jump zone would start a spin: the bot
             // presses only on the ground, and again at every landing in the
             // stretch, since a bump may throw the rider back down before the mine.
@@ -302,6 +314,19 @@ namespace GameProbes
                         Touches.TouchZones.ActionB.Send(true);
                 }
             }
+        }
+
+        void Throw(Rider.BodyMotion motion)
+        {
+            Vector2 by = new Vector2(m_Throw[0], m_Throw[1]) - motion.Body.position;
+            Vector2 velocity = new Vector2(m_Throw[2], m_Throw[3]);
+            foreach (Rigidbody2D body in m_Rider.GetComponentsInChildren<Rigidbody2D>())
+            {
+                body.position += by;
+                body.velocity = velocity;
+            }
+            m_Throw = null;
+            Note("thrown");
         }
 
         /// A trick boost keeps the meter's last boost while a boost stretch
