@@ -1,6 +1,7 @@
 #include "Runtime/gfxdevice/gles30/DynamicVBOGLES30.h"
 
 #include "Runtime/core/os/PlatformServices.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/buffers/VertexBufferData.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
@@ -21,6 +22,11 @@ constexpr uint32_t kQuadListMost = 16384;
 uint32_t RoundUp64(uint64_t bytes)
 {
     return static_cast<uint32_t>((bytes + 63) / 64 * 64);
+}
+
+uint32_t RoundUp4(uint64_t bytes)
+{
+    return static_cast<uint32_t>((bytes + 3) / 4 * 4);
 }
 
 bool SameLayout(const VertexLayoutGLES30& a, const VertexLayoutGLES30& b)
@@ -60,6 +66,33 @@ void DynamicGLES3VBO::ResetChunk()
 {
     m_Pooled = false;
     m_VertexCount = m_IndexCount = 0;
+    m_Place = {0, 0};
+}
+
+ChunkRing::Place DynamicGLES3VBO::TakeRingRoom(uint32_t vertexCount, uint32_t bytes)
+{
+    // Quads start at a whole quad: they draw from the quad list at their first one.
+    const uint32_t step = m_Kind == kDrawQuads ? 4 : 1;
+    const bool indexed = m_Kind != kDrawTriangleStrip;
+    if (m_ChunkBuffer == nullptr)
+    {
+        m_ChunkBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(m_Ring.GetSize()), kDataBufferDynamicVertex);
+        m_ChunkBuffer->Allocate(static_cast<int>(m_Ring.GetSize()), nullptr);
+    }
+    m_Ring.SetFrame(DataBufferPoolGLES30::Get().GetFrame());
+    ChunkRing::Place place{0, 0};
+    if (m_Ring.Take(m_Stride, step, vertexCount, bytes, indexed, place))
+        return place;
+    // New storage under the same name: the arrays pointing into it stay, and
+    // the draws recorded before read the storage they were given.
+    m_Ring.Reset(m_Ring.GrownSize(bytes + step * m_Stride));
+    m_ChunkBuffer->Allocate(static_cast<int>(m_Ring.GetSize()), nullptr);
+    if (!m_Ring.Take(m_Stride, step, vertexCount, bytes, indexed, place))
+    {
+        ErrorString(FormatString("A dynamic chunk of %u vertices is more than 16-bit indices reach", vertexCount));
+        m_VertexCount = 0;
+    }
+    return place;
 }
 
 GLuint DynamicGLES3VBO::FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout, GLuint indexBuffer)
@@ -120,16 +153,23 @@ void DynamicGLES3VBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
     m_IndexCount = IsIndexedChunkKind(m_Kind) && m_Kind != kDrawQuads ? indexCount : 0;
     if (!m_Pooled || vertexCount == 0)
         return;
-    // The indices move down to just after the vertices written, and both go in one upload.
-    const uint32_t vertexBytes = RoundUp64(uint64_t(vertexCount) * m_Stride);
+    // The indices move down to just after the vertices written, and both go in one write.
+    const uint32_t vertexBytes = RoundUp4(uint64_t(vertexCount) * m_Stride);
     if (m_IndexCount > 0 && vertexBytes < m_IndexOffset)
         std::memmove(m_Memory.data() + vertexBytes, CpuIndices(), m_IndexCount * 2u);
     m_IndexOffset = vertexBytes;
     const uint32_t bytes = vertexBytes + m_IndexCount * 2u;
-    if (m_ChunkBuffer == nullptr)
-        m_ChunkBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(bytes), kDataBufferDynamicVertex);
-    // Fresh storage of the chunk's size: a draw of an earlier chunk may still read the old.
-    m_ChunkBuffer->Allocate(static_cast<int>(bytes), m_Memory.data());
+    m_Place = TakeRingRoom(vertexCount, bytes);
+    if (m_VertexCount == 0)
+        return;
+    // The vertex array reads from the ring's start: the indices count from there.
+    if (m_Place.firstVertex != 0)
+    {
+        uint16_t* indices = CpuIndices();
+        for (uint32_t i = 0; i < m_IndexCount; ++i)
+            indices[i] = static_cast<uint16_t>(indices[i] + m_Place.firstVertex);
+    }
+    m_ChunkBuffer->Upload(static_cast<int>(m_Place.offset), static_cast<int>(bytes), m_Memory.data());
 }
 
 void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
@@ -157,8 +197,9 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
     VertexLayoutGLES30 layout;
     BuildVertexLayoutGLES30(m_Device, channels, sources, layout);
     TellVertexColorGLES30(m_Device, channels, sources);
+    const uint32_t firstQuad = m_Place.firstVertex / 4;
     if (m_Kind == kDrawQuads)
-        PrepareQuadIndices(m_VertexCount / 4);
+        PrepareQuadIndices(firstQuad + m_VertexCount / 4);
     // The index buffer a chunk in the kept buffer reads: the buffer itself, or the quad list.
     const GLuint indexBuffer = m_Kind == kDrawQuads ? m_QuadIndexBuffer->GetName() : vertexBuffer;
     if (m_Pooled)
@@ -171,7 +212,7 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
         m_Device.GetFFState().SetFFPrimitiveType(topology);
         m_Device.PrepareDraw(false);
         const uint64_t start = GetPlatformTicks();
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m_VertexCount));
+        glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(m_Place.firstVertex), static_cast<GLsizei>(m_VertexCount));
         GfxDeviceStats& stats = m_Device.GetFrameStats();
         stats.drawTicks += GetPlatformTicks() - start;
         stats.AddDrawCall(static_cast<int>(m_VertexCount >= 2 ? m_VertexCount - 2 : 0),
@@ -181,14 +222,15 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
     {
         const uint32_t quads = m_VertexCount / 4;
         GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        DrawElementsGLES20(m_Device, topology, quads * 6, nullptr, m_VertexCount);
+        DrawElementsGLES20(m_Device, topology, quads * 6,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(firstQuad) * 12u), m_VertexCount);
         m_QuadIndexBuffer->MarkRendered();
     }
     else
     {
         GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         const void* indices =
-            m_Pooled ? reinterpret_cast<const void*>(static_cast<uintptr_t>(m_IndexOffset)) : CpuIndices();
+            m_Pooled ? reinterpret_cast<const void*>(uintptr_t(m_Place.offset) + m_IndexOffset) : CpuIndices();
         DrawElementsGLES20(m_Device, topology, m_IndexCount, indices, m_VertexCount);
     }
     if (m_Pooled)
@@ -236,6 +278,7 @@ void DynamicGLES3VBO::RecreateBuffers()
         *buffer = nullptr;
     }
     ResetChunk();
+    m_Ring.Reset(kFirstRingBytes);
     // The arrays went with the context too.
     for (ChunkVertexArray& kept : m_ChunkVertexArrays)
         kept.vertexArray = 0;

@@ -1,15 +1,19 @@
 #pragma once
 // The OpenGL ES 3 device's buffer for geometry written anew every draw.
 // A chunk is written into CPU memory. One of 1 KB of vertices and more goes
-// to GL whole in one upload: its vertices, then its indices, into one kept
-// buffer that serves as both the vertex and the index buffer, and is drawn
-// from a vertex array kept for its layout (and index list), which holds
-// that buffer as its index buffer, so a chunk sends the upload, the array's
-// bind when the layout changes and the draw. The upload gives the buffer
-// fresh storage, so earlier draws still read their own. Smaller chunks are
+// to GL in one write of its vertices, then its indices, into a ring kept
+// for all such chunks (ChunkRing says where: never on bytes a draw in
+// flight may read, so the write does not wait for the GPU), which serves as
+// both the vertex and the index buffer. It is drawn from a vertex array
+// kept for its layout (and index list) with its pointers at the ring's
+// start, which holds the ring as its index buffer: the chunk's indices are
+// moved by its first vertex before the write, so a chunk sends the write,
+// the array's bind when the layout changes and the draw. The ring's storage
+// is made once and again only when a frame needs more. Smaller chunks are
 // drawn from the CPU arrays through the default vertex array, whose
 // pointers stay for the next one. Main thread.
 
+#include "Runtime/gfxdevice/buffers/ChunkRing.h"
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 #include "Runtime/gfxdevice/gles30/VertexLayoutGLES30.h"
@@ -25,6 +29,8 @@ class DynamicGLES3VBO : public DynamicVBO
 public:
     /// Chunks below this size stay in CPU memory.
     static constexpr uint32_t kPooledChunkBytes = 1024;
+    /// The ring's first storage: two frames of a race's sprites, text and batches.
+    static constexpr uint32_t kFirstRingBytes = 128 * 1024;
 
     explicit DynamicGLES3VBO(GfxDeviceGLES20& device);
     ~DynamicGLES3VBO() override;
@@ -38,6 +44,8 @@ public:
 
     /// Whether the chunk in progress goes into the kept buffer (tests).
     bool ChunkVerticesArePooled() const { return m_Pooled; }
+    /// The ring's storage in bytes, 0 before the first chunk that goes there (tests).
+    uint32_t GetRingBytes() const { return m_ChunkBuffer != nullptr ? m_Ring.GetSize() : 0; }
 
 private:
     /// A vertex array recorded for one layout of chunks in the kept buffer and
@@ -51,6 +59,8 @@ private:
     static constexpr int kChunkVertexArrays = 4;
 
     void ResetChunk();
+    /// Room in the ring for the chunk's bytes, its storage made or grown when needed.
+    ChunkRing::Place TakeRingRoom(uint32_t vertexCount, uint32_t bytes);
     /// The kept array of the layout and index buffer, recorded first when there is none.
     GLuint FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout, GLuint indexBuffer);
     /// Deletes the kept arrays that hold the index buffer (before it is
@@ -65,8 +75,11 @@ private:
     /// The chunk's vertices, then (from m_IndexOffset) its indices.
     std::vector<uint8_t> m_Memory;
     uint32_t m_IndexOffset = 0;
-    /// Holds a chunk of the kept kind's vertices and indices.
+    /// The ring that holds the kept kind's vertices and indices.
     DataBufferGLES30* m_ChunkBuffer = nullptr;
+    ChunkRing m_Ring{kFirstRingBytes};
+    /// Where the chunk in progress lies in the ring.
+    ChunkRing::Place m_Place{0, 0};
     DataBufferGLES30* m_QuadIndexBuffer = nullptr;
     /// The chunk in progress goes into the kept buffer.
     bool m_Pooled = false;
