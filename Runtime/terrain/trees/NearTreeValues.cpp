@@ -44,6 +44,29 @@ Matrix4x4f TreeBendMatrix(const Vector3f& position, const Vector4f& wind, float 
     return matrix;
 }
 
+Matrix4x4f TreeMeshMatrix(const Vector3f& root, const Matrix4x4f& bend, const Vector3f& scale,
+                          const Vector4f& squashPlane, float squashAmount)
+{
+    const Vector3f n(squashPlane.x, squashPlane.y, squashPlane.z);
+    const float press = 1.0f - squashAmount;
+    const float scales[3] = {scale.x, scale.y, scale.z};
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    for (int column = 0; column < 3; ++column)
+    {
+        // The bent, scaled axis, less its part along the plane's normal.
+        const Vector3f axis(bend.Get(0, column) * scales[column], bend.Get(1, column) * scales[column],
+                            bend.Get(2, column) * scales[column]);
+        const float along = Dot(n, axis) * press;
+        matrix.Get(0, column) = axis.x - n.x * along;
+        matrix.Get(1, column) = axis.y - n.y * along;
+        matrix.Get(2, column) = axis.z - n.z * along;
+    }
+    const float offset = squashPlane.w * press;
+    matrix.SetPosition(Vector3f(root.x - n.x * offset, root.y - n.y * offset, root.z - n.z * offset));
+    return matrix;
+}
+
 ColorRGBAf TreeTint(ColorRGBA32 color, ColorRGBA32 lightmapColor)
 {
     auto channel = [](UInt8 c, UInt8 l) { return float((int(c) * (int(l) + 1)) >> 8) / 255.0f; };
