@@ -26,12 +26,15 @@ float TreeSquashFactor(float billboardStart, float fade, float sqrCameraDistance
 
 Matrix4x4f TreeBendMatrix(const Vector3f& position, const Vector4f& wind, float bend, float time)
 {
+    const float length = std::sqrt(wind.x * wind.x + wind.z * wind.z);
+    const float a = bend * wind.w * kPI / 180.0f;
+    // Still air (or no bend): both rotations are by zero, the noise is not needed.
+    if (a == 0.0f && length <= 1e-5f)
+        return Matrix4x4f::identity;
     const float noiseA = PerlinNoise2D(0.22f * position.x - 4.7f * time, 9.005f * position.x);
     const float noiseB = PerlinNoise2D(0.22f * position.z - 4.3f * time, 9.005f * position.z);
-    const float a = bend * wind.w * kPI / 180.0f;
     const Quaternionf noise = EulerToQuaternion(
         Vector3f(0.7f * (noiseA + 0.69f) / 1.483f * a, 0.0f, 0.5f * (noiseB + 0.69f) / 1.483f * a));
-    const float length = std::sqrt(wind.x * wind.x + wind.z * wind.z);
     Quaternionf rotation = noise;
     if (length > 1e-5f)
     {
