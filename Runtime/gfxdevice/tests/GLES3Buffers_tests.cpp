@@ -654,8 +654,8 @@ TEST_P(GLES3Buffers, QuadChunksDrawTwoTrianglesPerFourVertices)
     DynamicVBO& dynamic = m_Device->GetDynamicVBO();
     const uint32_t mask = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
     static const float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-    // The second chunk in the ring lies after the first: it draws from the
-    // quad list at its own first quad, not the first chunk's.
+    // The second chunk in the ring lies after the first: its quads' indices
+    // count from its own first vertex, not the first chunk's.
     const struct
     {
         uint32_t vertices;

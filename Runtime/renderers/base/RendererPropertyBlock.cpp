@@ -23,21 +23,6 @@ void RendererPropertyBlock::AddFloats(int nameID, int rows, int columns, const f
     std::memcpy(m_Values.data() + record.offset, values, count * sizeof(float));
 }
 
-bool RendererPropertyBlock::SameAs(const RendererPropertyBlock& other) const
-{
-    if (m_Records.size() != other.m_Records.size() || m_Values.size() != other.m_Values.size())
-        return false;
-    for (size_t i = 0; i < m_Records.size(); ++i)
-    {
-        const RendererPropertyRecord& a = m_Records[i];
-        const RendererPropertyRecord& b = other.m_Records[i];
-        if (a.nameID != b.nameID || a.rows != b.rows || a.cols != b.cols || a.texDim != b.texDim ||
-            a.arraySize != b.arraySize || a.offset != b.offset)
-            return false;
-    }
-    return m_Values.empty() || std::memcmp(m_Values.data(), other.m_Values.data(), m_Values.size() * sizeof(float)) == 0;
-}
-
 MaterialPropertyBlockData RendererPropertyBlock::GetDeviceData() const
 {
     return MaterialPropertyBlockData::Borrow(m_Records, m_Values);

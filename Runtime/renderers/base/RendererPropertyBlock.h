@@ -38,8 +38,6 @@ public:
         m_Values.assign(other.m_Values.begin(), other.m_Values.end());
     }
     bool IsEmpty() const { return m_Records.empty(); }
-    /// The same entries in the same order, the values bit for bit.
-    bool SameAs(const RendererPropertyBlock& other) const;
 
     const dynamic_array<RendererPropertyRecord>& GetRecords() const { return m_Records; }
     const dynamic_array<float>& GetValues() const { return m_Values; }

@@ -69,9 +69,6 @@ void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, 
 
 void MeshIntermediateRenderer::SetPropertyBlock(const RendererPropertyBlock& block)
 {
-    // A renderer kept from frame to frame is mostly given the values it has.
-    if (GetCustomProperties() == &m_Properties && m_Properties.SameAs(block))
-        return;
     m_Properties.CopyFrom(block);
     SetCustomPropertiesPointer(&m_Properties);
     UpdatePropertyBlockHash();

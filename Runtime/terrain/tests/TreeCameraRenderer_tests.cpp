@@ -146,6 +146,13 @@ protected:
             &MakePrefab(AABB(Vector3f(0, 1, 0), Vector3f(0.5f, 1, 0.5f)), submeshes, submeshes, true);
         store().SetTreePrototypes(prototypes);
     }
+    /// One tree of OneKind in the middle of a 100 x 100 ground, 10 from a camera at (50, 2, 40).
+    void OneTreeMidGround()
+    {
+        MakeGround(Vector3f(100.0f, 10.0f, 100.0f));
+        OneKind();
+        store().GetInstances().push_back(TreeAt(0.5f, 0.5f));
+    }
     TreeInstance TreeAt(float x, float z)
     {
         TreeInstance tree;
@@ -332,14 +339,40 @@ TEST_F(TreeRendererTest, TheCrossFadeSquashesNearTreesAndDecidesTheirShadows)
     cameratest::DestroyCamera(camera);
 }
 
+// A near tree keeps its values from frame to frame only while they stay:
+// a colour painted between two frames reaches its renderer's block in the
+// next, as its material colour times the tree's tint.
+TEST_F(TreeRendererTest, ANearTreesNewColourReachesItsBlockInTheNextFrame)
+{
+    OneTreeMidGround();
+    TreeCameraRenderer renderer(store(), Vector3f(0, 0, 0), -1);
+    Camera& camera = cameratest::MakeCamera(Vector3f(50.0f, 2.0f, 40.0f));
+    const ShaderPropertyID colorID = Tintora::GetPropertyID("_Color");
+    const auto& tree = *static_cast<const TreeMeshIntermediateRenderer*>(renderer.GetRenderNodes()[0].renderer);
+    const ColorRGBAf base(0.9f, 0.8f, 0.6f, 1.0f);
+    const ColorRGBA32 paints[] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 0, 127, 255}};
+    for (const ColorRGBA32& paint : paints)
+    {
+        store().GetInstances()[0].color = paint;
+        renderer.Render(camera, {}, 50.0f, 500.0f, 5.0f, 0);
+        ASSERT_EQ(renderer.GetMeshTrees(), std::vector<int>{0});
+        const float* color = tree.GetCustomProperties()->Find(colorID, 1, 4);
+        ASSERT_NE(color, nullptr);
+        // Under a white lightmap colour the tint is the paint's bytes over 255.
+        EXPECT_FLOAT_EQ(color[0], base.r * float(paint.r) / 255.0f) << int(paint.g);
+        EXPECT_FLOAT_EQ(color[1], base.g * float(paint.g) / 255.0f) << int(paint.g);
+        EXPECT_FLOAT_EQ(color[2], base.b * float(paint.b) / 255.0f) << int(paint.g);
+    }
+    camera.GetIntermediateRenderers().Clear(0);
+    cameratest::DestroyCamera(camera);
+}
+
 // The first four lights give the trees their directions (towards the light)
 // and colours times intensity; the slots past the lights are black, also
 // after a frame that had lights, while their directions stay.
 TEST_F(TreeRendererTest, TheTreeLightsTakeTheFirstFourLightsAndBlackenTheRest)
 {
-    MakeGround(Vector3f(100.0f, 10.0f, 100.0f));
-    OneKind();
-    store().GetInstances().push_back(TreeAt(0.5f, 0.5f));
+    OneTreeMidGround();
     TreeCameraRenderer renderer(store(), Vector3f(0, 0, 0), -1);
     Camera& camera = cameratest::MakeCamera(Vector3f(50.0f, 2.0f, 40.0f));
     lighttest::LightSpec sun;

@@ -26,12 +26,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace
 {
 /// Hidden and never saved.
 constexpr int kBillboardMaterialHideFlags = 13;
+/// A near tree's block: its colour (4), cutoff (1) and wind (4).
+constexpr size_t kNearValueCount = 9;
 
 bool AnyPrototypeHasMaterial(const TreeStore& store)
 {
@@ -347,25 +350,30 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
         const Matrix4x4f matrix = TreeMeshMatrix(
             world, bend, Vector3f(tree.widthScale, tree.heightScale, tree.widthScale),
             Vector4f(forward.x, forward.y, forward.z, halfWidth * pitch), squash + 0.04f * (1.0f - squash));
-        float uniformScale = 1.0f;
-        // Any scale counts as non-uniform: trees of other sizes keep one draw state.
-        const int transformType =
-            ComputeMatrixScaleType(matrix, uniformScale, 1e-5f) == kMatrixNoScale ? NoScale : NonUniformScale;
+        // The bend is a rotation: only the tree's scale and the squash scale the matrix. Any
+        // scale counts as non-uniform, so that trees of other sizes keep one draw state.
+        const bool scaled = tree.widthScale != 1.0f || tree.heightScale != 1.0f || squash < 1.0f;
+        const int transformType = scaled ? NonUniformScale : NoScale;
         const ColorRGBAf tint = TreeTint(tree.color, tree.lightmapColor);
         const int count = std::min({mesh->GetSubMeshCount(), int(prototype->materials.size()), entry.count});
         for (int j = 0; j < count; ++j)
         {
-            m_NearValues.Clear();
+            // Colour, cutoff and wind, in the block's order.
+            float values[kNearValueCount];
             const ColorRGBAf& base = prototype->materialColors[size_t(j)];
-            float color[4] = {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
+            float* color = values;
+            color[0] = base.r * tint.r;
+            color[1] = base.g * tint.g;
+            color[2] = base.b * tint.b;
+            color[3] = base.a * tint.a;
             if (linear)
                 for (int c = 0; c < 3; ++c)
                     color[c] = GammaToLinearSpace(color[c]);
-            m_NearValues.AddFloats(colorID, 1, 4, color);
-            const float cutoff = 0.5f / prototype->halfOverCutoff[size_t(j)];
-            m_NearValues.AddFloats(cutoffID, 1, 1, &cutoff);
-            const float windValues[4] = {wind.x, wind.y, wind.z, wind.w};
-            m_NearValues.AddFloats(windID, 1, 4, windValues);
+            values[4] = 0.5f / prototype->halfOverCutoff[size_t(j)];
+            values[5] = wind.x;
+            values[6] = wind.y;
+            values[7] = wind.z;
+            values[8] = wind.w;
             const size_t at = size_t(entry.first + j);
             TreeMeshIntermediateRenderer& renderer = *m_Renderers[at];
             renderer.SetWorldMatrix(matrix, transformType);
@@ -373,7 +381,17 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
             renderer.SetCastShadows(squash >= 1.0f);
             renderer.SetReceiveShadows(squash >= 1.0f);
             renderer.SetLightmapIndex(m_LightmapIndex != -1 ? int(kFirstNonLightmappedIndex) : -1);
-            renderer.SetPropertyBlock(m_NearValues);
+            // A tree's values mostly stay from frame to frame: its block is made again only when they change.
+            const RendererPropertyBlock* current = renderer.GetCustomProperties();
+            if (current == nullptr || current->GetValues().size() != kNearValueCount ||
+                std::memcmp(current->GetValues().data(), values, sizeof(values)) != 0)
+            {
+                m_NearValues.Clear();
+                m_NearValues.AddFloats(colorID, 1, 4, color);
+                m_NearValues.AddFloats(cutoffID, 1, 1, values + 4);
+                m_NearValues.AddFloats(windID, 1, 4, values + 5);
+                renderer.SetPropertyBlock(m_NearValues);
+            }
             m_RenderNodes[at].layer = layer;
         }
     }
