@@ -14,8 +14,9 @@
 // came in, and whether a script asked for them) as offsets into the
 // program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
 // by name and the hand-written program's by kind; with VELTO_GL_TRACE, each
-// counted call with its arguments, in order. --heap-at-most=N, --gl-at-most=N
-// and --draws-at-most=N fail the run when the refreshes counted make more
+// counted call with its arguments, in order. --heap-at-most=N, --gl-at-most=N,
+// --buffer-data-at-most=N (new buffer storage, glBufferData) and
+// --draws-at-most=N fail the run when the refreshes counted make more
 // (the checks the tests run); --heap-refreshes=N counts the heap calls of N
 // refreshes;
 // --settle=N counts from refresh N instead of the scene's own; --steady
@@ -250,6 +251,13 @@ long TalliedDraws()
     return draws;
 }
 
+long Tallied(const char* name)
+{
+    const auto& tally = GLCallCounter::GetTally();
+    const auto found = tally.find(name);
+    return found != tally.end() ? static_cast<long>(found->second) : 0;
+}
+
 bool WithinLimit(const char* what, long counted, long limit, int refreshes = kCountedRefreshes)
 {
     if (limit < 0 || counted <= limit)
@@ -264,6 +272,7 @@ int main(int argc, char** argv)
     const long heapLimit = LimitArgument(argc, argv, "--heap-at-most");
     const long glLimit = LimitArgument(argc, argv, "--gl-at-most");
     const long drawLimit = LimitArgument(argc, argv, "--draws-at-most");
+    const long bufferDataLimit = LimitArgument(argc, argv, "--buffer-data-at-most");
     if (const long settle = LimitArgument(argc, argv, "--settle"); settle >= 0)
         g_SettleRefreshes = static_cast<int>(settle);
     if (const long refreshes = LimitArgument(argc, argv, "--heap-refreshes"); refreshes > 0)
@@ -348,6 +357,7 @@ int main(int argc, char** argv)
         const long glCalls = static_cast<long>(GLCallCounter::GetCount() - glBefore);
         GLCallCounter::SetTallying(false);
         const long draws = TalliedDraws();
+        const long bufferData = Tallied("glBufferData");
         if (tally)
             for (const auto& [name, count] : GLCallCounter::GetTally())
                 std::printf("gl %s: %.1f\n", name.c_str(), static_cast<double>(count) / kCountedRefreshes);
@@ -396,6 +406,10 @@ int main(int argc, char** argv)
                     static_cast<double>(comparedCalls) / static_cast<double>(std::max<uint64_t>(minimalKinds.Total(), 1)),
                     static_cast<double>(comparedCalls) / comparedFrames,
                     static_cast<double>(minimalKinds.Total()) / comparedFrames, kCountedRefreshes - 1);
+        std::printf("ratio buffer_data_a_steady_frame/%s: %.1f (%s; glBufferData calls a refresh, new storage for a "
+                    "buffer, mean of %d)\n",
+                    STEADY_FRAME_SCENE, static_cast<double>(bufferData) / kCountedRefreshes,
+                    std::strcmp(STEADY_FRAME_SCENE, "race") == 0 ? "goal at most 1" : "informative", kCountedRefreshes);
         std::printf("ratio draws_a_steady_frame/%s: %.1f (%s; GL draw calls a refresh, mean of %d)\n",
                     STEADY_FRAME_SCENE, static_cast<double>(draws) / kCountedRefreshes,
                     std::strcmp(STEADY_FRAME_SCENE, "demo") == 0 ? "goal 17" : "informative", kCountedRefreshes);
@@ -412,6 +426,7 @@ int main(int argc, char** argv)
         ok = ok && WithinLimit("engine heap calls of the window", g_WindowCalls, g_WindowLimit,
                                g_WindowTo - g_WindowFrom);
         ok = ok && WithinLimit("GL calls", glCalls, glLimit);
+        ok = ok && WithinLimit("glBufferData calls", bufferData, bufferDataLimit);
         ok = ok && WithinLimit("draws", busiestDraws, drawLimit);
     }
 #ifdef STEADY_FRAME_SCENARIO

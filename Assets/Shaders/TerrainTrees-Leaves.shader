@@ -1,10 +1,9 @@
 // A near tree's leaves:
-// its kind's mesh at the tree's root, scaled by the tree (_Scale), turned by
-// the wind's bend (_TerrainEngineBendTree, a rotation about the root) and
-// pressed towards the plane through the root facing the camera as the tree
-// nears its billboard:
-//   p = Bend (vertex * _Scale.xyz)
-//   p = p - n (n . p + w) (1 - _SquashAmount)   with (n, w) = _SquashPlaneNormal
+// its kind's mesh under the tree's world matrix, which scales it by the
+// tree, turns it by the wind's bend about the root and presses it towards
+// the plane through the root facing the camera as the tree nears its
+// billboard (the tree renderer folds all three into the matrix, so trees
+// of one kind and colour batch):
 //   a pixel whose _MainTex alpha times _Color's is below _Cutoff is left out;
 //   colour = _Color.rgb * _MainTex.rgb, opaque.
 // The billboard images draw the leaves with this shader too. GLSL ES on
@@ -14,8 +13,6 @@ Shader "Nature/Tree Leaves" {
         _Color ("Main Color", Color) = (1, 1, 1, 1)
         _MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}
         _Cutoff ("Alpha cutoff", Range(0, 1)) = 0.5
-        _Scale ("Scale", Vector) = (1, 1, 1, 1)
-        _SquashAmount ("Squash", Float) = 1
     }
     SubShader {
         Tags { "Queue"="AlphaTest" "RenderType"="TreeTransparentCutout" }
@@ -30,18 +27,11 @@ Bind "texcoord" TexCoord0
 attribute vec4 _glesVertex;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
-uniform highp mat4 _TerrainEngineBendTree;
-uniform highp vec4 _Scale;
-uniform highp vec4 _SquashPlaneNormal;
-uniform highp float _SquashAmount;
 varying mediump vec2 v_uv;
 void main ()
 {
-  highp vec3 p = (_TerrainEngineBendTree * vec4(_glesVertex.xyz * _Scale.xyz, 1.0)).xyz;
-  highp float d = dot(_SquashPlaneNormal.xyz, p) + _SquashPlaneNormal.w;
-  p -= _SquashPlaneNormal.xyz * d * (1.0 - _SquashAmount);
   v_uv = _glesMultiTexCoord0.xy;
-  gl_Position = glstate_matrix_mvp * vec4(p, 1.0);
+  gl_Position = glstate_matrix_mvp * vec4(_glesVertex.xyz, 1.0);
 }
 #endif
 #ifdef FRAGMENT
@@ -68,18 +58,11 @@ Bind "texcoord" TexCoord0
 in vec4 _glesVertex;
 in vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
-uniform highp mat4 _TerrainEngineBendTree;
-uniform highp vec4 _Scale;
-uniform highp vec4 _SquashPlaneNormal;
-uniform highp float _SquashAmount;
 out mediump vec2 v_uv;
 void main ()
 {
-  highp vec3 p = (_TerrainEngineBendTree * vec4(_glesVertex.xyz * _Scale.xyz, 1.0)).xyz;
-  highp float d = dot(_SquashPlaneNormal.xyz, p) + _SquashPlaneNormal.w;
-  p -= _SquashPlaneNormal.xyz * d * (1.0 - _SquashAmount);
   v_uv = _glesMultiTexCoord0.xy;
-  gl_Position = glstate_matrix_mvp * vec4(p, 1.0);
+  gl_Position = glstate_matrix_mvp * vec4(_glesVertex.xyz, 1.0);
 }
 #endif
 #ifdef FRAGMENT

@@ -10,8 +10,11 @@ constexpr size_t kInitialEntryReserve = 128;
 // Bit 1 of the target mask: the pass reads vertex positions.
 constexpr uint32_t kPositionTargetBit = 1u << kVertexCompVertex;
 
-bool IsBatchableKind(int type)
+bool IsBatchableKind(const RendererSceneClient& renderer, int type)
 {
+    // Queued meshes are drawn at once unless theirs is a kind that batches (the terrain's near trees).
+    if (type == kSceneRendererMeshIntermediate)
+        return renderer.GetBatchRunDraw() != nullptr;
     return type == kSceneRendererMesh || type == kSceneRendererSprite || type == kSceneRendererParticleSystem;
 }
 
@@ -47,7 +50,7 @@ void BatchRenderer::Add(RendererSceneClient& renderer, int subsetIndex, const Ch
         // The bindings are the pass's, set with its texture generation: one answer for the run.
         GfxDevice& device = GetGfxDevice();
         m_Collectable = !device.AnyTexGenUsesPosition() && !device.AnyTexGenUsesNormal() &&
-                        (channels->GetTargetMap() & kPositionTargetBit) != 0 && IsBatchableKind(type);
+                        (channels->GetTargetMap() & kPositionTargetBit) != 0 && IsBatchableKind(renderer, type);
     }
     if (!m_Collectable)
     {

@@ -1,6 +1,7 @@
 #include "Runtime/gfxdevice/gles30/DynamicVBOGLES30.h"
 
 #include "Runtime/core/os/PlatformServices.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/buffers/VertexBufferData.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
@@ -14,13 +15,14 @@
 
 namespace
 {
-// The quad list's least room, and the most 16-bit indices can number.
-constexpr uint32_t kQuadListLeast = 256;
-constexpr uint32_t kQuadListMost = 16384;
-
 uint32_t RoundUp64(uint64_t bytes)
 {
     return static_cast<uint32_t>((bytes + 63) / 64 * 64);
+}
+
+uint32_t RoundUp4(uint64_t bytes)
+{
+    return static_cast<uint32_t>((bytes + 3) / 4 * 4);
 }
 
 bool SameLayout(const VertexLayoutGLES30& a, const VertexLayoutGLES30& b)
@@ -49,17 +51,39 @@ DynamicGLES3VBO::DynamicGLES3VBO(GfxDeviceGLES20& device) : m_Device(device)
 DynamicGLES3VBO::~DynamicGLES3VBO()
 {
     DeleteChunkVertexArrays();
-    for (DataBufferGLES30* buffer : {m_ChunkBuffer, m_QuadIndexBuffer})
-    {
-        if (buffer != nullptr)
-            buffer->Release();
-    }
+    if (m_ChunkBuffer != nullptr)
+        m_ChunkBuffer->Release();
 }
 
 void DynamicGLES3VBO::ResetChunk()
 {
     m_Pooled = false;
     m_VertexCount = m_IndexCount = 0;
+    m_Place = {0, 0};
+}
+
+ChunkRing::Place DynamicGLES3VBO::TakeRingRoom(uint32_t vertexCount, uint32_t bytes)
+{
+    const bool indexed = m_Kind != kDrawTriangleStrip;
+    if (m_ChunkBuffer == nullptr)
+    {
+        m_ChunkBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(m_Ring.GetSize()), kDataBufferDynamicVertex);
+        m_ChunkBuffer->Allocate(static_cast<int>(m_Ring.GetSize()), nullptr);
+    }
+    m_Ring.SetFrame(DataBufferPoolGLES30::Get().GetFrame());
+    ChunkRing::Place place{0, 0};
+    if (m_Ring.Take(m_Stride, 1, vertexCount, bytes, indexed, place))
+        return place;
+    // New storage under the same name: the arrays pointing into it stay, and
+    // the draws recorded before read the storage they were given.
+    m_Ring.Reset(m_Ring.GrownSize(bytes + m_Stride));
+    m_ChunkBuffer->Allocate(static_cast<int>(m_Ring.GetSize()), nullptr);
+    if (!m_Ring.Take(m_Stride, 1, vertexCount, bytes, indexed, place))
+    {
+        ErrorString(FormatString("A dynamic chunk of %u vertices is more than 16-bit indices reach", vertexCount));
+        m_VertexCount = 0;
+    }
+    return place;
 }
 
 GLuint DynamicGLES3VBO::FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout, GLuint indexBuffer)
@@ -82,11 +106,11 @@ GLuint DynamicGLES3VBO::FindOrRecordChunkVertexArray(const VertexLayoutGLES30& l
     return entry.vertexArray;
 }
 
-void DynamicGLES3VBO::DeleteChunkVertexArrays(GLuint indexBuffer)
+void DynamicGLES3VBO::DeleteChunkVertexArrays()
 {
     for (ChunkVertexArray& kept : m_ChunkVertexArrays)
     {
-        if (kept.vertexArray != 0 && (indexBuffer == 0 || kept.indexBuffer == indexBuffer))
+        if (kept.vertexArray != 0)
         {
             GLESBufferBindings::DeleteVertexArrays(1, &kept.vertexArray);
             kept.vertexArray = 0;
@@ -102,39 +126,71 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     m_Stride = static_cast<uint32_t>(GetChunkStride(channelMask));
     m_Kind = kind;
     const uint32_t vertexBytes = RoundUp64(uint64_t(maxVertices) * m_Stride);
-    const uint32_t indexBytes = IsIndexedChunkKind(kind) ? RoundUp64(uint64_t(maxIndices) * 2) : 0;
     m_Pooled = vertexBytes >= kPooledChunkBytes;
+    // Quads are given their indices at the release, 6 for each 4 vertices.
+    const uint32_t indexBytes = kind == kDrawQuads          ? RoundUp64(uint64_t(maxVertices / 4) * 12)
+                                : IsIndexedChunkKind(kind) ? RoundUp64(uint64_t(maxIndices) * 2)
+                                                           : 0;
     m_IndexOffset = vertexBytes;
     if (m_Memory.size() < vertexBytes + indexBytes)
         m_Memory.resize(vertexBytes + indexBytes);
     if (outVertices != nullptr && vertexBytes > 0)
         *outVertices = m_Memory.data();
     if (outIndices != nullptr)
-        *outIndices = indexBytes > 0 ? CpuIndices() : nullptr;
+        *outIndices = indexBytes > 0 && kind != kDrawQuads ? CpuIndices() : nullptr;
     return true;
 }
 
 void DynamicGLES3VBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
 {
     m_VertexCount = vertexCount;
-    m_IndexCount = IsIndexedChunkKind(m_Kind) && m_Kind != kDrawQuads ? indexCount : 0;
-    if (!m_Pooled || vertexCount == 0)
+    // Quads carry their own indices rather than read a shared list: in the
+    // ring such a list would have to reach its far end, and grow with it.
+    const bool quads = m_Kind == kDrawQuads;
+    m_IndexCount = quads ? vertexCount / 4 * 6 : IsIndexedChunkKind(m_Kind) ? indexCount : 0;
+    if (vertexCount == 0)
         return;
-    // The indices move down to just after the vertices written, and both go in one upload.
-    const uint32_t vertexBytes = RoundUp64(uint64_t(vertexCount) * m_Stride);
-    if (m_IndexCount > 0 && vertexBytes < m_IndexOffset)
+    if (!m_Pooled)
+    {
+        if (quads)
+            WriteQuadIndices(0);
+        return;
+    }
+    // The indices move down to just after the vertices written, and both go in one write.
+    const uint32_t vertexBytes = RoundUp4(uint64_t(vertexCount) * m_Stride);
+    if (m_IndexCount > 0 && !quads && vertexBytes < m_IndexOffset)
         std::memmove(m_Memory.data() + vertexBytes, CpuIndices(), m_IndexCount * 2u);
     m_IndexOffset = vertexBytes;
     const uint32_t bytes = vertexBytes + m_IndexCount * 2u;
-    if (m_ChunkBuffer == nullptr)
-        m_ChunkBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(bytes), kDataBufferDynamicVertex);
-    // Fresh storage of the chunk's size: a draw of an earlier chunk may still read the old.
-    m_ChunkBuffer->Allocate(static_cast<int>(bytes), m_Memory.data());
+    m_Place = TakeRingRoom(vertexCount, bytes);
+    if (m_VertexCount == 0)
+        return;
+    // The vertex array reads from the ring's start: the indices count from there.
+    if (quads)
+        WriteQuadIndices(m_Place.firstVertex);
+    else if (m_Place.firstVertex != 0)
+    {
+        uint16_t* indices = CpuIndices();
+        for (uint32_t i = 0; i < m_IndexCount; ++i)
+            indices[i] = static_cast<uint16_t>(indices[i] + m_Place.firstVertex);
+    }
+    m_ChunkBuffer->Upload(static_cast<int>(m_Place.offset), static_cast<int>(bytes), m_Memory.data());
+}
+
+void DynamicGLES3VBO::WriteQuadIndices(uint32_t firstVertex)
+{
+    uint16_t* indices = CpuIndices();
+    for (uint32_t k = firstVertex; k < firstVertex + m_IndexCount / 6 * 4; k += 4, indices += 6)
+    {
+        const uint16_t quad[6] = {uint16_t(k + 1), uint16_t(k + 2), uint16_t(k),
+                                  uint16_t(k + 2), uint16_t(k + 3), uint16_t(k)};
+        std::memcpy(indices, quad, sizeof(quad));
+    }
 }
 
 void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
 {
-    const bool indexed = IsIndexedChunkKind(m_Kind) && m_Kind != kDrawQuads;
+    const bool indexed = m_Kind != kDrawTriangleStrip;
     if (m_VertexCount == 0 || (indexed && m_IndexCount == 0))
     {
         ResetChunk();
@@ -157,10 +213,8 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
     VertexLayoutGLES30 layout;
     BuildVertexLayoutGLES30(m_Device, channels, sources, layout);
     TellVertexColorGLES30(m_Device, channels, sources);
-    if (m_Kind == kDrawQuads)
-        PrepareQuadIndices(m_VertexCount / 4);
-    // The index buffer a chunk in the kept buffer reads: the buffer itself, or the quad list.
-    const GLuint indexBuffer = m_Kind == kDrawQuads ? m_QuadIndexBuffer->GetName() : vertexBuffer;
+    // A chunk in the ring reads its indices from there; one in CPU memory from there.
+    const GLuint indexBuffer = vertexBuffer;
     if (m_Pooled)
         GLESBufferBindings::BindVertexArray(FindOrRecordChunkVertexArray(layout, indexBuffer));
     else
@@ -171,24 +225,17 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
         m_Device.GetFFState().SetFFPrimitiveType(topology);
         m_Device.PrepareDraw(false);
         const uint64_t start = GetPlatformTicks();
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m_VertexCount));
+        glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(m_Place.firstVertex), static_cast<GLsizei>(m_VertexCount));
         GfxDeviceStats& stats = m_Device.GetFrameStats();
         stats.drawTicks += GetPlatformTicks() - start;
         stats.AddDrawCall(static_cast<int>(m_VertexCount >= 2 ? m_VertexCount - 2 : 0),
                           static_cast<int>(m_VertexCount));
     }
-    else if (m_Kind == kDrawQuads)
-    {
-        const uint32_t quads = m_VertexCount / 4;
-        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        DrawElementsGLES20(m_Device, topology, quads * 6, nullptr, m_VertexCount);
-        m_QuadIndexBuffer->MarkRendered();
-    }
     else
     {
         GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         const void* indices =
-            m_Pooled ? reinterpret_cast<const void*>(static_cast<uintptr_t>(m_IndexOffset)) : CpuIndices();
+            m_Pooled ? reinterpret_cast<const void*>(uintptr_t(m_Place.offset) + m_IndexOffset) : CpuIndices();
         DrawElementsGLES20(m_Device, topology, m_IndexCount, indices, m_VertexCount);
     }
     if (m_Pooled)
@@ -196,46 +243,17 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
     ResetChunk();
 }
 
-void DynamicGLES3VBO::PrepareQuadIndices(uint32_t quads)
-{
-    // The list never changes, so a buffer still read by earlier draws can be drawn from again.
-    if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->GetSize() >= static_cast<int>(quads * 12))
-        return;
-    // A new list has room for the next power of two of quads (up to what 16-bit indices
-    // reach): a count creeping up frame by frame, as a growing text's does, would
-    // otherwise make a new list and a new buffer on every frame it grows.
-    uint32_t room = kQuadListLeast;
-    while (room < quads && room < kQuadListMost)
-        room *= 2;
-    room = std::max(room, quads);
-    const int bytes = static_cast<int>(room * 12);
-    if (m_QuadIndexBuffer != nullptr)
-    {
-        DeleteChunkVertexArrays(m_QuadIndexBuffer->GetName());
-        m_QuadIndexBuffer->Release();
-    }
-    std::vector<uint16_t> list;
-    list.reserve(room * 6);
-    for (uint32_t k = 0; k < room * 4; k += 4)
-        list.insert(list.end(),
-                    {uint16_t(k + 1), uint16_t(k + 2), uint16_t(k), uint16_t(k + 2), uint16_t(k + 3), uint16_t(k)});
-    m_QuadIndexBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(bytes, kDataBufferStaticIndex);
-    m_QuadIndexBuffer->Allocate(bytes, list.data());
-}
-
 void DynamicGLES3VBO::RecreateBuffers()
 {
     // The pool dropped its buffers with the context; these go the same way.
-    for (DataBufferGLES30** buffer : {&m_ChunkBuffer, &m_QuadIndexBuffer})
+    if (m_ChunkBuffer != nullptr)
     {
-        if (*buffer != nullptr)
-        {
-            (*buffer)->ForgetName();
-            delete *buffer;
-        }
-        *buffer = nullptr;
+        m_ChunkBuffer->ForgetName();
+        delete m_ChunkBuffer;
     }
+    m_ChunkBuffer = nullptr;
     ResetChunk();
+    m_Ring.Reset(kFirstRingBytes);
     // The arrays went with the context too.
     for (ChunkVertexArray& kept : m_ChunkVertexArrays)
         kept.vertexArray = 0;

@@ -1,15 +1,19 @@
 #pragma once
 // The OpenGL ES 3 device's buffer for geometry written anew every draw.
 // A chunk is written into CPU memory. One of 1 KB of vertices and more goes
-// to GL whole in one upload: its vertices, then its indices, into one kept
-// buffer that serves as both the vertex and the index buffer, and is drawn
-// from a vertex array kept for its layout (and index list), which holds
-// that buffer as its index buffer, so a chunk sends the upload, the array's
-// bind when the layout changes and the draw. The upload gives the buffer
-// fresh storage, so earlier draws still read their own. Smaller chunks are
-// drawn from the CPU arrays through the default vertex array, whose
-// pointers stay for the next one. Main thread.
+// to GL in one write of its vertices, then its indices, into a ring kept
+// for all such chunks (ChunkRing says where: never on bytes a draw in
+// flight may read, so the write does not wait for the GPU), which serves as
+// both the vertex and the index buffer. It is drawn from a vertex array kept
+// for its layout, with its pointers at the ring's start and the ring as its
+// index buffer: the chunk's indices are moved by its first vertex before the
+// write (quads are given their own), so a chunk sends the write, the array's
+// bind when the layout changes and the draw. The ring's storage is made once
+// and again only when a frame needs more. Smaller chunks are drawn from the
+// CPU arrays through the default vertex array, whose pointers stay for the
+// next one. Main thread.
 
+#include "Runtime/gfxdevice/buffers/ChunkRing.h"
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 #include "Runtime/gfxdevice/gles30/VertexLayoutGLES30.h"
@@ -25,6 +29,8 @@ class DynamicGLES3VBO : public DynamicVBO
 public:
     /// Chunks below this size stay in CPU memory.
     static constexpr uint32_t kPooledChunkBytes = 1024;
+    /// The ring's first storage; a scene whose frames write more grows it.
+    static constexpr uint32_t kFirstRingBytes = 128 * 1024;
 
     explicit DynamicGLES3VBO(GfxDeviceGLES20& device);
     ~DynamicGLES3VBO() override;
@@ -33,15 +39,17 @@ public:
                   void** outIndices) override;
     void ReleaseChunk(uint32_t vertexCount, uint32_t indexCount) override;
     void DrawChunk(const ChannelAssigns& channels) override;
-    /// Forgets the chunk and the quad list (their names died with the context).
+    /// Forgets the chunk and the ring (their names died with the context).
     void RecreateBuffers() override;
 
     /// Whether the chunk in progress goes into the kept buffer (tests).
     bool ChunkVerticesArePooled() const { return m_Pooled; }
+    /// The ring's storage in bytes, 0 before the first chunk that goes there (tests).
+    uint32_t GetRingBytes() const { return m_ChunkBuffer != nullptr ? m_Ring.GetSize() : 0; }
 
 private:
     /// A vertex array recorded for one layout of chunks in the kept buffer and
-    /// the index buffer it holds (the kept buffer, or the quad list).
+    /// the index buffer it holds (the ring).
     struct ChunkVertexArray
     {
         VertexLayoutGLES30 layout;
@@ -51,13 +59,13 @@ private:
     static constexpr int kChunkVertexArrays = 4;
 
     void ResetChunk();
+    /// Room in the ring for the chunk's bytes, its storage made or grown when needed.
+    ChunkRing::Place TakeRingRoom(uint32_t vertexCount, uint32_t bytes);
     /// The kept array of the layout and index buffer, recorded first when there is none.
     GLuint FindOrRecordChunkVertexArray(const VertexLayoutGLES30& layout, GLuint indexBuffer);
-    /// Deletes the kept arrays that hold the index buffer (before it is
-    /// released: a new buffer may take its name), or all of them for 0.
-    void DeleteChunkVertexArrays(GLuint indexBuffer = 0);
-    /// The quad list holds at least quads' indices (a larger one replaces it).
-    void PrepareQuadIndices(uint32_t quads);
+    void DeleteChunkVertexArrays();
+    /// The chunk's quads' indices, counted from firstVertex, in CPU memory.
+    void WriteQuadIndices(uint32_t firstVertex);
     /// The indices in CPU memory: after the chunk's largest vertex array.
     uint16_t* CpuIndices() { return reinterpret_cast<uint16_t*>(m_Memory.data() + m_IndexOffset); }
 
@@ -65,9 +73,11 @@ private:
     /// The chunk's vertices, then (from m_IndexOffset) its indices.
     std::vector<uint8_t> m_Memory;
     uint32_t m_IndexOffset = 0;
-    /// Holds a chunk of the kept kind's vertices and indices.
+    /// The ring that holds the kept kind's vertices and indices.
     DataBufferGLES30* m_ChunkBuffer = nullptr;
-    DataBufferGLES30* m_QuadIndexBuffer = nullptr;
+    ChunkRing m_Ring{kFirstRingBytes};
+    /// Where the chunk in progress lies in the ring.
+    ChunkRing::Place m_Place{0, 0};
     /// The chunk in progress goes into the kept buffer.
     bool m_Pooled = false;
     int m_Kind = kDrawIndexedTriangles;

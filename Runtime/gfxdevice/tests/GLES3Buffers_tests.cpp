@@ -584,10 +584,14 @@ TEST_P(GLES3Buffers, ChunksInTheBuffersDrawFromAVertexArrayOfTheirLayout)
 
 TEST_P(GLES3Buffers, AChunkInTheBufferGoesToGLAsOneUploadOfTheVerticesAndIndicesWritten)
 {
-    // The kept buffer holds the chunk's vertices and then its indices, and is
+    // The kept ring holds the chunk's vertices and then its indices, and is
     // its vertex array's index buffer; a chunk that writes fewer vertices
-    // than it asked room for has its indices moved down behind them.
+    // than it asked room for has its indices moved down behind them. Each
+    // chunk lands after the one before, so its indices must count from the
+    // ring's start: drawn from its own place, it shows its own colour.
     DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    auto& chunks = static_cast<DynamicGLES3VBO&>(dynamic);
+    GLint firstBuffer = 0;
     const uint32_t mask = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
     struct Case
     {
@@ -638,8 +642,10 @@ TEST_P(GLES3Buffers, AChunkInTheBufferGoesToGLAsOneUploadOfTheVerticesAndIndices
         glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(vertexBuffer));
         glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
         glBindBuffer(GL_COPY_READ_BUFFER, 0);
-        const uint32_t vertexBytes = (c.written * sizeof(ES3ChunkVertex) + 63) / 64 * 64;
-        EXPECT_EQ(size, static_cast<GLint>(vertexBytes + indexCount * 2)) << c.written << " of " << c.asked;
+        EXPECT_EQ(size, static_cast<GLint>(chunks.GetRingBytes())) << "storage made once, at the ring's size";
+        if (firstBuffer == 0)
+            firstBuffer = vertexBuffer;
+        EXPECT_EQ(vertexBuffer, firstBuffer) << c.written << " of " << c.asked;
     }
 }
 
@@ -648,16 +654,25 @@ TEST_P(GLES3Buffers, QuadChunksDrawTwoTrianglesPerFourVertices)
     DynamicVBO& dynamic = m_Device->GetDynamicVBO();
     const uint32_t mask = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
     static const float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-    for (uint32_t vertices : {8u, 400u})
+    // The second chunk in the ring lies after the first: its quads' indices
+    // count from its own first vertex, not the first chunk's.
+    const struct
     {
+        uint32_t vertices;
+        uint8_t blue;
+    } cases[] = {{8, 255}, {400, 255}, {400, 128}};
+    for (const auto& c : cases)
+    {
+        const uint32_t vertices = c.vertices;
         void* memory = nullptr;
         ASSERT_TRUE(dynamic.GetChunk(mask, vertices, 0, kDrawQuads, &memory, nullptr));
         auto* out = static_cast<ES3ChunkVertex*>(memory);
         for (uint32_t i = 0; i < vertices; ++i)
-            out[i] = {{kCorners[i % 4][0], kCorners[i % 4][1], 0.0f}, {0, 0, 255, 255}};
+            out[i] = {{kCorners[i % 4][0], kCorners[i % 4][1], 0.0f}, {0, 0, c.blue, 255}};
         dynamic.ReleaseChunk(vertices, 0);
         m_Device->GetFrameStats().ResetCounters();
-        EXPECT_EQ(DrawnColor([&] { dynamic.DrawChunk(MeshChannels()); }), (std::vector<int>{0, 0, 255}));
+        EXPECT_EQ(DrawnColor([&] { dynamic.DrawChunk(MeshChannels()); }), (std::vector<int>{0, 0, c.blue}))
+            << vertices << " vertices";
         EXPECT_EQ(m_Device->GetFrameStats().triangles, static_cast<int>(vertices / 2));
         EXPECT_EQ(m_Device->GetFrameStats().vertices, static_cast<int>(vertices));
     }

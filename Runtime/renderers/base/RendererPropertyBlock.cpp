@@ -2,6 +2,7 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 
+#include <algorithm>
 #include <cstring>
 
 void RendererPropertyBlock::AddFloats(int nameID, int rows, int columns, const float* values)
@@ -13,8 +14,13 @@ void RendererPropertyBlock::AddFloats(int nameID, int rows, int columns, const f
     record.arraySize = 1;
     record.offset = static_cast<int>(m_Values.size());
     m_Records.push_back(record);
-    for (int i = 0; i < rows * columns; ++i)
-        m_Values.push_back(values[i]);
+    const size_t count = size_t(rows * columns);
+    const size_t needed = m_Values.size() + count;
+    // Grown by doubling, as element by element.
+    if (needed > m_Values.capacity())
+        m_Values.reserve(std::max(needed, 2 * m_Values.capacity()));
+    m_Values.resize_uninitialized(needed);
+    std::memcpy(m_Values.data() + record.offset, values, count * sizeof(float));
 }
 
 MaterialPropertyBlockData RendererPropertyBlock::GetDeviceData() const

@@ -23,3 +23,11 @@ void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& loca
     BaseRenderer::RendererBecameVisible();
     ClearTransformDirtyFlags();
 }
+
+void IntermediateRenderer::SetWorldMatrix(const Matrix4x4f& matrix, int transformType)
+{
+    RendererTransformInfo& info = GetWritableTransformInfo();
+    info.worldMatrix = matrix;
+    info.transformType = transformType;
+    info.invScale = 1.0f;
+}

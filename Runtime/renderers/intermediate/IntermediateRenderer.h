@@ -1,7 +1,8 @@
 #pragma once
 // A renderer that lives for one frame: one material at a fixed world matrix,
-// with no game object behind it. Its transform data are set once, when it
-// is made, and never refreshed.
+// with no game object behind it. Its transform data are set when it is
+// made; one kept from frame to frame may be given a new matrix, never
+// refreshed from anything else.
 
 #include "Runtime/renderers/base/BaseRenderer.h"
 
@@ -16,6 +17,9 @@ public:
                     bool castShadows, bool receiveShadows);
 
     void UpdateTransformInfo() override {}
+    /// For a renderer kept from frame to frame: drawn with a new world
+    /// matrix of that transform type (inverse scale 1); its bounds stay.
+    void SetWorldMatrix(const Matrix4x4f& matrix, int transformType);
     int GetLayer() const override { return m_Layer; }
     /// For a renderer kept from frame to frame; a layer outside 0..31 is 0.
     void SetLayer(int layer) { m_Layer = layer >= 0 && layer <= 31 ? layer : 0; }

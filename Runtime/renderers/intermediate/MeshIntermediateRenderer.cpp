@@ -6,6 +6,7 @@
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/gfxdevice/buffers/VBO.h"
+#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 
 #include <new>
 
@@ -14,6 +15,11 @@ namespace
 constexpr size_t kPoolChunkSize = 65536;
 
 BlockPool* g_MeshIntermediatePool = nullptr;
+
+Mesh* QueuedMeshOf(const BatchEntry& entry)
+{
+    return static_cast<MeshIntermediateRenderer&>(*entry.renderer).GetMesh();
+}
 
 // Made on first use; the process-wide pool list frees it at exit.
 void CreateMeshIntermediatePool()
@@ -81,6 +87,11 @@ void MeshIntermediateRenderer::Render(int, const ChannelAssigns& channels)
     const SubMesh& subMesh = m_Mesh->GetSubMesh(m_SubMeshIndex);
     vbo->DrawIndexed(channels, subMesh.firstByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex,
                      subMesh.vertexCount);
+}
+
+void MeshIntermediateRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels)
+{
+    DrawMeshBatchRun(entries, count, channels, &QueuedMeshOf);
 }
 
 MeshIntermediateRenderer* DrawMeshIntermediate(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material,

@@ -36,6 +36,12 @@ public:
 
     Mesh* GetMesh() const { return m_Mesh; }
     int GetSubMeshIndex() const { return m_SubMeshIndex; }
+    /// Its one slot draws its submesh.
+    int GetSubsetIndex(int) const override { return m_SubMeshIndex; }
+
+    /// Draws a collected run of these renderers, small meshes merged into
+    /// dynamic batches as a mesh renderer's are.
+    static void DrawBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels);
 
     /// From the renderers' pool; give back with ReleaseQueuedRenderer.
     static MeshIntermediateRenderer* Allocate();

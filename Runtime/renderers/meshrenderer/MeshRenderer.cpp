@@ -39,9 +39,9 @@ bool SameScaleMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
     return true;
 }
 
-MeshRenderer& RendererOf(const BatchEntry& entry)
+Mesh* MeshRendererMeshOf(const BatchEntry& entry)
 {
-    return static_cast<MeshRenderer&>(*entry.renderer);
+    return static_cast<MeshRenderer&>(*entry.renderer).GetMeshForRendering();
 }
 
 /// Strips are joined by repeated indices, so each one after the first costs more.
@@ -57,18 +57,18 @@ UInt32 IndicesOfNext(const SubMesh& subMesh)
 
 void HandOverProperties(GfxDevice& device, const BatchEntry& first)
 {
-    if (const RendererPropertyBlock* properties = RendererOf(first).GetCustomProperties())
+    if (const RendererPropertyBlock* properties = static_cast<BaseRenderer&>(*first.renderer).GetCustomProperties())
         device.SetMaterialProperties(properties->GetDeviceData());
 }
 
 void DrawOneByOne(const BatchEntry* entries, size_t count, const ChannelAssigns& channels, float savedScale,
-                  const BatchEntry& first)
+                  const BatchEntry& first, BatchMeshOf meshOf)
 {
     GfxDevice& device = GetGfxDevice();
     for (size_t i = 0; i < count; ++i)
     {
         const BatchEntry& entry = entries[i];
-        Mesh* mesh = RendererOf(entry).GetMeshForRendering();
+        Mesh* mesh = meshOf(entry);
         VBO* vbo = mesh != nullptr ? mesh->GetSharedVBO(channels.GetSourceMap()) : nullptr;
         if (vbo == nullptr)
             continue;
@@ -322,6 +322,11 @@ void MeshRenderer::OnDidModifyMesh(MessageData&)
 
 void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels)
 {
+    DrawMeshBatchRun(entries, count, channels, &MeshRendererMeshOf);
+}
+
+void DrawMeshBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels, BatchMeshOf meshOf)
+{
     if (count == 0)
         return;
     GfxDevice& device = GetGfxDevice();
@@ -335,7 +340,7 @@ void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const C
     while (at < count)
     {
         const BatchEntry& first = entries[at];
-        Mesh* mesh = RendererOf(first).GetMeshForRendering();
+        Mesh* mesh = meshOf(first);
         VBO* vbo = mesh != nullptr ? mesh->GetSharedVBO(wanted) : nullptr;
         const SubMesh* subMesh = vbo != nullptr ? GetSubMeshClamped(*mesh, first.subsetIndex) : nullptr;
         if (subMesh == nullptr)
@@ -343,7 +348,7 @@ void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const C
             ++at;
             continue;
         }
-        const int staticKey = RendererOf(first).GetStaticBatchIndex();
+        const int staticKey = first.renderer->GetStaticBatchIndex();
         const UInt32 signature = mesh->GetAvailableChannels() & wanted;
         const int topology = subMesh->topology;
         UInt32 indexTotal = IndicesOfFirst(*subMesh);
@@ -354,10 +359,9 @@ void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const C
             for (; end < count; ++end)
             {
                 const BatchEntry& entry = entries[end];
-                MeshRenderer& other = RendererOf(entry);
-                if (entry.transformType != first.transformType || other.GetStaticBatchIndex() != staticKey)
+                if (entry.transformType != first.transformType || entry.renderer->GetStaticBatchIndex() != staticKey)
                     break;
-                Mesh* otherMesh = other.GetMeshForRendering();
+                Mesh* otherMesh = meshOf(entry);
                 const SubMesh* otherSub =
                     otherMesh != nullptr ? GetSubMeshClamped(*otherMesh, entry.subsetIndex) : nullptr;
                 if (otherSub == nullptr || otherSub->topology != topology || otherMesh->GetSharedVBO(wanted) != vbo ||
@@ -372,7 +376,7 @@ void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const C
             const UInt16* indexData = mesh->GetIndexBufferData(indexCount, topologies);
             if (end - at < 2 || indexData == nullptr || !device.BeginStaticBatching(channels, topology))
             {
-                DrawOneByOne(entries + at, end - at, channels, savedScale, firstOfRun);
+                DrawOneByOne(entries + at, end - at, channels, savedScale, firstOfRun, meshOf);
                 at = end;
                 continue;
             }
@@ -390,7 +394,7 @@ void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const C
                                     topology != kPrimitiveTopologyLineStrip && indexTotal < kDynamicBatchIndexLimit;
         if (!firstQualifies)
         {
-            DrawOneByOne(entries + at, 1, channels, savedScale, firstOfRun);
+            DrawOneByOne(entries + at, 1, channels, savedScale, firstOfRun, meshOf);
             ++at;
             continue;
         }
@@ -398,10 +402,9 @@ void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const C
         for (; end < count; ++end)
         {
             const BatchEntry& entry = entries[end];
-            MeshRenderer& other = RendererOf(entry);
-            if (entry.transformType != first.transformType || other.IsStaticBatched())
+            if (entry.transformType != first.transformType || entry.renderer->GetStaticBatchIndex() != 0)
                 break;
-            Mesh* otherMesh = other.GetMeshForRendering();
+            Mesh* otherMesh = meshOf(entry);
             const SubMesh* otherSub = otherMesh != nullptr ? GetSubMeshClamped(*otherMesh, entry.subsetIndex) : nullptr;
             if (otherSub == nullptr || otherSub->topology != topology ||
                 !IsDynamicBatchable(*otherMesh, wanted, otherSub->vertexCount))
@@ -421,14 +424,14 @@ void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const C
         }
         if (end - at < 2 || !device.BeginDynamicBatching(channels, signature, vertexTotal, indexTotal, topology))
         {
-            DrawOneByOne(entries + at, end - at, channels, savedScale, firstOfRun);
+            DrawOneByOne(entries + at, end - at, channels, savedScale, firstOfRun, meshOf);
             at = end;
             continue;
         }
         int lastType = first.transformType;
         for (size_t i = at; i < end; ++i)
         {
-            Mesh* part = RendererOf(entries[i]).GetMeshForRendering();
+            Mesh* part = meshOf(entries[i]);
             const SubMesh& partSub = *GetSubMeshClamped(*part, entries[i].subsetIndex);
             VertexBufferData vertices;
             part->GetVertexBufferData(vertices, signature);

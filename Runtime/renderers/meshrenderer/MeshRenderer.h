@@ -72,6 +72,12 @@ private:
     bool m_MeshChanged = false;
 };
 
+/// The mesh a collected entry draws.
+using BatchMeshOf = Mesh* (*)(const BatchEntry& entry);
+/// Draws a run of entries of one renderer kind that share the pass and its
+/// bindings, their meshes from meshOf: static batches of the runs of one
+/// combined mesh, dynamic batches of small meshes, the rest one by one.
+void DrawMeshBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels, BatchMeshOf meshOf);
 /// Small enough to copy into a dynamic batch: an uncompressed, indexed
 /// submesh of at most 300 vertices and 900 vertex-channel pairs.
 bool IsDynamicBatchable(const Mesh& mesh, UInt32 channelMask, UInt32 vertexCount);

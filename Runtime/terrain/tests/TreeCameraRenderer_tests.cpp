@@ -1,7 +1,7 @@
 // The tree renderer: the forest's trees sorted into mesh trees, single
 // billboards, cell billboards and trees not drawn for cameras near, over the
-// cross-fade, far and overhead, with each near tree's squash, bend matrix
-// and wind, all against tree_classes_reference.py, which works them out
+// cross-fade, far and overhead, with each near tree's world matrix (its
+// scale, bend and squash folded in) and wind, all against tree_classes_reference.py, which works them out
 // again in Python from the generator's forest and the cameras' matrices;
 // the squash and shadow edges of the cross-fade; the cell tree's growth,
 // rebuild and inactive cases; the imposter's turn threshold and pitch
@@ -146,6 +146,13 @@ protected:
             &MakePrefab(AABB(Vector3f(0, 1, 0), Vector3f(0.5f, 1, 0.5f)), submeshes, submeshes, true);
         store().SetTreePrototypes(prototypes);
     }
+    /// One tree of OneKind in the middle of a 100 x 100 ground, 10 from a camera at (50, 2, 40).
+    void OneTreeMidGround()
+    {
+        MakeGround(Vector3f(100.0f, 10.0f, 100.0f));
+        OneKind();
+        store().GetInstances().push_back(TreeAt(0.5f, 0.5f));
+    }
     TreeInstance TreeAt(float x, float z)
     {
         TreeInstance tree;
@@ -219,8 +226,6 @@ TEST_F(TreeRendererTest, TheForestsTreeClassesAndNearValuesMatchPython)
         const Vector3f low = cell->bounds.GetMin(), high = cell->bounds.GetMax();
         out["leaves"].push_back({{"trees", cell->trees}, {"min", {low.x, low.y, low.z}}, {"max", {high.x, high.y, high.z}}});
     }
-    const ShaderPropertyID bendID = Tintora::GetPropertyID("_TerrainEngineBendTree");
-    const ShaderPropertyID squashID = Tintora::GetPropertyID("_SquashAmount");
     const ShaderPropertyID windID = Tintora::GetPropertyID("_Wind");
     int classCounts[4] = {};
     for (const nlohmann::json& view : forest["cameras"])
@@ -245,6 +250,10 @@ TEST_F(TreeRendererTest, TheForestsTreeClassesAndNearValuesMatchPython)
         result["worldToClip"] = std::vector<float>(clip.GetPtr(), clip.GetPtr() + 16);
         const Vector3f eye = camera.GetPosition();
         result["eye"] = {eye.x, eye.y, eye.z};
+        // The images' pitch factor, which sets the squash plane's distance from the root.
+        float first = 0.0f, pitch = 0.0f;
+        renderer.GetImposter()->PitchFactors(first, pitch);
+        result["pitch"] = pitch;
         for (int tree : renderer.GetMeshTrees())
         {
             const TreeCameraRenderer::TreeRenderers& entry = renderer.GetTreeRenderers()[size_t(tree)];
@@ -254,13 +263,11 @@ TEST_F(TreeRendererTest, TheForestsTreeClassesAndNearValuesMatchPython)
                 static_cast<const TreeMeshIntermediateRenderer*>(renderer.GetRenderNodes()[size_t(entry.first)].renderer);
             const RendererPropertyBlock* block = first->GetCustomProperties();
             ASSERT_NE(block, nullptr);
-            const float* bend = block->Find(bendID, 4, 4);
-            const float* squash = block->Find(squashID, 1, 1);
             const float* wind = block->Find(windID, 1, 4);
-            ASSERT_TRUE(bend != nullptr && squash != nullptr && wind != nullptr);
+            ASSERT_TRUE(wind != nullptr);
+            const Matrix4x4f& matrix = first->GetTransformInfo().worldMatrix;
             result["near"].push_back({{"tree", tree},
-                                      {"squash", *squash},
-                                      {"bend", std::vector<float>(bend, bend + 16)},
+                                      {"matrix", std::vector<float>(matrix.GetPtr(), matrix.GetPtr() + 16)},
                                       {"wind", std::vector<float>(wind, wind + 4)},
                                       {"shadows", first->GetCastShadows()}});
         }
@@ -282,6 +289,8 @@ TEST_F(TreeRendererTest, TheForestsTreeClassesAndNearValuesMatchPython)
 
 // Billboard distance 50, cross-fade 5: a tree 54 away is a mesh squashed to
 // 3 * 0.2^2 - 2 * 0.2^3 without shadows, one 50 away unsquashed with them.
+// The camera looks along x, so a tree's squash amount is its world
+// matrix's x scale.
 // Clamped distances: a billboard distance past the tree distance leaves no
 // cross-fade (every drawn tree a mesh, none squashed), a negative
 // cross-fade counts as none (the tree at 50 a billboard), a long one is cut to what the tree distance leaves.
@@ -307,7 +316,6 @@ TEST_F(TreeRendererTest, TheCrossFadeSquashesNearTreesAndDecidesTheirShadows)
         {50.0f, 5000.0f, -3.0f, {0}, {1.0f}},
         {50.0f, 55.0f, 20.0f, {0, 1, 2}, {1.0f, 1.0f, 0.104f}},
     };
-    const ShaderPropertyID squashID = Tintora::GetPropertyID("_SquashAmount");
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "billboards at " << c.billboard << ", trees to " << c.treeDistance
@@ -322,10 +330,38 @@ TEST_F(TreeRendererTest, TheCrossFadeSquashesNearTreesAndDecidesTheirShadows)
             const auto* tree =
                 static_cast<const TreeMeshIntermediateRenderer*>(renderer.GetRenderNodes()[size_t(entry.first)].renderer);
             const float k = c.squash[i];
-            EXPECT_NEAR(*tree->GetCustomProperties()->Find(squashID, 1, 1), k + 0.04f * (1.0f - k), 1e-5f);
+            EXPECT_NEAR(tree->GetTransformInfo().worldMatrix.Get(0, 0), k + 0.04f * (1.0f - k), 1e-5f);
             EXPECT_EQ(tree->GetCastShadows(), k >= 1.0f);
             EXPECT_EQ(tree->GetReceiveShadows(), k >= 1.0f);
         }
+    }
+    camera.GetIntermediateRenderers().Clear(0);
+    cameratest::DestroyCamera(camera);
+}
+
+// A near tree keeps its values from frame to frame only while they stay:
+// a colour painted between two frames reaches its renderer's block in the
+// next, as its material colour times the tree's tint.
+TEST_F(TreeRendererTest, ANearTreesNewColourReachesItsBlockInTheNextFrame)
+{
+    OneTreeMidGround();
+    TreeCameraRenderer renderer(store(), Vector3f(0, 0, 0), -1);
+    Camera& camera = cameratest::MakeCamera(Vector3f(50.0f, 2.0f, 40.0f));
+    const ShaderPropertyID colorID = Tintora::GetPropertyID("_Color");
+    const auto& tree = *static_cast<const TreeMeshIntermediateRenderer*>(renderer.GetRenderNodes()[0].renderer);
+    const ColorRGBAf base(0.9f, 0.8f, 0.6f, 1.0f);
+    const ColorRGBA32 paints[] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 0, 127, 255}};
+    for (const ColorRGBA32& paint : paints)
+    {
+        store().GetInstances()[0].color = paint;
+        renderer.Render(camera, {}, 50.0f, 500.0f, 5.0f, 0);
+        ASSERT_EQ(renderer.GetMeshTrees(), std::vector<int>{0});
+        const float* color = tree.GetCustomProperties()->Find(colorID, 1, 4);
+        ASSERT_NE(color, nullptr);
+        // Under a white lightmap colour the tint is the paint's bytes over 255.
+        EXPECT_FLOAT_EQ(color[0], base.r * float(paint.r) / 255.0f) << int(paint.g);
+        EXPECT_FLOAT_EQ(color[1], base.g * float(paint.g) / 255.0f) << int(paint.g);
+        EXPECT_FLOAT_EQ(color[2], base.b * float(paint.b) / 255.0f) << int(paint.g);
     }
     camera.GetIntermediateRenderers().Clear(0);
     cameratest::DestroyCamera(camera);
@@ -336,9 +372,7 @@ TEST_F(TreeRendererTest, TheCrossFadeSquashesNearTreesAndDecidesTheirShadows)
 // after a frame that had lights, while their directions stay.
 TEST_F(TreeRendererTest, TheTreeLightsTakeTheFirstFourLightsAndBlackenTheRest)
 {
-    MakeGround(Vector3f(100.0f, 10.0f, 100.0f));
-    OneKind();
-    store().GetInstances().push_back(TreeAt(0.5f, 0.5f));
+    OneTreeMidGround();
     TreeCameraRenderer renderer(store(), Vector3f(0, 0, 0), -1);
     Camera& camera = cameratest::MakeCamera(Vector3f(50.0f, 2.0f, 40.0f));
     lighttest::LightSpec sun;

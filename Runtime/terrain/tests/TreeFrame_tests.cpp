@@ -3,7 +3,8 @@
 // silhouette, the imposter's images read back from its texture and a far
 // tree's billboard, each against tree_frames_reference.py, which projects
 // the kind's mesh (a pyramid) itself from the cameras' matrices and the
-// rules of the images and billboards.
+// rules of the images and billboards; and a row of near trees of one kind
+// drawn as one batch, covering the pixels their draws one by one cover.
 
 #include "Classes/tests/ProcessRun.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
@@ -16,6 +17,7 @@
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/renderers/meshrenderer/MeshFilter.h"
+#include "Runtime/renderers/batching/DynamicBatching.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/terrain/manager/TerrainNative.h"
@@ -102,8 +104,66 @@ protected:
         return mask;
     }
 
+    /// A green pyramid kind on the bark shader, the data's only kind.
+    GameObject& MakePyramidKind(TerrainData& data)
+    {
+        GameObject& prefab = *CreateGameObjectWithTransform("pyramid");
+        auto* filter =
+            static_cast<MeshFilter*>(GetComponentServices().AddComponent(prefab, ClassID(MeshFilter), nullptr, nullptr));
+        filter->SetSharedMesh(MakePyramid());
+        auto* meshRenderer = static_cast<MeshRenderer*>(
+            GetComponentServices().AddComponent(prefab, ClassID(MeshRenderer), nullptr, nullptr));
+        Material* bark = Keep(Material::CreateMaterial(m_Mapper->FindShader("Nature/Tree Bark"), 0));
+        bark->SetColor(Tintora::GetPropertyID("_Color"), ColorRGBAf(0.1f, 0.8f, 0.2f, 1.0f));
+        meshRenderer->SetMaterialCount(1);
+        meshRenderer->SetMaterial(bark, 0);
+        std::vector<TreePrototype> kinds(1);
+        kinds[0].prefab = &prefab;
+        data.GetTreeStore().SetTreePrototypes(kinds);
+        return prefab;
+    }
+
     RenderLoopStages m_SavedStages;
 };
+
+namespace
+{
+/// A flat 256 x 256 terrain of pyramid trees that draws only its trees.
+struct TreesOnlyTerrain
+{
+    TreesOnlyTerrain(TerrainData& data, GameObject& prefab)
+        : data(data), prefab(prefab), owner(*CreateGameObjectWithTransform("terrain")), terrain(owner)
+    {
+        terrain.SetTerrainData(&data);
+        terrain.m_EditorRenderFlags = 2;
+        GetITerrainManager()->AddTerrain(terrain);
+    }
+    ~TreesOnlyTerrain()
+    {
+        GetITerrainManager()->RemoveTerrain(terrain);
+        terrain.Flush();
+        TerrainNative::DestroyRetiredRenderers();
+        data.GetTreeStore().SetTreePrototypes({});
+        terraintest::DestroyListeningObject(owner);
+        terraintest::DestroyListeningObject(prefab);
+    }
+    TreesOnlyTerrain(const TreesOnlyTerrain&) = delete;
+    TreesOnlyTerrain& operator=(const TreesOnlyTerrain&) = delete;
+    TerrainData& data;
+    GameObject& prefab;
+    GameObject& owner;
+    TerrainNative terrain;
+};
+
+void PlantTree(TerrainData& data, const Vector3f& at, float widthScale, float heightScale)
+{
+    TreeInstance tree;
+    tree.position = Vector3f(at.x / 256.0f, 0.0f, at.z / 256.0f);
+    tree.widthScale = widthScale;
+    tree.heightScale = heightScale;
+    data.GetTreeStore().GetInstances().push_back(tree);
+}
+} // namespace
 
 namespace
 {
@@ -120,35 +180,12 @@ TEST_P(TreeFrame, ANearTreeItsImagesAndAFarBillboardStandWherePythonProjectsThem
     terraintest::TerrainDataHolder data;
     data->GetHeightmap().SetResolution(65);
     data->GetHeightmap().SetSize(Vector3f(256.0f, 8.0f, 256.0f));
-    GameObject& prefab = *CreateGameObjectWithTransform("pyramid");
-    auto* filter =
-        static_cast<MeshFilter*>(GetComponentServices().AddComponent(prefab, ClassID(MeshFilter), nullptr, nullptr));
-    filter->SetSharedMesh(MakePyramid());
-    auto* meshRenderer = static_cast<MeshRenderer*>(
-        GetComponentServices().AddComponent(prefab, ClassID(MeshRenderer), nullptr, nullptr));
-    Material* bark = Keep(Material::CreateMaterial(m_Mapper->FindShader("Nature/Tree Bark"), 0));
-    bark->SetColor(Tintora::GetPropertyID("_Color"), ColorRGBAf(0.1f, 0.8f, 0.2f, 1.0f));
-    meshRenderer->SetMaterialCount(1);
-    meshRenderer->SetMaterial(bark, 0);
-    std::vector<TreePrototype> kinds(1);
-    kinds[0].prefab = &prefab;
-    data->GetTreeStore().SetTreePrototypes(kinds);
     // Near: 12 ahead of the first camera; far: 60 ahead of the second, past the billboard distance.
     const Vector3f trees[2] = {{128.0f, 0.0f, 112.0f}, {140.0f, 0.0f, 180.0f}};
     for (const Vector3f& at : trees)
-    {
-        TreeInstance tree;
-        tree.position = Vector3f(at.x / 256.0f, 0.0f, at.z / 256.0f);
-        tree.widthScale = 1.25f;
-        tree.heightScale = 1.5f;
-        data->GetTreeStore().GetInstances().push_back(tree);
-    }
-
-    GameObject& owner = *CreateGameObjectWithTransform("terrain");
-    TerrainNative terrain(owner);
-    terrain.SetTerrainData(data.data);
-    terrain.m_EditorRenderFlags = 2;
-    GetITerrainManager()->AddTerrain(terrain);
+        PlantTree(*data, at, 1.25f, 1.5f);
+    TreesOnlyTerrain forest(*data, MakePyramidKind(*data));
+    TerrainNative& terrain = forest.terrain;
 
     nlohmann::json out = {{"size", kFrame}, {"pyramid", nlohmann::json::array()}};
     for (const Vector3f& v : kPyramid)
@@ -204,12 +241,59 @@ TEST_P(TreeFrame, ANearTreeItsImagesAndAFarBillboardStandWherePythonProjectsThem
     EXPECT_EQ(python.exitCode, 0) << python.output;
 
     cameratest::DestroyCamera(camera);
-    GetITerrainManager()->RemoveTerrain(terrain);
-    terrain.Flush();
-    TerrainNative::DestroyRetiredRenderers();
-    data->GetTreeStore().SetTreePrototypes({});
-    terraintest::DestroyListeningObject(owner);
-    terraintest::DestroyListeningObject(prefab);
+}
+
+// Five near trees of one kind and colour, of three sizes, the farthest
+// inside the cross-fade (squashed): their scale, bend and squash are in
+// their world matrices, so the camera draws them as one batch, which covers
+// the pixels their draws one by one (dynamic batching off) cover.
+TEST_P(TreeFrame, NearTreesOfOneKindAreDrawnAsOneBatchCoveringTheirOwnPixels)
+{
+    terraintest::TerrainDataHolder data;
+    data->GetHeightmap().SetResolution(65);
+    data->GetHeightmap().SetSize(Vector3f(256.0f, 8.0f, 256.0f));
+    const struct
+    {
+        float x, z, width, height;
+    } rows[] = {{121, 120, 1.0f, 1.2f}, {124, 130, 0.8f, 1.5f}, {131, 125, 1.25f, 1.25f},
+                {138, 140, 1.0f, 1.2f}, {128, 152, 1.1f, 1.4f}};
+    for (const auto& row : rows)
+        PlantTree(*data, Vector3f(row.x, 0.0f, row.z), row.width, row.height);
+    TreesOnlyTerrain forest(*data, MakePyramidKind(*data));
+    // 54 from the farthest tree: billboards start at 50 and fade over 5.
+    forest.terrain.m_TreeBillboardDistance = 50.0f;
+    forest.terrain.m_TreeCrossFadeLength = 5.0f;
+
+    Camera& camera = cameratest::MakeCamera(Vector3f(128.0f, 3.0f, 98.0f));
+    camera.SetNear(0.3f);
+    camera.SetFar(500.0f);
+    camera.SetFieldOfView(40.0f);
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(1, 0, 1, 1));
+    // The first frame renders the imposter's images; the measured ones are steady.
+    DrawSilhouette(camera);
+    std::vector<int> masks[2];
+    int draws[2] = {};
+    for (int batching = 1; batching >= 0; --batching)
+    {
+        SetDynamicBatchingQuery(batching != 0 ? nullptr : +[] { return false; });
+        const int before = m_Device->GetFrameStats().drawCalls;
+        masks[batching] = DrawSilhouette(camera);
+        draws[batching] = m_Device->GetFrameStats().drawCalls - before;
+    }
+    SetDynamicBatchingQuery(nullptr);
+    EXPECT_EQ(draws[0], 5) << "one draw a tree without batching";
+    EXPECT_EQ(draws[1], 1) << "the five trees in one batch";
+    int covered = 0, differ = 0;
+    for (size_t i = 0; i < masks[0].size(); ++i)
+    {
+        covered += masks[0][i];
+        differ += masks[0][i] != masks[1][i];
+    }
+    EXPECT_GT(covered, 400) << "the trees fill part of the frame";
+    // Vertices moved on the processor round apart from the device's: an edge pixel may flip.
+    EXPECT_LE(differ, 6) << "of " << covered << " covered pixels";
+    cameratest::DestroyCamera(camera);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TreeFrame, ::testing::Values(2, 3),

@@ -11,9 +11,14 @@ them with the engine's:
 - each tree's class (0 not drawn, 1 mesh, 2 single billboard, 3 in a cell
   drawn as one billboard mesh) exactly; a tree whose deciding distance lies
   within 1e-4 of its limit is left out (and counted: a handful at most);
-- each near tree's squash amount, bend matrix and wind within 1e-5, with
-  the wind zones' forces summed, the math table's Perlin noise and the
-  rotations worked out here as quaternions.
+- each near tree's wind and world matrix within 1e-5 (its translation
+  taken less the root, within 1e-5 and the float rounding of the root's size):
+  the kind's mesh scaled by the tree, bent, pressed by (1 - squash amount)
+  towards the plane through the root facing the camera (its normal the
+  view's near plane's, its distance half the tree's width times the images'
+  pitch factor), moved to the root; with the wind zones' forces summed,
+  the math table's Perlin noise and the rotations worked out here as
+  quaternions.
 
 Usage: tree_classes_reference.py FOREST.json ENGINE.json"""
 
@@ -214,6 +219,26 @@ def bend_matrix(w, wind, bend, time):
     return matrix_of(q)
 
 
+def kind_width(kind):
+    c, e = kind["center"], kind["extent"]
+    return 1.9 * max(abs(c[0] - e[0]), abs(c[0] + e[0]), abs(c[2] - e[2]), abs(c[2] + e[2]))
+
+
+def tree_matrix(root, bend, scale, normal, distance, squash):
+    """Column-major world matrix: p -> root + S(B(scale * p)) for the squash S."""
+    press = 1 - squash
+    out = [0.0] * 16
+    for c in range(3):
+        axis = [bend[r + 4 * c] * scale[c] for r in range(3)]
+        along = sum(normal[r] * axis[r] for r in range(3)) * press
+        for r in range(3):
+            out[r + 4 * c] = axis[r] - normal[r] * along
+    for r in range(3):
+        out[r + 12] = root[r] - normal[r] * distance * press
+    out[15] = 1.0
+    return out
+
+
 def main():
     with open(sys.argv[1], encoding="utf-8") as source:
         forest = json.load(source)
@@ -248,6 +273,7 @@ def main():
     left_out = 0
     for view in engine["cameras"]:
         eye, planes = view["eye"], planes_of(view["worldToClip"])
+        forward = planes[4][:3]
         expected = classify(root, eye, planes, roots, boxes, distances)
         counts = [0, 0, 0, 0]
         for i, got in enumerate(view["classes"]):
@@ -270,10 +296,19 @@ def main():
             high = [roots[i][a] + extent[a] for a in range(3)]
             wind = wind_force(forest["windZones"], low, high, time)
             bend = bend_matrix(roots[i], wind, kind["bendFactor"] * k, time)
-            checks = [("squash", [k + 0.04 * (1 - k)], [near["squash"]]), ("wind", wind, near["wind"]),
-                      ("bend", bend, near["bend"])]
-            for name, want, got in checks:
-                worst = max(abs(a - b) for a, b in zip(want, got))
+            half_width = 0.5 * kind_width(kind) * tree["widthScale"]
+            matrix = tree_matrix(roots[i], bend, [tree["widthScale"], tree["heightScale"], tree["widthScale"]],
+                                 forward, half_width * view["pitch"], k + 0.04 * (1 - k))
+            # Less the root: the engine's sum with it is rounded to a float of the root's size.
+            got_matrix = list(near["matrix"])
+            rounding = [0.0] * 16
+            for r in range(3):
+                matrix[12 + r] -= roots[i][r]
+                got_matrix[12 + r] -= roots[i][r]
+                rounding[12 + r] = 6e-8 * abs(roots[i][r])
+            checks = [("wind", wind, near["wind"], [0.0] * 4), ("world matrix", matrix, got_matrix, rounding)]
+            for name, want, got, slack in checks:
+                worst = max(abs(a - b) - extra for a, b, extra in zip(want, got, slack))
                 if worst > TOLERANCE:
                     faults.append("%s: tree %d's %s is off by %g (%s against %s)" % (view["name"], i, name, worst,
                                                                                   got, want))

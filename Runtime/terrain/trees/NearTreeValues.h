@@ -16,6 +16,14 @@ float TreeSquashFactor(float billboardStart, float fade, float sqrCameraDistance
 /// The rotation the wind and the noise give a tree at world position
 /// position: bend is the prototype's bend factor times the squash factor.
 Matrix4x4f TreeBendMatrix(const Vector3f& position, const Vector4f& wind, float bend, float time);
+/// The world matrix a near tree is drawn with: its kind's mesh scaled by
+/// the tree, turned by the bend about the root, then pressed by
+/// (1 - squashAmount) towards the plane (n, w) through the root, with n
+/// the plane's xyz, w its w: p - n (n . p + w) (1 - squashAmount); then moved to the root.
+/// Folding the three into the matrix leaves trees of one kind and colour
+/// the same draw state, so they batch like plain mesh renderers.
+Matrix4x4f TreeMeshMatrix(const Vector3f& root, const Matrix4x4f& bend, const Vector3f& scale,
+                          const Vector4f& squashPlane, float squashAmount);
 /// Colour times (lightmap colour + 1) / 256 in bytes, as 0..1.
 ColorRGBAf TreeTint(ColorRGBA32 color, ColorRGBA32 lightmapColor);
 /// The imposter camera's pitch as the billboards and the squash plane use

@@ -9,6 +9,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameClockInterface.h"
 #include "Runtime/objects/model/Transform.h"
+#include "Runtime/objects/model/TransformType.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/renderers/wind/WindZone.h"
 #include "Runtime/shaders/material/Material.h"
@@ -25,12 +26,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace
 {
 /// Hidden and never saved.
 constexpr int kBillboardMaterialHideFlags = 13;
+/// A near tree's block: its colour (4), cutoff (1) and wind (4).
+constexpr size_t kNearValueCount = 9;
 
 bool AnyPrototypeHasMaterial(const TreeStore& store)
 {
@@ -321,12 +325,8 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
     const Vector3f forward = camera.GetGameObject().GetTransformPtr()->TransformDirection(Vector3f(0, 0, 1));
     float first = 0.0f, pitch = 0.1f;
     m_Imposter->PitchFactors(first, pitch);
-    const ShaderPropertyID bendID = Tintora::GetPropertyID("_TerrainEngineBendTree");
     const ShaderPropertyID colorID = Tintora::GetPropertyID("_Color");
     const ShaderPropertyID cutoffID = Tintora::GetPropertyID("_Cutoff");
-    const ShaderPropertyID scaleID = Tintora::GetPropertyID("_Scale");
-    const ShaderPropertyID squashPlaneID = Tintora::GetPropertyID("_SquashPlaneNormal");
-    const ShaderPropertyID squashID = Tintora::GetPropertyID("_SquashAmount");
     const ShaderPropertyID windID = Tintora::GetPropertyID("_Wind");
     const bool linear = IsLinearColorSpace();
     const std::vector<TreeInstance>& instances = m_Store->GetInstances();
@@ -346,36 +346,52 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
         const Vector4f wind = ComputeTotalWindForce(
             AABB(world, Vector3f(tree.widthScale * e.x, tree.heightScale * e.y, tree.widthScale * e.z)));
         const Matrix4x4f bend = TreeBendMatrix(world, wind, prototype->bendFactor * squash, time);
-        const ColorRGBAf tint = TreeTint(tree.color, tree.lightmapColor);
         const float halfWidth = 0.5f * prototype->width * tree.widthScale;
+        const Matrix4x4f matrix = TreeMeshMatrix(
+            world, bend, Vector3f(tree.widthScale, tree.heightScale, tree.widthScale),
+            Vector4f(forward.x, forward.y, forward.z, halfWidth * pitch), squash + 0.04f * (1.0f - squash));
+        // The bend is a rotation: only the tree's scale and the squash scale the matrix. Any
+        // scale counts as non-uniform, so that trees of other sizes keep one draw state.
+        const bool scaled = tree.widthScale != 1.0f || tree.heightScale != 1.0f || squash < 1.0f;
+        const int transformType = scaled ? NonUniformScale : NoScale;
+        const ColorRGBAf tint = TreeTint(tree.color, tree.lightmapColor);
         const int count = std::min({mesh->GetSubMeshCount(), int(prototype->materials.size()), entry.count});
         for (int j = 0; j < count; ++j)
         {
-            m_NearValues.Clear();
-            m_NearValues.AddFloats(bendID, 4, 4, bend.GetPtr());
+            // Colour, cutoff and wind, in the block's order.
+            float values[kNearValueCount];
             const ColorRGBAf& base = prototype->materialColors[size_t(j)];
-            float color[4] = {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
+            float* color = values;
+            color[0] = base.r * tint.r;
+            color[1] = base.g * tint.g;
+            color[2] = base.b * tint.b;
+            color[3] = base.a * tint.a;
             if (linear)
                 for (int c = 0; c < 3; ++c)
                     color[c] = GammaToLinearSpace(color[c]);
-            m_NearValues.AddFloats(colorID, 1, 4, color);
-            const float cutoff = 0.5f / prototype->halfOverCutoff[size_t(j)];
-            m_NearValues.AddFloats(cutoffID, 1, 1, &cutoff);
-            const float scale[4] = {tree.widthScale, tree.heightScale, tree.widthScale, 1.0f};
-            m_NearValues.AddFloats(scaleID, 1, 4, scale);
-            const float plane[4] = {forward.x, forward.y, forward.z, halfWidth * pitch};
-            m_NearValues.AddFloats(squashPlaneID, 1, 4, plane);
-            const float squashAmount = squash + 0.04f * (1.0f - squash);
-            m_NearValues.AddFloats(squashID, 1, 1, &squashAmount);
-            const float windValues[4] = {wind.x, wind.y, wind.z, wind.w};
-            m_NearValues.AddFloats(windID, 1, 4, windValues);
+            values[4] = 0.5f / prototype->halfOverCutoff[size_t(j)];
+            values[5] = wind.x;
+            values[6] = wind.y;
+            values[7] = wind.z;
+            values[8] = wind.w;
             const size_t at = size_t(entry.first + j);
             TreeMeshIntermediateRenderer& renderer = *m_Renderers[at];
+            renderer.SetWorldMatrix(matrix, transformType);
             renderer.SetLayer(layer);
             renderer.SetCastShadows(squash >= 1.0f);
             renderer.SetReceiveShadows(squash >= 1.0f);
             renderer.SetLightmapIndex(m_LightmapIndex != -1 ? int(kFirstNonLightmappedIndex) : -1);
-            renderer.SetPropertyBlock(m_NearValues);
+            // A tree's values mostly stay from frame to frame: its block is made again only when they change.
+            const RendererPropertyBlock* current = renderer.GetCustomProperties();
+            if (current == nullptr || current->GetValues().size() != kNearValueCount ||
+                std::memcmp(current->GetValues().data(), values, sizeof(values)) != 0)
+            {
+                m_NearValues.Clear();
+                m_NearValues.AddFloats(colorID, 1, 4, color);
+                m_NearValues.AddFloats(cutoffID, 1, 1, values + 4);
+                m_NearValues.AddFloats(windID, 1, 4, values + 5);
+                renderer.SetPropertyBlock(m_NearValues);
+            }
             m_RenderNodes[at].layer = layer;
         }
     }

@@ -110,3 +110,25 @@ TEST(BatchRenderer, AnotherKindOfRendererIsDrawnAtOnceAndTwoMeshRenderersBatch)
     batch.Flush();
     queued->ReleaseQueuedRenderer();
 }
+
+// A queued kind that gives the batched draw (as the terrain's near trees
+// do) is collected, and its small meshes merge as mesh renderers' do.
+TEST(BatchRenderer, QueuedMeshesOfAKindWithABatchedDrawMergeIntoOneBatch)
+{
+    struct BatchedQueuedMesh : MeshIntermediateRenderer
+    {
+        BatchRunDrawFunction GetBatchRunDraw() const override { return &DrawBatchRun; }
+    };
+    CollectorFixture f;
+    BatchedQueuedMesh first, second;
+    first.Initialize(CollectorFixture::At(1), f.mesh, f.mesh->GetBounds(), PPtr<Material>(), 0, false, false, 0);
+    second.Initialize(CollectorFixture::At(2), f.mesh, f.mesh->GetBounds(), PPtr<Material>(), 0, false, false, 0);
+    BatchRenderer batch;
+    batch.Add(first, 0, &f.positions, CollectorFixture::At(1), 0);
+    batch.Add(second, 0, &f.positions, CollectorFixture::At(2), 0);
+    EXPECT_EQ(batch.GetEntryCount(), 2u);
+    batch.Flush();
+    EXPECT_EQ(f.device.PlainDrawCount(), 0u);
+    EXPECT_EQ(f.device.GetFrameStats().batches, 1);
+    EXPECT_EQ(f.device.GetFrameStats().batchedDrawCalls, 2);
+}
