@@ -10,8 +10,8 @@
 // code, a call at a time.
 // Beside each, the transport called directly by hand-written code: the kit
 // handing the same packet to a handler that reads the three arguments and
-// invokes the method, and the kit sending the same call's packet to the
-// client; what the engine's glue adds over them. The heap calls of one
+// invokes the method, and the kit sending the same call, packed at every
+// call, to the client; what the engine's glue adds over them. The heap calls of one
 // received call and of one networkView.RPC are printed too.
 
 #include "bench/BenchHeapCalls.h"
@@ -233,11 +233,33 @@ void BM_ViewRPCs(benchmark::State& state)
 }
 BENCHMARK(BM_ViewRPCs);
 
-/// The kit sending the call networkView.RPC sends (its payload packed once
-/// by hand), to the client's address on the server, a call at a time.
+/// The kit sending the call networkView.RPC sends to the client's address on
+/// the server, a call at a time, its payload packed by hand into a kept
+/// stream at every call, as a hand-written sender of changing arguments
+/// must (packed once outside the loop, the baseline did less than the RPC).
 TransportKit::BitStream g_PayloadByHand;
+NetworkViewID g_ViewID;
 /// The client as the server sees it.
 TransportKit::SystemAddress g_ClientAddress;
+
+void PackCallByHand(int32_t number, float real, const float* place)
+{
+    g_PayloadByHand.Reset();
+    WriteRPCHeader(g_PayloadByHand, g_ViewID, 1);
+    g_PayloadByHand.Write(number);
+    g_PayloadByHand.Write(real);
+    for (int k = 0; k < 3; ++k)
+        g_PayloadByHand.Write(place[k]);
+}
+
+void SendCallByHand()
+{
+    const float place[3] = {1.0f, -2.0f, 0.5f};
+    PackCallByHand(7, 2.5f, place);
+    const TransportKit::Time time = TransportKit::GetTime();
+    g_Server->GetPeer().RPC("Hit", &g_PayloadByHand, TransportKit::HIGH_PRIORITY, TransportKit::RELIABLE_ORDERED, 0,
+                            g_ClientAddress, false, &time);
+}
 
 void BM_KitCallsSent(benchmark::State& state)
 {
@@ -245,11 +267,7 @@ void BM_KitCallsSent(benchmark::State& state)
     for (auto _ : state)
     {
         for (int i = 0; i < kCallsPerRun; ++i)
-        {
-            const TransportKit::Time time = TransportKit::GetTime();
-            g_Server->GetPeer().RPC("Hit", &g_PayloadByHand, TransportKit::HIGH_PRIORITY,
-                                    TransportKit::RELIABLE_ORDERED, 0, g_ClientAddress, false, &time);
-        }
+            SendCallByHand();
         TakeInOneRun(state);
     }
     CheckEveryCallRan(state, before);
@@ -340,11 +358,7 @@ int main(int argc, char** argv)
     g_Packet = CallPacket(view->GetViewID());
     g_Server->GetPeer().RegisterAsRemoteProcedureCall("HitByHand", &HitByHand);
     g_PacketByHand = CallPacket(view->GetViewID(), "HitByHand");
-    WriteRPCHeader(g_PayloadByHand, view->GetViewID(), 1);
-    g_PayloadByHand.Write(int32_t(7));
-    g_PayloadByHand.Write(2.5f);
-    for (float value : {1.0f, -2.0f, 0.5f})
-        g_PayloadByHand.Write(value);
+    g_ViewID = view->GetViewID();
     g_ClientAddress = g_Sender;
 
     if (!InitializeBenchmarks(argc, argv))
@@ -374,11 +388,7 @@ int main(int argc, char** argv)
                     MonoObject* exception = nullptr;
                     mono_runtime_invoke(g_Send, g_Receiver->GetInstance(), arguments, &exception);
                 }),
-                HeapCallsOf([] {
-                    const TransportKit::Time time = TransportKit::GetTime();
-                    g_Server->GetPeer().RPC("Hit", &g_PayloadByHand, TransportKit::HIGH_PRIORITY,
-                                            TransportKit::RELIABLE_ORDERED, 0, g_ClientAddress, false, &time);
-                }));
+                HeapCallsOf(SendCallByHand));
     benchmark::Shutdown();
 
     SetManagerInSlot(kNetworkManagerSlot, g_Client);

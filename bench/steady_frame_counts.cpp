@@ -12,7 +12,8 @@
 // apart, not held to the limit. With VELTO_HEAP_CALLERS
 // set, the heap calls' distinct stacks are printed (with the refreshes they
 // came in, and whether a script asked for them) as offsets into the
-// program, for addr2line -f -C -e PROGRAM; with VELTO_GL_TALLY, the GL calls
+// program, for addr2line -f -C -e PROGRAM; with VELTO_HEAP_REFRESHES, each
+// counted refresh's engine heap calls that made any; with VELTO_GL_TALLY, the GL calls
 // by name and the hand-written program's by kind; with VELTO_GL_TRACE, each
 // counted call with its arguments, in order. --heap-at-most=N, --gl-at-most=N,
 // --buffer-data-at-most=N (new buffer storage, glBufferData) and
@@ -100,6 +101,7 @@ int g_StackCount = 0;
 // for; the rest are the engine's own.
 long g_ScriptRequestedCalls = 0;
 bool g_RecordStacks = false;
+const bool g_PrintRefreshes = std::getenv("VELTO_HEAP_REFRESHES") != nullptr;
 // Whether this refresh may be counted (with --steady, none near a load): only
 // those stacks are kept.
 bool g_RecordThisRefresh = true;
@@ -200,6 +202,8 @@ long RunHeapRefreshes(int count, bool& ok, long& requested)
         requested += g_ScriptRequestedCalls - requestedBefore;
         if (g_Refresh >= g_WindowFrom && g_Refresh < g_WindowTo)
             g_WindowCalls += engineCalls;
+        if (g_PrintRefreshes && engineCalls > 0)
+            std::printf("refresh %d: %ld engine heap calls\n", g_Refresh, engineCalls);
     }
     return counted;
 }

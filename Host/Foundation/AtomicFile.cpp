@@ -1,5 +1,6 @@
 #include "Host/Foundation/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -71,19 +72,25 @@ void FlushFolder(const std::string& folder)
 }
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
-                         const std::function<void(const std::string&)>& beforeReplace)
+AtomicFileWriter::AtomicFileWriter(const std::string& path)
+    : m_Path(path), m_Folder(FolderOf(path)),
+      m_Temporary(m_Folder + "/" + TemporaryPrefix(path) + std::string(kUniqueLength, 'X'))
 {
-    const std::string folder = FolderOf(path);
-    if (!EnsureFolder(folder))
+}
+
+bool AtomicFileWriter::Write(const std::string& bytes, std::string& error,
+                             const std::function<void(const std::string&)>& beforeReplace)
+{
+    if (!EnsureFolder(m_Folder))
     {
-        error = "cannot make the folder '" + folder + "': " + std::strerror(errno);
+        error = "cannot make the folder '" + m_Folder + "': " + std::strerror(errno);
         return false;
     }
     // mkstemp opens with O_CREAT|O_EXCL under a name no one chose beforehand,
     // so neither an existing file nor a link planted there is written through.
-    std::string temporary = folder + "/" + TemporaryPrefix(path) + std::string(kUniqueLength, 'X');
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    std::fill(m_Temporary.end() - kUniqueLength, m_Temporary.end(), 'X');
+    const std::string& temporary = m_Temporary;
+    const int fd = mkostemp(m_Temporary.data(), O_CLOEXEC);
     if (fd < 0)
     {
         error = std::string("cannot create a temporary file: ") + std::strerror(errno);
@@ -104,10 +111,16 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         return fail("close", errno);
     if (beforeReplace)
         beforeReplace(temporary);
-    if (rename(temporary.c_str(), path.c_str()) != 0)
+    if (rename(temporary.c_str(), m_Path.c_str()) != 0)
         return fail("replace", errno);
-    FlushFolder(folder);
+    FlushFolder(m_Folder);
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         const std::function<void(const std::string&)>& beforeReplace)
+{
+    return AtomicFileWriter(path).Write(bytes, error, beforeReplace);
 }
 
 int RemoveStaleAtomicTemporaries(const std::string& path)

@@ -18,6 +18,25 @@ namespace HostFoundation
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          const std::function<void(const std::string& temporaryPath)>& beforeReplace = {});
 
+/// Replaces one file again and again the way WriteFileAtomically does; its
+/// folder and temporary name are made once, so a write takes no heap call
+/// (a save every few frames).
+class AtomicFileWriter
+{
+public:
+    explicit AtomicFileWriter(const std::string& path);
+
+    bool Write(const std::string& bytes, std::string& error,
+               const std::function<void(const std::string& temporaryPath)>& beforeReplace = {});
+    const std::string& GetPath() const { return m_Path; }
+
+private:
+    std::string m_Path;
+    std::string m_Folder;
+    // The folder, the hidden prefix and mkstemp's six characters, set again before each write.
+    std::string m_Temporary;
+};
+
 /// Removes the temporary files that writes of path killed midway left beside
 /// it (regular files only; a link of that name is removed, never followed).
 /// Returns how many were removed.

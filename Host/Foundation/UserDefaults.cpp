@@ -54,7 +54,7 @@ void UserDefaults::ResetStandardForTests()
     g_Standard.reset();
 }
 
-UserDefaults::UserDefaults(std::string filePath) : m_FilePath(std::move(filePath))
+UserDefaults::UserDefaults(std::string filePath) : m_FilePath(std::move(filePath)), m_FileWriter(m_FilePath)
 {
 }
 
@@ -204,7 +204,7 @@ void UserDefaults::SetAside(const std::string& reason)
 
 bool UserDefaults::WriteFile(std::string& error)
 {
-    const std::string prefix = "Could not write the preferences file '" + m_FilePath + "': ";
+    auto prefix = [this] { return "Could not write the preferences file '" + m_FilePath + "': "; };
     if (m_FilePath.empty())
     {
         error = "Could not write the preferences: there is no Library folder";
@@ -212,24 +212,24 @@ bool UserDefaults::WriteFile(std::string& error)
     }
     if (m_FileUnsafeToReplace)
     {
-        error = prefix + "the existing file could not be read and is kept";
+        error = prefix() + "the existing file could not be read and is kept";
         return false;
     }
-    std::string text;
+    // Into the text kept from the last save: a save takes no heap call.
     try
     {
-        text = EncodeDefaults(m_Values);
+        EncodeDefaults(m_Values, m_FileText);
     }
     catch (const std::exception& exception)
     {
-        error = prefix + exception.what();
+        error = prefix() + exception.what();
         return false;
     }
 
     std::string cause;
-    if (!WriteFileAtomically(m_FilePath, text, cause, m_BeforeReplaceHook))
+    if (!m_FileWriter.Write(m_FileText, cause, m_BeforeReplaceHook))
     {
-        error = prefix + cause;
+        error = prefix() + cause;
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 // is kept aside the same way; a file that exists but cannot be read is never
 // overwritten.
 
+#include "Host/Foundation/AtomicFile.h"
 #include "Host/Foundation/DefaultsValue.h"
 
 #include <cstdint>
@@ -80,6 +81,9 @@ private:
 
     std::mutex m_Lock;
     std::string m_FilePath;
+    AtomicFileWriter m_FileWriter;
+    // The file's text of the last save, its room kept for the next.
+    std::string m_FileText;
     std::map<std::string, DefaultsValue> m_Values;
     std::vector<std::string> m_LoadProblems;
     std::function<void(const std::string&)> m_BeforeReplaceHook;

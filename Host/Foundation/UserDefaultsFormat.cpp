@@ -4,24 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace HostFoundation
 {
 namespace
 {
 using nlohmann::json;
-
-json EncodeNumber(double value)
-{
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value > 0 ? "inf" : "-inf";
-    return value;
-}
 
 bool DecodeNumber(const json& value, double& result)
 {
@@ -42,19 +35,6 @@ bool DecodeNumber(const json& value, double& result)
     else
         return false;
     return true;
-}
-
-std::string EncodeHex(const std::string& bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (unsigned char byte : bytes)
-    {
-        text.push_back(kDigits[byte >> 4]);
-        text.push_back(kDigits[byte & 15]);
-    }
-    return text;
 }
 
 int HexDigitValue(char digit)
@@ -85,19 +65,119 @@ bool DecodeHex(const std::string& text, std::string& bytes)
     return true;
 }
 
-json EncodeValue(const DefaultsValue& value)
+constexpr char kDigits[] = "0123456789abcdef";
+
+// The file's text written straight into the caller's buffer, byte for byte
+// what the JSON library's dump(1, '\t') makes of the same tree (keys in
+// order, its escapes and its shortest round-trip numbers), with no tree and
+// no heap call once the buffer has the room.
+class DefaultsWriter
 {
-    switch (value.GetKind())
+public:
+    explicit DefaultsWriter(std::string& text) : m_Text(text) {}
+
+    void Raw(const char* text) { m_Text.append(text); }
+    void Indent(int depth) { m_Text.append(static_cast<size_t>(depth), '\t'); }
+
+    void String(const std::string& bytes)
     {
-        case DefaultsValue::Kind::Integer: return {{"type", "integer"}, {"value", value.Integer64Value()}};
-        case DefaultsValue::Kind::Float: return {{"type", "float"}, {"value", EncodeNumber(value.DoubleValue())}};
-        case DefaultsValue::Kind::Double: return {{"type", "double"}, {"value", EncodeNumber(value.DoubleValue())}};
-        case DefaultsValue::Kind::Boolean: return {{"type", "boolean"}, {"value", value.Integer64Value() != 0}};
-        case DefaultsValue::Kind::String: return {{"type", "string"}, {"value", value.Bytes()}};
-        case DefaultsValue::Kind::Data: return {{"type", "data"}, {"value", EncodeHex(value.Bytes())}};
+        m_Text.push_back('"');
+        for (unsigned char byte : bytes)
+            Escaped(byte);
+        m_Text.push_back('"');
     }
-    return nullptr;
-}
+
+    void Hex(const std::string& bytes)
+    {
+        m_Text.push_back('"');
+        for (unsigned char byte : bytes)
+        {
+            m_Text.push_back(kDigits[byte >> 4]);
+            m_Text.push_back(kDigits[byte & 15]);
+        }
+        m_Text.push_back('"');
+    }
+
+    void Integer(int64_t value)
+    {
+        char digits[24];
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+        m_Text.append(digits, static_cast<size_t>(end.ptr - digits));
+    }
+
+    // Non-finite numbers as the strings JSON numbers cannot hold.
+    void Number(double value)
+    {
+        if (std::isnan(value))
+            return Raw("\"nan\"");
+        if (std::isinf(value))
+            return Raw(value > 0 ? "\"inf\"" : "\"-inf\"");
+        char digits[64];
+        const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
+        m_Text.append(digits, static_cast<size_t>(end - digits));
+    }
+
+    // "key": {"type": ..., "value": ...} at the values' depth.
+    void Entry(const std::string& key, const DefaultsValue& value)
+    {
+        Indent(2);
+        String(key);
+        Raw(": {\n\t\t\t\"type\": \"");
+        Raw(TypeName(value.GetKind()));
+        Raw("\",\n\t\t\t\"value\": ");
+        switch (value.GetKind())
+        {
+            case DefaultsValue::Kind::Integer: Integer(value.Integer64Value()); break;
+            case DefaultsValue::Kind::Float:
+            case DefaultsValue::Kind::Double: Number(value.DoubleValue()); break;
+            case DefaultsValue::Kind::Boolean: Raw(value.Integer64Value() != 0 ? "true" : "false"); break;
+            case DefaultsValue::Kind::String: String(value.Bytes()); break;
+            case DefaultsValue::Kind::Data: Hex(value.Bytes()); break;
+        }
+        Raw("\n\t\t}");
+    }
+
+private:
+    static const char* TypeName(DefaultsValue::Kind kind)
+    {
+        switch (kind)
+        {
+            case DefaultsValue::Kind::Integer: return "integer";
+            case DefaultsValue::Kind::Float: return "float";
+            case DefaultsValue::Kind::Double: return "double";
+            case DefaultsValue::Kind::Boolean: return "boolean";
+            case DefaultsValue::Kind::String: return "string";
+            case DefaultsValue::Kind::Data: return "data";
+        }
+        return "";
+    }
+
+    // The library's escapes: the short forms, other control characters as
+    // \u00xx, every other byte of the (valid UTF-8) text as it is.
+    void Escaped(unsigned char byte)
+    {
+        const char* shortForm = nullptr;
+        switch (byte)
+        {
+            case '\b': shortForm = "\\b"; break;
+            case '\t': shortForm = "\\t"; break;
+            case '\n': shortForm = "\\n"; break;
+            case '\f': shortForm = "\\f"; break;
+            case '\r': shortForm = "\\r"; break;
+            case '"': shortForm = "\\\""; break;
+            case '\\': shortForm = "\\\\"; break;
+            default: break;
+        }
+        if (shortForm != nullptr)
+            return Raw(shortForm);
+        if (byte > 0x1F)
+            return m_Text.push_back(static_cast<char>(byte));
+        const char code[] = {'\\', 'u', '0', '0', kDigits[byte >> 4], kDigits[byte & 15], '\0'};
+        Raw(code);
+    }
+
+    std::string& m_Text;
+};
 
 // The value of one entry, or false when the entry is malformed.
 bool DecodeValue(const json& entry, DefaultsValue& result)
@@ -136,13 +216,35 @@ bool DecodeValue(const json& entry, DefaultsValue& result)
 }
 } // namespace
 
+void EncodeDefaults(const DefaultsDictionary& values, std::string& text)
+{
+    text.clear();
+    DefaultsWriter writer(text);
+    writer.Raw("{\n\t\"format\": ");
+    writer.Integer(kDefaultsFormatVersion);
+    writer.Raw(",\n\t\"values\": ");
+    if (values.empty())
+        writer.Raw("{}");
+    else
+    {
+        writer.Raw("{\n");
+        bool first = true;
+        for (const auto& [key, value] : values)
+        {
+            if (!std::exchange(first, false))
+                writer.Raw(",\n");
+            writer.Entry(key, value);
+        }
+        writer.Raw("\n\t}");
+    }
+    writer.Raw("\n}\n");
+}
+
 std::string EncodeDefaults(const DefaultsDictionary& values)
 {
-    json entries = json::object();
-    for (const auto& [key, value] : values)
-        entries[key] = EncodeValue(value);
-    json file = {{"format", kDefaultsFormatVersion}, {"values", std::move(entries)}};
-    return file.dump(1, '\t') + "\n";
+    std::string text;
+    EncodeDefaults(values, text);
+    return text;
 }
 
 bool DecodeDefaults(const std::string& text, DefaultsDictionary& values, std::string& error,

@@ -19,6 +19,9 @@ constexpr int kDefaultsFormatVersion = 1;
 
 /// The file text of the values; keys and strings must be valid UTF-8.
 std::string EncodeDefaults(const DefaultsDictionary& values);
+/// The same text in place of text's content, in its room: a buffer kept
+/// across saves takes no heap call once it has grown to the file's size.
+void EncodeDefaults(const DefaultsDictionary& values, std::string& text);
 /// Parses a whole file. False, with the reason, when the text is not one
 /// complete file of this format; values is then left empty. An entry whose
 /// value does not read as its type (or of no known type) is left out, the

@@ -48,7 +48,7 @@ void TouchInjector::Begin(int64_t finger, Point location)
     }
 
     const double now = RunLoop::Main().Now();
-    auto touch = std::make_unique<Touch>();
+    Touch* touch = &AddLiveTouch(finger);
     touch->phase = kTouchBegan;
     touch->timestamp = now;
     touch->view = view;
@@ -61,9 +61,7 @@ void TouchInjector::Begin(int64_t finger, Point location)
         if (tap.time >= 0.0 && now - tap.time <= kMultiTapSeconds && Distance(tap.location, location) <= kMultiTapPoints)
             touch->tapCount = tap.count + 1;
     }
-    Touch& delivered = *touch;
-    m_Live[finger] = std::move(touch);
-    Deliver(delivered);
+    Deliver(*touch);
 }
 
 void TouchInjector::Move(int64_t finger, Point location)
@@ -130,13 +128,35 @@ void TouchInjector::DeliverLast(int64_t finger, Touch& touch)
     // The touch stays in allTouches for its last callback.
     Deliver(touch);
     if (auto last = m_Live.find(finger); last != m_Live.end() && last->second.get() == &touch)
-        m_Live.erase(last);
+    {
+        if (m_SpareCount < kSpareEntries)
+            m_SpareEntries[m_SpareCount++] = m_Live.extract(last);
+        else
+            m_Live.erase(last);
+    }
+}
+
+Touch& TouchInjector::AddLiveTouch(int64_t finger)
+{
+    if (m_SpareCount == 0 || m_Live.count(finger) != 0)
+        return *(m_Live[finger] = std::make_unique<Touch>());
+    LiveTouches::node_type entry = std::move(m_SpareEntries[--m_SpareCount]);
+    entry.key() = finger;
+    *entry.mapped() = Touch();
+    return *m_Live.insert(std::move(entry)).position->second;
 }
 
 void TouchInjector::Deliver(Touch& touch)
 {
-    const TouchSet touches{&touch};
-    const TouchEvent event = MakeEvent(touch.timestamp);
+    // The kept set and event, but for a delivery a callback starts: the outer
+    // callback still reads its own.
+    TouchSet nestedTouches;
+    TouchEvent nestedEvent;
+    const bool nested = m_Delivering++ > 0;
+    TouchSet& touches = nested ? nestedTouches : m_Touches;
+    TouchEvent& event = nested ? nestedEvent : m_Event;
+    touches.assign(1, &touch);
+    FillEvent(event, touch.timestamp);
     View* view = touch.view;
     switch (touch.phase)
     {
@@ -146,17 +166,17 @@ void TouchInjector::Deliver(Touch& touch)
     case kTouchEnded: view->TouchesEnded(touches, event); break;
     case kTouchCancelled: view->TouchesCancelled(touches, event); break;
     }
+    --m_Delivering;
 }
 
-TouchEvent TouchInjector::MakeEvent(double timestamp) const
+void TouchInjector::FillEvent(TouchEvent& event, double timestamp) const
 {
-    TouchEvent event;
     event.timestamp = timestamp;
+    event.allTouches.clear();
     for (const auto& [finger, touch] : m_Live)
     {
         (void)finger;
         event.allTouches.push_back(touch.get());
     }
-    return event;
 }
 } // namespace HostUIKit

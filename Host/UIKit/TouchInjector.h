@@ -48,10 +48,22 @@ private:
     Touch* Advance(int64_t finger, TouchPhase phase, std::optional<Point> location);
     /// The touch's last callback: delivered, then no longer live.
     void DeliverLast(int64_t finger, Touch& touch);
+    using LiveTouches = std::map<int64_t, std::unique_ptr<Touch>>;
+    /// A fresh live touch of the finger, in an ended touch's kept entry when there is one.
+    Touch& AddLiveTouch(int64_t finger);
     void Deliver(Touch& touch);
-    TouchEvent MakeEvent(double timestamp) const;
+    /// Every live touch into the event's allTouches, in its room.
+    void FillEvent(TouchEvent& event, double timestamp) const;
 
-    std::map<int64_t, std::unique_ptr<Touch>> m_Live;
+    LiveTouches m_Live;
     std::map<int64_t, LastTap> m_LastTaps;
+    // Ended touches' entries and the set and event of the outermost delivery,
+    // kept: a tap's callbacks take no heap call.
+    static constexpr int kSpareEntries = 4;
+    LiveTouches::node_type m_SpareEntries[kSpareEntries];
+    int m_SpareCount = 0;
+    TouchSet m_Touches;
+    TouchEvent m_Event;
+    int m_Delivering = 0;
 };
 } // namespace HostUIKit

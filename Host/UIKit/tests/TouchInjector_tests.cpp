@@ -4,6 +4,8 @@
 #include "Host/UIKit/View.h"
 #include "Host/UIKit/Window.h"
 #include "Host/UIKit/tests/UIKitTestSupport.h"
+#include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/memory/tests/HeapCallHook.h"
 
 #include <memory>
 #include <string>
@@ -203,4 +205,62 @@ TEST_F(UIKitTouches, UnhandledTouchesPassToTheSuperview)
     EXPECT_EQ(log[0].call, "began");
 }
 
+} // namespace
+
+namespace
+{
+// Keeps what each callback saw without a heap call of its own; its first
+// began starts a second finger from inside the callback.
+class NestingView : public View
+{
+public:
+    using View::View;
+    void TouchesBegan(const TouchSet& t, const TouchEvent& e) override
+    {
+        const Touch* outer = t[0];
+        if (nestOnce)
+        {
+            nestOnce = false;
+            TouchInjector::Shared().Begin(2, {60, 10});
+            outerAfterNested = t[0] == outer && t.size() == 1 && e.allTouches.size() == 1;
+        }
+        ++calls;
+    }
+    void TouchesEnded(const TouchSet&, const TouchEvent&) override { ++calls; }
+    bool nestOnce = false;
+    bool outerAfterNested = false;
+    int calls = 0;
+};
+
+// A tap's callbacks reuse the ended touch's entry and the delivery's set and
+// event (a scenario taps on every screen); a delivery started by a callback
+// has its own, so the outer callback's set still holds its touch.
+TEST_F(UIKitTouches, TapsTakeNoHeapCallOnceWarmAndANestedDeliveryLeavesTheOuterSet)
+{
+    NestingView view(Rect{{0, 0}, {100, 100}});
+    view.multipleTouchEnabled = true;
+    window->AddSubview(&view);
+    view.nestOnce = true;
+    injector.Begin(1, {10, 10});
+    EXPECT_TRUE(view.outerAfterNested);
+    injector.End(2, {60, 10});
+    injector.End(1, {10, 10});
+    EXPECT_EQ(view.calls, 4);
+
+    if (heapcalls::kHooked)
+    {
+        // As the player: new and delete reach the C heap through the engine's allocators.
+        GetMemoryManager().AttachThread(0);
+        const long calls = heapcalls::CallsDuring([&] {
+            for (int tap = 0; tap < 3; ++tap)
+            {
+                injector.Begin(1, {20, 20});
+                injector.End(1, {20, 20});
+            }
+        });
+        EXPECT_EQ(calls, 0) << "heap calls of three taps";
+        EXPECT_EQ(view.calls, 10);
+    }
+    view.RemoveFromSuperview();
+}
 } // namespace

@@ -108,8 +108,9 @@ MonoArray* CreateRaycastHit2DArray(const dynamic_array<RaycastHit2D>& hits)
         return nullptr;
     // Every wrapper first: making one may allocate, and wrappers stay where
     // they are (their objects pin them); the new array is filled with no
-    // allocation between.
-    std::vector<MonoObject*> wrappers;
+    // allocation between. The list is the thread's scratch: a script's cast
+    // every frame takes no heap call.
+    dynamic_array<MonoObject*> wrappers(kMemTempAlloc);
     wrappers.reserve(hits.size());
     for (const RaycastHit2D& hit : hits)
         wrappers.push_back(ObjectToScriptingObject(hit.collider));

@@ -39,6 +39,11 @@ using RecordMap = std::map<uintptr_t, AllocationRecord, std::less<uintptr_t>,
                            RecordNodeAllocator<std::pair<const uintptr_t, AllocationRecord>>>;
 
 RecordMap* g_Records = nullptr;
+// Entries of records gone, for the next ones: a buffer deleted and another
+// made in its place (a mesh's upload, a pool's trim) take no heap call.
+constexpr size_t kSpareEntries = 64;
+RecordMap::node_type* g_SpareEntries = nullptr;
+size_t g_SpareEntryCount = 0;
 
 // Made on first use and never destroyed: records may be touched by static
 // initialisers and destructors in any order.
@@ -76,7 +81,16 @@ void RegisterAllocationRecord(uintptr_t key, int size, const void* owner, const 
         return;
     }
     const void* recordOwner = owner ? owner : reinterpret_cast<const void*>(key);
-    g_Records->emplace(key, AllocationRecord{key, size, recordOwner, file, line});
+    const AllocationRecord record{key, size, recordOwner, file, line};
+    if (g_SpareEntryCount == 0)
+    {
+        g_Records->emplace(key, record);
+        return;
+    }
+    RecordMap::node_type& spare = g_SpareEntries[--g_SpareEntryCount];
+    spare.key() = key;
+    spare.mapped() = record;
+    g_Records->insert(std::move(spare));
 }
 
 void UnregisterAllocationRecord(uintptr_t key)
@@ -84,8 +98,17 @@ void UnregisterAllocationRecord(uintptr_t key)
     if (key == 0)
         return;
     Mutex::AutoLock lock(RecordsMutex());
-    if (g_Records != nullptr)
-        g_Records->erase(key);
+    if (g_Records == nullptr)
+        return;
+    auto found = g_Records->find(key);
+    if (found == g_Records->end())
+        return;
+    if (g_SpareEntries == nullptr)
+        g_SpareEntries = new RecordMap::node_type[kSpareEntries];
+    if (g_SpareEntryCount < kSpareEntries)
+        g_SpareEntries[g_SpareEntryCount++] = g_Records->extract(found);
+    else
+        g_Records->erase(found);
 }
 
 bool ResizeAllocationRecord(uintptr_t key, int size)

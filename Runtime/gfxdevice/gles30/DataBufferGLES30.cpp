@@ -45,9 +45,17 @@ bool WritesBuffersThroughMappingGLES30()
     return !GetGraphicsCaps().gles.isAdreno;
 }
 
-DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& owner, int size, int usage)
-    : m_Owner(owner), m_Size(size), m_Usage(usage), m_LastRendered(owner.GetFrame() - 2)
+DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& owner, int size, int usage) : m_Owner(owner)
 {
+    Renew(size, usage);
+}
+
+void DataBufferGLES30::Renew(int size, int usage)
+{
+    m_Size = size;
+    m_Usage = usage;
+    m_Allocated = false;
+    m_LastRendered = m_Owner.GetFrame() - 2;
     if (usage >= 0 && usage < kDataBufferUsageCount)
     {
         m_Target = kUsages[usage].target;
@@ -63,12 +71,20 @@ DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& owner, int size, int us
     glGenBuffers(1, &m_Name);
 }
 
+void DataBufferGLES30::DropStorage()
+{
+    if (m_Name != 0)
+    {
+        UnregisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name));
+        GLESBufferBindings::DeleteBuffers(1, &m_Name);
+    }
+    m_Name = 0;
+    m_Allocated = false;
+}
+
 DataBufferGLES30::~DataBufferGLES30()
 {
-    if (m_Name == 0)
-        return;
-    UnregisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name));
-    GLESBufferBindings::DeleteBuffers(1, &m_Name);
+    DropStorage();
 }
 
 void DataBufferGLES30::Allocate(int size, const void* data)
@@ -191,7 +207,12 @@ DataBufferGLES30* DataBufferPoolGLES30::AcquireBuffer(int size, int usage)
     if (DataBufferGLES30* buffer = TakeFreeBuffer(size, usage))
         return buffer;
     ++m_Misses;
-    return new DataBufferGLES30(*this, size, usage);
+    if (m_Spares.empty())
+        return new DataBufferGLES30(*this, size, usage);
+    DataBufferGLES30* buffer = m_Spares.back();
+    m_Spares.pop_back();
+    buffer->Renew(size, usage);
+    return buffer;
 }
 
 void DataBufferPoolGLES30::ReleaseBuffer(DataBufferGLES30* buffer)
@@ -241,6 +262,8 @@ void DataBufferPoolGLES30::EndFrame()
     }
     if (m_Frame % 10 != 0)
         return;
+    if (m_Spares.capacity() == 0)
+        m_Spares.reserve(kSpareBuffers);
     for (std::multimap<int, DataBufferGLES30*>& free : m_Free)
     {
         for (auto entry = free.begin(); entry != free.end();)
@@ -251,9 +274,21 @@ void DataBufferPoolGLES30::EndFrame()
             const float sizeWeight = std::min(static_cast<float>(buffer->GetSize()) * 0.00016666666f, 50.0f);
             if (unused + sizeWeight >= 59.0f)
             {
-                delete buffer;
-                entry = free.erase(entry);
                 ++m_Trims;
+                auto next = std::next(entry);
+                // The GL storage goes; the buffer and its entry stay for a later miss.
+                if (m_Spares.size() < kSpareBuffers)
+                {
+                    buffer->DropStorage();
+                    buffer->GetPoolEntry() = free.extract(entry);
+                    m_Spares.push_back(buffer);
+                }
+                else
+                {
+                    delete buffer;
+                    free.erase(entry);
+                }
+                entry = next;
             }
             else
                 ++entry;
@@ -269,6 +304,9 @@ void DataBufferPoolGLES30::DeleteAll()
         delete buffer;
     }
     m_Pending.clear();
+    for (DataBufferGLES30* buffer : m_Spares)
+        delete buffer;
+    m_Spares.clear();
     for (std::multimap<int, DataBufferGLES30*>& free : m_Free)
     {
         for (auto& entry : free)

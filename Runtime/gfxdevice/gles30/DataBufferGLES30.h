@@ -57,6 +57,10 @@ public:
     bool IsInFlight() const;
     /// Back to the pool.
     void Release();
+    /// A new GL name of the kind and size, no storage yet: a spare buffer taken again.
+    void Renew(int size, int usage);
+    /// Gives back the GL storage and its name (a trimmed buffer kept as a spare).
+    void DropStorage();
 
     GLuint GetName() const { return m_Name; }
     int GetSize() const { return m_Size; }
@@ -94,7 +98,8 @@ public:
     DataBufferGLES30* TakeFreeBuffer(int size, int usage);
     void ReleaseBuffer(DataBufferGLES30* buffer);
     /// Once per device frame: pending buffers out of flight become free, and
-    /// every tenth frame free buffers unused for long are deleted.
+    /// every tenth frame free buffers unused for long give back their GL
+    /// storage, kept as spares (up to kSpareBuffers) for later misses.
     void EndFrame();
     /// The context is gone: every pooled buffer forgets its name and is freed.
     void DeleteAll();
@@ -102,6 +107,9 @@ public:
     uint32_t GetFrame() const { return m_Frame; }
     size_t GetFreeCount() const;
     size_t GetPendingCount() const { return m_Pending.size(); }
+    size_t GetSpareCount() const { return m_Spares.size(); }
+    /// Trimmed buffers kept without storage: a screen made again takes no heap call for them.
+    static constexpr size_t kSpareBuffers = 256;
     /// Acquisitions served by a free buffer and those that made a new one.
     uint64_t GetHits() const { return m_Hits; }
     uint64_t GetMisses() const { return m_Misses; }
@@ -114,6 +122,7 @@ private:
 
     uint32_t m_Frame = 0;
     std::vector<DataBufferGLES30*> m_Pending;
+    std::vector<DataBufferGLES30*> m_Spares;
     std::multimap<int, DataBufferGLES30*> m_Free[kDataBufferUsageCount];
     uint64_t m_Hits = 0;
     uint64_t m_Misses = 0;

@@ -2,12 +2,14 @@
 // buffers kept out of reuse while in flight, and the trimming of buffers
 // unused for long; reuse that allocates nothing.
 
+#include "Runtime/core/memory/AllocationRecord.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
 #include "Runtime/gfxdevice/tests/GfxTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace
@@ -130,6 +132,54 @@ TEST_P(DataBufferPool, UnusedBuffersAreTrimmedLargeOnesSooner)
     EXPECT_EQ(pool.GetFreeCount(), 1u) << "the large buffer went after " << frames << " frames";
     EndFrames(60);
     EXPECT_EQ(pool.GetFreeCount(), 0u);
+}
+
+// A trimmed buffer gives back its GL storage and its record, and is kept:
+// the meshes of a screen made again take the kept buffers and records, with
+// nothing from the heap.
+TEST_P(DataBufferPool, TrimmedBuffersGiveBackTheirStorageAndServeLaterMissesWithoutMemory)
+{
+    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::Get();
+    const std::vector<uint8_t> bytes(2000, 5);
+    const auto screen = [&] {
+        const int sizes[] = {500, 1000, 2000};
+        std::array<DataBufferGLES30*, 3> buffers{};
+        for (size_t i = 0; i < buffers.size(); ++i)
+        {
+            buffers[i] = pool.AcquireBuffer(sizes[i], kDataBufferStaticVertex);
+            buffers[i]->Upload(0, sizes[i], bytes.data());
+            buffers[i]->MarkRendered();
+        }
+        for (DataBufferGLES30* buffer : buffers)
+            buffer->Release();
+        return buffers;
+    };
+    const size_t recordsBefore = GetAllocationRecordCount();
+    const std::array<DataBufferGLES30*, 3> first = screen();
+    const GLuint name = first[0]->GetName();
+    EXPECT_EQ(GetAllocationRecordCount(), recordsBefore + 3);
+    EndFrames(70);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+    EXPECT_EQ(pool.GetSpareCount(), 3u);
+    EXPECT_EQ(GetAllocationRecordCount(), recordsBefore) << "the trimmed buffers' records";
+    EXPECT_FALSE(glIsBuffer(name)) << "the trimmed storage";
+
+    const auto made = [] {
+        uint64_t total = 0;
+        for (int label = 0; label < kMemLabelCount; ++label)
+            total += ThreadAllocationCounts::Get(static_cast<MemoryLabel>(label));
+        return total;
+    };
+    const uint64_t before = made();
+    const std::array<DataBufferGLES30*, 3> again = screen();
+    EXPECT_EQ(made(), before) << "allocations for the screen made again";
+    EXPECT_EQ(pool.GetSpareCount(), 0u);
+    GLint size = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, again[2]->GetName());
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(size, 2000) << "a kept buffer takes new storage";
+    EXPECT_EQ(GetAllocationRecordCount(), recordsBefore + 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DataBufferPool, ::testing::Values(3),

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Runtime/navigation/core/NavPortalCache.h"
 #include "Runtime/navigation/core/NavStatus.h"
 #include "Runtime/navigation/core/SearchNodePool.h"
 #include "Runtime/navigation/core/TiledNavMesh.h"
@@ -45,9 +46,11 @@ public:
                                        int maxPath);
     NavStatus portalBetween(NavPolyRef from, NavPolyRef to, float* left, float* right, uint8_t* fromType,
                             uint8_t* toType) const;
+    /// With a portal cache, the portals come from it where it holds them and
+    /// go into it where it has room; the corners are the same either way.
     NavStatus makeStraightPath(const float* startPos, const float* endPos, const NavPolyRef* path, int pathCount,
                                float* corners, uint8_t* cornerFlags, NavPolyRef* cornerRefs, int* cornerCount,
-                               int maxCorners) const;
+                               int maxCorners, NavPortalCache* portals = nullptr) const;
     bool passesFilter(NavPolyRef reference, const nmQueryFilter* filter) const;
     float polygonCost(const nmQueryFilter* filter, NavPolyRef reference) const;
     float polygonCostInTile(const nmQueryFilter* filter, const nmMeshTile* tile, const NavPolygon* polygon) const;

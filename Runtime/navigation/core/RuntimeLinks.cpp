@@ -117,6 +117,7 @@ void nmNavMesh::AdvanceChangeStamp()
 {
     if (++m_ChangeStamp == 0)
         m_ChangeStamp = 1;
+    RenewGeometryStamp();
 }
 
 void nmNavMesh::PrepareRuntimeLinks(int slot, int polygonCount)

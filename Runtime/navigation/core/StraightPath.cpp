@@ -126,9 +126,16 @@ void nmNavMeshQuery::groundPortal(const nmMeshTile* tile, const NavPolygon* poly
     }
 }
 
+void NavPortalCache::clear()
+{
+    for (int i = 0; i < capacity; ++i)
+        portals[i].from = portals[i].to = 0;
+}
+
 NavStatus nmNavMeshQuery::makeStraightPath(const float* startPos, const float* endPos, const NavPolyRef* path,
                                            int pathCount, float* corners, uint8_t* cornerFlags,
-                                           NavPolyRef* cornerRefs, int* cornerCount, int maxCorners) const
+                                           NavPolyRef* cornerRefs, int* cornerCount, int maxCorners,
+                                           NavPortalCache* portals) const
 {
     *cornerCount = 0;
     if (maxCorners < 2 || pathCount < 1 || path == nullptr)
@@ -137,6 +144,32 @@ NavStatus nmNavMeshQuery::makeStraightPath(const float* startPos, const float* e
         return kNavFailure | kNavInvalidParam;
     CornerWriter out{corners, cornerFlags, cornerRefs, cornerCount, maxCorners};
     out.Append(startPos, kStraightPathStart, path[0]);
+
+    if (portals != nullptr && portals->geometryStamp != m_Mesh->GeometryStamp())
+    {
+        portals->clear();
+        portals->geometryStamp = m_Mesh->GeometryStamp();
+    }
+    // The portal from path[i] to path[i + 1]; a failed lookup is not kept.
+    auto portal = [&](int i, float* left, float* right, uint8_t* fromType, uint8_t* toType) {
+        NavPortal* kept = portals != nullptr && i < portals->capacity ? &portals->portals[i] : nullptr;
+        if (kept != nullptr && kept->from == path[i] && kept->to == path[i + 1])
+        {
+            NavCopy(left, kept->left);
+            NavCopy(right, kept->right);
+            *fromType = kept->fromType;
+            *toType = kept->toType;
+            return NavStatus(kNavSuccess);
+        }
+        const NavStatus status = portalBetween(path[i], path[i + 1], left, right, fromType, toType);
+        if (kept != nullptr && !NavStatusFailed(status))
+        {
+            *kept = NavPortal{path[i], path[i + 1], {}, {}, *fromType, *toType};
+            NavCopy(kept->left, left);
+            NavCopy(kept->right, right);
+        }
+        return status;
+    };
 
     float apex[3], funnelLeft[3], funnelRight[3];
     NavCopy(apex, startPos);
@@ -180,7 +213,7 @@ NavStatus nmNavMeshQuery::makeStraightPath(const float* startPos, const float* e
             uint8_t fromType = 0, toType = kNavPolygonGround;
             if (i + 1 < pathCount)
             {
-                if (NavStatusFailed(portalBetween(path[i], path[i + 1], left, right, &fromType, &toType)))
+                if (NavStatusFailed(portal(i, left, right, &fromType, &toType)))
                 {
                     float closest[3];
                     if (NavStatusFailed(nearestPointOnPolygonBoundary(path[i], endPos, closest)))

@@ -1,5 +1,6 @@
 #include "Runtime/navigation/core/TiledNavMesh.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -80,6 +81,7 @@ nmNavMesh* CreateTiledNavMesh()
     std::memset(memory, 0, sizeof(nmNavMesh));
     auto* mesh = new (memory) nmNavMesh;
     mesh->m_ChangeStamp = 1;
+    mesh->RenewGeometryStamp();
     return mesh;
 }
 
@@ -106,6 +108,7 @@ void DestroyTiledNavMesh(nmNavMesh* mesh)
 
 NavStatus nmNavMesh::Init(const TileGridParams& params, int slotCount)
 {
+    RenewGeometryStamp();
     std::memcpy(m_Origin, params.origin, sizeof(m_Origin));
     m_TileWidth = params.tileWidth;
     m_TileHeight = params.tileHeight;
@@ -226,6 +229,14 @@ NavStatus nmNavMesh::LoadTileFromSet(const void* set, size_t size, int n)
     return AddEntryCopy(*this, found, fields.dataSize, EncodePolyRef(slot.salt, uint32_t(n), 0));
 }
 
+void nmNavMesh::RenewGeometryStamp()
+{
+    // Shared by every mesh, so that a mesh made where another was freed
+    // never repeats its stamps.
+    static std::atomic<uint64_t> s_LastStamp{0};
+    m_GeometryStamp = s_LastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 NavStatus nmNavMesh::AddTile(unsigned char* data, int dataSize, uint32_t flags, NavPolyRef lastReference,
                              NavPolyRef* outReference)
 {
@@ -237,6 +248,7 @@ NavStatus nmNavMesh::AddTile(unsigned char* data, int dataSize, uint32_t flags, 
     auto* header = reinterpret_cast<TileHeader*>(data);
     if (GetTileAt(header->x, header->y, header->layer) != nullptr)
         return kNavFailure;
+    RenewGeometryStamp();
 
     nmMeshTile* tile = nullptr;
     if (lastReference != 0)
@@ -342,6 +354,7 @@ NavStatus nmNavMesh::RemoveTile(NavPolyRef reference, unsigned char** outData, i
     if (slot >= uint32_t(m_SlotCount))
         return kNavFailure | kNavInvalidParam;
     nmMeshTile* tile = &m_Slots[slot];
+    RenewGeometryStamp();
     // An empty slot whose salt matches is refused before anything changes.
     if (tile->salt != DecodeSalt(reference) || tile->header == nullptr)
         return kNavFailure | kNavInvalidParam;

@@ -163,6 +163,10 @@ public:
     int TileCount() const { return m_TileCount; }
     int HashSize() const { return m_HashSize; }
     uint32_t ChangeStamp() const { return m_ChangeStamp; }
+    /// A number no other state of any mesh has had, taken anew whenever a
+    /// tile is added or removed or the change stamp advances: what was read
+    /// from the tiles (a corridor's portals) holds while it stays.
+    uint64_t GeometryStamp() const { return m_GeometryStamp; }
     const float* Origin() const { return m_Origin; }
     float TileWidth() const { return m_TileWidth; }
     float TileHeight() const { return m_TileHeight; }
@@ -187,6 +191,7 @@ private:
     int NeighbourTilesMutable(int x, int y, int direction, nmMeshTile** tiles, int capacity);
     int BucketOf(int x, int y) const;
     void AdvanceChangeStamp();
+    void RenewGeometryStamp();
     RuntimeOffMeshLink* LiveRecord(NavPolyRef reference);
     void PrepareRuntimeLinks(int slot, int polygonCount);
     void ClearRuntimeLinks(int slot);
@@ -216,6 +221,7 @@ private:
     uint32_t m_SlotMask;
     uint32_t m_PolyMask;
     uint32_t m_ChangeStamp;
+    uint64_t m_GeometryStamp;
 };
 
 /// The three corners of a polygon's detail triangle: indices below the

@@ -11,6 +11,7 @@ constexpr int kMaxShortcutPolygons = 32;
 constexpr int kMaxTopologyIterations = 8;
 constexpr int kMaxTopologyPolygons = 8;
 constexpr int kMaxMoveVisited = 16;
+constexpr int kKeptPortals = 32;
 
 // The first path index (scanning from the back, or from the front) whose
 // polygon the visited list holds, and that polygon's first visited index.
@@ -83,6 +84,14 @@ bool PolygonCorridor::init(const nmNavMesh* mesh, int capacity)
     m_Path = static_cast<NavPolyRef*>(NavAlloc(sizeof(NavPolyRef) * size_t(capacity > 0 ? capacity : 1)));
     if (m_Path == nullptr)
         return false;
+    m_Portals.portals = static_cast<NavPortal*>(NavAlloc(sizeof(NavPortal) * size_t(kKeptPortals)));
+    if (m_Portals.portals == nullptr)
+    {
+        release();
+        return false;
+    }
+    m_Portals.capacity = kKeptPortals;
+    m_Portals.clear();
     m_Capacity = capacity;
     m_Count = 0;
     m_Flags = kValid;
@@ -94,6 +103,8 @@ void PolygonCorridor::release()
 {
     NavFree(m_Path);
     m_Path = nullptr;
+    NavFree(m_Portals.portals);
+    m_Portals = NavPortalCache{};
     m_Count = 0;
     m_Capacity = 0;
 }
@@ -133,7 +144,7 @@ NavStatus PolygonCorridor::findCorners(float* corners, uint8_t* cornerFlags, Nav
 {
     int count = 0;
     const NavStatus status = query->makeStraightPath(m_Position, m_Target, m_Path, m_Count, corners, cornerFlags,
-                                                     cornerRefs, &count, maxCorners);
+                                                     cornerRefs, &count, maxCorners, &m_Portals);
     if (count == 0)
     {
         *cornerCount = 0;

@@ -28,6 +28,8 @@ public:
     void snapToEnd();
     void setCorridor(const float* target, const nmNavMeshQuery* query, const NavPolyRef* polygons, int count,
                      bool partial);
+    /// Keeps the portals it reads with the corridor (each job's members are
+    /// its own, so the kept portals change under no other thread).
     NavStatus findCorners(float* corners, uint8_t* cornerFlags, NavPolyRef* cornerRefs, int* cornerCount,
                           int maxCorners, const nmNavMeshQuery* query) const;
     void shortcut(const float* next, const nmNavMeshQuery* query, const nmQueryFilter* filter);
@@ -61,6 +63,9 @@ private:
     float m_Target[3] = {0, 0, 0};
     const nmNavMesh* m_Mesh = nullptr;
     NavPolyRef* m_Path = nullptr;
+    // The first polygons' portals: a member's funnel reads as many as a
+    // dozen each time, twice an update, while its corridor rarely changes.
+    mutable NavPortalCache m_Portals;
     int32_t m_Count = 0;
     int32_t m_Capacity = 0;
     uint8_t m_Flags = 0;

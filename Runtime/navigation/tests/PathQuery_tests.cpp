@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/navigation/core/NavMemory.h"
+#include "Runtime/navigation/core/NavTileFormat.h"
 #include "Runtime/navigation/tests/NavTestSupport.h"
 
 namespace
@@ -186,6 +191,80 @@ TEST_F(NavPathQuery, StraightPathEdgeCases)
     const NavPolyRef none = 0;
     EXPECT_EQ(m_Query->makeStraightPath(a.data(), a.data(), &none, 1, corners, flags, refs, &count, 4),
               kNavFailure | kNavInvalidParam);
+}
+
+// A kept portal answers for its two polygons under one state of the mesh:
+// the corners through a cache are the mesh's own as the path changes under
+// it, and after a tile is put back raised in its slot, under the same
+// references (as carving puts a tile back).
+TEST_F(NavPathQuery, KeptPortalsGiveTheCornersTheMeshGives)
+{
+    Load("maze.navtiles");
+    nmNavMesh& mesh = *m_Mesh->mesh;
+    std::vector<NavPolyRef> way, other;
+    ASSERT_EQ(Corridor(PolygonRef(mesh, 0, 0, 0), PolygonRef(mesh, 2, 1, 5), way), kNavSuccess);
+    ASSERT_EQ(Corridor(PolygonRef(mesh, 0, 0, 0), PolygonRef(mesh, 1, 0, 0), other), kNavSuccess);
+    ASSERT_GT(way.size(), 10u);
+    std::vector<NavPortal> storage(32);
+    NavPortalCache cache{storage.data(), int32_t(storage.size()), 0};
+    size_t shared = 0;
+    while (shared + 1 < way.size() && shared + 1 < other.size() && way[shared + 1] == other[shared + 1])
+        ++shared;
+    ASSERT_LT(shared + 1, std::min(other.size(), storage.size()))
+        << "the other path leaves the first from a polygon of both, within the cache";
+    const auto corners = [&](const std::vector<NavPolyRef>& path, NavPortalCache* portals) {
+        const std::vector<float> a = Centre(path.front()), b = Centre(path.back());
+        std::vector<float> points(3 * 16);
+        std::vector<uint8_t> flags(16);
+        std::vector<NavPolyRef> refs(16);
+        int count = 0;
+        const NavStatus status = m_Query->makeStraightPath(a.data(), b.data(), path.data(), int(path.size()),
+                                                           points.data(), flags.data(), refs.data(), &count, 16,
+                                                           portals);
+        points.resize(size_t(3 * count));
+        flags.resize(size_t(count));
+        refs.resize(size_t(count));
+        return std::make_tuple(status, points, flags, refs);
+    };
+    const auto raiseTile = [&](NavPolyRef polygon) {
+        const nmMeshTile* tile = mesh.GetTileByRef(polygon);
+        ASSERT_NE(tile, nullptr);
+        const NavPolyRef reference = mesh.GetTileRef(tile);
+        auto* data = static_cast<unsigned char*>(NavAlloc(size_t(tile->dataSize)));
+        const int size = tile->dataSize;
+        std::memcpy(data, tile->data, size_t(size));
+        auto* header = reinterpret_cast<TileHeader*>(data);
+        auto* vertices = reinterpret_cast<float*>(data + sizeof(TileHeader));
+        for (int v = 0; v < header->vertexCount; ++v)
+            vertices[3 * v + 1] += 0.5f;
+        header->boundsMax[1] += 0.5f;
+        ASSERT_EQ(mesh.RemoveTile(reference, nullptr, nullptr), kNavSuccess);
+        NavPolyRef added = 0;
+        ASSERT_EQ(mesh.AddTile(data, size, kNavOwnsTileData, reference, &added), kNavSuccess);
+        ASSERT_EQ(added, reference) << "the tile's polygons keep their references";
+    };
+    const std::vector<float> before = std::get<1>(corners(way, nullptr));
+    struct Case
+    {
+        const char* what;
+        const std::vector<NavPolyRef>* path;
+        bool raiseFirst;
+    };
+    const Case cases[] = {
+        {"read into the cache", &way, false},
+        {"read from the cache", &way, false},
+        {"a path that leaves it at a shared polygon", &other, false},
+        {"the first path again", &way, false},
+        {"a tile of the path put back raised", &way, true},
+        {"read from the cache after it", &way, false},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.raiseFirst)
+            raiseTile(way[way.size() / 2]);
+        EXPECT_EQ(corners(*c.path, &cache), corners(*c.path, nullptr)) << c.what;
+    }
+    EXPECT_NE(std::get<1>(corners(way, nullptr)), before) << "the raised tile moved a corner";
 }
 
 TEST_F(NavPathQuery, QueriesMakeNoHeapCalls)

@@ -110,7 +110,8 @@ void AwakeQueue::SortScriptStageForActivation()
         int order;
         Item item;
     };
-    std::vector<Keyed> keyed;
+    // Scratch of the thread's stack, as the queue's own stages: an activation takes no heap call.
+    dynamic_array<Keyed> keyed(kMemTempAlloc);
     keyed.reserve(scripts.size());
     for (const Item& item : scripts)
     {

@@ -68,7 +68,7 @@ void FileCacherRead::LockBlock(size_t block, unsigned char*& begin, unsigned cha
         }
         // A failed or short read must not hand out stale heap bytes.
         std::memset(fresh.data + got, 0, m_BlockSize - got);
-        cached = &m_Blocks.emplace(block, fresh).first->second;
+        cached = &InsertBlock(block, fresh);
         m_FoundBlock = block;
         m_FoundEntry = cached;
     }
@@ -219,7 +219,20 @@ void FileCacherRead::EvictOne()
         m_FoundBlock = ~size_t(0);
         m_FoundEntry = nullptr;
     }
-    m_Blocks.erase(victim);
+    if (m_SpareEntryCount < kSpareBlocks)
+        m_SpareEntries[m_SpareEntryCount++] = m_Blocks.extract(victim);
+    else
+        m_Blocks.erase(victim);
+}
+
+FileCacherRead::CacheBlock& FileCacherRead::InsertBlock(size_t block, const CacheBlock& entry)
+{
+    if (m_SpareEntryCount == 0)
+        return m_Blocks.emplace(block, entry).first->second;
+    BlockMap::node_type& spare = m_SpareEntries[--m_SpareEntryCount];
+    spare.key() = block;
+    spare.mapped() = entry;
+    return m_Blocks.insert(std::move(spare)).position->second;
 }
 
 void FileCacherRead::DirectRead(void* destination, size_t position, size_t count)

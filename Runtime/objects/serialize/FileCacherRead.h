@@ -48,10 +48,14 @@ private:
         size_t lastUse = 0;
     };
 
+    using BlockMap = std::map<size_t, CacheBlock>;
+
     size_t BytesInBlock(size_t block) const;
     /// The block's entry, null when it is not held.
     CacheBlock* FindBlock(size_t block);
     void EvictOne();
+    /// The block's entry in the map, through an evicted block's kept entry when there is one.
+    CacheBlock& InsertBlock(size_t block, const CacheBlock& entry);
     /// A block-sized buffer: a spare one, or a fresh one (null when memory ran out).
     unsigned char* TakeBuffer();
     /// Keeps a buffer for the next miss, or frees it when enough are kept.
@@ -72,7 +76,12 @@ private:
     size_t m_BlockSize;
     size_t m_MaxCachedBlocks;
     size_t m_UseCounter = 0;
-    std::map<size_t, CacheBlock> m_Blocks;
+    BlockMap m_Blocks;
+    // Map entries of evicted blocks, for the next misses: reading a file
+    // through a full cache evicts one block for each it reads, and the map
+    // takes no heap call for them.
+    BlockMap::node_type m_SpareEntries[kSpareBlocks];
+    size_t m_SpareEntryCount = 0;
     // The read-ahead window: blocks [m_WindowFirst, m_WindowFirst +
     // m_WindowBlocks), their buffers (null once taken) holding m_WindowBytes
     // bytes read from the file in all.

@@ -148,6 +148,11 @@ CollisionListener2D::CollisionListener2D() : m_PendingMessages(kMemPhysics)
 {
     m_PairRecords.set_empty_key(ColliderPair{nullptr, nullptr, 0u, 0u});
     m_PairRecords.set_deleted_key(ColliderPair{kDeletedCollider, kDeletedCollider, 0u, 0u});
+    // The map is rebuilt at its size whenever ended pairs fill it, and grows
+    // from its first size to four times it in a busy scene: tables of those
+    // sizes are there before the first rebuild.
+    for (size_t buckets = m_PairRecords.bucket_count(); buckets <= 4 * m_PairRecords.bucket_count(); buckets *= 2)
+        KeptTableAllocator<PairEntry>::Reserve(buckets);
     m_EmulatedPairs.set_empty_key(FixturePair{nullptr, nullptr});
     m_EmulatedPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
     m_TouchingPairs.set_empty_key(FixturePair{nullptr, nullptr});

@@ -21,6 +21,7 @@
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/physics2d/contacts/CollisionRecord2D.h"
+#include "Runtime/physics2d/contacts/KeptTables.h"
 #include "Runtime/physics2d/world/Physics2DListNode.h"
 
 #include <google/dense_hash_map>
@@ -28,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -114,7 +116,9 @@ private:
         size_t operator()(const FixturePair& pair) const;
     };
     using RecordList = Physics2DListNode<ListedCollisionRecord2D>;
-    using PairRecords = google::dense_hash_map<ColliderPair, ListedCollisionRecord2D*, ColliderPairHash>;
+    using PairEntry = std::pair<const ColliderPair, ListedCollisionRecord2D*>;
+    using PairRecords = google::dense_hash_map<ColliderPair, ListedCollisionRecord2D*, ColliderPairHash,
+                                               std::equal_to<ColliderPair>, KeptTableAllocator<PairEntry>>;
 
     static ColliderPair MakePair(const Collider2D& a, const Collider2D& b);
     /// Links the record into its colliders' and bodies' lists, or takes it off them.

@@ -1,3 +1,4 @@
+#include "Runtime/core/memory/tests/HeapCallHook.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/physics2d/colliders/BoxCollider2D.h"
@@ -278,6 +279,40 @@ TEST_F(ContactsTest, DestroyingABodyVisitsItsOwnContactsOnly)
     const double large = visitsPerDestroyedBody(4000);
     EXPECT_GT(small, 0.0);
     EXPECT_LE(large, 1.5 * small) << small << " records visited per body at 1,000 bodies, " << large << " at 4,000";
+}
+
+TEST_F(ContactsTest, PairsComingAndGoingTakeNoHeapMemoryOnceTheRecordsAreMade)
+{
+    if (!heapcalls::kHooked)
+        GTEST_SKIP() << "the address sanitizer owns the heap functions";
+    // A body meets one new collider after another, as a rider meets the
+    // pieces of a course: every pair is new, and each leaves a spent entry
+    // in the pair map until the map is built afresh.
+    Rigidbody2D& rider = MakeBox("rider", Vector3f(0, 0, 0), Vector2f(1, 1));
+    rider.SetSleepMode(kRigidbodyNeverSleep);
+    rider.SetGravityScale(0.0f);
+    std::vector<BoxCollider2D*> pieces;
+    for (int i = 0; i < 60; ++i)
+    {
+        BoxCollider2D& piece = Add<BoxCollider2D>(MakeObject("piece", Vector3f(0, -0.9f, 0)));
+        piece.SetSize(Vector2f(2, 1));
+        piece.SetEnabled(false);
+        pieces.push_back(&piece);
+    }
+    const auto meet = [this](BoxCollider2D& piece) {
+        piece.SetEnabled(true);
+        Step();
+        piece.SetEnabled(false);
+        Step();
+    };
+    for (int i = 0; i < 4; ++i)
+        meet(*pieces[i]);
+    ASSERT_EQ(GetCollisionListener2D().GetRecordCount(), 0u);
+    const long calls = heapcalls::ProgramCallsDuring([&] {
+        for (size_t i = 4; i < pieces.size(); ++i)
+            meet(*pieces[i]);
+    });
+    EXPECT_EQ(calls, 0) << "over " << pieces.size() - 4 << " pairs met and left";
 }
 
 TEST_F(ContactsTest, AMessageNoClassHandlesLeavesTheOthersInTheirOrder)

@@ -7,6 +7,7 @@
 #include "Runtime/objects/serialize/ResourceImage.h"
 #include "Runtime/objects/serialize/tests/SerializeTestSupport.h"
 
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 
 #include <gtest/gtest.h>
@@ -560,6 +561,38 @@ TEST_F(FileCacherReadTest, ASpareWindowIsKeptOnlyWhileTheReadInFileOrderGoesOn)
     jumping.LockBlock(1, begin, end);
     jumping.UnlockBlock(1);
     EXPECT_LE(jumping.GetSpareBufferCount(), FileCacherRead::kSpareBlocks);
+}
+
+// A full cache read on out of file order evicts a block for each it reads:
+// the evicted block's buffer and its entry serve the next, so reading on
+// takes nothing from the heap (a scene's objects read at a screen's tap).
+TEST_F(FileCacherReadTest, AFullCacheReadingOnTakesNoMemory)
+{
+    const auto made = [] {
+        uint64_t total = 0;
+        for (int label = 0; label < kMemLabelCount; ++label)
+            total += ThreadAllocationCounts::Get(static_cast<MemoryLabel>(label));
+        return total;
+    };
+    FileCacherRead source(m_Path, 16, 2);
+    const size_t order[] = {0, 3, 6, 2, 5, 1, 4};
+    uint64_t before = 0;
+    for (int round = 0; round < 3; ++round)
+    {
+        if (round == 1)
+            before = made();
+        for (size_t block : order)
+        {
+            unsigned char* begin = nullptr;
+            unsigned char* end = nullptr;
+            source.LockBlock(block, begin, end);
+            ASSERT_NE(begin, end);
+            EXPECT_EQ(begin[0], block * 16) << "block " << block;
+            source.UnlockBlock(block);
+        }
+    }
+    EXPECT_EQ(made(), before) << "allocations in two rounds of 7 misses";
+    EXPECT_LE(source.GetCachedBlockCount(), 2u);
 }
 
 TEST_F(FileCacherReadTest, DirectReadPastTheEndIsReported)
