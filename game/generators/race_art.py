@@ -59,3 +59,11 @@ def hill_palette(world, layer):
     if missing:
         raise ValueError("race art: %s-%s fills no %s" % (world.lower(), layer, ", ".join(missing)))
     return [hex_rgb(fills["%s-%s" % (layer, part)]) for part in HILL_PARTS]
+
+
+def view_box(source, symbol):
+    """Symbol `symbol`'s viewBox in `source`: (x, y, width, height) in its units."""
+    numbers = [float(v) for v in element(source, symbol).get("viewBox", "").replace(",", " ").split()]
+    if len(numbers) != 4:
+        raise ValueError("race art: %s in %s has no viewBox of four numbers" % (symbol, source))
+    return tuple(numbers)

@@ -73,7 +73,9 @@ SHADES = {"far": 0.3, "mid": 0.5, "near": 0.7}   # a layer's colour: the world's
 # joining the other without a seam) alternate along its row, shared by the
 # worlds and coloured by the current one's palette (race_art.hill_palette).
 # At a texel a device pixel a 2x picture is 1,280 texels wide: no atlas side
-# holds the whole 80 m of a layer's shapes at 2,560.
+# holds the whole 80 m of a layer's shapes at 2,560. A tile's height is its
+# layer's shapes' whole height; each picture is cut to the rows they draw
+# (picture_rows).
 TILE, HILL_PICTURE = (40.0, 6.0), (40.0, 6.0)
 HALVES = ("a", "b")
 # A tile's vertex colour names its layer to the hills' shader; the
@@ -115,6 +117,17 @@ def hill_picture(layer, left):
     along the layer: the shapes' left half from each multiple of their
     whole width on."""
     return "hills-%s-%s" % (layer, HALVES[int(round(left / TILE[0])) % len(HALVES)])
+
+
+def picture_rows(art, layer):
+    """(metres from the layer's top line down to its pictures' top edge,
+    their height in metres): the rows their symbols' view keeps."""
+    name = hill_picture(layer, 0.0)
+    _, top, _, height = race_art.view_box(race_art.BACKDROP, name)
+    if art.size(name)[1] != height:
+        raise ValueError("race scenery: %s is %s design pixels high in the manifest, its view %s" % (
+            name, art.size(name)[1], height))
+    return top / BACKDROP_PPU, height / BACKDROP_PPU
 
 
 def premultiplied_weights(paint):
@@ -301,27 +314,28 @@ class Scenery:
             layer, layer_transform = level.game_object(name.capitalize() + "Hills", position=start,
                                                        parent=holder_transform, layer=background_layer)
             first, count = row_span(factor, reach)
+            top, height = picture_rows(self.content.art, name)
             tiles = []
             # Laid flat at the layer's horizon in the scene; the hill row lays them along the mountain's line.
             for number in range(count):
                 picture = names[hill_picture(name, first + number * TILE[0])]
                 tile, tile_transform, tile_sprite = self.sprite(
                     level, "%s%d" % (name.capitalize(), number + 1), backdrop, picture,
-                    (first + (number + 0.5) * TILE[0], horizon - TILE[1] / 2.0, depth), layer_transform,
+                    (first + (number + 0.5) * TILE[0], horizon - top - height / 2.0, depth), layer_transform,
                     background_layer, scale=(TILE[0] / HILL_PICTURE[0], 1.0, 1.0), tint=LAYER_KEYS[name])
                 first_tile = first_tile or tile_sprite
                 tiles.append(ref(tile_transform))
                 if name == FOOTED:
                     # A foot under each tile, turned and stretched with it.
                     self.sprite(level, "%sFoot%d" % (name.capitalize(), number + 1), flats,
-                                names["valley-%s-foot" % name], (0.0, -(TILE[1] + FOOT) / 2.0, FOOT_DEPTH),
+                                names["valley-%s-foot" % name], (0.0, -(height + FOOT) / 2.0, FOOT_DEPTH),
                                 tile_transform, background_layer,
                                 scale=(HILL_PICTURE[0] * BACKDROP_PPU / FLAT[0], FOOT * BACKDROP_PPU / FLAT[1], 1.0))
             rows = [(mountain["number"], row_heights(mountain, factor, horizon, first, count))
                     for mountain in self.mountains]
             level.script(layer, self.content.script("HillRow"), {
                 "mountains": [number for number, _ in rows], "heights": [h for _, row in rows for h in row],
-                "tiles": tiles, "firstEnd": first, "tileWidth": TILE[0], "tileHeight": TILE[1],
+                "tiles": tiles, "firstEnd": first, "tileWidth": TILE[0], "tileHeight": height, "tileTop": top,
                 "pictureWidth": HILL_PICTURE[0]})
             entries.append({"target": ref(layer_transform), "cachedTransform": ref(layer_transform), "factor": factor})
         palette = [colour(rgb) for world in self.worlds for layer, _, _, _ in LAYERS

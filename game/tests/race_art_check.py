@@ -69,8 +69,8 @@ def hill_failures(drawn, world):
     """The world's hills as the game draws them: each layer's shared
     weights coloured in the world's palette as the hills' shader does, over
     the world's own picture of the layer drawn in its colours, stretched as
-    a row of tiles stretches it; and the far peaks' body their foot's
-    colour."""
+    a row of tiles stretches it (the weights' rows of it: the rows over the
+    crests hold nothing); and the far peaks' body their foot's colour."""
     failures = []
     for layer, _, _, _ in race_scenery.LAYERS:
         name = "%s-%s" % (world["name"].lower(), layer)
@@ -82,8 +82,19 @@ def hill_failures(drawn, world):
                 for number in range(len(race_scenery.HALVES))], axis=1).astype(float) / 255.0
             red, green, blue = weights[..., 0:1], weights[..., 1:2], weights[..., 2:3]
             coloured = body * numpy.maximum(blue - red - green, 0.0) + shade * red + snow * green
+            # The world's picture over the shapes' whole height, cut to the rows the weights keep.
             height, width = weights.shape[:2]
-            own = drawn.draw(name, width, height).astype(float)
+            texels = race_scenery.HILL_DENSITY * scale
+            _, top, _, _ = race_art.view_box(race_art.BACKDROP, race_scenery.hill_picture(layer, 0.0))
+            first = int(round(top * texels))
+            whole = drawn.draw(name, width, int(round(drawn.size(name)[1] * texels)))
+            own = whole[first:first + height].astype(float)
+            # Cut off: clear over the crests, and under the far peaks the body their foot goes on in.
+            above, below = whole[:first], whole[first + height:]
+            if above[..., 3].any() or not (below[..., :3] == body).all() or not (below[..., 3] == 255).all():
+                failures.append("%s at %dx: its pictures leave out drawn rows (over the crests %d, under them "
+                                "%d not the body)" % (name, scale, numpy.count_nonzero(above[..., 3]),
+                                                       numpy.count_nonzero((below[..., :3] != body).any(axis=2))))
             gap = numpy.abs(coloured - own[..., :3] * own[..., 3:4] / 255.0)
             if gap.max() > HILL_TOLERANCE[0] or gap.mean() > HILL_TOLERANCE[1]:
                 failures.append("%s at %dx: its shared weights in its palette differ from its own colours by "

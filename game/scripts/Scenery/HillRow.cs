@@ -9,7 +9,8 @@ namespace Scenery
     /// across the whole course. Each mountain's row gives the line's height
     /// at every tile's ends (tiles.Length + 1 values, the rows one after the
     /// other in the order of mountains); each tile is turned and its picture
-    /// stretched so that its top edge runs from one end's point to the next.
+    /// stretched so that the line its top edge lies tileTop under runs from
+    /// one end's point to the next.
     public class HillRow : MonoBehaviour
     {
         const string NoRowLog = "HillRow: {0} holds no row for mountain {1}; its tiles stay where the scene put them";
@@ -21,6 +22,8 @@ namespace Scenery
         public float firstEnd;
         public float tileWidth;
         public float tileHeight;
+        /// Metres from the line down to the tile's top edge: the clear rows over the crests are cut off its picture.
+        public float tileTop;
         /// The width the tile's picture covers unstretched.
         public float pictureWidth;
 
@@ -48,12 +51,12 @@ namespace Scenery
                 float rise = heights[first + i + 1] - heights[first + i];
                 float chord = Mathf.Sqrt(tileWidth * tileWidth + rise * rise);
                 float sine = rise / chord, cosine = tileWidth / chord;
-                // The top edge's middle on the chord; the tile's centre half its height below, across the turn.
+                // The chord's middle; the tile's centre its top and half its height below, across the turn.
                 float middleX = left + tileWidth / 2f, middleY = (heights[first + i] + heights[first + i + 1]) / 2f;
+                float below = tileTop + tileHeight / 2f;
                 Transform tile = tiles[i];
                 float depth = tile.localPosition.z;
-                tile.localPosition = new Vector3(middleX + sine * tileHeight / 2f, middleY - cosine * tileHeight / 2f,
-                                                 depth);
+                tile.localPosition = new Vector3(middleX + sine * below, middleY - cosine * below, depth);
                 float half = Mathf.Atan2(rise, tileWidth) / 2f;
                 tile.localRotation = new Quaternion(0f, 0f, Mathf.Sin(half), Mathf.Cos(half));
                 tile.localScale = new Vector3(chord / pictureWidth, 1f, 1f);
