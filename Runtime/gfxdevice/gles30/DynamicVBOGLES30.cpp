@@ -67,8 +67,9 @@ ChunkRing::Place DynamicGLES3VBO::TakeRingRoom(uint32_t vertexCount, uint32_t by
     const bool indexed = m_Kind != kDrawTriangleStrip;
     if (m_ChunkBuffer == nullptr)
     {
-        m_ChunkBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(m_Ring.GetSize()), kDataBufferDynamicVertex);
-        m_ChunkBuffer->Allocate(static_cast<int>(m_Ring.GetSize()), nullptr);
+        const int bytes = static_cast<int>(m_Ring.GetSize());
+        m_ChunkBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(bytes, kDataBufferDynamicVertex);
+        m_ChunkBuffer->Allocate(bytes, nullptr);
     }
     m_Ring.SetFrame(DataBufferPoolGLES30::Get().GetFrame());
     ChunkRing::Place place{0, 0};
@@ -213,7 +214,7 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
     VertexLayoutGLES30 layout;
     BuildVertexLayoutGLES30(m_Device, channels, sources, layout);
     TellVertexColorGLES30(m_Device, channels, sources);
-    // A chunk in the ring reads its indices from there; one in CPU memory from there.
+    // A chunk in the ring reads its indices from the ring; one in CPU memory from CPU memory.
     const GLuint indexBuffer = vertexBuffer;
     if (m_Pooled)
         GLESBufferBindings::BindVertexArray(FindOrRecordChunkVertexArray(layout, indexBuffer));
