@@ -232,8 +232,13 @@ void BM_CrowdUpdateWorkers(benchmark::State& state)
     DestroyJobScheduler();
 }
 
-BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdUpdateSpread1000)->Unit(benchmark::kMicrosecond);
+// The crowd moves on at every update and what an update costs moves with it
+// (its neighbours, walls and corridors): a count of updates fixed by the
+// clock would measure a faster build further along the walk, so each run
+// takes a fixed count and every build measures the same states.
+BENCHMARK(BM_CrowdUpdate)->Arg(100)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdate)->Arg(1000)->Iterations(160)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdateSpread1000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSampler100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdUpdateWorkers)->Arg(0)->Arg(1)->Arg(3)->Arg(7)->Arg(14)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
@@ -244,12 +249,15 @@ int main(int argc, char** argv)
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio("navigation_crowd_update_100_vs_bare_sampler", reporter.Time("BM_CrowdUpdate/100"),
-               reporter.Time("BM_BareSampler100"), reporter.Unit("BM_CrowdUpdate/100"), "<= 2.5");
-    PrintRatio("navigation_crowd_update_1000_vs_100", reporter.Time("BM_CrowdUpdate/1000"),
-               reporter.Time("BM_CrowdUpdate/100"), reporter.Unit("BM_CrowdUpdate/1000"), "<= 11");
-    PrintRatio("navigation_crowd_update_1000_vs_100_same_density", reporter.Time("BM_CrowdUpdateSpread1000"),
-               reporter.Time("BM_CrowdUpdate/100"), reporter.Unit("BM_CrowdUpdateSpread1000"), "<= 10.5");
+    const char* hundred = "BM_CrowdUpdate/100/iterations:2000";
+    const char* thousand = "BM_CrowdUpdate/1000/iterations:160";
+    const char* spread = "BM_CrowdUpdateSpread1000/iterations:200";
+    PrintRatio("navigation_crowd_update_100_vs_bare_sampler", reporter.Time(hundred),
+               reporter.Time("BM_BareSampler100"), reporter.Unit(hundred), "<= 2.5");
+    PrintRatio("navigation_crowd_update_1000_vs_100", reporter.Time(thousand), reporter.Time(hundred),
+               reporter.Unit(thousand), "<= 11");
+    PrintRatio("navigation_crowd_update_1000_vs_100_same_density", reporter.Time(spread), reporter.Time(hundred),
+               reporter.Unit(spread), "<= 10.5");
     const double alone = reporter.WallTime("BM_CrowdUpdateWorkers/0/real_time");
     for (int workers : {1, 3, 7, 14})
     {

@@ -6,7 +6,8 @@
 // its two chains directly; the rebuild of a 40-point concave polygon; and
 // destroying 200 and 10,000 resting bodies against b2World::DestroyBody of
 // the same settled world (each destroyed body should cost its own contacts,
-// so the ratio stays flat from 200 to 10,000).
+// so the ratio stays flat from 200 to 10,000), right after the settling
+// steps and, informative, from cold caches.
 
 #include "bench/BenchPhysics2D.h"
 #include "bench/BenchRatios.h"
@@ -153,6 +154,19 @@ BENCHMARK(BM_Box2DStep)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 /// Steps for the grid to settle: its boxes rest on each other and the floor.
 constexpr int kSettleSteps = 30;
 
+/// Writes more memory than the last-level cache holds, so that what follows
+/// starts from memory, as a level's teardown long after its last step does.
+void LeaveCachesCold()
+{
+    static std::vector<char> room(48 << 20);
+    for (size_t i = 0; i < room.size(); i += 64)
+        ++room[i];
+}
+
+// The teardowns right after the settling steps (arg 0) and from cold caches
+// (arg 1): Box2D's own destruction costs half again as much from memory as
+// right after its step, while the engine's world is mostly out of the cache
+// after its fixed step's write-back and messages in any case.
 void BM_EngineTeardown(benchmark::State& state)
 {
     // The scene is made and settled untimed; only the boxes' destruction counts.
@@ -165,12 +179,19 @@ void BM_EngineTeardown(benchmark::State& state)
         for (int i = 0; i < kSettleSteps; ++i)
             GetPhysics2DManager()->FixedUpdate();
         state.counters["contacts"] = GetPhysics2DWorld()->GetContactCount();
+        if (state.range(1) != 0)
+            LeaveCachesCold();
         state.ResumeTiming();
         scene->DestroyBoxes();
     }
     scene.reset();
 }
-BENCHMARK(BM_EngineTeardown)->Arg(200)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTeardown)
+    ->Args({200, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Box2DTeardown(benchmark::State& state)
 {
@@ -183,12 +204,19 @@ void BM_Box2DTeardown(benchmark::State& state)
         for (int i = 0; i < kSettleSteps; ++i)
             scene->World().Step(kStep, 8, 3);
         state.counters["contacts"] = scene->World().GetContactCount();
+        if (state.range(1) != 0)
+            LeaveCachesCold();
         state.ResumeTiming();
         scene->DestroyBoxes();
     }
     scene.reset();
 }
-BENCHMARK(BM_Box2DTeardown)->Arg(200)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Box2DTeardown)
+    ->Args({200, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StepWithListener(benchmark::State& state)
 {
@@ -298,15 +326,18 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_MoveEdgeCollider"), reporter.Time("BM_Box2DChains")));
     std::printf("concave 40-point polygon rebuild: %.1f %s\n", reporter.Time("BM_RebuildConcavePolygon"),
                 reporter.Unit("BM_RebuildConcavePolygon"));
-    const double teardownSmall =
-        Ratio(reporter.Time("BM_EngineTeardown/200/iterations:1"), reporter.Time("BM_Box2DTeardown/200/iterations:1"));
-    const double teardownLarge = Ratio(reporter.Time("BM_EngineTeardown/10000/iterations:1"),
-                                       reporter.Time("BM_Box2DTeardown/10000/iterations:1"));
-    std::printf("destroying resting bodies: 200 in %.3f ms (Box2D %.3f ms), 10,000 in %.3f ms (Box2D %.3f ms)\n",
-                reporter.Time("BM_EngineTeardown/200/iterations:1"), reporter.Time("BM_Box2DTeardown/200/iterations:1"),
-                reporter.Time("BM_EngineTeardown/10000/iterations:1"),
-                reporter.Time("BM_Box2DTeardown/10000/iterations:1"));
+    const auto teardown = [&reporter](const char* side, const char* args) {
+        return reporter.Time(std::string("BM_") + side + "Teardown/" + args + "/iterations:1");
+    };
+    const double teardownSmall = Ratio(teardown("Engine", "200/0"), teardown("Box2D", "200/0"));
+    const double teardownLarge = Ratio(teardown("Engine", "10000/0"), teardown("Box2D", "10000/0"));
+    std::printf("destroying resting bodies: 200 in %.3f ms (Box2D %.3f ms), 10,000 in %.3f ms (Box2D %.3f ms), "
+                "10,000 from cold caches in %.3f ms (Box2D %.3f ms)\n",
+                teardown("Engine", "200/0"), teardown("Box2D", "200/0"), teardown("Engine", "10000/0"),
+                teardown("Box2D", "10000/0"), teardown("Engine", "10000/1"), teardown("Box2D", "10000/1"));
     std::printf("ratio teardown_vs_box2d_destroy_body/10000: %.2f (goal 3)\n", teardownLarge);
+    std::printf("ratio teardown_vs_box2d_destroy_body_from_cold_caches/10000: %.2f (informative)\n",
+                Ratio(teardown("Engine", "10000/1"), teardown("Box2D", "10000/1")));
     std::printf("ratio teardown_ratio_10000_vs_200: %.2f (goal 1.3: linear; %.2f at 200)\n",
                 Ratio(teardownLarge, teardownSmall), teardownSmall);
     for (const char* bodies : {"200", "1000"})

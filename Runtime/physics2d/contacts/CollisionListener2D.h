@@ -21,7 +21,7 @@
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/physics2d/contacts/CollisionRecord2D.h"
-#include "Runtime/physics2d/contacts/KeptTables.h"
+#include "Runtime/physics2d/contacts/KeptTableAllocator.h"
 #include "Runtime/physics2d/world/Physics2DListNode.h"
 
 #include <google/dense_hash_map>

@@ -285,6 +285,9 @@ TEST_F(ContactsTest, PairsComingAndGoingTakeNoHeapMemoryOnceTheRecordsAreMade)
 {
     if (!heapcalls::kHooked)
         GTEST_SKIP() << "the address sanitizer owns the heap functions";
+#if defined(VELTO_SANITIZED)
+    GTEST_SKIP() << "under the sanitizers no table is kept";
+#endif
     // A body meets one new collider after another, as a rider meets the
     // pieces of a course: every pair is new, and each leaves a spent entry
     // in the pair map until the map is built afresh.
