@@ -24,12 +24,15 @@ SUSPENSION_ANGLE = 90.0              # the suspension's axis in the board's fram
 SUSPENSION_FREQUENCY = 6.0           # hertz; stiff enough that the hold's push lifts a wheel 0.2 m at most
 SUSPENSION_DAMPING = 0.7
 # The least ground speed (m/s): an untouched rider cruises a little over it,
-# so it sets the untouched ride's time.
-MIN_GROUND_SPEED = 35.0
+# so it sets the untouched ride's time (at 35 untouched earned silver).
+MIN_GROUND_SPEED = 31.5
 # The motor turns the wheels at the least ground speed when it runs:
-# clockwise, so negative, in degrees a second.
+# clockwise, so negative, in degrees a second. Its torque stays under what
+# reared the rig up on its back wheel (the rig's weight times a wheel's
+# reach, about 40 N m, against the two wheels' 2 x 60): a rearing board lifted
+# its ground probe off the ground at every bump.
 MOTOR_SPEED = -round(MIN_GROUND_SPEED / WHEEL_RADIUS * 57.29578)
-MOTOR_TORQUE = 60.0
+MOTOR_TORQUE = 15.0
 # The board's centre over the ground at rest: the wheels' drop and radius
 # (the suspension's sag under the board is a few millimetres).
 RIDE_HEIGHT = WHEEL_DROP + WHEEL_RADIUS
@@ -39,8 +42,9 @@ SUSPENSION_TRAVEL = 0.25
 # The boost's push on each wheel (the board gets the flips' share, none on
 # the ground, where a boost starts): at 45 a rider boosting at every chance
 # and flipping in every flight gained under 5 % on an untouched ride of
-# mountain 15, at 60 near 10 %.
-BOOST_FORCE = 60.0
+# mountain 15, at 60 near 10 %; at 90 (with the least speed at 31.5) the
+# planned bot earns gold on every mountain.
+BOOST_FORCE = 90.0
 # The self-righting torque in the air: the rig (board and wheels, about
 # 4.9 kg m^2 about the board's centre) turns about 2 degrees a step under
 # it. At the rider's default of 200 a rider thrown over on the ground
@@ -50,6 +54,9 @@ UPRIGHT_TORQUE = 400.0
 # half second, so it comes down near level; the default 6300 turned it two
 # and more, and it came down on its back.
 SPIN_TORQUE = 3000.0
+# The free air below the board a spin needs: a rig bouncing off the ground
+# on its back rose 3 m, and a spin started there kept it tumbling.
+SPIN_CLEARANCE = 3.5
 START_LIFT = 0.2                     # the rider starts this far above its ride height and settles
 RIDER_PART_SIZE, RIDER_PART_CENTRE = (1.2, 1.0), (0.0, 1.5)   # the trigger above the board
 HEAD_RADIUS, HEAD_PLACE = 0.3, (0.0, 1.7)
@@ -118,7 +125,8 @@ def build(content, level, layers, tags):
         "body": ref(body), "groundProbe": ref(probe_transform),
         "extraBodies": [ref(wheel_body) for wheel_body, _ in wheels],
         "wheelJointA": ref(wheels[0][1]), "wheelJointB": ref(wheels[1][1]), "boostForce": BOOST_FORCE,
-        "minGroundSpeed": MIN_GROUND_SPEED, "uprightTorque": UPRIGHT_TORQUE, "spinTorque": SPIN_TORQUE})
+        "minGroundSpeed": MIN_GROUND_SPEED, "uprightTorque": UPRIGHT_TORQUE, "spinTorque": SPIN_TORQUE,
+        "spinClearance": SPIN_CLEARANCE})
     return {"rider": rider, "rider_transform": rider_transform, "body": body, "motion": motion,
             "wheels": [w for w, _ in wheels], "joints": [j for _, j in wheels]}
 

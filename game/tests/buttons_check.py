@@ -39,7 +39,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 TOUR = os.path.join(HERE, "scenarios", "tour-a.txt")
 TITLE_LAYOUT = os.path.join(ROOT, "game", "content", "screens", "title.json")
 SHARING = "the sharing screen"    # the video-sharing stand-in's screen, as the shown log names it
-PREFIX_END = 6855                 # the tour's first results have settled
+PREFIX_END = 6940                 # the tour's first results have settled
 MOUNTAIN = 11                     # the tour's first ride
 PLAYER_NAME = "Marmot Ridge"      # the tour's typed name and subtitle, as the rows show them
 REFRESH = re.compile(r"^(?:every \d+ from )?(\d+)\s")
@@ -111,22 +111,22 @@ def title_screen(output, shots, lines):
 CASES = [
     ("GAME CENTER twice", [(1820, "tap 1 82 224      # Game Center panel: its button again"),
                            (1830, "service gamecenter dismiss")], second_game_center_press),
-    ("offline MEDALS", [(6860, "tap 1 352 217     # results: SCORES"),
-                        (7020, "tap 1 342 71      # leaderboard: MEDALS (lit by the score server's failure)"),
-                        (7080, "screenshot medals.png")], offline_medals),
-    ("NEWS and SUPPORT", [(7090, "tap 1 70 290      # leaderboard: MENU"),
-                          (7640, "tap 1 440 290     # main menu: MORE"),
-                          (7710, "tap 1 355 216     # panel 3: NEWS"),
-                          (7730, "tap 1 433 216     # panel 3: SUPPORT"),
-                          (7750, "tap 1 394 248     # panel 3: CLOSE")], links),
+    ("offline MEDALS", [(6945, "tap 1 352 217     # results: SCORES"),
+                        (7105, "tap 1 342 71      # leaderboard: MEDALS (lit by the score server's failure)"),
+                        (7165, "screenshot medals.png")], offline_medals),
+    ("NEWS and SUPPORT", [(7175, "tap 1 70 290      # leaderboard: MENU"),
+                          (7725, "tap 1 440 290     # main menu: MORE"),
+                          (7795, "tap 1 355 216     # panel 3: NEWS"),
+                          (7815, "tap 1 433 216     # panel 3: SUPPORT"),
+                          (7835, "tap 1 394 248     # panel 3: CLOSE")], links),
 ]
 # The same, against the loopback servers.
 ONLINE_CASES = [
-    ("SHARE", [(6858, "tap 1 352 32      # results: SHARE"),
-               (6860, "screenshot share.png"),
-               (6866, "service reelcast dismiss")], sharing_screen),
-    ("TITLE", [(6870, "tap 1 258 254     # results: TITLE"),
-               (7000, "screenshot title.png")], title_screen),
+    ("SHARE", [(6943, "tap 1 352 32      # results: SHARE"),
+               (6945, "screenshot share.png"),
+               (6951, "service reelcast dismiss")], sharing_screen),
+    ("TITLE", [(6955, "tap 1 258 254     # results: TITLE"),
+               (7085, "screenshot title.png")], title_screen),
 ]
 
 

@@ -68,7 +68,7 @@ BOOST_ZONE = (80, 160)
 # refreshes run after RIDE.
 # The hints before 14's obstacle and first mine stop the ride until the
 # refreshes of their OK taps.
-RIDES = [(11, 800, [], [], 2400), (14, 900, [(2060, 2062, 2), (2284, 2288, 4)], [1999, 2229], 1500)]
+RIDES = [(11, 800, [], [], 2700), (14, 900, [(2060, 2062, 2), (2262, 2274, 4)], [1999, 2229], 1600)]
 HINT_OK = (203, 175)                 # the hint panel's OK, as the HUD check taps it
 # 14's screenshots: (what, the refreshes shot, the looks that must show,
 # each in one shot at least, or any one of them).

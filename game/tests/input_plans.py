@@ -26,11 +26,11 @@ from race_rider import RESTART_BEHIND
 from world_check import medal_for
 
 MOUNTAIN = 15
-# A jump from the ground between these places (metres) flies about 230 m,
-# in front of the mine at 671 m; a course or rider change that moves it fails the
+# A jump from the ground between these places (metres) flies about 180 m,
+# past the plan's stretch for the mine at 652 m and onto it; a course or rider change that moves it fails the
 # bad ride's death below: find the stretch again from the untouched ride's
 # logged landings (ContentRun landed/airborne).
-BAD_JUMP = (430.0, 431.0)
+BAD_JUMP = (460.0, 461.0)
 RESTART_TAP = 30                    # refreshes after a death the bot taps the jump zone
 FASTER_BY = 0.05
 RESULTS_LINE = re.compile(r"^RunResults: shows CRASHES (\d+), BOOSTS (\d+), FLIPS (\d+)$", re.M)

@@ -25,10 +25,6 @@ A rider thrown into each pit under its far lip (THROWN_UNDER below the
 lip's height, THROWN_SHORT metres short of it, at THROWN_SPEED) meets
 the pit's wall and dies in the pit: the ground past the lip is drawn
 solid, and the rider never rides or falls inside it.
-
-Mountains listed in SHORT are ridden and printed but their goals not held:
-they still miss one (the table says which); the careless bot's restarts
-are held everywhere.
 """
 
 import argparse
@@ -50,14 +46,6 @@ from world_check import THRESHOLDS, medal_for  # noqa: E402
 FASTER_BY = 0.08
 CARELESS_SEED = 1
 TAKE_OFF_MOUNTAIN = 11
-# Mountains whose goals are printed, not held: their rides are other checks'
-# fixtures (the tour's first ride on 11, the race plan on 14, the input
-# plans on 15, whose bad jump wants the mine within a jump of the restart),
-# so their courses wait for a change that times those again. 11 and 15
-# untouched earn silver, 11 takes off at its first stretch's bumps, 14's
-# planned rider dies at its second mine. The careless bot's restarts are
-# held on every mountain.
-SHORT = (11, 14, 15)
 JOBS = 4            # rides at a time
 RESTART_WAIT = 5.0  # seconds of game time: the careless bot taps the jump zone in less, all but surely
 RESUMED = re.compile(r"^ContentRun (died-\w+|resumed) frame=(\d+)", re.M)
@@ -222,15 +210,13 @@ def main():
         print("%d: %s / %s / %s (%.2f / %.2f / %.2f)%s%s" % (
             mountain, shown(ridden["untouched"]), shown(ridden["planned"]), shown(ridden["careless"]),
             *THRESHOLDS[mountain], "; take-offs untouched %d" % ridden["untouched"]["take-offs"],
-            "" if not missed + stranded else ("; short: " if mountain in SHORT else "; MISSES: ") +
-            "; ".join(stranded + missed)))
-        failures += ["play %d: %s" % (mountain, m) for m in stranded + (missed if mountain not in SHORT else [])]
+            "" if not missed + stranded else "; MISSES: " + "; ".join(stranded + missed)))
+        failures += ["play %d: %s" % (mountain, m) for m in stranded + missed]
     print("play: the %d rides took %.1f s of processor time" % (len(jobs) + len(throws), seconds))
     for failure in failures:
         print(failure)
     print("play: %s" % ("%d failures" % len(failures) if failures else
-                        "the careless rider is restarted after every death; riding well pays on every mountain "
-                        "held (%d short)" % len(SHORT)))
+                        "the careless rider is restarted after every death; riding well pays on every mountain"))
     return 1 if failures else 0
 
 

@@ -337,13 +337,14 @@ def make_plan(rider, places):
     fell, _ = trace.death(restarted)
     trace, again = restart(plan, rider, fell, "pit", "the pit")
 
-    # Through the second mine on a boost, and over the pit on the ride's own
-    # bump or else by a jump.
+    # Through the second mine on a boost (a fall into the pit after it is the
+    # next step's), and over the pit on the ride's own bump or else by a jump.
     near = trace.grounded_frames(second_mine[1] - 30.0, second_mine[1] - 2.0, after=again)
     plan, trace, boosted = rider.find(
         plan, "the boost through the second mine", nearest_first(near),
         lambda f: [(f - TAP_ACTS, "tap 1 %d %d" % BOOST_ZONE, "boost zone: the second mine again")],
-        fell + 1200, lambda t, f: t.piece(second_mine[0], "exploded", f) is not None and t.death(f) is None)
+        fell + 1200, lambda t, f: t.piece(second_mine[0], "exploded", f) is not None and
+        (t.death(f) or (0, "Fallen"))[1] == "Fallen")
     if trace.reaches(pit[2] + 30.0, boosted) is None:
         near = trace.grounded_frames(pit[1] - 60.0, pit[1] - 1.0, after=boosted)
         plan, trace, _ = rider.find(

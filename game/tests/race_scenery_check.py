@@ -542,6 +542,7 @@ def spectator_failures(folder, output, worlds):
 # centre (the top of that gap) shows the world's own sky in at least
 # SKY_SHARE of its pixels (a tree or the rider may cross it).
 HIGH_BELOW, SKY_BAND, SKY_SHARE = -4.0, (-2.0, -3.0), 0.5
+FINISHED = re.compile(r"^ContentRun finished frame=(\d+)", re.M)
 STRAY_SKY = 50                # pixels of another world's sky a frame may show (a rider's or a cloud's few)
 
 
@@ -556,7 +557,9 @@ def sky_failures(folder, output, mountain):
     """A bot ride's shots (sky_shots) on a mountain of a world other than
     the valley: no frame shows any other world's sky, and in the frames of
     a high flight the world's own sky fills the band under the view's
-    centre. Answers the failures and the number of high frames read."""
+    centre. Only the frames before the finish are read: the results' panel
+    and the finish's confetti over the last frames hold sky-blue pixels.
+    Answers the failures and the number of high frames read."""
     with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
         worlds = json.load(f)
     course = next(m for m in worlds["mountains"] if m["number"] == mountain)
@@ -567,7 +570,10 @@ def sky_failures(folder, output, mountain):
     ppm = SCREEN_HEIGHT / (2.0 * race_scenery.VIEW_HALF_HEIGHT)
     band = slice(int(SCREEN_HEIGHT / 2.0 - SKY_BAND[0] * ppm), int(SCREEN_HEIGHT / 2.0 - SKY_BAND[1] * ppm))
     failures, high, read = [], 0, 0
+    finished = FINISHED.search(output)
     for frame, x, y in camera_frames(output):
+        if finished and frame >= int(finished.group(1)):
+            continue
         path = os.path.join(folder, "sky-%d.png" % (frame - SHOT_LAG))
         if not os.path.exists(path):
             continue

@@ -101,7 +101,7 @@ RESULTS_SHOWN = ("results-run-medal", "results-best-medal", "0:00.00")
 # not checked against a layout: a screen whose lists, popups or open panels
 # cover its panels, or a menu without a player, whose buttons are dimmed).
 PHASES = {
-    "a": {"scenario": "tour-a.txt", "frames": 11700, "mountain": 11, "signed_in": True,
+    "a": {"scenario": "tour-a.txt", "frames": 11870, "mountain": 11, "signed_in": True,
           "loads": ["Menu", "Creation", "Menu", "Shop", "Menu", "Mountains", "Preparation", "Race", "Leaderboard",
                     "Preparation", "Race", "Menu"],
           "races": 2,

@@ -126,7 +126,7 @@ OFF_WITHOUT_PLAYER = ("menu-shop", "menu-players")   # the menu's buttons 1 and 
 # is worked out from the products and the preferences (shop_expected).
 OFF_AT_OPENING = {"Shop": ("shop-buy", "shop-add")}
 MOUNTAIN = 11                     # the mountain the selection opens on
-FRAMES = 6800
+FRAMES = 6980
 ROLES = {"players.register": "players/register", "players.update": "players/update",
          "players.fetch": "players/fetch/", "ghosts.download": "ghosts/download/",
          "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/", "catalogue.products": "catalogue",

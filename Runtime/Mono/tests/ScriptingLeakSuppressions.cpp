@@ -39,3 +39,12 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:MaterialPropertyBlock_InitBlock\n"
            "leak:Gradient_Init\n";
 }
+
+// The leak checker is told not to follow loaded libraries' thread-local
+// blocks, as CTest's environment tells every test (the top CMakeLists.txt
+// says why), so that a player run by hand does not die at exit when the heap
+// puts its GL driver's block 16 bytes past a page start.
+extern "C" const char* __lsan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}

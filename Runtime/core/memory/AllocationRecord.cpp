@@ -41,7 +41,7 @@ using RecordMap = std::map<uintptr_t, AllocationRecord, std::less<uintptr_t>,
 RecordMap* g_Records = nullptr;
 // Entries of records gone, for the next ones: a buffer deleted and another
 // made in its place (a mesh's upload, a pool's trim) take no heap call.
-constexpr size_t kSpareEntries = 64;
+constexpr size_t kSpareEntries = 1024;
 RecordMap::node_type* g_SpareEntries = nullptr;
 size_t g_SpareEntryCount = 0;
 

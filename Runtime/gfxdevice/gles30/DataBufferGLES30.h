@@ -109,7 +109,7 @@ public:
     size_t GetPendingCount() const { return m_Pending.size(); }
     size_t GetSpareCount() const { return m_Spares.size(); }
     /// Trimmed buffers kept without storage: a screen made again takes no heap call for them.
-    static constexpr size_t kSpareBuffers = 256;
+    static constexpr size_t kSpareBuffers = 1024;
     /// Acquisitions served by a free buffer and those that made a new one.
     uint64_t GetHits() const { return m_Hits; }
     uint64_t GetMisses() const { return m_Misses; }

@@ -6,6 +6,7 @@
 // added meanwhile is kept but not told this time.
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 template <class User>
@@ -14,33 +15,43 @@ class MeshUserList
 public:
     void Add(User& user)
     {
-        if (std::find(m_Users.begin(), m_Users.end(), &user) == m_Users.end())
-            m_Users.push_back(&user);
+        if (Find(user) != kNone)
+            return;
+        if (m_Count == 0)
+            m_First = &user;
+        else
+            m_More.push_back(&user);
+        ++m_Count;
     }
 
     void Remove(User& user)
     {
-        auto found = std::find(m_Users.begin(), m_Users.end(), &user);
-        if (found == m_Users.end())
+        const size_t found = Find(user);
+        if (found == kNone)
             return;
         if (m_Walks > 0)
         {
-            *found = nullptr;
+            Slot(found) = nullptr;
             m_HasEmptySlots = true;
         }
         else
-            m_Users.erase(found);
+            EraseAt(found);
     }
 
     void Clear()
     {
         if (m_Walks > 0)
         {
-            std::fill(m_Users.begin(), m_Users.end(), nullptr);
-            m_HasEmptySlots = !m_Users.empty();
+            for (size_t i = 0; i < m_Count; ++i)
+                Slot(i) = nullptr;
+            m_HasEmptySlots = m_Count > 0;
         }
         else
-            m_Users.clear();
+        {
+            m_First = nullptr;
+            m_More.clear();
+            m_Count = 0;
+        }
     }
 
     /// tell(User&) for each user there at the start and not removed since.
@@ -48,24 +59,62 @@ public:
     void TellEach(Tell tell)
     {
         ++m_Walks;
-        const size_t count = m_Users.size();
+        const size_t count = m_Count;
         for (size_t i = 0; i < count; ++i)
-            if (User* user = m_Users[i])
+            if (User* user = Slot(i))
                 tell(*user);
         if (--m_Walks == 0 && m_HasEmptySlots)
         {
-            m_Users.erase(std::remove(m_Users.begin(), m_Users.end(), nullptr), m_Users.end());
+            size_t kept = 0;
+            for (size_t i = 0; i < m_Count; ++i)
+                if (User* user = Slot(i))
+                    Slot(kept++) = user;
+            m_Count = kept;
+            m_More.resize(kept > 0 ? kept - 1 : 0);
+            if (kept == 0)
+                m_First = nullptr;
             m_HasEmptySlots = false;
         }
     }
 
     size_t GetCount() const
     {
-        return static_cast<size_t>(std::count_if(m_Users.begin(), m_Users.end(), [](User* u) { return u != nullptr; }));
+        size_t users = m_First != nullptr ? 1 : 0;
+        return users + static_cast<size_t>(std::count_if(m_More.begin(), m_More.end(), [](User* u) { return u != nullptr; }));
     }
 
 private:
-    std::vector<User*> m_Users;
+    static constexpr size_t kNone = ~size_t(0);
+
+    User*& Slot(size_t index) { return index == 0 ? m_First : m_More[index - 1]; }
+
+    size_t Find(const User& user)
+    {
+        for (size_t i = 0; i < m_Count; ++i)
+            if (Slot(i) == &user)
+                return i;
+        return kNone;
+    }
+
+    // Keeps the order of the others.
+    void EraseAt(size_t index)
+    {
+        if (index == 0)
+        {
+            m_First = m_More.empty() ? nullptr : m_More.front();
+            if (!m_More.empty())
+                m_More.erase(m_More.begin());
+        }
+        else
+            m_More.erase(m_More.begin() + static_cast<std::ptrdiff_t>(index - 1));
+        --m_Count;
+    }
+
+    // The first slot in place, the others after it: a mesh's one user (most
+    // meshes have one renderer) takes no heap call.
+    User* m_First = nullptr;
+    std::vector<User*> m_More;
+    size_t m_Count = 0;
     int m_Walks = 0;
     bool m_HasEmptySlots = false;
 };

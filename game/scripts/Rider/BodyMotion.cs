@@ -308,8 +308,17 @@ namespace Rider
                 SetMotors(velocity.x < minGroundSpeed || ZoneMode == 1);
                 if (velocity.x > maxSpeed)
                     body.velocity = new Vector2(maxSpeed, velocity.y);
+                // The whole rig keeps the least speed: the board alone set
+                // to it ran ahead of its wheels each step and reared up on
+                // them, and a board reared past 45 degrees lifted its
+                // ground probe off the ground (a take-off at every bump).
                 if (grounded && velocity.x < minGroundSpeed && ZoneMode != 1)
+                {
                     body.velocity = new Vector2(minGroundSpeed, velocity.y);
+                    foreach (Rigidbody2D extra in extraBodies)
+                        if (extra.velocity.x < minGroundSpeed)
+                            extra.velocity = new Vector2(minGroundSpeed, extra.velocity.y);
+                }
                 return;
             }
             StopHorizontal();

@@ -105,6 +105,38 @@ TEST(MeshUserList, AWalkInsideAWalkKeepsTheSlotsUntilTheOuterWalkEnds)
     EXPECT_EQ(list.GetCount(), 2u);
 }
 
+// Most meshes have one user, a renderer set to them when a script builds a
+// screen: that user takes no heap call; the first removed from a longer list
+// leaves the others in their order.
+TEST(MeshUserList, ALonelyUserTakesNoHeapCallAndTheFirstGoesWithoutReordering)
+{
+    std::string told;
+    MeshUserList<ToldUser> list;
+    ToldUser a{'a', &told, nullptr}, b{'b', &told, nullptr}, c{'c', &told, nullptr};
+    const auto tell = [](ToldUser& user) { user.told->push_back(user.name); };
+    if (heapcalls::kHooked)
+    {
+        const long calls = heapcalls::CallsDuring([&] {
+            list.Add(a);
+            list.TellEach(tell);
+            list.Remove(a);
+            list.Add(b);
+        });
+        EXPECT_EQ(calls, 0);
+    }
+    else
+        list.Add(b);
+    list.Add(a);
+    list.Add(c);
+    list.Remove(b);
+    told.clear();
+    list.TellEach(tell);
+    EXPECT_EQ(told, "ac");
+    list.Remove(c);
+    list.Remove(a);
+    EXPECT_EQ(list.GetCount(), 0u);
+}
+
 struct BoundsCounter : MeshObjectUser
 {
     int bounds = 0;
