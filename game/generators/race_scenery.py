@@ -30,6 +30,7 @@ GAME_ASSEMBLY = "Assembly-CSharp.dll"
 SCRIPTS = [
     ("ParallaxScroller", "Scenery", GAME_ASSEMBLY),
     ("WorldSpriteSet", "Scenery", GAME_ASSEMBLY),
+    ("HillPalette", "Scenery", GAME_ASSEMBLY),
     ("WorldSprite", "Scenery", GAME_ASSEMBLY),
     ("HillRow", "Scenery", GAME_ASSEMBLY),
     ("ScrollingStrip", "Scenery", GAME_ASSEMBLY),
@@ -301,8 +302,8 @@ class Scenery:
 
     def layers(self, level, camera, backdrop, flats, names, background_layer):
         """Three layers of hill tiles, each tile over a foot of its colour
-        on the far layer, themed by a world sprite set (the feet's
-        pictures, the hills' palette); each layer's row laid along the
+        on the far layer, themed by a world sprite set (the feet) and a
+        hill palette (the hills' colours); each layer's row laid along the
         current mountain's line by its hill row."""
         reach = longest_reach(self.mountains)
         place = level.find(level.find(camera)["fields"]["m_Component"][0]["second"]["id"])["fields"]["m_LocalPosition"]
@@ -340,8 +341,9 @@ class Scenery:
             entries.append({"target": ref(layer_transform), "cachedTransform": ref(layer_transform), "factor": factor})
         palette = [colour(rgb) for world in self.worlds for layer, _, _, _ in LAYERS
                    for rgb in race_art.hill_palette(world["name"], layer)]
-        level.script(holder, self.content.script("WorldSpriteSet"), {
-            "paletteNames": PALETTE_NAMES, "palette": palette, "paletteSprite": ref(first_tile)})
+        level.script(holder, self.content.script("WorldSpriteSet"))
+        level.script(holder, self.content.script("HillPalette"), {
+            "names": PALETTE_NAMES, "colours": palette, "tile": ref(first_tile)})
         level.script(camera, self.content.script("ParallaxScroller"), {"layers": entries, "halfVertical": True})
 
     def trees(self, level, scenery, names, camera_transform, race_view):

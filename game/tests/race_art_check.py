@@ -81,7 +81,7 @@ def hill_failures(drawn, world):
                 race_scenery.hill_picture(layer, number * race_scenery.TILE[0]), race_scenery.HILL_DENSITY))(scale)
                 for number in range(len(race_scenery.HALVES))], axis=1).astype(float) / 255.0
             red, green, blue = weights[..., 0:1], weights[..., 1:2], weights[..., 2:3]
-            coloured = body * numpy.maximum(blue - red - green, 0.0) + shade * red + snow * green
+            coloured = body * blue + (shade - body) * red + (snow - body) * green
             # The world's picture over the shapes' whole height, cut to the rows the weights keep.
             height, width = weights.shape[:2]
             texels = race_scenery.HILL_DENSITY * scale

@@ -65,10 +65,11 @@ varying highp vec2 v_uv;
 void main ()
 {
   // The vertex colour names the layer (far red, mid green, near blue); its alpha fades the hills.
+  // The body's colour, and the shade's and the snow's steps from it, a tile's own.
   lowp vec4 c = _glesColor;
   v_body = (_FarBody * c.r + _MidBody * c.g + _NearBody * c.b) * c.a;
-  v_shade = (_FarShade * c.r + _MidShade * c.g + _NearShade * c.b) * c.a;
-  v_snow = (_FarSnow * c.r + _MidSnow * c.g + _NearSnow * c.b) * c.a;
+  v_shade = (_FarShade * c.r + _MidShade * c.g + _NearShade * c.b) * c.a - v_body;
+  v_snow = (_FarSnow * c.r + _MidSnow * c.g + _NearSnow * c.b) * c.a - v_body;
   v_uv = _glesMultiTexCoord0.xy;
   gl_Position = glstate_matrix_mvp * _glesVertex;
 }
@@ -83,7 +84,7 @@ void main ()
 {
   // Premultiplied weights: red the shade's, green the snow's, blue the cover.
   lowp vec3 m = texture2D(_MainTex, v_uv).rgb;
-  gl_FragData[0] = v_body * max(m.b - m.r - m.g, 0.0) + v_shade * m.r + v_snow * m.g;
+  gl_FragData[0] = v_body * m.b + v_shade * m.r + v_snow * m.g;
 }
 #endif
 "
@@ -118,33 +119,34 @@ uniform lowp vec4 _MidSnow;
 uniform lowp vec4 _NearBody;
 uniform lowp vec4 _NearShade;
 uniform lowp vec4 _NearSnow;
-out lowp vec4 v_body;
-out lowp vec4 v_shade;
-out lowp vec4 v_snow;
+flat out lowp vec4 v_body;
+flat out lowp vec4 v_shade;
+flat out lowp vec4 v_snow;
 out highp vec2 v_uv;
 void main ()
 {
   // The vertex colour names the layer (far red, mid green, near blue); its alpha fades the hills.
+  // The body's colour, and the shade's and the snow's steps from it, a tile's own.
   lowp vec4 c = _glesColor;
   v_body = (_FarBody * c.r + _MidBody * c.g + _NearBody * c.b) * c.a;
-  v_shade = (_FarShade * c.r + _MidShade * c.g + _NearShade * c.b) * c.a;
-  v_snow = (_FarSnow * c.r + _MidSnow * c.g + _NearSnow * c.b) * c.a;
+  v_shade = (_FarShade * c.r + _MidShade * c.g + _NearShade * c.b) * c.a - v_body;
+  v_snow = (_FarSnow * c.r + _MidSnow * c.g + _NearSnow * c.b) * c.a - v_body;
   v_uv = _glesMultiTexCoord0.xy;
   gl_Position = glstate_matrix_mvp * _glesVertex;
 }
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
-in lowp vec4 v_body;
-in lowp vec4 v_shade;
-in lowp vec4 v_snow;
+flat in lowp vec4 v_body;
+flat in lowp vec4 v_shade;
+flat in lowp vec4 v_snow;
 in highp vec2 v_uv;
 layout(location = 0) out mediump vec4 _glesFragColor;
 void main ()
 {
   // Premultiplied weights: red the shade's, green the snow's, blue the cover.
   lowp vec3 m = texture(_MainTex, v_uv).rgb;
-  _glesFragColor = v_body * max(m.b - m.r - m.g, 0.0) + v_shade * m.r + v_snow * m.g;
+  _glesFragColor = v_body * m.b + v_shade * m.r + v_snow * m.g;
 }
 #endif
 "
