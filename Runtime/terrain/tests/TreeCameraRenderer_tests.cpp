@@ -594,3 +594,87 @@ TEST_F(TreeRendererTest, NearTreesJoinTheCamerasCullOnTheTerrainsLayer)
     terrain.Flush();
     TerrainNative::DestroyRetiredRenderers();
 }
+
+// A tree whose shader reads the per-tree bend, scale and squash keeps its
+// root's matrix and gets them in its block; applied as such a shader does,
+// they put every vertex where the built-in kind's folded matrix does for a
+// twin tree on the same spot, across the cross-fade and in a wind.
+TEST_F(TreeRendererTest, AShaderThatReadsTheTreeValuesGetsThemAndDrawsWhereTheFoldedMatrixDoes)
+{
+    MakeGround(Vector3f(1000.0f, 10.0f, 1000.0f));
+    Shader* reader = MakeShader(R"(Shader "Tests/ReadsTreeValues" {
+        Properties { _Color ("Colour", Color) = (1, 1, 1, 1) _Scale ("Scale", Vector) = (1, 1, 1, 1)
+                     _SquashAmount ("Squash", Float) = 1 }
+        SubShader { Pass { } } Dependency "BillboardShader" = "Tests/TreeBillboard" })");
+    std::vector<TreePrototype> prototypes(2);
+    const AABB bounds(Vector3f(0, 1, 0), Vector3f(0.5f, 1, 0.5f));
+    prototypes[0].prefab = &MakePrefab(bounds, 1, 1, true);
+    prototypes[1].prefab = &MakePrefab(bounds, 1, 1, true);
+    prototypes[1].prefab->QueryComponent<MeshRenderer>()->GetMaterial(0)->SetShader(reader);
+    prototypes[0].bendFactor = prototypes[1].bendFactor = 1.0f;
+    store().SetTreePrototypes(prototypes);
+    const struct
+    {
+        float distance, width, height;
+    } trees[] = {{10.0f, 1.0f, 1.0f}, {30.0f, 1.5f, 0.7f}, {54.0f, 0.8f, 2.0f}};
+    for (const auto& t : trees)
+        for (int kind = 0; kind < 2; ++kind)
+        {
+            TreeInstance tree = TreeAt(t.distance / 1000.0f, 0.5f);
+            tree.index = kind;
+            tree.widthScale = t.width;
+            tree.heightScale = t.height;
+            store().GetInstances().push_back(tree);
+        }
+    MakeWindZone({{"position", {0, 0, 0}}, {"euler", {0, 30, 0}}, {"mode", 0}, {"radius", 20},
+                  {"windMain", 2.0f}, {"windTurbulence", 1.0f}, {"windPulseMagnitude", 0.5f},
+                  {"windPulseFrequency", 0.1f}});
+    TreeCameraRenderer renderer(store(), Vector3f(0, 0, 0), -1);
+    Camera& camera = cameratest::MakeCamera(Vector3f(0.0f, 2.0f, 500.0f));
+    camera.GetGameObject().GetTransformPtr()->SetLocalEulerAngles(Vector3f(0, 90, 0));
+    renderer.Render(camera, {}, 50.0f, 5000.0f, 5.0f, 0);
+    ASSERT_EQ(renderer.GetMeshTrees().size(), 6u);
+    auto rendererOf = [&renderer](size_t tree) {
+        const auto& entry = renderer.GetTreeRenderers()[tree];
+        return static_cast<const TreeMeshIntermediateRenderer*>(renderer.GetRenderNodes()[size_t(entry.first)].renderer);
+    };
+    const Vector3f vertices[] = {{0.5f, 0.0f, 0.5f}, {-0.5f, 2.0f, 0.3f}, {0.2f, 1.0f, -0.5f}};
+    for (size_t i = 0; i < std::size(trees); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "tree at " << trees[i].distance);
+        const auto* folded = rendererOf(2 * i);
+        const auto* reading = rendererOf(2 * i + 1);
+        ASSERT_EQ(folded->GetCustomProperties()->Find(Tintora::GetPropertyID("_Scale"), 1, 4), nullptr);
+        const RendererPropertyBlock& block = *reading->GetCustomProperties();
+        const float* bend = block.Find(Tintora::GetPropertyID("_TerrainEngineBendTree"), 4, 4);
+        const float* scale = block.Find(Tintora::GetPropertyID("_Scale"), 1, 4);
+        const float* plane = block.Find(Tintora::GetPropertyID("_SquashPlaneNormal"), 1, 4);
+        const float* squash = block.Find(Tintora::GetPropertyID("_SquashAmount"), 1, 1);
+        ASSERT_TRUE(bend != nullptr && scale != nullptr && plane != nullptr && squash != nullptr);
+        ASSERT_NE(block.Find(Tintora::GetPropertyID("_Wind"), 1, 4), nullptr);
+        EXPECT_EQ(std::vector<float>(scale, scale + 4),
+                  (std::vector<float>{trees[i].width, trees[i].height, trees[i].width, 1.0f}));
+        const Matrix4x4f& world = reading->GetTransformInfo().worldMatrix;
+        const Vector3f root = world.GetPosition();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(world.Get(r, c), r == c ? 1.0f : 0.0f);
+        for (const Vector3f& v : vertices)
+        {
+            // As the reading shader does: scale, bend, squash towards the plane, move to the root.
+            const Vector3f s(v.x * scale[0], v.y * scale[1], v.z * scale[2]);
+            Vector3f b;
+            for (int r = 0; r < 3; ++r)
+                b[r] = bend[r] * s.x + bend[4 + r] * s.y + bend[8 + r] * s.z;
+            const float along = (plane[0] * b.x + plane[1] * b.y + plane[2] * b.z + plane[3]) * (1.0f - squash[0]);
+            const Vector3f expected(root.x + b.x - plane[0] * along, root.y + b.y - plane[1] * along,
+                                    root.z + b.z - plane[2] * along);
+            const Vector3f got = folded->GetTransformInfo().worldMatrix.MultiplyPoint3(v);
+            EXPECT_NEAR(got.x, expected.x, 1e-4f);
+            EXPECT_NEAR(got.y, expected.y, 1e-4f);
+            EXPECT_NEAR(got.z, expected.z, 1e-4f);
+        }
+    }
+    camera.GetIntermediateRenderers().Clear(0);
+    cameratest::DestroyCamera(camera);
+}

@@ -35,6 +35,8 @@ namespace
 constexpr int kBillboardMaterialHideFlags = 13;
 /// A near tree's block: its colour (4), cutoff (1) and wind (4).
 constexpr size_t kNearValueCount = 9;
+/// With a shader that reads them, also its bend (16), scale (4), squash plane (4) and squash (1).
+constexpr size_t kFullValueCount = kNearValueCount + 25;
 
 bool AnyPrototypeHasMaterial(const TreeStore& store)
 {
@@ -54,6 +56,19 @@ float SqrHorizontalDistance(const Vector3f& a, const Vector3f& b)
 {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return dx * dx + dz * dz;
+}
+
+/// Whether a tree material's shader reads the values the fast path folds into the matrix.
+bool ReadsTreeValues(Material* material)
+{
+    if (material == nullptr)
+        return false;
+    static const char* const kNames[4] = {"_TerrainEngineBendTree", "_Scale", "_SquashPlaneNormal",
+                                          "_SquashAmount"};
+    for (const char* name : kNames)
+        if (material->HasProperty(Tintora::GetPropertyID(name)))
+            return true;
+    return false;
 }
 
 const PreparedTreePrototype* PreparedOf(const TreeStore& store, int index)
@@ -130,6 +145,7 @@ void TreeCameraRenderer::CreateTreeRenderers(int instance)
         auto* renderer = new (memory) TreeMeshIntermediateRenderer();
         renderer->Initialize(matrix, mesh, localBounds, prototype->materials[size_t(j)].Get(), 0, false, false, j, false);
         m_Renderers.push_back(renderer);
+        m_ReadsTreeValues.push_back(ReadsTreeValues(prototype->materials[size_t(j)].Get()));
         RendererSceneNode node;
         node.renderer = renderer;
         node.layer = 0;
@@ -145,6 +161,7 @@ void TreeCameraRenderer::DestroyTreeRenderers()
     for (TreeMeshIntermediateRenderer* renderer : m_Renderers)
         renderer->ReleaseQueuedRenderer();
     m_Renderers.clear();
+    m_ReadsTreeValues.clear();
     m_MeshListeners.clear();
     m_RendererMemory.Reset();
     m_RenderNodes.clear();
@@ -325,8 +342,12 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
     const Vector3f forward = camera.GetGameObject().GetTransformPtr()->TransformDirection(Vector3f(0, 0, 1));
     float first = 0.0f, pitch = 0.1f;
     m_Imposter->PitchFactors(first, pitch);
+    const ShaderPropertyID bendID = Tintora::GetPropertyID("_TerrainEngineBendTree");
     const ShaderPropertyID colorID = Tintora::GetPropertyID("_Color");
     const ShaderPropertyID cutoffID = Tintora::GetPropertyID("_Cutoff");
+    const ShaderPropertyID scaleID = Tintora::GetPropertyID("_Scale");
+    const ShaderPropertyID squashPlaneID = Tintora::GetPropertyID("_SquashPlaneNormal");
+    const ShaderPropertyID squashID = Tintora::GetPropertyID("_SquashAmount");
     const ShaderPropertyID windID = Tintora::GetPropertyID("_Wind");
     const bool linear = IsLinearColorSpace();
     const std::vector<TreeInstance>& instances = m_Store->GetInstances();
@@ -347,9 +368,12 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
             AABB(world, Vector3f(tree.widthScale * e.x, tree.heightScale * e.y, tree.widthScale * e.z)));
         const Matrix4x4f bend = TreeBendMatrix(world, wind, prototype->bendFactor * squash, time);
         const float halfWidth = 0.5f * prototype->width * tree.widthScale;
+        const Vector4f plane(forward.x, forward.y, forward.z, halfWidth * pitch);
+        const float squashAmount = squash + 0.04f * (1.0f - squash);
         const Matrix4x4f matrix = TreeMeshMatrix(
-            world, bend, Vector3f(tree.widthScale, tree.heightScale, tree.widthScale),
-            Vector4f(forward.x, forward.y, forward.z, halfWidth * pitch), squash + 0.04f * (1.0f - squash));
+            world, bend, Vector3f(tree.widthScale, tree.heightScale, tree.widthScale), plane, squashAmount);
+        Matrix4x4f root;
+        root.SetTranslate(world);
         // The bend is a rotation: only the tree's scale and the squash scale the matrix. Any
         // scale counts as non-uniform, so that trees of other sizes keep one draw state.
         const bool scaled = tree.widthScale != 1.0f || tree.heightScale != 1.0f || squash < 1.0f;
@@ -358,8 +382,8 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
         const int count = std::min({mesh->GetSubMeshCount(), int(prototype->materials.size()), entry.count});
         for (int j = 0; j < count; ++j)
         {
-            // Colour, cutoff and wind, in the block's order.
-            float values[kNearValueCount];
+            // Colour, cutoff and wind, in the block's order; then bend, scale, squash plane and squash.
+            float values[kFullValueCount];
             const ColorRGBAf& base = prototype->materialColors[size_t(j)];
             float* color = values;
             color[0] = base.r * tint.r;
@@ -375,20 +399,41 @@ void TreeCameraRenderer::UpdateNearTrees(Camera& camera, int layer)
             values[7] = wind.z;
             values[8] = wind.w;
             const size_t at = size_t(entry.first + j);
+            const bool full = m_ReadsTreeValues[at];
+            const size_t valueCount = full ? kFullValueCount : kNearValueCount;
+            if (full)
+            {
+                std::memcpy(values + 9, bend.GetPtr(), 16 * sizeof(float));
+                const float rest[9] = {tree.widthScale, tree.heightScale, tree.widthScale, 1.0f,
+                                       plane.x,         plane.y,          plane.z,         plane.w,
+                                       squashAmount};
+                std::memcpy(values + 25, rest, sizeof(rest));
+            }
             TreeMeshIntermediateRenderer& renderer = *m_Renderers[at];
-            renderer.SetWorldMatrix(matrix, transformType);
+            if (full)
+                renderer.SetWorldMatrix(root, NoScale);
+            else
+                renderer.SetWorldMatrix(matrix, transformType);
             renderer.SetLayer(layer);
             renderer.SetCastShadows(squash >= 1.0f);
             renderer.SetReceiveShadows(squash >= 1.0f);
             renderer.SetLightmapIndex(m_LightmapIndex != -1 ? int(kFirstNonLightmappedIndex) : -1);
             // A tree's values mostly stay from frame to frame: its block is made again only when they change.
             const RendererPropertyBlock* current = renderer.GetCustomProperties();
-            if (current == nullptr || current->GetValues().size() != kNearValueCount ||
-                std::memcmp(current->GetValues().data(), values, sizeof(values)) != 0)
+            if (current == nullptr || current->GetValues().size() != valueCount ||
+                std::memcmp(current->GetValues().data(), values, valueCount * sizeof(float)) != 0)
             {
                 m_NearValues.Clear();
+                if (full)
+                    m_NearValues.AddFloats(bendID, 4, 4, values + 9);
                 m_NearValues.AddFloats(colorID, 1, 4, color);
                 m_NearValues.AddFloats(cutoffID, 1, 1, values + 4);
+                if (full)
+                {
+                    m_NearValues.AddFloats(scaleID, 1, 4, values + 25);
+                    m_NearValues.AddFloats(squashPlaneID, 1, 4, values + 29);
+                    m_NearValues.AddFloats(squashID, 1, 1, values + 33);
+                }
                 m_NearValues.AddFloats(windID, 1, 4, values + 5);
                 renderer.SetPropertyBlock(m_NearValues);
             }

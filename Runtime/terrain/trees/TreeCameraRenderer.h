@@ -130,6 +130,9 @@ private:
     std::unique_ptr<TreeImposter> m_Imposter;
     BlockArena m_RendererMemory;
     std::vector<TreeMeshIntermediateRenderer*> m_Renderers;
+    /// Per renderer: its material's shader reads the per-tree bend, scale and squash, so the
+    /// tree keeps its root's matrix and gets them in its block instead of folded into the matrix.
+    std::vector<bool> m_ReadsTreeValues;
     std::vector<std::unique_ptr<MeshListener>> m_MeshListeners;
     std::vector<RendererSceneNode> m_RenderNodes;
     std::vector<AABB> m_RendererBounds;
