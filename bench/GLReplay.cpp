@@ -413,10 +413,19 @@ private:
         if (m_Failed || data == nullptr)
             return Fail("a client-side vertex array the replay cannot read");
         EnsureCurrent();
+        // A client array is one given while no array buffer is bound; the run
+        // may have bound one since (its next draw's), which would make the
+        // pointer an offset into it.
+        GLint arrayBuffer = 0;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        if (arrayBuffer != 0)
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
         if (integer)
             glVertexAttribIPointer(index, size, type, stride, data);
         else
             glVertexAttribPointer(index, size, type, normalized, stride, data);
+        if (arrayBuffer != 0)
+            glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
     }
 
     std::vector<EGLint> GetAttributes()
@@ -455,7 +464,9 @@ private:
     void Differ(Function function, const std::string& what)
     {
         if (m_Result.differences++ == 0)
-            m_Result.firstDifference = std::string(FunctionName(static_cast<uint16_t>(function))) + ": " + what;
+            m_Result.firstDifference = std::string(FunctionName(static_cast<uint16_t>(function))) + " (frame " +
+                                       std::to_string(m_Result.frames) + ", call " + std::to_string(m_Result.calls) +
+                                       "): " + what;
     }
 
     void Fail(const std::string& why)
