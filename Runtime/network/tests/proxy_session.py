@@ -105,6 +105,7 @@ def check_standin_log(log, ports, proxy_port):
     failures = []
     counts = {}
     servers = {}
+    gone = set()
     for index, entry in enumerate(log):
         if "from" not in entry:
             continue
@@ -138,6 +139,10 @@ def check_standin_log(log, ports, proxy_port):
                 failures.append("the client's 133 %s was relayed as %s to %s" % (
                     data.hex()[:80], sent.hex()[:80], then and then["to"]))
         elif kind == "from server":
+            if address(data[1:7]) in gone and not then:
+                # Sent before the server heard the client leave: the proxy has no one to give it to.
+                counts["to a client gone"] = counts.get("to a client gone", 0) + 1
+                continue
             if not then or then["to"] != address(data[1:7]) or not same_message(data[7:], sent) or \
                     entry["from"] not in servers.values():
                 failures.append("the server's 134 %s reached %s as %s" % (
@@ -145,7 +150,9 @@ def check_standin_log(log, ports, proxy_port):
             inner = "state to client" if data[7] == TIMESTAMP else "call to client" if data[7] == RPC else None
             if inner:
                 counts[inner] = counts.get(inner, 0) + 1
-        elif kind == "left" and then:
+        elif kind == "left":
+            gone.add(entry["from"])
+        if kind == "left" and then:
             if sent[0] != RELAYED or address(sent[1:7]) != entry["from"] or sent[7:] != bytes([DISCONNECTED]):
                 failures.append("a client's leaving was relayed as %s" % sent.hex())
             counts["left relayed"] = counts.get("left relayed", 0) + 1
