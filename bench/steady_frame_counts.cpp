@@ -8,7 +8,7 @@
 // to the mountain selection's ride, no probes (one program each). The
 // driver's and the script runtime's heaps are their own and are left out;
 // so are the driver's threads. The calls made for the objects the game's
-// scripts ask for (new GameObject, AddComponent, Instantiate) are counted
+// scripts ask for (new GameObject, AddComponent, Instantiate, Destroy) are counted
 // apart, not held to the limit. With VELTO_HEAP_CALLERS
 // set, the heap calls' distinct stacks are printed (with the refreshes they
 // came in, and whether a script asked for them) as offsets into the

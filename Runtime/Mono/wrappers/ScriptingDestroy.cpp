@@ -56,7 +56,7 @@ void DestroyObjectFromScripting(MonoObject* objectReference, float delay)
         else if (object->IsDerivedFromClassID(ClassID(GameObject)))
             DisableBehavioursOfGameObjectAndChildren(static_cast<GameObject&>(*object));
     }
-    ScheduleDestroyObject(object, delay);
+    ScheduleDestroyObject(object, delay, true);
 }
 
 void UnloadAssetObject(Object* object)

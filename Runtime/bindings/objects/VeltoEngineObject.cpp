@@ -66,6 +66,7 @@ void Object_Destroy(MonoObject* object, float delay)
 
 void Object_DestroyImmediate(ScriptingRaise&, MonoObject* object, MonoBoolean)
 {
+    scriptobjects::RequestScope request;
     DestroyObjectImmediately(ScriptingObjectToObject<Object>(object), false);
 }
 

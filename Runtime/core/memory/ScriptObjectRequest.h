@@ -1,6 +1,6 @@
 #pragma once
 // Marks the work done for an object a script asked for (new GameObject, new
-// Mesh, AddComponent, Instantiate, and a mesh's first upload), so that the heap counts of steady frames can
+// Mesh, AddComponent, Instantiate, Destroy, and a mesh's first upload), so that the heap counts of steady frames can
 // tell the engine's own heap calls from those the game's scripts cause.
 // Main thread; costs an increment.
 

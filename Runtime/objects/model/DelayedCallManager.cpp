@@ -1,6 +1,7 @@
 #include "Runtime/objects/model/DelayedCallManager.h"
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/memory/ScriptObjectRequest.h"
 #include "Runtime/core/utilities/BlockPool.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameClockInterface.h"
@@ -42,6 +43,12 @@ bool ServedByPool(size_t size, size_t count)
 
 void DestroyDelayedCallTarget(Object* target, void*)
 {
+    GetPlayerLoop().DestroyObjectImmediately(target, false);
+}
+
+void DestroyAskedByScriptTarget(Object* target, void*)
+{
+    scriptobjects::RequestScope request;
     GetPlayerLoop().DestroyObjectImmediately(target, false);
 }
 
@@ -247,7 +254,7 @@ DelayedCallManager& GetDelayedCallManager()
     return *GetDelayedCallManagerPtr();
 }
 
-void ScheduleDestroyObject(Object* object, float delay)
+void ScheduleDestroyObject(Object* object, float delay, bool askedByScript)
 {
     DelayedCallManager* manager = GetDelayedCallManagerPtr();
     if (manager == nullptr)
@@ -256,6 +263,6 @@ void ScheduleDestroyObject(Object* object, float delay)
                           InstanceIDOf(object));
         return;
     }
-    manager->ScheduleCall(&DestroyDelayedCallTarget, object, delay, nullptr, 0.0F, nullptr,
-                          kDelayedCallFixedStep | kDelayedCallUpdate);
+    manager->ScheduleCall(askedByScript ? &DestroyAskedByScriptTarget : &DestroyDelayedCallTarget, object, delay,
+                          nullptr, 0.0F, nullptr, kDelayedCallFixedStep | kDelayedCallUpdate);
 }

@@ -155,8 +155,10 @@ DelayedCallManager* GetDelayedCallManagerPtr();
 DelayedCallManager& GetDelayedCallManager();
 
 /// Destroys object with the player loop's immediate destruction after delay
-/// seconds, in the fixed-step or update passes.
-void ScheduleDestroyObject(Object* object, float delay);
+/// seconds, in the fixed-step or update passes. askedByScript marks the
+/// destruction as work a script asked for (Object.Destroy), so the heap
+/// counts of steady frames put it beside the scripts' Instantiate.
+void ScheduleDestroyObject(Object* object, float delay, bool askedByScript = false);
 
 void RegisterClass_DelayedCallManager();
 

@@ -1,5 +1,6 @@
 #include "Runtime/objects/model/DelayedCallManager.h"
 
+#include "Runtime/core/memory/ScriptObjectRequest.h"
 #include "Runtime/core/utilities/BlockPool.h"
 #include "Runtime/objects/model/EditorExtension.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -342,6 +343,38 @@ TEST_F(DelayedCallFixture, ScheduleDestroyObjectDestroysWhenDue)
     m_Manager->Update(kDelayedCallFixedStep);
     EXPECT_EQ(Object::FindObjectByInstanceID(targetID), nullptr);
     m_Target = nullptr;
+    SetManagerInSlot(kDelayedCallManagerSlot, nullptr);
+}
+
+TEST_F(DelayedCallFixture, AScriptsDestroyRunsAsWorkTheScriptAskedFor)
+{
+    // The steady frames' heap counts put a script's Destroy beside its
+    // Instantiate; the engine's own scheduled destructions stay its own.
+    SetManagerInSlot(kDelayedCallManagerSlot, m_Manager);
+    struct Case
+    {
+        bool askedByScript;
+    };
+    for (const Case c : {Case{true}, Case{false}})
+    {
+        SCOPED_TRACE(c.askedByScript ? "asked by a script" : "the engine's own");
+        EditorExtension* target = ProduceObject<EditorExtension>();
+        const int targetID = target->GetInstanceID();
+        std::vector<bool> inRequest;
+        target->AddEventCallback(
+            [](void* seen, Object*, int) {
+                static_cast<std::vector<bool>*>(seen)->push_back(scriptobjects::InScriptRequest());
+            },
+            &inRequest);
+        SetFrame(0);
+        ScheduleDestroyObject(target, 0.0F, c.askedByScript);
+        RunFrames(1, 1);
+        EXPECT_EQ(Object::FindObjectByInstanceID(targetID), nullptr);
+        ASSERT_FALSE(inRequest.empty()) << "the destruction told its listeners";
+        for (const bool seen : inRequest)
+            EXPECT_EQ(seen, c.askedByScript);
+        EXPECT_FALSE(scriptobjects::InScriptRequest());
+    }
     SetManagerInSlot(kDelayedCallManagerSlot, nullptr);
 }
 
