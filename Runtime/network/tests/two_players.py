@@ -843,7 +843,7 @@ def callbacks(args):
         master.stop()
         return ["the server printed no PORT line:\n" + server.tail()]
     plans = {"closed": "closed", "dead": "dead",
-             "p": "take,connect:guess,connect:secret,hold,leave,connect:secret,stay", "q": "connect:secret",
+             "p": "take,connect:guess,connect:secret,hold,leave,hold:.left,connect:secret,stay", "q": "connect:secret",
              "m": "list,stay,unlisted"}
     # Each plan's steps as the situations name them.
     situations = {"closed": ["closed"], "dead": ["dead"], "q": ["full"],
@@ -862,6 +862,11 @@ def callbacks(args):
         clients["q"] = client("q")
         clients["q"].wait()
         open(go, "w").close()
+        # P joins again once the server struck inside its leave: the strikers catch one message a frame,
+        # and a loaded server took the leave and the new connection in one frame.
+        if not server.wait_for(["strike", "OnPlayerDisconnected"], count=len(STRIKE_TARGETS)):
+            failures.append("the server logged no strikes for P's leave:\n" + server.tail())
+        open(go + ".left", "w").close()
         if not clients["p"].wait_for(["event", "OnConnectedToServer"], count=2):
             failures.append("P did not connect again:\n" + clients["p"].tail())
     else:
