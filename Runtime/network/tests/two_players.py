@@ -203,6 +203,14 @@ def frame_after(frames, time):
     return (later[0] if later else time) - (earlier[-1] if earlier else time)
 
 
+def held_frame(frames, time):
+    """How long a value the server logged at time may still have been held: a value logged before its
+    frame's own line (the cube's pose is) stays through the next frame, which is the long one when the
+    client joined in it."""
+    later = [t for t in frames if t > time]
+    return max(frame_after(frames, time), frame_after(frames, later[0]) if later else 0.0)
+
+
 def check_samples(name, server, client, server_frames, client_frames, round_trip, failures, near=None):
     """server, client: [(seconds, value)]. Each client value is a server value, in order, within the lag
     (none when round_trip is None); one that equals none may be near(server value, client value) to one.
@@ -229,7 +237,7 @@ def check_samples(name, server, client, server_frames, client_frames, round_trip
         # The latest server time that still held the value: the server logs one a frame.
         held_until = server[index][0]
         lag = time - held_until
-        allowed = (interval + frame_after(server_frames, held_until) + 2 * frame_after(client_frames, time) +
+        allowed = (interval + held_frame(server_frames, held_until) + 2 * frame_after(client_frames, time) +
                    (round_trip or 0.0) + SLACK)
         if round_trip is not None and lag > allowed:
             failures.append("%s: the client's %s at %.3f s is %.3f s old, more than %.3f s" %
@@ -835,7 +843,7 @@ def callbacks(args):
         master.stop()
         return ["the server printed no PORT line:\n" + server.tail()]
     plans = {"closed": "closed", "dead": "dead",
-             "p": "take,connect:guess,connect:secret,hold,leave,connect:secret,stay", "q": "connect:secret",
+             "p": "take,connect:guess,connect:secret,hold,leave,hold:.left,connect:secret,stay", "q": "connect:secret",
              "m": "list,stay,unlisted"}
     # Each plan's steps as the situations name them.
     situations = {"closed": ["closed"], "dead": ["dead"], "q": ["full"],
@@ -854,6 +862,11 @@ def callbacks(args):
         clients["q"] = client("q")
         clients["q"].wait()
         open(go, "w").close()
+        # P joins again once the server struck inside its leave: the strikers catch one message a frame,
+        # and a loaded server took the leave and the new connection in one frame.
+        if not server.wait_for(["strike", "OnPlayerDisconnected"], count=len(STRIKE_TARGETS)):
+            failures.append("the server logged no strikes for P's leave:\n" + server.tail())
+        open(go + ".left", "w").close()
         if not clients["p"].wait_for(["event", "OnConnectedToServer"], count=2):
             failures.append("P did not connect again:\n" + clients["p"].tail())
     else:

@@ -33,6 +33,28 @@ namespace GameProbes
                 yield return null;
         }
 
+        int m_FlipAnswers;
+
+        void OnAchievementAnswered(string identifier, string error)
+        {
+            if (identifier == AchievementService.Identifier(Achievement.FirstFlip))
+                ++m_FlipAnswers;
+        }
+
+        /// Until Game Center answered the flip's submission this many times
+        /// (a refused sign-in submits nothing), for up to 4 s: its answers
+        /// come from the stand-in's own thread, which a loaded machine can
+        /// hold back for far more than the virtual clock's quick frames. The
+        /// frames stay few enough for the scenario's dismisses at 800 and 880.
+        IEnumerator FlipAnswers(int count)
+        {
+            for (int i = 0; i < 200 && KTGameCenter.Instance.IsAuthenticated() && m_FlipAnswers < count; i++)
+            {
+                Thread.Sleep(20);
+                yield return null;
+            }
+        }
+
         static string Flags()
         {
             List<string> set = new List<string>();
@@ -100,14 +122,18 @@ namespace GameProbes
             Note("alias name=" + AchievementService.PlayerName);
 
             // The scenario fails the first achievement submission: 14 stays unflagged until its rule holds again.
+            binding.AchievementSubmittedEvent += OnAchievementAnswered;
             VornController.FlipCompleted.Send(1);
             yield return StartCoroutine(Wait(30));
+            yield return StartCoroutine(FlipAnswers(1));
             Note("first-flip flagged=" + AchievementService.HasAchievementFlag(Achievement.FirstFlip));
             VornController.FlipCompleted.Send(2);
             yield return StartCoroutine(Wait(30));
             VornController.FlipCompleted.Send(1);
             yield return StartCoroutine(Wait(30));
+            yield return StartCoroutine(FlipAnswers(2));
             Note("second-flip flagged=" + AchievementService.HasAchievementFlag(Achievement.FirstFlip));
+            binding.AchievementSubmittedEvent -= OnAchievementAnswered;
 
             for (int i = 0; i < 21; i++)
                 StateModel.IncrementCounter((int)Death.Fallen);

@@ -14,6 +14,7 @@ namespace NetworkScenes
     ///   closed            connects to the closed port; ends at the event
     ///   dead              connects to two addresses on the closed port
     ///   hold              ends once the file VELTO_NET_GO exists
+    ///   hold:SUFFIX       ends once the file VELTO_NET_GO + SUFFIX exists
     ///   leave             disconnects; ends at the event
     ///   stay              ends at the next event
     ///   register          registers this server with the master server
@@ -67,7 +68,8 @@ namespace NetworkScenes
                     return;
                 m_WaitFor = -1;
             }
-            if (m_Next > 0 && m_Steps[m_Next - 1] == "hold" && !File.Exists(m_Go))
+            if (m_Next > 0 && m_Steps[m_Next - 1].Split(':')[0] == "hold" &&
+                !File.Exists(m_Go + m_Steps[m_Next - 1].Substring(4).TrimStart(':')))
                 return;
             if (m_Next == m_Steps.Length)
             {
