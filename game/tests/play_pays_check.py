@@ -48,7 +48,7 @@ from race_rider import MIN_GROUND_SPEED  # noqa: E402  (the untouched rider's cr
 from world_check import THRESHOLDS, medal_for  # noqa: E402
 
 FASTER_BY = 0.08
-GOLD_SHARE = 0.69
+GOLD_SHARE = 0.70
 CARELESS_SEED = 1
 TAKE_OFF_MOUNTAIN = 11
 JOBS = 4            # rides at a time
