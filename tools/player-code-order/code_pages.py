@@ -20,6 +20,8 @@ PAGE = 4096
 TITLE = (["-batchmode", "-frames", "1"], {})
 RACE = (["-seed", "1", "-scenario", "{scenario}", "-frames", "2240"],
         {"VELTO_DEVICE_MODEL": "iPhone4,1", "VELTO_SCREEN": "480x320@1"})
+# The walking skeleton's demo, start to the quit its script makes.
+DEMO = (["-frames", "100000"], {})
 
 
 def preload_environment(library, **extra):
