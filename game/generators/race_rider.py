@@ -45,6 +45,9 @@ SUSPENSION_TRAVEL = 0.25
 # mountain 15, at 60 near 10 %; at 90 (with the least speed at 31.5) the
 # planned bot earns gold on every mountain.
 BOOST_FORCE = 90.0
+# The whole rig's top speed (m/s): a boosted rider on a smooth course kept
+# its speed and rode in half the gold time.
+MAX_SPEED = 68.0
 # The self-righting torque in the air: the rig (board and wheels, about
 # 4.9 kg m^2 about the board's centre) turns about 2 degrees a step under
 # it. At the rider's default of 200 a rider thrown over on the ground
@@ -125,8 +128,8 @@ def build(content, level, layers, tags):
         "body": ref(body), "groundProbe": ref(probe_transform),
         "extraBodies": [ref(wheel_body) for wheel_body, _ in wheels],
         "wheelJointA": ref(wheels[0][1]), "wheelJointB": ref(wheels[1][1]), "boostForce": BOOST_FORCE,
-        "minGroundSpeed": MIN_GROUND_SPEED, "uprightTorque": UPRIGHT_TORQUE, "spinTorque": SPIN_TORQUE,
-        "spinClearance": SPIN_CLEARANCE})
+        "minGroundSpeed": MIN_GROUND_SPEED, "maxSpeed": MAX_SPEED, "uprightTorque": UPRIGHT_TORQUE,
+        "spinTorque": SPIN_TORQUE, "spinClearance": SPIN_CLEARANCE})
     return {"rider": rider, "rider_transform": rider_transform, "body": body, "motion": motion,
             "wheels": [w for w, _ in wheels], "joints": [j for _, j in wheels]}
 

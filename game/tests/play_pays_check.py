@@ -10,11 +10,15 @@ the mountain's medal times (world_check's).
   breakable) and the tricks a good player does (the probe's: a boost
   whenever the rider is on the ground with the meter ready, the last one
   kept for a breakable ahead, a spin in each flight long enough for one).
-  It earns gold and beats the untouched ride by FASTER_BY at least.
-- careless: taps the boost or the jump zone at random, seeded; it never
-  hangs: each death is restarted by its next right-half tap (within
-  RESTART_WAIT). Its time is printed (dying again and again at one mine is
-  a careless ride's lot, not a hang).
+  It earns gold and beats the untouched ride by FASTER_BY at least, but
+  takes GOLD_SHARE of the gold time at least: gold at half its time would
+  be given away.
+- careless: taps the boost or the jump zone at random, seeded; it earns
+  silver at the most (random taps earn no gold: a mine where its hops
+  come down and the others fly over, bumps that a high hop lands badly
+  on) and it never hangs: each death
+  is restarted by its next right-half tap (within RESTART_WAIT). Dying
+  again and again at one mine is a careless ride's lot, not a hang.
 
 On mountain 11, the untouched ride takes off (the ground check's change
 to airborne) no more often than the course's launches by Python's reading
@@ -44,6 +48,7 @@ from race_rider import MIN_GROUND_SPEED  # noqa: E402  (the untouched rider's cr
 from world_check import THRESHOLDS, medal_for  # noqa: E402
 
 FASTER_BY = 0.08
+GOLD_SHARE = 0.70
 CARELESS_SEED = 1
 TAKE_OFF_MOUNTAIN = 11
 JOBS = 4            # rides at a time
@@ -151,6 +156,10 @@ def goals(course, rides):
         if untouched["time"] is not None and planned["time"] > (1.0 - FASTER_BY) * untouched["time"]:
             missed.append("planned %.2f s is not %.0f %% under untouched %.2f s" % (
                 planned["time"], 100 * FASTER_BY, untouched["time"]))
+        if planned["time"] < GOLD_SHARE * gold:
+            missed.append("planned %.2f s is under %.2f of gold's %.2f s" % (planned["time"], GOLD_SHARE, gold))
+    if careless["time"] is not None and medal_for(mountain, careless["time"]) > 2:
+        missed.append("careless %.2f s earns gold (%.2f)" % (careless["time"], gold))
     if mountain == TAKE_OFF_MOUNTAIN:
         thrown = launches.launches(course["path"], MIN_GROUND_SPEED)
         if untouched["take-offs"] > len(thrown):

@@ -306,8 +306,13 @@ namespace Rider
             if (GameController.IsRunning)
             {
                 SetMotors(velocity.x < minGroundSpeed || ZoneMode == 1);
+                // The top speed holds the whole rig: the board alone held
+                // to it was pushed on by its boosted wheels through the joints.
                 if (velocity.x > maxSpeed)
                     body.velocity = new Vector2(maxSpeed, velocity.y);
+                foreach (Rigidbody2D extra in extraBodies)
+                    if (extra.velocity.x > maxSpeed)
+                        extra.velocity = new Vector2(maxSpeed, extra.velocity.y);
                 // The whole rig keeps the least speed: the board alone set
                 // to it ran ahead of its wheels each step and reared up on
                 // them, and a board reared past 45 degrees lifted its
