@@ -10,25 +10,23 @@
 
 namespace
 {
-/// Where every object loaded now lies (its load base), sorted.
-std::vector<ElfW(Addr)> LoadedObjects()
+struct PageRange
 {
-    std::vector<ElfW(Addr)> bases;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* into) {
-            static_cast<std::vector<ElfW(Addr)>*>(into)->push_back(info->dlpi_addr);
-            return 0;
-        },
-        &bases);
-    std::sort(bases.begin(), bases.end());
-    return bases;
-}
+    ElfW(Addr) start;
+    ElfW(Addr) end;
+};
 
-/// For each object not among those loaded before (`context`).
-int DropReadOnlyPagesOfNewObject(dl_phdr_info* info, size_t, void* context)
+struct NewObjects
 {
-    const std::vector<ElfW(Addr)>& before = *static_cast<const std::vector<ElfW(Addr)>*>(context);
-    if (std::binary_search(before.begin(), before.end(), info->dlpi_addr))
+    const std::vector<uintptr_t>* before;
+    std::vector<PageRange> readOnly;
+};
+
+/// Collects the read-only segments of each object not loaded before.
+int CollectReadOnlySegmentsOfNewObject(dl_phdr_info* info, size_t, void* context)
+{
+    NewObjects& objects = *static_cast<NewObjects*>(context);
+    if (std::binary_search(objects.before->begin(), objects.before->end(), info->dlpi_addr))
         return 0;
     const ElfW(Addr) page = static_cast<ElfW(Addr)>(sysconf(_SC_PAGESIZE));
     for (int i = 0; i < info->dlpi_phnum; ++i)
@@ -41,15 +39,40 @@ int DropReadOnlyPagesOfNewObject(dl_phdr_info* info, size_t, void* context)
         const ElfW(Addr) start = (info->dlpi_addr + segment.p_vaddr + page - 1) / page * page;
         const ElfW(Addr) end = (info->dlpi_addr + segment.p_vaddr + segment.p_memsz) / page * page;
         if (end > start)
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+            objects.readOnly.push_back({start, end});
     }
     return 0;
 }
 } // namespace
 
+LoadedObjects::LoadedObjects()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* into) {
+            static_cast<std::vector<uintptr_t>*>(into)->push_back(info->dlpi_addr);
+            return 0;
+        },
+        &m_Bases);
+    std::sort(m_Bases.begin(), m_Bases.end());
+}
+
+void LoadedObjects::DropReadOnlyPagesOfThoseLoadedSince() const
+{
+    // Collected first: the walk reads each object's first page.
+    NewObjects objects{&m_Bases, {}};
+    dl_iterate_phdr(&CollectReadOnlySegmentsOfNewObject, &objects);
+    for (const PageRange& range : objects.readOnly)
+    {
+        void* const start = reinterpret_cast<void*>(range.start);
+        madvise(start, range.end - range.start, MADV_DONTNEED);
+        // One page a touch from now on, not the pages around it as well.
+        madvise(start, range.end - range.start, MADV_RANDOM);
+    }
+}
+
 void* OpenDynamicLibrary(const std::string& name, const std::string& what, std::string& error)
 {
-    std::vector<ElfW(Addr)> before = LoadedObjects();
+    const LoadedObjects before;
     void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
     {
@@ -57,12 +80,7 @@ void* OpenDynamicLibrary(const std::string& name, const std::string& what, std::
         error = what + " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason");
         return nullptr;
     }
-    // The load read the symbol tables of every library it brought in and ran
-    // their constructors: pages of code and constants read once (a video
-    // library brings in a hundred codecs' libraries). They are the files'
-    // own, never written, so they go from the process and come back from the
-    // file when touched.
-    dl_iterate_phdr(&DropReadOnlyPagesOfNewObject, &before);
+    before.DropReadOnlyPagesOfThoseLoadedSince();
     return library;
 }
 

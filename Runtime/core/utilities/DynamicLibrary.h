@@ -4,12 +4,31 @@
 // A library once opened stays open: the state it made and the code it handed
 // out live as long as the process.
 
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 /// Opens a library by soname or path. Null, with `error` set to "<what> cannot
-/// be loaded: <the loader's reason>", when it cannot be.
+/// be loaded: <the loader's reason>", when it cannot be. The pages of code
+/// and constants the load read (the symbol tables and constructors of every
+/// library it brought in) do not stay resident: they come back from the
+/// file, a page at a time, as they are used.
 void* OpenDynamicLibrary(const std::string& name, const std::string& what, std::string& error);
+
+/// The objects loaded at a moment, to tell those loaded after it.
+class LoadedObjects
+{
+public:
+    LoadedObjects();
+    /// Lets go of the read-only pages (code and constants, never written) of
+    /// every object loaded since: for a library whose first use reads much
+    /// of what it brought in once (a codec list's set-up).
+    void DropReadOnlyPagesOfThoseLoadedSince() const;
+
+private:
+    std::vector<uintptr_t> m_Bases;
+};
 
 /// Resolves the symbols of an opened library into typed function pointers
 /// and keeps the name of the first it could not find.
