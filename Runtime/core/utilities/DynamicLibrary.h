@@ -16,6 +16,13 @@
 /// file, a page at a time, as they are used.
 void* OpenDynamicLibrary(const std::string& name, const std::string& what, std::string& error);
 
+/// Lets go of the read-only pages of the libraries the program links (its
+/// kits' physics, audio decoders, fonts, compression, transport), but the C
+/// and C++ runtime, the scripting runtime and GL, whose code runs all along:
+/// once start-up is over, what the loader and their constructors read is not
+/// read again, and the code in use comes back from the files a page at a time.
+void DropReadOnlyPagesOfLinkedLibraries();
+
 /// The objects loaded at a moment, to tell those loaded after it.
 class LoadedObjects
 {

@@ -1,6 +1,8 @@
 // A library opened on first use: the pages its load read (the linker's
 // symbol tables, the constructors' code) are not kept resident, while its
-// code still runs; a library that cannot be opened says why.
+// code still runs; a library that cannot be opened says why. After start-up
+// the libraries the program links let go of theirs too, but the C and C++
+// runtime's.
 
 #include "Runtime/core/utilities/DynamicLibrary.h"
 
@@ -81,5 +83,19 @@ TEST(DynamicLibrary, ALibraryOpenedKeepsNoneOfThePagesItsLoadReadAndStillRuns)
 
     EXPECT_EQ(OpenDynamicLibrary("libvelto-no-such-library.so", "the missing library", error), nullptr);
     EXPECT_EQ(error.rfind("the missing library cannot be loaded: ", 0), 0u) << error;
+}
+
+TEST(DynamicLibrary, TheLinkedLibrariesLetGoOfTheirLoadsPagesButTheRuntimesKeepTheirs)
+{
+    // This program links the 2D physics library, which nothing here runs.
+    const Resident physics = ResidentOf("libbox2d.so");
+    ASSERT_GT(physics.mappings, 2);
+    ASSERT_GT(physics.cleanKiB, 4L * physics.mappings) << "nothing to let go of";
+    const Resident runtime = ResidentOf("libstdc++.so");
+    DropReadOnlyPagesOfLinkedLibraries();
+    const Resident dropped = ResidentOf("libbox2d.so");
+    EXPECT_LE(dropped.cleanKiB, 4L * dropped.mappings);
+    EXPECT_EQ(dropped.writtenKiB, physics.writtenKiB);
+    EXPECT_GE(ResidentOf("libstdc++.so").cleanKiB, runtime.cleanKiB);
 }
 } // namespace
