@@ -12,16 +12,23 @@
 // runtime's library, the driver Mesa's and LLVM's libraries, the heap the
 // process heap and every anonymous mapping (the allocators', the managed
 // heap, the driver's pixels and buffers, the threads' stacks), the rest the
-// other libraries and files.
+// other libraries and files. With VELTO_MEMORY_SPLIT_MAPS=FILE set it also
+// writes FILE at the exit: every mapping's resident KB at the peak, one
+// "KB class path" line a mapping (anonymous ones with their address range),
+// the largest first, to say what a class is made of. VELTO_MEMORY_SPLIT_SMAPS
+// names a file read in place of the process's own smaps (the tests' fixtures).
 
 #include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -39,10 +46,19 @@ enum Kind
 
 const char* const kNames[kKinds] = {"program", "compiled images", "assemblies", "runtime", "driver", "heap", "other"};
 
+struct Mapping
+{
+    long kib;
+    Kind kind;
+    std::string name;
+};
+
 struct Split
 {
     long residentKiB = 0;
     long kinds[kKinds] = {};
+    /// Filled only when the mappings are asked for.
+    std::vector<Mapping> mappings;
 };
 
 bool EndsWith(const std::string& text, const char* end)
@@ -73,6 +89,20 @@ Kind KindOf(const std::string& path, const std::string& executable)
     return kOther;
 }
 
+// Plain storage: the constructor below may run before this file's C++ initialisers.
+char g_Executable[4096];
+char g_MappingsFile[4096];
+char g_SmapsFile[4096];
+/// Never destroyed: the report below runs after the library's destructors.
+Split& Peak()
+{
+    static Split* const peak = new Split;
+    return *peak;
+}
+std::atomic<bool> g_Stop{false};
+pthread_t g_Sampler;
+bool g_Sampling = false;
+
 /// The resident pages now, from statm (cheap enough to read every few ms).
 long ResidentKiB()
 {
@@ -86,21 +116,29 @@ long ResidentKiB()
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-Split ReadSplit(const std::string& executable)
+Split ReadSplit(const std::string& executable, bool keepMappings)
 {
     Split split;
-    FILE* smaps = std::fopen("/proc/self/smaps", "r");
+    FILE* smaps = std::fopen(g_SmapsFile, "r");
     if (smaps == nullptr)
         return split;
     char line[4096];
     Kind kind = kOther;
+    // The file is made a few KB a read: a mapping that changed between two
+    // reads (the heap grown) comes again, overlapping what was counted.
+    unsigned long countedEnd = 0;
+    bool counting = true;
     while (std::fgets(line, sizeof line, smaps) != nullptr)
     {
         long kib = 0;
         if (std::sscanf(line, "Rss: %ld kB", &kib) == 1)
         {
+            if (!counting)
+                continue;
             split.kinds[kind] += kib;
             split.residentKiB += kib;
+            if (keepMappings && kib > 0)
+                split.mappings.back().kib = kib;
             continue;
         }
         // A mapping's header: "start-end perms offset dev inode   path".
@@ -113,25 +151,28 @@ Split ReadSplit(const std::string& executable)
         while (!path.empty() && (path.back() == '\n' || path.back() == ' '))
             path.pop_back();
         kind = KindOf(path, executable);
+        counting = start >= countedEnd;
+        if (!counting)
+            continue;
+        countedEnd = end;
+        if (keepMappings)
+        {
+            char range[64];
+            std::snprintf(range, sizeof range, "%lx-%lx ", start, end);
+            split.mappings.push_back({0, kind, range + path});
+        }
     }
     std::fclose(smaps);
     return split;
 }
 
-// Plain storage: the constructor below may run before this file's C++ initialisers.
-char g_Executable[4096];
-Split g_Peak;
-std::atomic<bool> g_Stop{false};
-pthread_t g_Sampler;
-bool g_Sampling = false;
-
 void Sample()
 {
-    if (ResidentKiB() < g_Peak.residentKiB + 256)
+    if (ResidentKiB() < Peak().residentKiB + 256)
         return;
-    const Split split = ReadSplit(g_Executable);
-    if (split.residentKiB > g_Peak.residentKiB)
-        g_Peak = split;
+    Split split = ReadSplit(g_Executable, g_MappingsFile[0] != '\0');
+    if (split.residentKiB > Peak().residentKiB)
+        Peak() = std::move(split);
 }
 
 void* SampleUntilStopped(void*)
@@ -149,7 +190,26 @@ __attribute__((constructor)) void StartSampling()
 {
     const ssize_t length = readlink("/proc/self/exe", g_Executable, sizeof g_Executable - 1);
     g_Executable[length > 0 ? length : 0] = '\0';
+    const char* mappings = std::getenv("VELTO_MEMORY_SPLIT_MAPS");
+    std::snprintf(g_MappingsFile, sizeof g_MappingsFile, "%s", mappings != nullptr ? mappings : "");
+    const char* smaps = std::getenv("VELTO_MEMORY_SPLIT_SMAPS");
+    std::snprintf(g_SmapsFile, sizeof g_SmapsFile, "%s", smaps != nullptr ? smaps : "/proc/self/smaps");
     g_Sampling = pthread_create(&g_Sampler, nullptr, SampleUntilStopped, nullptr) == 0;
+}
+
+void WriteMappings()
+{
+    if (g_MappingsFile[0] == '\0')
+        return;
+    FILE* file = std::fopen(g_MappingsFile, "w");
+    if (file == nullptr)
+        return;
+    std::vector<Mapping>& mappings = Peak().mappings;
+    std::sort(mappings.begin(), mappings.end(), [](const Mapping& a, const Mapping& b) { return a.kib > b.kib; });
+    for (const Mapping& mapping : mappings)
+        if (mapping.kib > 0)
+            std::fprintf(file, "%ld %s %s\n", mapping.kib, kNames[mapping.kind], mapping.name.c_str());
+    std::fclose(file);
 }
 
 __attribute__((destructor)) void ReportPeak()
@@ -159,9 +219,10 @@ __attribute__((destructor)) void ReportPeak()
     g_Stop.store(true);
     pthread_join(g_Sampler, nullptr);
     Sample();
-    std::string line = "memory split at peak: resident " + std::to_string(g_Peak.residentKiB) + " KB";
+    std::string line = "memory split at peak: resident " + std::to_string(Peak().residentKiB) + " KB";
     for (int kind = 0; kind < kKinds; ++kind)
-        line += std::string(", ") + kNames[kind] + " " + std::to_string(g_Peak.kinds[kind]) + " KB";
+        line += std::string(", ") + kNames[kind] + " " + std::to_string(Peak().kinds[kind]) + " KB";
     std::fprintf(stderr, "%s\n", line.c_str());
+    WriteMappings();
 }
 } // namespace

@@ -24,6 +24,7 @@ bool Load(const std::string& requested, LoadedDecoder& loaded, std::string& erro
     const std::string path = requested.empty() ? DefaultVideoDecoderLibraryPath() : requested;
     const std::string what = "the video decoder library " + path;
     // Never closed: the files it opened hand out its code for as long as they live.
+    const LoadedObjects before;
     void* library = OpenDynamicLibrary(path, what, error);
     if (library == nullptr)
         return false;
@@ -39,6 +40,9 @@ bool Load(const std::string& requested, LoadedDecoder& loaded, std::string& erro
         error = what + " is of another build";
         return false;
     }
+    // The entry set FFmpeg's codec list up, which reads each codec
+    // library's code once.
+    before.DropReadOnlyPagesOfThoseLoadedSince();
     loaded.table = table;
     return true;
 }

@@ -23,6 +23,7 @@ bool Load(const std::string& requested, LoadedEncoder& loaded, std::string& erro
     const std::string path = requested.empty() ? DefaultVideoEncoderLibraryPath() : requested;
     const std::string what = "the video encoder library " + path;
     // Never closed: encoders it handed out may still be writing.
+    const LoadedObjects before;
     void* library = OpenDynamicLibrary(path, what, error);
     if (library == nullptr)
         return false;
@@ -37,6 +38,9 @@ bool Load(const std::string& requested, LoadedEncoder& loaded, std::string& erro
         error = what + " is of another build";
         return false;
     }
+    // The entry set FFmpeg's codec list up, which reads each codec
+    // library's code once.
+    before.DropReadOnlyPagesOfThoseLoadedSince();
     loaded.table = table;
     return true;
 }

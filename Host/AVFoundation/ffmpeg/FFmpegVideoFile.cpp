@@ -277,5 +277,11 @@ extern "C" __attribute__((visibility("default"))) const HostAVFoundation::VideoD
             return HostAVFoundation::FFmpegVideoFile::Open(path, error);
         },
     };
+    // The codec and container lists' one-time set-up runs here, where the
+    // loader then lets the pages it read go, rather than in the first video.
+    void* codecs = nullptr;
+    av_codec_iterate(&codecs);
+    void* containers = nullptr;
+    av_demuxer_iterate(&containers);
     return &table;
 }

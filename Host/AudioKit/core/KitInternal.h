@@ -236,7 +236,10 @@ public:
     std::unique_ptr<Output> output;
     std::unique_ptr<StreamThread> streams;
     KitArray<float> voiceScratch;
-    /// The last block each voice mixed, kMaxBlockFrames stereo frames a voice,
+    /// Samples of one mixed block: what every bus, send and scratch holds
+    /// (the block's size is fixed at Init, and a mix is never longer).
+    size_t BlockSamples() const { return static_cast<size_t>(blockFrames) * kBusChannels; }
+    /// The last block each voice mixed, a block of stereo frames a voice,
     /// taken when the voice is first played: a scene that plays a few voices
     /// at once holds a few of them, not one for every voice Init allows.
     std::unique_ptr<KitArray<float>[]> voiceLast;

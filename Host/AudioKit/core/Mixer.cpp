@@ -366,7 +366,14 @@ void SilenceNonFinite(float* samples, size_t count)
 void MixForOutput(SystemImpl& system, float* out, unsigned frames, WavCapture* capture)
 {
     std::lock_guard<std::recursive_mutex> lock(system.mixLock);
-    system.MixBlock(out, frames);
+    // The buses hold one block: a longer request is mixed a block at a time.
+    unsigned done = 0;
+    do
+    {
+        const unsigned step = std::min(frames - done, system.blockFrames);
+        system.MixBlock(out + static_cast<size_t>(done) * kBusChannels, step);
+        done += step;
+    } while (done < frames);
     if (capture != nullptr)
         capture->Write(out, frames);
 }

@@ -256,15 +256,15 @@ Result System::Init(int maxChannels, unsigned flags, const DriverData* driverDat
         s.voices.clear();
         s.voices.resize(maxChannels);
         s.voiceLast = std::make_unique<KitArray<float>[]>(static_cast<size_t>(maxChannels));
-        if (!s.voiceScratch.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral) ||
-            !s.masterOut.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral))
+        if (!s.voiceScratch.Allocate(s.BlockSamples(), kMemoryGeneral) ||
+            !s.masterOut.Allocate(s.BlockSamples(), kMemoryGeneral))
             return kResultMemory;
         GroupImpl* master = new GroupImpl();
         master->system = &s;
         master->name = "master";
         master->isMaster = true;
-        if (!master->bus.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral) ||
-            !master->last.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral))
+        if (!master->bus.Allocate(s.BlockSamples(), kMemoryGeneral) ||
+            !master->last.Allocate(s.BlockSamples(), kMemoryGeneral))
         {
             delete master;
             return kResultMemory;
@@ -350,8 +350,8 @@ Result System::CreateChannelGroup(const char* name, ChannelGroup** group)
     GroupImpl* made = new GroupImpl();
     made->system = &s;
     made->name = name != nullptr ? name : "";
-    if (!made->bus.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral) ||
-        !made->last.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral))
+    if (!made->bus.Allocate(s.BlockSamples(), kMemoryGeneral) ||
+        !made->last.Allocate(s.BlockSamples(), kMemoryGeneral))
     {
         delete made;
         return kResultMemory;
@@ -439,7 +439,7 @@ Result System::PlayEffect(Effect* effect, bool paused, Channel* channel)
         return kResultNotInitialized;
     EffectImpl* impl = ImplOf(effect);
     Lock lock(s.mixLock);
-    if (!impl->scratch.Data() && !impl->scratch.Allocate(kMaxBlockFrames * kBusChannels, kMemoryEffect))
+    if (!impl->scratch.Data() && !impl->scratch.Allocate(s.BlockSamples(), kMemoryEffect))
         return kResultMemory;
     s.DetachEffect(impl);
     const size_t index = s.AllocateVoice();
@@ -515,7 +515,7 @@ Result System::CreateReverb(Reverb** reverb)
     made->system = &s;
     made->processor = MakeSfxReverb(true);
     if (!made->processor || !made->processor->Prepare(s.rate) ||
-        !made->send.Allocate(kMaxBlockFrames * kBusChannels, kMemoryEffect))
+        !made->send.Allocate(s.BlockSamples(), kMemoryEffect))
         return kResultMemory;
     float values[kMaxEffectParameters] = {};
     SfxReverbParametersFromProperties(made->properties, values);
@@ -625,7 +625,7 @@ size_t SystemImpl::AllocateVoice()
 bool SystemImpl::ReserveLastBlock(size_t index)
 {
     KitArray<float>& last = voiceLast[index];
-    return last.Data() != nullptr || last.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral);
+    return last.Data() != nullptr || last.Allocate(BlockSamples(), kMemoryGeneral);
 }
 
 void SystemImpl::FreeVoice(Voice& voice)

@@ -30,7 +30,7 @@ public:
 
     Result Start() override
     {
-        if (!m_Block.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral))
+        if (!m_Block.Allocate(m_System.BlockSamples(), kMemoryGeneral))
             return kResultMemory;
         const OutputOptions options = GetOutputOptions();
         if (options.captureWavPath != nullptr)

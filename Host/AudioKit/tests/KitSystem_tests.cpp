@@ -1,3 +1,4 @@
+#include "Host/AudioKit/core/KitInternal.h"
 #include "Host/AudioKit/tests/AudioKitTestSupport.h"
 #include "Host/SDL/SDLLibrary.h"
 
@@ -135,10 +136,11 @@ TEST(AudioKitSystem, AVoiceTakesItsLastBlockOnItsFirstPlayAndGivesItsOwnWaveData
 {
     // The callbacks stay installed: they are malloc's, as the defaults are.
     ASSERT_EQ(MemoryInitialize(&CountedAllocate, &CountedReallocate, &CountedFree), kResultOK);
-    constexpr size_t kLastBlockBytes = 4096 * 2 * sizeof(float);
+    // A block of the system's 512 stereo frames.
+    constexpr size_t kLastBlockBytes = 512 * 2 * sizeof(float);
     const size_t before = HeldBytes();
     TestSystem system(44100, 512, 100);
-    // The buses and the mix's scratch; not a block for each of the 100 voices.
+    // The buses, the output's block and the mix's scratch; not a block for each of the 100 voices.
     EXPECT_LT(HeldBytes() - before, 8 * kLastBlockBytes);
 
     Sound* quiet = MakeSound(system.Get(), AudioKitTests::MakeWav16(std::vector<int16_t>(44100, 1000), 44100));
@@ -172,7 +174,7 @@ TEST(AudioKitSystem, AVoiceTakesItsLastBlockOnItsFirstPlayAndGivesItsOwnWaveData
 TEST(AudioKitSystem, AStreamTakesItsWindowOnItsFirstPlayAndKeepsItForTheNext)
 {
     ASSERT_EQ(MemoryInitialize(&CountedAllocate, &CountedReallocate, &CountedFree), kResultOK);
-    constexpr size_t kLastBlockBytes = 4096 * 2 * sizeof(float);
+    constexpr size_t kLastBlockBytes = 512 * 2 * sizeof(float);
     // The window: 16 of the system's 512-frame blocks of stereo frames.
     constexpr size_t kWindowBytes = 16 * 512 * 2 * sizeof(float);
     TestSystem system(44100, 512, 4);
@@ -191,6 +193,51 @@ TEST(AudioKitSystem, AStreamTakesItsWindowOnItsFirstPlayAndKeepsItForTheNext)
     ASSERT_EQ(system->PlaySound(stream, false, &channel), kResultOK);
     EXPECT_EQ(HeldBytes() - loaded, kWindowBytes + kLastBlockBytes);
     stream->Release();
+}
+
+// Every source of a scene makes two groups: a group's buses, a reverb's send
+// and an effect's scratch hold one block of the system's size, not of the
+// largest size a system may take, and a mix asked for more frames than a
+// block is made a block at a time, as the same blocks one by one make it.
+TEST(AudioKitSystem, BusesHoldOneBlockOfTheSystemsSize)
+{
+    ASSERT_EQ(MemoryInitialize(&CountedAllocate, &CountedReallocate, &CountedFree), kResultOK);
+    const unsigned blocks[] = {256, 2048};
+    size_t reverbBytes[2] = {};
+    for (int size = 0; size < 2; ++size)
+    {
+        const unsigned block = blocks[size];
+        SCOPED_TRACE(block);
+        const size_t blockBytes = block * 2 * sizeof(float);
+        TestSystem system(44100, block, 4);
+        const size_t before = HeldBytes();
+        ChannelGroup* group = nullptr;
+        ASSERT_EQ(system->CreateChannelGroup("Dry Group", &group), kResultOK);
+        EXPECT_EQ(HeldBytes() - before, 2 * blockBytes) << "a group's bus and last block";
+        const size_t grouped = HeldBytes();
+        Reverb* reverb = nullptr;
+        ASSERT_EQ(system->CreateReverb(&reverb), kResultOK);
+        reverbBytes[size] = HeldBytes() - grouped;
+
+        Sound* tone = MakeSound(system.Get(), AudioKitTests::MakeWav16(std::vector<int16_t>(4 * block, 3000), 44100));
+        Channel channel;
+        ASSERT_EQ(system->PlaySound(tone, true, &channel), kResultOK);
+        ASSERT_EQ(channel.SetChannelGroup(group), kResultOK);
+        ASSERT_EQ(channel.SetPaused(false), kResultOK);
+        std::vector<float> whole(3 * block * 2);
+        AudioKit::MixForOutput(*AudioKit::ImplOf(system.Get()), whole.data(), 3 * block, nullptr);
+        ASSERT_EQ(channel.SetPosition(0, kTimeUnitPCM), kResultOK);
+        const std::vector<float> oneByOne = system.Mix(3);
+        ASSERT_EQ(oneByOne.size(), whole.size());
+        for (size_t i = 0; i < oneByOne.size(); i += 61)
+            EXPECT_FLOAT_EQ(whole[i], oneByOne[i]) << i;
+        EXPECT_GT(whole[2 * (2 * block + 5)], 0.0f);
+        tone->Release();
+        reverb->Release();
+        group->Release();
+    }
+    // A reverb's state does not depend on the block; its send is one block.
+    EXPECT_EQ(reverbBytes[1] - reverbBytes[0], (blocks[1] - blocks[0]) * 2 * sizeof(float));
 }
 
 namespace

@@ -199,5 +199,10 @@ extern "C" __attribute__((visibility("default"))) const HostReelcast::VideoEncod
 {
     static const HostReelcast::VideoEncoderTable table = {HostReelcast::kVideoEncoderTableVersion,
                                                           &HostReelcast::OpenEncoder};
+    // The codec list's one-time set-up (every codec's, the external
+    // libraries' among them) runs here, where the loader then lets the
+    // pages it read go, rather than in the first recording.
+    void* codecs = nullptr;
+    av_codec_iterate(&codecs);
     return &table;
 }

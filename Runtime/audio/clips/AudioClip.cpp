@@ -155,6 +155,10 @@ bool AudioClip::LoadSound()
     m_Sound = CreateKitSound();
     if (m_Sound == nullptr)
         return false;
+    // Opening a compressed clip read its headers and, for its length, its
+    // last pages (with the pages around them); a clip that is not playing
+    // keeps none of them, and a play reads again the pages it decodes.
+    m_MappedAudioData.DropReadPages();
     m_ReadyState = 0;
     unsigned mode = 0;
     m_Sound->GetMode(&mode);

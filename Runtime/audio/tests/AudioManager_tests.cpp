@@ -1,7 +1,8 @@
 // The audio manager over a real kit system on the virtual clock output: the
 // speaker mode it settles on, the DSP buffer sizes scripts ask for, and DSP
-// time across a pause; the byte buffer web clips read a download through; and
-// what a script's samples become in a clip.
+// time across a pause; the byte buffer web clips read a download through;
+// what a script's samples become in a clip; and what a clip read in place
+// from its file keeps resident.
 
 #include "Host/UIKit/RunLoop.h"
 #include "Runtime/audio/clips/AudioClip.h"
@@ -9,9 +10,13 @@
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/serialize/FileCacherRead.h"
+#include "Runtime/objects/serialize/tests/SerializeTestSupport.h"
+#include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -210,6 +215,71 @@ TEST_F(AudioManagerTest, ScriptSamplesThatAreNotFiniteNumbersAreStoredAsSilence)
         EXPECT_NEAR(out[4], -0.5f, 1.0f / 128) << f.bits << " bits";
         DestroyObjectAndFree(clip);
     }
+}
+
+/// The resident KB of the mapping that holds address, from the process's smaps; -1 when none does.
+long ResidentKiBOfMappingAt(const void* address)
+{
+    FILE* smaps = std::fopen("/proc/self/smaps", "r");
+    if (smaps == nullptr)
+        return -1;
+    const auto at = reinterpret_cast<unsigned long>(address);
+    char line[4096];
+    bool inside = false;
+    long resident = -1;
+    while (resident < 0 && std::fgets(line, sizeof line, smaps) != nullptr)
+    {
+        unsigned long start = 0, end = 0;
+        long kib = 0;
+        if (std::sscanf(line, "%lx-%lx ", &start, &end) == 2)
+            inside = start <= at && at < end;
+        else if (inside && std::sscanf(line, "Rss: %ld kB", &kib) == 1)
+            resident = kib;
+    }
+    std::fclose(smaps);
+    return resident;
+}
+
+// A scene loads its music with it and plays one piece at a time: a clip read
+// in place keeps none of the pages its sound's making read, and plays its
+// samples from the file when asked.
+TEST_F(AudioManagerTest, AClipReadInPlaceFromItsFileKeepsNoPagesAfterItsSoundIsMade)
+{
+    Start();
+    constexpr int kSamples = 96 * 1024;
+    std::vector<UInt8> wav = SilentWav(16, false, kSamples);
+    for (int i = 0; i < kSamples; ++i)
+    {
+        const int16_t sample = static_cast<int16_t>((i * 37) % 20000 - 10000);
+        std::memcpy(&wav[44 + 2 * i], &sample, 2);
+    }
+    AudioClip* stored = ProduceObject<AudioClip>();
+    ASSERT_TRUE(stored->CreateFromMemory(wav.data(), wav.size(), false, false, 0, AudioClip::GetTypeFromExtension("wav"), 0));
+    const serializetest::Bytes bytes =
+        serializetest::WriteWith([&](BinaryWriteTransfer& transfer) { stored->VirtualTransferWrite(transfer); });
+    DestroyObjectAndFree(stored);
+    serializetest::ScratchFolder folder;
+    const std::string path = folder.File("clip.assets");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+
+    AudioClip* clip = ProduceObject<AudioClip>();
+    {
+        FileCacherRead source(path, 7168, 8);
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+        clip->VirtualTransferRead(transfer);
+    }
+    clip->AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_NE(clip->m_MappedAudioData.Data(), nullptr) << "the clip's bytes are not read in place";
+    EXPECT_EQ(ResidentKiBOfMappingAt(clip->m_MappedAudioData.Data()), 0);
+    float out[4] = {};
+    ASSERT_TRUE(clip->GetData(out, 4, kSamples - 4));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(out[i], ((kSamples - 4 + i) * 37 % 20000 - 10000) / 32768.0f, 1.0f / 32768) << i;
+    DestroyObjectAndFree(clip);
 }
 
 } // namespace

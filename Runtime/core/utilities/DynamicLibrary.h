@@ -4,12 +4,38 @@
 // A library once opened stays open: the state it made and the code it handed
 // out live as long as the process.
 
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 /// Opens a library by soname or path. Null, with `error` set to "<what> cannot
-/// be loaded: <the loader's reason>", when it cannot be.
+/// be loaded: <the loader's reason>", when it cannot be. The pages of code
+/// and constants the load read (the symbol tables and constructors of every
+/// library it brought in) do not stay resident: they come back from the
+/// file, a page at a time, as they are used.
 void* OpenDynamicLibrary(const std::string& name, const std::string& what, std::string& error);
+
+/// Lets go of the read-only pages of the libraries the program links (its
+/// kits' physics, audio decoders, fonts, compression, transport), but the C
+/// and C++ runtime, the scripting runtime and GL, whose code runs all along:
+/// once start-up is over, what the loader and their constructors read is not
+/// read again, and the code in use comes back from the files a page at a time.
+void DropReadOnlyPagesOfLinkedLibraries();
+
+/// The objects loaded at a moment, to tell those loaded after it.
+class LoadedObjects
+{
+public:
+    LoadedObjects();
+    /// Lets go of the read-only pages (code and constants, never written) of
+    /// every object loaded since: for a library whose first use reads much
+    /// of what it brought in once (a codec list's set-up).
+    void DropReadOnlyPagesOfThoseLoadedSince() const;
+
+private:
+    std::vector<uintptr_t> m_Bases;
+};
 
 /// Resolves the symbols of an opened library into typed function pointers
 /// and keeps the name of the first it could not find.

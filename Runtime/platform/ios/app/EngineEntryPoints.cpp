@@ -1,5 +1,6 @@
 #include "Runtime/platform/ios/app/EngineEntryPoints.h"
 
+#include "Runtime/core/utilities/DynamicLibrary.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/platform/ios/prefs/PlayerPrefs.h"
@@ -104,6 +105,9 @@ void VeltoStartGraphics()
 void VeltoLoadFirstLevel()
 {
     PlayerLoadFirstLevel();
+    // Start-up's loading is over: the libraries' symbol tables and
+    // constructors were read for it alone.
+    DropReadOnlyPagesOfLinkedLibraries();
     RunHook(GetEngineEntryHooks().startDeviceFrameTimer);
 }
 
