@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -43,9 +44,10 @@ TEST(MemorySplit, CountsEachMappingOnceInItsClass)
                          << Mapping("2000-3800", "[heap]", 1200) << Mapping("3000-4000", "", 50)
                          << Mapping("9000-a000", "/usr/lib/libz.so.1", 3);
     const std::string mappings = Path("memory-split.maps");
-    const ShellTests::RunResult run = ShellTests::RunProgram(
-        {program}, {"LD_PRELOAD=" VELTO_MEMORY_SPLIT, "VELTO_MEMORY_SPLIT_SMAPS=" + smaps,
-                    "VELTO_MEMORY_SPLIT_MAPS=" + mappings});
+    std::vector<std::string> environment = ShellTests::PreloadEnvironment(VELTO_MEMORY_SPLIT);
+    environment.push_back("VELTO_MEMORY_SPLIT_SMAPS=" + smaps);
+    environment.push_back("VELTO_MEMORY_SPLIT_MAPS=" + mappings);
+    const ShellTests::RunResult run = ShellTests::RunProgram({program}, environment);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("memory split at peak: resident 1225 KB, program 100 KB, compiled images 30 KB, "
                               "assemblies 20 KB, runtime 10 KB, driver 7 KB, heap 1050 KB, other 8 KB\n"),
