@@ -323,6 +323,10 @@ def session(args, joining=None):
     server_frames = [t for t, w in served if w[0] == "frame"]
     client_frames = [t for t, w in seen if w[0] == "frame"]
 
+    # Behind the relay a reliable command lost two or three times in a row holds every reliable stream
+    # for the transport's doubling resends (over a second on a loaded machine) and then lets out its
+    # queue in one frame: of a session of a few seconds the client takes some values, not all.
+    flowing = 5 if args.relay else 10
     logged = {}
     for cube in ("Cube_Moving_Reliable", "Cube_Moving_Unreliable", "Cube_Still"):
         poses = [(t, tuple(w[2:4])) for t, w in served if w[:2] == ["pose", cube]]
@@ -330,7 +334,7 @@ def session(args, joining=None):
         logged[cube] = poses
         distinct = check_samples(cube, poses, samples, server_frames, client_frames, round_trip, failures,
                                  near=pose_within_sent_tolerances)
-        wanted = 1 if cube == "Cube_Still" else 5 if args.relay else 10
+        wanted = 1 if cube == "Cube_Still" else flowing
         if distinct is not None and distinct < wanted:
             failures.append("%s: the client saw %d of the server's poses, fewer than %d" % (cube, distinct, wanted))
     # The body's pose and the animation's two states, as each side holds them after the network's pass.
@@ -338,7 +342,7 @@ def session(args, joining=None):
     # own: the body's position, the states' enabled flags, weights and times. A body's rotation comes
     # back out of the physics engine's matrix on the client: each within 1e-5 of one the server held,
     # or of its negation (the same rotation).
-    for kind, fields, wanted in (("body", [("position", 1, 0)], 10),
+    for kind, fields, wanted in (("body", [("position", 1, 0)], flowing),
                                  ("anim", [(n, 1 + s, f) for s, state in enumerate(("Up", "Side"))
                                            for f, n in enumerate((state + ".enabled", state + ".weight",
                                                                   state + ".time"))], 2)):
@@ -367,8 +371,8 @@ def session(args, joining=None):
     wrote = [(t, w[2]) for t, w in served if w[:2] == ["state", "wrote"]]
     read = [(t, w[2]) for t, w in seen if w[:2] == ["state", "read"]]
     distinct = check_samples("EveryKind", wrote, read, server_frames, client_frames, round_trip, failures)
-    if distinct is not None and distinct < 10:
-        failures.append("EveryKind: the client read %d of the server's states, fewer than 10" % distinct)
+    if distinct is not None and distinct < flowing:
+        failures.append("EveryKind: the client read %d of the server's states, fewer than %d" % (distinct, flowing))
 
     # Inside a state's serialization the strikers destroyed their targets (the server's as it
     # wrote, the client's as it read), each once, and both players went on.
