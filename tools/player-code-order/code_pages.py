@@ -91,6 +91,25 @@ def functions_on_pages(player, offsets):
     return names
 
 
+def text_section(player):
+    """(start, end) of the program's .text: the link places the static initialisers (.text.startup,
+    named after the build's batch files) and the compiler's cold parts (.text.unlikely) by their
+    sections' prefixes, each together in a section of its own, not by the list."""
+    headers = subprocess.run(["readelf", "-SW", player], stdout=subprocess.PIPE, text=True, check=True).stdout
+    for line in headers.splitlines():
+        fields = line.split("]", 1)[-1].split()
+        if len(fields) >= 5 and fields[0] == ".text":
+            start = int(fields[2], 16)
+            return start, start + int(fields[4], 16)
+    raise RuntimeError("no .text section in %s" % player)
+
+
+def functions_in_text(player):
+    """(address, size, name) of the function symbols that lie in .text."""
+    start, end = text_section(player)
+    return [symbol for symbol in functions(player) if start <= symbol[0] < end]
+
+
 def read_order(path):
     with open(path) as listing:
         return [line.strip() for line in listing if line.strip() and not line.startswith("#")]

@@ -25,7 +25,7 @@ def main(player, recorder, data, order, ordered, sanitizers):
         print("skipped: the player is linked without the code order (no lld) or sanitized")
         return SKIP
     listed = set(code_pages.read_order(order))
-    symbols = [symbol for symbol in code_pages.functions(player) if symbol[2] in listed]
+    symbols = [symbol for symbol in code_pages.functions_in_text(player) if symbol[2] in listed]
     present = [(address, size) for address, size, _ in symbols]
     if not present:
         print("FAIL: none of the %d listed functions is in %s" % (len(listed), player))
