@@ -11,7 +11,11 @@ import glob
 import os
 import re
 import subprocess
+import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Classes", "tests"))
+from preload_environment import preload_environment  # noqa: E402
 
 PAGE = 4096
 
@@ -22,13 +26,6 @@ RACE = (["-seed", "1", "-scenario", "{scenario}", "-frames", "2240"],
         {"VELTO_DEVICE_MODEL": "iPhone4,1", "VELTO_SCREEN": "480x320@1"})
 # The walking skeleton's demo, start to the quit its script makes.
 DEMO = (["-frames", "100000"], {})
-
-
-def preload_environment(library, **extra):
-    env = dict(os.environ, **extra)
-    env["LD_PRELOAD"] = " ".join(filter(None, [library, env.get("LD_PRELOAD")]))
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-    return env
 
 
 def touched_pages(player, recorder, data, arguments, environment):
