@@ -81,7 +81,10 @@ bool AnimatorController::AdoptImage(const sarvel::ControllerConstant& constant, 
     sarvelimages::WriteControllerImage(constant, image);
     DropImage();
     std::string error;
-    m_Controller = sarvelimages::PlaceImage(image, m_Allocator, sarvel::ValidateController, error);
+    // The bindings made on awake follow the image in its block, where the
+    // arena would otherwise open a block of their own.
+    m_Controller = sarvelimages::PlaceImage(image, m_Allocator, sarvel::ValidateController, error,
+                                            kControllerBlockSize);
     if (m_Controller != nullptr)
     {
         m_ControllerSize = static_cast<uint32_t>(image.size());

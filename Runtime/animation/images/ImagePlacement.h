@@ -13,12 +13,15 @@ namespace sarvelimages
 {
 /// Resets the arena, copies the image into one 16-aligned block of it and
 /// validates the copy: the root, or null (arena reset, reason in error).
+/// The block keeps roomAfter bytes more for what the owner takes from the
+/// arena next, so that the image and that share one block.
 template <class T>
 T* PlaceImage(const dynamic_array<UInt8>& image, sarvel::memory::ChainedAllocator& arena,
-              const T* (*validate)(const void*, size_t, std::string&), std::string& error)
+              const T* (*validate)(const void*, size_t, std::string&), std::string& error, size_t roomAfter = 0)
 {
+    using sarvel::memory::ChainedAllocator;
     arena.Reset();
-    void* block = image.empty() ? nullptr : arena.Reserve(image.size());
+    void* block = image.empty() ? nullptr : arena.Reserve(ChainedAllocator::RoomFor(image.size(), 16) + roomAfter);
     if (block != nullptr)
         block = arena.Allocate(image.size(), 16);
     if (block == nullptr)

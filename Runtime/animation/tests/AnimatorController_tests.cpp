@@ -10,6 +10,7 @@
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 #include "Runtime/animation/tests/SarvelRig.h"
 #include "Runtime/animation/tests/SarvelTestImages.h"
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/serialize/tests/TransferTestSupport.h"
@@ -89,7 +90,13 @@ TEST(AnimatorController, StoredFormRoundTripsTheBuildersController)
     // may grow; from then on the stored form is stable.
     const Bytes again = WriteController(*copy);
     ControllerTestObject<AnimatorController> second;
+    // The loaded image and the bindings of its awake share one Animation block.
+    BaseAllocator* animation = GetMemoryManager().GetAllocator(kMemAnimation);
+    const int blocksBefore = animation->GetAllocationCount();
     ReadController(*second, again);
+    second->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_NE(second->GetAnimationSetBindings(), nullptr);
+    EXPECT_EQ(animation->GetAllocationCount() - blocksBefore, 1);
     EXPECT_EQ(second->GetControllerSize(), copy->GetControllerSize());
     EXPECT_EQ(WriteController(*second), again);
     // The bindings come with the first awake only.

@@ -8,6 +8,7 @@
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 #include "Runtime/animation/tests/SarvelRig.h"
 #include "Runtime/animation/tests/SarvelTestImages.h"
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 
@@ -225,7 +226,11 @@ TEST(Avatar, StoredFormRoundTripsAndReplacesThePathTable)
         // copy may differ; from then on the stored form is stable.
         const Bytes again = WriteAvatar(*copy);
         AvatarHolder second;
+        // The loaded image is the one Animation block of the avatar's arena.
+        BaseAllocator* animation = GetMemoryManager().GetAllocator(kMemAnimation);
+        const int blocksBefore = animation->GetAllocationCount();
         ReadAvatar(*second, again);
+        EXPECT_EQ(animation->GetAllocationCount() - blocksBefore, 1) << name;
         EXPECT_EQ(WriteAvatar(*second), again) << name;
     }
 }

@@ -66,6 +66,9 @@ public:
     /// Opens a block that holds the next size bytes (a first block of exactly
     /// size bytes); null and no change for size 0 or a failed allocation.
     void* Reserve(size_t size);
+    /// What to Reserve for one Allocate(size, align) to fit: Allocate keeps
+    /// room for the worst alignment padding.
+    static constexpr size_t RoomFor(size_t size, size_t align) { return size + align - 1; }
     /// Frees every block and returns to the new state.
     void Reset();
 
