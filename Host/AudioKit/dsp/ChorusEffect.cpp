@@ -19,6 +19,8 @@ public:
         m_Rate = rate;
         // The longest tap: 100 ms times (1 + depth 1), and the sample after it.
         m_Capacity = static_cast<size_t>(std::ceil(0.2 * rate)) + 4;
+        // The new ring is empty: writing starts at its front.
+        m_Write = 0;
         return m_History.Allocate(m_Capacity * kMaxEffectChannels, kMemoryEffect);
     }
     void SetParameters(const float* values) override
@@ -49,8 +51,11 @@ public:
                     m_Rate / 1000.0;
                 const size_t whole = static_cast<size_t>(delay);
                 const double fraction = delay - whole;
-                const size_t a = (m_Write + m_Capacity - whole % m_Capacity) % m_Capacity;
-                const size_t b = (a + m_Capacity - 1) % m_Capacity;
+                // The ring's indices without a division: every tap is shorter
+                // than the ring (Prepare), the remainder is only a guard.
+                const size_t back = whole < m_Capacity ? whole : whole % m_Capacity;
+                const size_t a = m_Write >= back ? m_Write - back : m_Write + m_Capacity - back;
+                const size_t b = a == 0 ? m_Capacity - 1 : a - 1;
                 for (int ch = 0; ch < channels; ++ch)
                 {
                     const double va = m_History[a * kMaxEffectChannels + ch];
@@ -60,7 +65,7 @@ public:
             }
             for (int ch = 0; ch < channels; ++ch)
                 out[i * channels + ch] = static_cast<float>(m_Dry * in[i * channels + ch] + taps[ch]);
-            m_Write = (m_Write + 1) % m_Capacity;
+            m_Write = m_Write + 1 == m_Capacity ? 0 : m_Write + 1;
             ++m_Time;
         }
     }

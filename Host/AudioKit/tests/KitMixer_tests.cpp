@@ -2,8 +2,10 @@
 // longer than its sound stays inside it, a voice that ends leaves silence,
 // samples that are not finite numbers never reach the bus or a reverb's
 // memory, every kind of voice adds to the bus what its channel's block
-// holds, and a child group's bus reaches its parent whole.
+// holds, and a child group's bus reaches its parent whole. An effect unit
+// prepared again for another rate starts from its new, empty memory.
 
+#include "Host/AudioKit/dsp/EffectProcessor.h"
 #include "Host/AudioKit/tests/AudioKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using namespace AudioKit;
@@ -502,4 +505,24 @@ TEST(AudioKitMixer, AChildGroupAddsEveryFrameOfItsBusToItsParent)
         EXPECT_EQ(wrong, 0) << "block of " << block << " frames";
         sound->Release();
     }
+}
+
+TEST(AudioKitEffects, AChorusPreparedAgainAtALowerRateStartsItsShorterRingEmpty)
+{
+    std::unique_ptr<EffectProcessor> unit = MakeEffectProcessor(kEffectChorus);
+    const float values[kMaxEffectParameters] = {0.5f, 0.4f, 0.3f, 0.2f, 20.0f, 1.5f, 0.2f};
+    ASSERT_TRUE(unit->Prepare(kRate));
+    unit->SetParameters(values);
+    // Half a second at 44,100 Hz leaves the write position past the whole
+    // ring of a unit at 8,000 Hz.
+    std::vector<float> in(kRate, 0.25f), out(in.size());
+    unit->Process(in.data(), out.data(), kRate / 2, 2);
+    ASSERT_TRUE(unit->Prepare(8000));
+    // The shortest tap is 16 ms, 128 frames at 8,000 Hz: before it only the
+    // dry part reaches the output.
+    unit->Process(in.data(), out.data(), 100, 2);
+    int wrong = 0;
+    for (int i = 0; i < 200; ++i)
+        wrong += out[i] != 0.5f * 0.25f;
+    EXPECT_EQ(wrong, 0);
 }
