@@ -6,7 +6,12 @@
 // Material.SetColor by ID against the engine's own Material::SetColor, with
 // the by-name form beside it;
 // Camera.WorldToScreenPoint against the same matrix product written in C#.
+// On the ES 3 device, as in a game: without one a shader is not parsed, so
+// a material has no property sheet and SetColor on either side only stores
+// the saved value and fails to build the sheet again.
 
+#include "bench/BenchGLContext.h"
+#include "bench/BenchOffscreenDevice.h"
 #include "bench/BenchRatios.h"
 #include "bench/BenchScriptLoop.h"
 
@@ -224,6 +229,10 @@ void BM_EngineSetColor(benchmark::State& state)
         for (int i = 0; i < kCalls; ++i)
             g_NativeMaterial->SetColor(id, color);
     }
+    // A material without its sheet stores only the saved value: not the work a game's SetColor does.
+    const ColorRGBAf held = g_NativeMaterial->GetColor(id);
+    if (held.r != color.r || held.g != color.g || held.b != color.b || held.a != color.a)
+        state.SkipWithError("the material has no property sheet");
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 BENCHMARK(BM_EngineSetColor);
@@ -256,6 +265,14 @@ int main(int argc, char** argv)
     setup.registerClasses = &RegisterClasses;
     if (!StartScriptingTestEngine(setup))
         return 1;
+    BenchGLContext context(3);
+    if (!context.IsReady())
+    {
+        std::printf("bindings_rendering: no ES 3 context on this machine\n");
+        StopScriptingTestEngine();
+        return 0;
+    }
+    BenchOffscreenDevice target = StartBenchOffscreenDevice();
     AddModuleInternalCallRegistration(&RegisterBenchCalls);
     if (!CompileTestAssembly("BenchRendering.dll", {{"Rendering.cs", kSource}}))
         return 1;
@@ -330,6 +347,7 @@ int main(int argc, char** argv)
     DestroyObjectAndFree(scriptMaterial);
     DestroyObjectAndFree(mesh);
     DestroyObjectAndFree(manager);
+    StopBenchOffscreenDevice(target);
     StopScriptingTestEngine();
     return 0;
 }
