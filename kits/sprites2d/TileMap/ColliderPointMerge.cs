@@ -38,8 +38,12 @@ namespace Pix2dRuntime.TileMap
         // each point's cells and key, the visit order, the remap, the output
         // points, and an open-addressed table from a cell's key to the output
         // point it holds (a slot is used when its stamp is this call's).
-        static long[] s_Cx = new long[0], s_Cy = new long[0], s_Cz = new long[0], s_Keys = new long[0], s_SortKeys = new long[0];
-        static int[] s_Order = new int[0], s_Remap = new int[0];
+        static long[] s_Cx = new long[0], s_Cy = new long[0], s_Cz = new long[0], s_Keys = new long[0];
+        static ulong[] s_Dense = new ulong[0], s_Digits = new ulong[0];
+        static int[] s_Order = new int[0], s_OrderSwap = new int[0], s_Remap = new int[0];
+        const int RadixBits = 11;
+        const ulong RadixMask = (1UL << RadixBits) - 1;
+        static int[] s_Counts = new int[(1 << RadixBits) + 1];
         static Vector3[] s_Output = new Vector3[0];
         static long[] s_TableKeys = new long[0];
         static int[] s_TableValues = new int[0], s_TableStamps = new int[0];
@@ -54,8 +58,10 @@ namespace Pix2dRuntime.TileMap
             s_Cy = new long[size];
             s_Cz = new long[size];
             s_Keys = new long[size];
-            s_SortKeys = new long[size];
+            s_Dense = new ulong[size];
+            s_Digits = new ulong[size];
             s_Order = new int[size];
+            s_OrderSwap = new int[size];
             s_Remap = new int[size];
             s_Output = new Vector3[size];
             int slots = 16;
@@ -95,6 +101,45 @@ namespace Pix2dRuntime.TileMap
             s_TableValues[slot] = value;
         }
 
+        /// s_Order: the points by key, then by index. The keys' order is the
+        /// order of the cells' (z, y, x), so each point's cell numbered densely
+        /// over the points' own box keeps it; a stable radix sort of those
+        /// numbers, from index order, leaves equal keys in index order. (A
+        /// comparison sort through the generic comparer took a fifth of a
+        /// merge.)
+        static void SortByKeyThenIndex(int n, long minX, long maxX, long minY, long maxY, long minZ)
+        {
+            ulong spanX = (ulong)(maxX - minX) + 1, spanY = (ulong)(maxY - minY) + 1;
+            ulong[] dense = s_Dense, digits = s_Digits;
+            int[] order = s_Order, other = s_OrderSwap, counts = s_Counts;
+            ulong top = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                dense[i] = ((ulong)(s_Cz[i] - minZ) * spanY + (ulong)(s_Cy[i] - minY)) * spanX + (ulong)(s_Cx[i] - minX);
+                if (dense[i] > top)
+                    top = dense[i];
+                order[i] = i;
+            }
+            for (int shift = 0; shift < 64 && (top >> shift) != 0; shift += RadixBits)
+            {
+                Array.Clear(counts, 0, counts.Length);
+                for (int i = 0; i < n; ++i)
+                {
+                    digits[i] = (dense[order[i]] >> shift) & RadixMask;
+                    ++counts[digits[i] + 1];
+                }
+                for (int d = 1; d < counts.Length; ++d)
+                    counts[d] += counts[d - 1];
+                for (int i = 0; i < n; ++i)
+                    other[counts[digits[i]]++] = order[i];
+                int[] swap = order;
+                order = other;
+                other = swap;
+            }
+            s_Order = order;
+            s_OrderSwap = other;
+        }
+
         /// The merged points; every entry of indices is rewritten to its
         /// merged point. flat: the points' z is ignored (2D).
         public static Vector3[] Merge(Vector3[] points, int[] indices, bool flat)
@@ -106,34 +151,27 @@ namespace Pix2dRuntime.TileMap
                 Array.Clear(s_TableStamps, 0, s_TableStamps.Length);
                 s_Stamp = 1;
             }
-            long[] cx = s_Cx, cy = s_Cy, cz = s_Cz, keys = s_Keys, sortKeys = s_SortKeys;
-            int[] order = s_Order, remap = s_Remap;
+            long[] cx = s_Cx, cy = s_Cy, cz = s_Cz, keys = s_Keys;
+            long minX = long.MaxValue, minY = long.MaxValue, minZ = long.MaxValue, maxX = 0, maxY = 0;
             for (int i = 0; i < n; ++i)
             {
                 cx[i] = CellOf(points[i].x);
                 cy[i] = CellOf(points[i].y);
                 cz[i] = flat ? 0 : CellOf(points[i].z);
                 keys[i] = Key(cx[i], cy[i], cz[i]);
-                sortKeys[i] = keys[i];
-                order[i] = i;
+                if (cx[i] < minX)
+                    minX = cx[i];
+                if (cx[i] > maxX)
+                    maxX = cx[i];
+                if (cy[i] < minY)
+                    minY = cy[i];
+                if (cy[i] > maxY)
+                    maxY = cy[i];
+                if (cz[i] < minZ)
+                    minZ = cz[i];
             }
-            // By key, then by index: the key sort is not stable, so each run
-            // of equal keys is put back in index order.
-            Array.Sort(sortKeys, order, 0, n);
-            for (int start = 0; start < n;)
-            {
-                int stop = start + 1;
-                while (stop < n && sortKeys[stop] == sortKeys[start])
-                    ++stop;
-                for (int a = start + 1; a < stop; ++a)
-                {
-                    int value = order[a], b = a - 1;
-                    for (; b >= start && order[b] > value; --b)
-                        order[b + 1] = order[b];
-                    order[b + 1] = value;
-                }
-                start = stop;
-            }
+            SortByKeyThenIndex(n, minX, maxX, minY, maxY, minZ);
+            int[] order = s_Order, remap = s_Remap;
             Vector3[] output = s_Output;
             int count = 0;
             int zSpan = flat ? 0 : 1;
