@@ -18,7 +18,9 @@ constexpr float kMinStretchSpeedSqr = 0.00001f;
 /// Half the diagonal of a unit quad, rounded up: how far a size reaches from the centre.
 constexpr float kSizeReach = 0.71f;
 
-void Enclose(Vector3f& minimum, Vector3f& maximum, const Vector3f& point)
+// Inlined, so the box stays in registers over a loop of every particle:
+// called out of line, each step stored it and read it straight back.
+[[gnu::always_inline]] inline void Enclose(Vector3f& minimum, Vector3f& maximum, const Vector3f& point)
 {
     minimum = Min(minimum, point);
     maximum = Max(maximum, point);
