@@ -32,6 +32,10 @@ public class Pix2dTextMesh : MonoBehaviour, Pix2dCollectionUser
     [NonSerialized] Vector2[] gradientUvs;
     [NonSerialized] Color32[] colors;
     [NonSerialized] Color32[] untintedColors;
+    // Whether every untinted colour is known to be white (found by the last
+    // tint since the geometry was built): a colour-only change then writes
+    // the tint's pattern without reading them.
+    [NonSerialized] bool untintedAllWhite;
     [NonSerialized] Mesh mesh;
     [NonSerialized] MeshFilter meshFilter;
     [NonSerialized] Renderer cachedRenderer;
@@ -347,6 +351,7 @@ public class Pix2dTextMesh : MonoBehaviour, Pix2dCollectionUser
         gradientUvs = gradient ? new Vector2[vertexCount] : null;
         int[] indices = new int[indexCount];
         int drawn = Pix2dTextGeomGen.BuildGeometry(vertices, uvs, gradientUvs, untintedColors, 0, input);
+        untintedAllWhite = false;
         if (fontInstance.channelPacked)
             colors = untintedColors;
         else
@@ -398,6 +403,7 @@ public class Pix2dTextMesh : MonoBehaviour, Pix2dCollectionUser
             FormatText();
             Pix2dTextGeomGen.GeomInput input = Pix2dTextGeomGen.PrepareInput(data, fontInstance, formattedText);
             Pix2dTextGeomGen.BuildGeometry(vertices, uvs, gradientUvs, untintedColors, 0, input);
+            untintedAllWhite = false;
             mesh.vertices = vertices;
             mesh.uv = uvs;
             if (fontInstance.hasGradientTexture && gradientUvs != null)
@@ -426,6 +432,12 @@ public class Pix2dTextMesh : MonoBehaviour, Pix2dCollectionUser
         bool premultiplied = fontInstance.premultipliedAlpha;
         // An untinted white vertex (the usual case) takes the tint as it is.
         Color32 topWhite = TintedWhite(top, premultiplied), bottomWhite = TintedWhite(bottom, premultiplied);
+        if (untintedAllWhite)
+        {
+            FillQuadPattern(colors, topWhite, bottomWhite);
+            return;
+        }
+        bool allWhite = true;
         for (int i = 0; i < colors.Length; ++i)
         {
             Color32 u = untintedColors[i];
@@ -434,6 +446,7 @@ public class Pix2dTextMesh : MonoBehaviour, Pix2dCollectionUser
                 colors[i] = (i & 3) < 2 ? topWhite : bottomWhite;
                 continue;
             }
+            allWhite = false;
             Color32 t = (i & 3) < 2 ? top : bottom;
             int r = u.r * t.r / 255, g = u.g * t.g / 255, b = u.b * t.b / 255, a = u.a * t.a / 255;
             if (premultiplied)
@@ -444,6 +457,18 @@ public class Pix2dTextMesh : MonoBehaviour, Pix2dCollectionUser
             }
             colors[i] = new Color32((byte)r, (byte)g, (byte)b, (byte)a);
         }
+        untintedAllWhite = allWhite;
+    }
+
+    /// Each quad's top two vertices topColor, its bottom two bottomColor: one
+    /// quad written, then copied over the array in doubling runs.
+    static void FillQuadPattern(Color32[] colors, Color32 topColor, Color32 bottomColor)
+    {
+        int filled = Math.Min(4, colors.Length);
+        for (int i = 0; i < filled; ++i)
+            colors[i] = i < 2 ? topColor : bottomColor;
+        for (; filled < colors.Length; filled *= 2)
+            Array.Copy(colors, 0, colors, filled, Math.Min(filled, colors.Length - filled));
     }
 
     static Color32 TintedWhite(Color32 t, bool premultiplied)

@@ -188,6 +188,26 @@ public class TextProbe : MonoBehaviour
         Vector2 size = b.MeasureString("AB");
         Case("estimate-bounds", Mathf.Abs(bounds.size.x - size.x) < 1e-6f && Mathf.Abs(bounds.size.y + size.y) < 1e-6f, "");
 
+        // A colour change after the text's own colours changed tints the new
+        // ones: white text, then red markup text, then white text again.
+        Pix2dTextMesh m = MakeMesh("case-tint");
+        m.Font = font;
+        m.MarkupEnabled = true;
+        string tints = "";
+        foreach (string line in new[] { "A", "^cF00FA", "A" })
+        {
+            m.text = line;
+            Pix2dTextMesh.Commit();
+            m.color = Color.green;
+            Pix2dTextMesh.Commit();
+            Color32 k = m.GetComponent<MeshFilter>().sharedMesh.colors32[0];
+            tints += k.r + "," + k.g + "," + k.b + " ";
+            m.color = Color.white;
+            Pix2dTextMesh.Commit();
+        }
+        Case("tint-follows-text", tints == "0,255,0 0,0,0 0,255,0 ", tints);
+        Object.Destroy(m.gameObject);
+
         Object.Destroy(a.gameObject);
         Object.Destroy(b.gameObject);
         SourceRecordCases.Run(Case);
