@@ -51,7 +51,9 @@ Vector2f RimPoint(float r)
     return Vector2f(c.x / length, c.y / length);
 }
 
-Vector3f SafeNormalized(const Vector3f& v)
+// Inlined into the start loop: called, its square root and divisions waited
+// on the direction being built (13 % of a catch-up's samples).
+[[gnu::always_inline]] inline Vector3f SafeNormalized(const Vector3f& v)
 {
     const float length = Magnitude(v);
     return length > kMinDirection ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
