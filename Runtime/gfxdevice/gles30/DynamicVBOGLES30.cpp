@@ -76,8 +76,16 @@ ChunkRing::Place DynamicGLES3VBO::TakeRingRoom(uint32_t vertexCount, uint32_t by
     if (m_Ring.Take(m_Stride, 1, vertexCount, bytes, indexed, place))
         return place;
     // New storage under the same name: the arrays pointing into it stay, and
-    // the draws recorded before read the storage they were given.
-    m_Ring.Reset(m_Ring.GrownSize(bytes + m_Stride));
+    // the draws recorded before read the storage they were given. Indexed
+    // chunks count from the ring's start, so room past what 16-bit indices
+    // reach is of no use to them: a ring of frames larger than half the
+    // reach takes new storage each time it wraps however large it grows, and
+    // the driver clears all of it (10 % of a 10,000-particle frame at 8 MB).
+    uint64_t size = m_Ring.GrownSize(bytes + m_Stride);
+    if (indexed)
+        size = std::min(size, std::max<uint64_t>({uint64_t(ChunkRing::kIndexedVertexReach) * m_Stride,
+                                                  uint64_t(bytes) + m_Stride, m_Ring.GetSize()}));
+    m_Ring.Reset(static_cast<uint32_t>(size));
     m_ChunkBuffer->Allocate(static_cast<int>(m_Ring.GetSize()), nullptr);
     if (!m_Ring.Take(m_Stride, 1, vertexCount, bytes, indexed, place))
     {

@@ -678,6 +678,39 @@ TEST_P(GLES3Buffers, QuadChunksDrawTwoTrianglesPerFourVertices)
     }
 }
 
+TEST_P(GLES3Buffers, AQuadRingGrowsNoFurtherThanSixteenBitIndicesReach)
+{
+    // Three chunks a frame of 13,000 quads' vertices each: two frames never
+    // both lie within what 16-bit indices reach, so the ring takes new
+    // storage when it wraps whatever its size. Grown to twice a frame it was
+    // 2 MB, of which only the reach (1 MB of these 16-byte vertices) is ever
+    // used, and the driver clears all of it; each frame still draws its own.
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    auto& chunks = static_cast<DynamicGLES3VBO&>(dynamic);
+    const uint32_t mask = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
+    static const float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    constexpr uint32_t kVertices = 13000;
+    const uint32_t reach = ChunkRing::kIndexedVertexReach * static_cast<uint32_t>(sizeof(ES3ChunkVertex));
+    for (uint8_t frame = 0; frame < 4; ++frame)
+    {
+        m_Device->BeginFrame();
+        for (uint8_t chunk = 0; chunk < 3; ++chunk)
+        {
+            void* memory = nullptr;
+            ASSERT_TRUE(dynamic.GetChunk(mask, kVertices, 0, kDrawQuads, &memory, nullptr));
+            auto* out = static_cast<ES3ChunkVertex*>(memory);
+            const uint8_t blue = static_cast<uint8_t>(100 + 40 * frame + 10 * chunk);
+            for (uint32_t i = 0; i < kVertices; ++i)
+                out[i] = {{kCorners[i % 4][0], kCorners[i % 4][1], 0.0f}, {0, 0, blue, 255}};
+            dynamic.ReleaseChunk(kVertices, 0);
+            EXPECT_EQ(DrawnColor([&] { dynamic.DrawChunk(MeshChannels()); }), (std::vector<int>{0, 0, blue}))
+                << "frame " << int(frame) << ", chunk " << int(chunk);
+            EXPECT_LE(chunks.GetRingBytes(), reach) << "frame " << int(frame) << ", chunk " << int(chunk);
+        }
+        m_Device->EndFrame();
+    }
+}
+
 TEST_P(GLES3Buffers, FixedFunctionMatricesLiveInUniformBuffersUploadedWhenTheyChange)
 {
     auto& device = static_cast<GfxDeviceGLES30&>(*m_Device);
