@@ -406,3 +406,23 @@ TEST(EngineEntrySettings, AntiAliasingAndGLESVersionFollowTheSettings)
 }
 
 } // namespace
+
+TEST(PlayerModuleSteps, AnAbsentModuleIsReportedOnceByItsNameAndAPresentOneRuns)
+{
+    testsupport::LogCapture log;
+    static int runs = 0;
+    RunModuleStep([] { ++runs; }, "test step's");
+    EXPECT_EQ(runs, 1);
+    for (int frame = 0; frame < 3; ++frame)
+        RunModuleStep(nullptr, "test step's");
+    // The same name in another buffer is the same module; another name is not.
+    const std::string copy = "test step's";
+    RunModuleStep(nullptr, copy.c_str());
+    RunModuleStep(nullptr, "other test step's");
+    std::vector<std::string> messages;
+    for (const testsupport::LoggedEntry& entry : log.Entries())
+        messages.push_back(entry.message);
+    EXPECT_EQ(messages, (std::vector<std::string>{"The test step's module is absent: its player-loop steps do nothing",
+                                                  "The other test step's module is absent: its player-loop steps do "
+                                                  "nothing"}));
+}
