@@ -2,6 +2,7 @@
 
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/geometry/MinMaxAABB.h"
+#include "Runtime/core/memory/MurmurHash64A.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GfxDeviceTypes.h"
@@ -28,6 +29,24 @@ std::vector<TextMeshGenerator*>& Cache()
 {
     static std::vector<TextMeshGenerator*>* cache = new std::vector<TextMeshGenerator*>();
     return *cache;
+}
+
+// Each cached entry's key, in the cache's order: a hash of what a lookup
+// matches apart from the anchor and alignment (which a lookup of any anchor
+// leaves open). A lookup reads this array and compares whole entries only
+// where the key is its own; the first match in the cache's order wins, as
+// before. Never destroyed, as the cache.
+std::vector<uint64_t>& CacheKeys()
+{
+    static std::vector<uint64_t>* keys = new std::vector<uint64_t>();
+    return *keys;
+}
+
+uint64_t KeyOf(const UTF16String& text, int fontID, int fontSize, int fontStyle, ColorRGBA32 color)
+{
+    const int32_t fields[4] = {fontID, fontSize, fontStyle, static_cast<int32_t>(color.AsUInt32())};
+    return MurmurHash64A(text.data(), sizeof(UInt16) * static_cast<size_t>(text.length()),
+                         MurmurHash64A(fields, sizeof(fields), 0));
 }
 
 // Entries dropped unused, kept with their mesh and arrays for the next texts
@@ -117,10 +136,13 @@ TextMeshGenerator& TextMeshGenerator::Get(const UTF16String& text, Font* font, i
     if (font == nullptr || !font->IsDynamic())
         fontSize = fontStyle = 0;
     const int fontID = font != nullptr ? font->GetInstanceID() : 0;
-    for (TextMeshGenerator* entry : Cache())
+    const uint64_t key = KeyOf(text, fontID, fontSize, fontStyle, color);
+    const std::vector<uint64_t>& keys = CacheKeys();
+    for (size_t i = 0; i < keys.size(); ++i)
     {
-        if (entry->Matches(text, fontID, anchor, alignment, wordWrapWidth, tabSize, lineSpacing, richText, pixelCorrect,
-                           color, fontSize, fontStyle))
+        TextMeshGenerator* entry = Cache()[i];
+        if (keys[i] == key && entry->Matches(text, fontID, anchor, alignment, wordWrapWidth, tabSize, lineSpacing,
+                                             richText, pixelCorrect, color, fontSize, fontStyle))
         {
             entry->m_LastUsedFrame = GetFontFrameCount();
             return *entry;
@@ -153,6 +175,7 @@ TextMeshGenerator& TextMeshGenerator::Get(const UTF16String& text, Font* font, i
     entry->m_LastUsedFrame = GetFontFrameCount();
     entry->Build();
     Cache().push_back(entry);
+    CacheKeys().push_back(key);
     return *entry;
 }
 
@@ -370,6 +393,7 @@ void TextMeshGenerator::GarbageCollect()
             else
                 delete cache[i];
             cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
+            CacheKeys().erase(CacheKeys().begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
 }
@@ -380,6 +404,7 @@ void TextMeshGenerator::FlushAll()
     for (TextMeshGenerator* entry : cache)
         delete entry;
     cache.clear();
+    CacheKeys().clear();
     for (TextMeshGenerator* entry : Recycled())
         delete entry;
     Recycled().clear();

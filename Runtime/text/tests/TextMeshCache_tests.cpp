@@ -1,6 +1,7 @@
 // The text mesh cache's entries dropped unused are taken again for the next
 // texts: a label whose text changes every frame must get the same geometry
 // as from a fresh entry, and once the cache is warm take nothing from the heap.
+// A lookup answers with the first entry of its text, whatever was dropped.
 
 #include "Runtime/text/font/FontFrame.h"
 #include "Runtime/text/mesh/TextMeshGenerator.h"
@@ -109,6 +110,42 @@ TEST(TextMeshCache, ALabelChangingEveryFrameTakesNothingFromTheHeapOnceWarm)
     const long calls = heapcalls::CallsDuring([&] { showFrames(20, 10); });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(TextMeshGenerator::GetCacheSize(), kTextMeshUnusedFrames + 1);
+    TextMeshGenerator::FlushAll();
+    DestroyFont(font);
+}
+
+TEST(TextMeshCache, ALookupTakesTheFirstEntryOfItsTextBeforeAndAfterACollectionDropsSome)
+{
+    Font* font = MakeDynamicFont(kFontFile, 16);
+    TextMeshGenerator::FlushAll();
+    const auto get = [&](int label, int anchor) -> TextMeshGenerator& {
+        return TextMeshGenerator::Get(UTF16String("Label " + std::to_string(label)), font, anchor, 0, 0.0f, 4.0f, 1.0f,
+                                      true, false, ColorRGBA32(255, 255, 255, 255), 0, 0);
+    };
+    int frame = 3000;
+    SetFontFrameCountWithoutTimeManager(frame);
+    TextMeshGenerator* anchored = &get(3, 4);
+    std::vector<TextMeshGenerator*> entries;
+    for (int label = 0; label < 10; ++label)
+        entries.push_back(&get(label, 0));
+    EXPECT_NE(entries[3], anchored);
+    EXPECT_EQ(&get(3, kTextAnchorAny), anchored);
+    EXPECT_EQ(anchored->GetAnchor(), 4);
+    EXPECT_EQ(&get(3, 0), entries[3]);
+
+    // The even labels are used again; the rest, the anchored one among them, are dropped.
+    SetFontFrameCountWithoutTimeManager(frame + 3);
+    for (int label = 0; label < 10; label += 2)
+        get(label, 0);
+    SetFontFrameCountWithoutTimeManager(frame + kTextMeshUnusedFrames + 1);
+    TextMeshGenerator::GarbageCollect();
+    ASSERT_EQ(TextMeshGenerator::GetCacheSize(), 5);
+    for (int label = 0; label < 10; label += 2)
+        EXPECT_EQ(&get(label, kTextAnchorAny), entries[static_cast<size_t>(label)]) << label;
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 5);
+    // The dropped text is laid out again, on an entry of anchor 0.
+    EXPECT_EQ(get(3, kTextAnchorAny).GetAnchor(), 0);
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 6);
     TextMeshGenerator::FlushAll();
     DestroyFont(font);
 }
