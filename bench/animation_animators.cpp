@@ -7,8 +7,9 @@
 // a parameter set by name against by hash; and one recorder frame against
 // a copy of the frame's bytes; 100 humanoids (24 mapped bones, the body
 // root and every mapped bone's muscles on curves) updated through the passes against a loop
-// sampling the same curves, turning the muscles into the bones' rotations
-// and writing them; the skin-matrices job over a 60-bone skeleton pose
+// sampling the same curves, turning the muscles into the bones' rotations,
+// sharing the limbs' twist along them and writing them (with a check that
+// both sides give the same rotations); the skin-matrices job over a 60-bone skeleton pose
 // against a bare TRS-and-multiply loop; a 2D freeform directional blend
 // tree of 8 clips (20 bones: 60 streamed position and 60 dense scale curves
 // each) for 100 characters against a loop computing the same weights,
@@ -28,6 +29,7 @@
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
 #include "Runtime/animation/sarvel/human/HumanTraits.h"
+#include "Runtime/animation/sarvel/human/HumanTwist.h"
 #include "Runtime/animation/sarvel/names/NameID.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/tests/AnimatorTestRig.h"
@@ -156,6 +158,15 @@ struct CrowdBase
     }
 
     void Update() { AnimatorManager::UpdateAnimators(animators.data(), animators.size(), kStep, true, true, kStep); }
+    /// Frames of the agreement checks: 22 falls on a sample of 30-a-second
+    /// dense curves, which the runtime interpolates linearly between
+    /// samples where the bare loops evaluate the cubic.
+    static constexpr int kAgreementFrames = 22;
+    void RunAgreementFrames()
+    {
+        for (int frame = 0; frame < kAgreementFrames; ++frame)
+            Update();
+    }
 };
 
 struct Crowd : CrowdBase
@@ -416,6 +427,7 @@ struct HumanCrowd : CrowdBase
     const sarvel::Human* human = nullptr;
     sarvel::memory::ChainedAllocator arena{1 << 16};
     sarvel::SkeletonPose* local = nullptr;
+    sarvel::SkeletonPose* work = nullptr;
     std::vector<int32_t> nodes;
 
     explicit HumanCrowd(int count)
@@ -423,6 +435,7 @@ struct HumanCrowd : CrowdBase
         HumanAssets& assets = Humans();
         human = assets.avatar->GetAsset()->m_Human.Get();
         local = sarvel::CreateSkeletonPose(human->m_Skeleton.Get(), arena);
+        work = sarvel::CreateSkeletonPose(human->m_Skeleton.Get(), arena);
         for (int c = 0; c < count; ++c)
         {
             GameObject& root = MakeHumanoid("Hero", assets.nodes);
@@ -440,7 +453,8 @@ struct HumanCrowd : CrowdBase
             nodes.push_back(human->m_HumanBoneIndex[bone]);
     }
     /// The same curves sampled, each bone's muscles turned into its local
-    /// rotation, and the rotations written.
+    /// rotation, the limbs' twist shared along them as the runtime's human
+    /// pose does, and the rotations written.
     void BareUpdate(float time)
     {
         const float t = time - static_cast<float>(static_cast<int>(time));
@@ -464,6 +478,10 @@ struct HumanCrowd : CrowdBase
                     uvw[axis] = muscle >= 0 ? dof[muscle] : 0.0f;
                 }
                 sarvel::SkeletonNodeFromAxes(skeleton, local, sarvel::float4(uvw[0], uvw[1], uvw[2], 0.0f), nodes[b]);
+            }
+            sarvel::HumanTwistPass(human, local, work);
+            for (size_t b = 0; b < nodes.size(); ++b)
+            {
                 if (characterBones[b] != nullptr)
                     characterBones[b]->SetLocalRotation(ToQuaternion(local->m_X[nodes[b]].q));
             }
@@ -775,12 +793,7 @@ void ReportBlendTreeAgreement()
     if (Trees().data == nullptr)
         return;
     TreeCrowd crowd(5);
-    // Frame 22 falls on a sample of the dense scale curves, which the runtime
-    // interpolates linearly between their 30 samples a second: between two
-    // samples the bare loop's cubic would differ by that interpolation.
-    constexpr int kFrames = 22;
-    for (int frame = 0; frame < kFrames; ++frame)
-        crowd.Update();
+    crowd.RunAgreementFrames();
     std::vector<Vector3f> written;
     for (Transform* bone : crowd.bones)
     {
@@ -788,7 +801,7 @@ void ReportBlendTreeAgreement()
         written.push_back(bone->GetLocalScale());
     }
     BareFreeformDirectional tree(*Trees().data);
-    crowd.BareUpdate(kFrames * kStep, tree);
+    crowd.BareUpdate(CrowdBase::kAgreementFrames * kStep, tree);
     float worst = 0.0f;
     for (size_t i = 0; i < crowd.bones.size(); ++i)
     {
@@ -798,6 +811,33 @@ void ReportBlendTreeAgreement()
             worst = std::max(worst, std::max(std::fabs(d.x), std::max(std::fabs(d.y), std::fabs(d.z))));
     }
     std::printf("ratio blend_tree_animator_vs_direct_largest_bone_difference: %.2g (reported; the same values)\n",
+                static_cast<double>(worst));
+}
+
+/// That the two sides of the humanoid row give the same bones: the local
+/// rotations the animators wrote after some frames against the bare loop's
+/// at the same time (a quaternion and its negation are the same rotation).
+void ReportHumanoidAgreement()
+{
+    if (!Humans().error.empty())
+        return;
+    HumanCrowd crowd(3);
+    crowd.RunAgreementFrames();
+    std::vector<Quaternionf> written;
+    for (Transform* bone : crowd.bones)
+        written.push_back(bone != nullptr ? bone->GetLocalRotation() : Quaternionf::identity);
+    crowd.BareUpdate(CrowdBase::kAgreementFrames * kStep);
+    float worst = 0.0f;
+    for (size_t i = 0; i < written.size(); ++i)
+    {
+        if (crowd.bones[i] == nullptr)
+            continue;
+        const Quaternionf a = written[i], b = crowd.bones[i]->GetLocalRotation();
+        const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+        worst = std::max(worst, 1.0f - std::fabs(dot));
+    }
+    std::printf("ratio animator_humanoid_vs_bare_loop_largest_rotation_difference: %.2g (reported; 1 - |dot| of the "
+                "bones' rotations, the same values)\n",
                 static_cast<double>(worst));
 }
 
@@ -920,6 +960,7 @@ int main(int argc, char** argv)
         PrintRatio(row.name, runtime, baseline, reporter.Unit(row.runtime), row.goal);
     }
     ReportBlendTreeAgreement();
+    ReportHumanoidAgreement();
     ReportUpdateHeapCalls();
     ReportLoadBlocks();
     CleanupAnimationTestClasses();
