@@ -1,4 +1,5 @@
 #include "Runtime/text/mesh/TextMeshGenerator.h"
+#include "Runtime/text/mesh/TextMeshKeyIndex.h"
 
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/geometry/MinMaxAABB.h"
@@ -31,15 +32,14 @@ std::vector<TextMeshGenerator*>& Cache()
     return *cache;
 }
 
-// Each cached entry's key, in the cache's order: a hash of what a lookup
-// matches apart from the anchor and alignment (which a lookup of any anchor
-// leaves open). A lookup reads this array and compares whole entries only
-// where the key is its own; the first match in the cache's order wins, as
-// before. Never destroyed, as the cache.
-std::vector<uint64_t>& CacheKeys()
+// Each cached entry's key (a hash of what a lookup matches apart from the
+// anchor and alignment, which a lookup of any anchor leaves open), indexed:
+// a lookup compares whole entries only where the key is its own. Never
+// destroyed, as the cache.
+TextMeshKeyIndex& KeyIndex()
 {
-    static std::vector<uint64_t>* keys = new std::vector<uint64_t>();
-    return *keys;
+    static TextMeshKeyIndex* index = new TextMeshKeyIndex();
+    return *index;
 }
 
 uint64_t KeyOf(const UTF16String& text, int fontID, int fontSize, int fontStyle, ColorRGBA32 color)
@@ -137,12 +137,12 @@ TextMeshGenerator& TextMeshGenerator::Get(const UTF16String& text, Font* font, i
         fontSize = fontStyle = 0;
     const int fontID = font != nullptr ? font->GetInstanceID() : 0;
     const uint64_t key = KeyOf(text, fontID, fontSize, fontStyle, color);
-    const std::vector<uint64_t>& keys = CacheKeys();
-    for (size_t i = 0; i < keys.size(); ++i)
+    const TextMeshKeyIndex& index = KeyIndex();
+    for (int i = index.First(key); i != TextMeshKeyIndex::kNone; i = index.Next(i))
     {
-        TextMeshGenerator* entry = Cache()[i];
-        if (keys[i] == key && entry->Matches(text, fontID, anchor, alignment, wordWrapWidth, tabSize, lineSpacing,
-                                             richText, pixelCorrect, color, fontSize, fontStyle))
+        TextMeshGenerator* entry = Cache()[static_cast<size_t>(i)];
+        if (entry->Matches(text, fontID, anchor, alignment, wordWrapWidth, tabSize, lineSpacing, richText, pixelCorrect,
+                           color, fontSize, fontStyle))
         {
             entry->m_LastUsedFrame = GetFontFrameCount();
             return *entry;
@@ -175,7 +175,7 @@ TextMeshGenerator& TextMeshGenerator::Get(const UTF16String& text, Font* font, i
     entry->m_LastUsedFrame = GetFontFrameCount();
     entry->Build();
     Cache().push_back(entry);
-    CacheKeys().push_back(key);
+    KeyIndex().Append(key);
     return *entry;
 }
 
@@ -380,6 +380,7 @@ void TextMeshGenerator::GarbageCollect()
     if (cache.empty())
         return;
     const int frame = GetFontFrameCount();
+    bool erased = false;
     for (size_t i = cache.size(); i-- > 0;)
     {
         if (frame - cache[i]->m_LastUsedFrame > kTextMeshUnusedFrames)
@@ -393,9 +394,12 @@ void TextMeshGenerator::GarbageCollect()
             else
                 delete cache[i];
             cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
-            CacheKeys().erase(CacheKeys().begin() + static_cast<std::ptrdiff_t>(i));
+            KeyIndex().Erase(i);
+            erased = true;
         }
     }
+    if (erased)
+        KeyIndex().Reindex();
 }
 
 void TextMeshGenerator::FlushAll()
@@ -404,7 +408,7 @@ void TextMeshGenerator::FlushAll()
     for (TextMeshGenerator* entry : cache)
         delete entry;
     cache.clear();
-    CacheKeys().clear();
+    KeyIndex().Clear();
     for (TextMeshGenerator* entry : Recycled())
         delete entry;
     Recycled().clear();

@@ -149,3 +149,19 @@ TEST(TextMeshCache, ALookupTakesTheFirstEntryOfItsTextBeforeAndAfterACollectionD
     TextMeshGenerator::FlushAll();
     DestroyFont(font);
 }
+
+TEST(TextMeshCache, EveryOneOfManyLabelsIsFoundAgainAsTheCacheGrows)
+{
+    Font* font = MakeDynamicFont(kFontFile, 16);
+    TextMeshGenerator::FlushAll();
+    SetFontFrameCountWithoutTimeManager(4000);
+    std::vector<TextMeshGenerator*> entries;
+    for (int label = 0; label < 300; ++label)
+        entries.push_back(&LabelOf(UTF16String("Row " + std::to_string(label)), font));
+    for (int label = 0; label < 300; ++label)
+        EXPECT_EQ(&LabelOf(UTF16String("Row " + std::to_string(label)), font), entries[static_cast<size_t>(label)])
+            << label;
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 300);
+    TextMeshGenerator::FlushAll();
+    DestroyFont(font);
+}
