@@ -238,23 +238,34 @@ public static class Pix2dTextGeomGen
             float left = x + A.x * s.x, right = x + B.x * s.x;
             float top = dy + y + A.y * s.y, bottom = dy + y + B.y * s.y;
             int v = offset + 4 * slot;
-            positions[v] = new Vector3(left, top, 0f);
-            positions[v + 1] = new Vector3(right, top, 0f);
-            positions[v + 2] = new Vector3(left, bottom, 0f);
-            positions[v + 3] = new Vector3(right, bottom, 0f);
+            // Written field by field: the runtime builds a whole new struct
+            // on the stack and copies it in for each constructed value.
+            SetCorner(positions, v, left, top);
+            SetCorner(positions, v + 1, right, top);
+            SetCorner(positions, v + 2, left, bottom);
+            SetCorner(positions, v + 3, right, bottom);
+            float ua = ch.uvA.x, va = ch.uvA.y, ub = ch.uvB.x, vb = ch.uvB.y;
             if (ch.uvRotated)
             {
-                uvs[v] = new Vector2(ch.uvB.x, ch.uvB.y);
-                uvs[v + 1] = new Vector2(ch.uvB.x, ch.uvA.y);
-                uvs[v + 2] = new Vector2(ch.uvA.x, ch.uvB.y);
-                uvs[v + 3] = new Vector2(ch.uvA.x, ch.uvA.y);
+                uvs[v].x = ub;
+                uvs[v].y = vb;
+                uvs[v + 1].x = ub;
+                uvs[v + 1].y = va;
+                uvs[v + 2].x = ua;
+                uvs[v + 2].y = vb;
+                uvs[v + 3].x = ua;
+                uvs[v + 3].y = va;
             }
             else
             {
-                uvs[v] = new Vector2(ch.uvA.x, ch.uvA.y);
-                uvs[v + 1] = new Vector2(ch.uvB.x, ch.uvA.y);
-                uvs[v + 2] = new Vector2(ch.uvA.x, ch.uvB.y);
-                uvs[v + 3] = new Vector2(ch.uvB.x, ch.uvB.y);
+                uvs[v].x = ua;
+                uvs[v].y = va;
+                uvs[v + 1].x = ub;
+                uvs[v + 1].y = va;
+                uvs[v + 2].x = ua;
+                uvs[v + 2].y = vb;
+                uvs[v + 3].x = ub;
+                uvs[v + 3].y = vb;
             }
             if (gradient)
                 for (int j = 0; j < 4; ++j)
@@ -295,6 +306,13 @@ public static class Pix2dTextGeomGen
             }
         }
         return slot;
+    }
+
+    static void SetCorner(Vector3[] positions, int v, float x, float y)
+    {
+        positions[v].x = x;
+        positions[v].y = y;
+        positions[v].z = 0f;
     }
 
     public static void BuildIndices(int[] indices, int indexOffset, int vertexStart, GeomInput input, int drawn)
