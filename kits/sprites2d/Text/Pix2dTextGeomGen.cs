@@ -238,12 +238,21 @@ public static class Pix2dTextGeomGen
             float left = x + A.x * s.x, right = x + B.x * s.x;
             float top = dy + y + A.y * s.y, bottom = dy + y + B.y * s.y;
             int v = offset + 4 * slot;
-            // Written field by field: the runtime builds a whole new struct
-            // on the stack and copies it in for each constructed value.
-            SetCorner(positions, v, left, top);
-            SetCorner(positions, v + 1, right, top);
-            SetCorner(positions, v + 2, left, bottom);
-            SetCorner(positions, v + 3, right, bottom);
+            // Written field by field, in the loop: the runtime builds a whole
+            // new struct on the stack and copies it in for each constructed
+            // value, and calls a helper rather than inline it.
+            positions[v].x = left;
+            positions[v].y = top;
+            positions[v].z = 0f;
+            positions[v + 1].x = right;
+            positions[v + 1].y = top;
+            positions[v + 1].z = 0f;
+            positions[v + 2].x = left;
+            positions[v + 2].y = bottom;
+            positions[v + 2].z = 0f;
+            positions[v + 3].x = right;
+            positions[v + 3].y = bottom;
+            positions[v + 3].z = 0f;
             float ua = ch.uvA.x, va = ch.uvA.y, ub = ch.uvB.x, vb = ch.uvB.y;
             if (ch.uvRotated)
             {
@@ -306,13 +315,6 @@ public static class Pix2dTextGeomGen
             }
         }
         return slot;
-    }
-
-    static void SetCorner(Vector3[] positions, int v, float x, float y)
-    {
-        positions[v].x = x;
-        positions[v].y = y;
-        positions[v].z = 0f;
     }
 
     public static void BuildIndices(int[] indices, int indexOffset, int vertexStart, GeomInput input, int drawn)

@@ -428,7 +428,7 @@ public class Pix2dTextMesh : MonoBehaviour, Pix2dCollectionUser
     void Tint()
     {
         Color32 top = data.color;
-        Color32 bottom = data.gradientEnabled ? data.bottomColor : data.color;
+        Color32 bottom = data.gradientEnabled ? (Color32)data.bottomColor : top;
         bool premultiplied = fontInstance.premultipliedAlpha;
         // An untinted white vertex (the usual case) takes the tint as it is.
         Color32 topWhite = TintedWhite(top, premultiplied), bottomWhite = TintedWhite(bottom, premultiplied);
