@@ -816,6 +816,11 @@ public:
     NxShape* WheelRaycast(const KitShapeCore& wheel, const NxRay& ray, NxReal reach, NxRaycastHit& hit) const;
     void BoundsCandidates(const NxBounds3& bounds, NxShapesType shapeType, NxU32 groups,
                           std::vector<NxShape*>& shapes) const;
+    /// linearCapsuleSweep leaving one actor's shapes out before their tests
+    /// (none when null): a controller's sweeps start inside its own capsule.
+    NxU32 SweepCapsuleApartFrom(const NxActor* ignored, const NxCapsule& worldCapsule, const NxVec3& motion,
+                                NxU32 flags, void* userData, NxU32 capacity, NxSweepQueryHit* hits,
+                                NxUserEntityReport<NxSweepQueryHit>* report, NxU32 groups) const;
 
 private:
     bool QueryShape(const KitShapeCore& core, NxShapesType shapeType, NxU32 groups) const;
