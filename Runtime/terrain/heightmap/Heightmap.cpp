@@ -16,15 +16,44 @@ namespace
 {
 constexpr float kInverseMaxHeight = 1.0f / float(kMaxHeightValue);
 
+/// The lowest and highest of a patch row's samples, step apart.
+template <int kStep>
+void RowRange(const SInt16* row, int& lowest, int& highest)
+{
+    SInt16 low = row[0], high = row[0];
+    for (int b = 1; b < kPatchSamples; ++b)
+    {
+        low = std::min(low, row[b * kStep]);
+        high = std::max(high, row[b * kStep]);
+    }
+    lowest = std::min(lowest, int(low));
+    highest = std::max(highest, int(high));
+}
+
+void StridedRowRange(const SInt16* row, int step, int& lowest, int& highest)
+{
+    for (int b = 0; b < kPatchSamples; ++b)
+    {
+        lowest = std::min(lowest, int(row[b * step]));
+        highest = std::max(highest, int(row[b * step]));
+    }
+}
+
 int SampleValueOf(float normalized)
 {
-    float t = normalized * float(kMaxHeightValue) + 0.5f;
-    // NaN and everything below 0 store 0; truncation toward zero otherwise.
-    if (!(t >= 0.0f))
-        return 0;
-    if (t >= float(kMaxHeightValue))
-        return kMaxHeightValue;
-    return static_cast<int>(t);
+    const float t = normalized * float(kMaxHeightValue) + 0.5f;
+    // NaN and everything below 0 store 0, everything from the top up the top;
+    // truncation toward zero otherwise. Selects, not branches: a rectangle's
+    // conversion runs in vector lanes.
+    return static_cast<int>(t >= 0.0f ? std::min(t, float(kMaxHeightValue)) : 0.0f);
+}
+
+/// kCount samples from normalized heights: a count fixed at compile time runs in vector lanes.
+template <int kCount>
+void ConvertSamples(const float* in, SInt16* out)
+{
+    for (int i = 0; i < kCount; ++i)
+        out[i] = static_cast<SInt16>(SampleValueOf(in[i]));
 }
 
 /// A sample position held within one sample past either edge of samples
@@ -279,17 +308,30 @@ void Heightmap::UpdatePatchMinMax(int x, int z, int level)
     const int step = 1 << level;
     int lowest = std::numeric_limits<int>::max();
     int highest = std::numeric_limits<int>::min();
-    const bool inside = PatchInside(x, z, level);
-    for (int a = 0; a < kPatchSamples; ++a)
+    if (PatchInside(x, z, level))
     {
-        const SInt16* row = inside ? m_Heights.data() + size_t((kPatchSteps * x + a) * step) * size_t(m_Height) +
-                                         size_t(kPatchSteps * z * step)
-                                   : nullptr;
-        for (int b = 0; b < kPatchSamples; ++b)
+        for (int a = 0; a < kPatchSamples; ++a)
         {
-            const int value = row != nullptr ? row[b * step] : RawHeight((kPatchSteps * x + a) * step, (kPatchSteps * z + b) * step);
-            lowest = std::min(lowest, value);
-            highest = std::max(highest, value);
+            const SInt16* row =
+                m_Heights.data() + size_t((kPatchSteps * x + a) * step) * size_t(m_Height) + size_t(kPatchSteps * z * step);
+            // The finest level's rows are contiguous: 17 neighbouring samples,
+            // which the compiler takes in vector lanes.
+            if (step == 1)
+                RowRange<1>(row, lowest, highest);
+            else
+                StridedRowRange(row, step, lowest, highest);
+        }
+    }
+    else
+    {
+        for (int a = 0; a < kPatchSamples; ++a)
+        {
+            for (int b = 0; b < kPatchSamples; ++b)
+            {
+                const int value = RawHeight((kPatchSteps * x + a) * step, (kPatchSteps * z + b) * step);
+                lowest = std::min(lowest, value);
+                highest = std::max(highest, value);
+            }
         }
     }
     // The world height divided by scale.y, as the samples' world heights give it.
@@ -373,10 +415,34 @@ void Heightmap::SetHeights(int x0, int z0, int countX, int countZ, const float* 
     }
     const int rows = endX - firstX;
     const int columns = endZ - firstZ;
-    for (int x = firstX; x < endX; ++x)
-        for (int z = firstZ; z < endZ; ++z)
-            m_Heights[size_t(x) * size_t(m_Height) + size_t(z)] =
-                static_cast<SInt16>(SampleValueOf(in[size_t(z - z0) * size_t(countX) + size_t(x - x0)]));
+    // The grid is x major and the input z major: a tile's input rows are
+    // converted where they lie (whole rows in vector lanes), then turned into
+    // the grid's order from a small buffer that stays in the cache.
+    constexpr int kTile = 32;
+    SInt16 tile[kTile][kTile];
+    for (int tileX = firstX; tileX < endX; tileX += kTile)
+    {
+        const int width = std::min(kTile, endX - tileX);
+        for (int tileZ = firstZ; tileZ < endZ; tileZ += kTile)
+        {
+            const int depth = std::min(kTile, endZ - tileZ);
+            for (int j = 0; j < depth; ++j)
+            {
+                const float* source = in + size_t(tileZ + j - z0) * size_t(countX) + size_t(tileX - x0);
+                if (width == kTile)
+                    ConvertSamples<kTile>(source, tile[j]);
+                else
+                    for (int i = 0; i < width; ++i)
+                        tile[j][i] = static_cast<SInt16>(SampleValueOf(source[i]));
+            }
+            for (int i = 0; i < width; ++i)
+            {
+                SInt16* column = m_Heights.data() + size_t(tileX + i) * size_t(m_Height) + size_t(tileZ);
+                for (int j = 0; j < depth; ++j)
+                    column[j] = tile[j][i];
+            }
+        }
+    }
     // A stale field takes every sample when a collider next asks for it.
     if (m_HeightField != nullptr && !m_HeightFieldStale)
     {
