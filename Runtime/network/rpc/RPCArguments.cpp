@@ -137,11 +137,6 @@ void WriteArgument(const RPCArgumentType& type, MonoObject* argument, DeltaBitSt
 
 } // namespace
 
-RPCArgumentType ClassifyRPCParameter(MonoType* type)
-{
-    return ClassifyRPCParameter(ReadScriptingParameter(type));
-}
-
 RPCArgumentType ClassifyRPCParameter(const ScriptingParameter& parameter)
 {
     RPCArgumentType result;
@@ -252,19 +247,21 @@ bool PackRPCArguments(const ScriptingMethod& method, const char* name, Transport
     return true;
 }
 
-bool UnpackRPCArguments(MonoMethod* method, TransportKit::BitStream& stream, const NetworkMessageInfo& info,
+bool UnpackRPCArguments(const ScriptingMethod& method, TransportKit::BitStream& stream, const NetworkMessageInfo& info,
                         RPCArgumentSlot* slots, void** argumentList)
 {
-    MonoMethodSignature* signature = mono_method_signature(method);
-    if (mono_signature_get_param_count(signature) > uint32_t(kMaximumRPCParameters))
+    const int declared = method.parameterCount;
+    if (declared > kMaximumRPCParameters)
+        return false;
+    // The record's parameters, read once, as a sent call checks against them.
+    const ScriptingParameter* parameters = GetScriptingMethodParameters(method);
+    if (declared > 0 && parameters == nullptr)
         return false;
     DeltaBitStream reader(stream, true);
     bool matched = true;
-    void* iterator = nullptr;
-    int index = 0;
-    for (MonoType* parameter; (parameter = mono_signature_get_params(signature, &iterator)) != nullptr; ++index)
+    for (int index = 0; index < declared; ++index)
     {
-        const RPCArgumentType type = ClassifyRPCParameter(parameter);
+        const RPCArgumentType type = ClassifyRPCParameter(parameters[index]);
         void* slot = slots[index].bytes;
         std::memset(slot, 0, sizeof(RPCArgumentSlot));
         argumentList[index] = slot;
