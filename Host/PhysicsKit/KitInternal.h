@@ -677,6 +677,9 @@ private:
     std::unordered_map<Key, size_t, KeyHash> m_TriggerIndex;
     std::vector<PendingContact> m_PendingContacts;
     std::vector<PendingTrigger> m_PendingTriggers;
+    /// Streams delivered, kept with their lists' room for the next step's
+    /// reports: a pair reporting every step takes no heap call.
+    std::vector<std::unique_ptr<KitContactStream>> m_SpareStreams;
 };
 
 /// The scene's world: the reports' trigger tests and the velocities the
