@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -54,6 +55,36 @@ void ConvertSamples(const float* in, SInt16* out)
 {
     for (int i = 0; i < kCount; ++i)
         out[i] = static_cast<SInt16>(SampleValueOf(in[i]));
+}
+
+/// kCount normalized heights from samples: a count fixed at compile time runs in vector lanes.
+template <int kCount>
+void ReadSamples(const SInt16* in, float* out)
+{
+    for (int i = 0; i < kCount; ++i)
+        out[i] = float(in[i]) * kInverseMaxHeight;
+}
+
+constexpr int kReadTile = 32;
+
+/// A tile of kReadTile x kReadTile read heights, tile[i][k], written as
+/// out[k * stride + i], four by four through the lanes.
+void WriteTransposed(const float (&tile)[kReadTile][kReadTile], float* out, size_t stride)
+{
+    for (int k = 0; k < kReadTile; k += 4)
+    {
+        for (int i = 0; i < kReadTile; i += 4)
+        {
+            __m128 r0 = _mm_loadu_ps(&tile[i][k]), r1 = _mm_loadu_ps(&tile[i + 1][k]);
+            __m128 r2 = _mm_loadu_ps(&tile[i + 2][k]), r3 = _mm_loadu_ps(&tile[i + 3][k]);
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            float* line = out + size_t(k) * stride + size_t(i);
+            _mm_storeu_ps(line, r0);
+            _mm_storeu_ps(line + stride, r1);
+            _mm_storeu_ps(line + 2 * stride, r2);
+            _mm_storeu_ps(line + 3 * stride, r3);
+        }
+    }
 }
 
 /// A sample position held within one sample past either edge of samples
@@ -158,6 +189,44 @@ void Heightmap::GetHeights(int x0, int z0, int countX, int countZ, float* out) c
 {
     if (m_Heights.empty())
         return;
+    if (x0 >= 0 && z0 >= 0 && countX >= 0 && countZ >= 0 && static_cast<long long>(x0) + countX <= m_Width &&
+        static_cast<long long>(z0) + countZ <= m_Height)
+    {
+        // The grid is x major and the output z major: a tile's grid rows are
+        // converted where they lie (whole rows in vector lanes), then written
+        // out in the output's order from a small buffer that stays in the cache.
+        float tile[kReadTile][kReadTile];
+        constexpr int kTile = kReadTile;
+        for (int tileI = 0; tileI < countX; tileI += kTile)
+        {
+            const int width = std::min(kTile, countX - tileI);
+            for (int tileK = 0; tileK < countZ; tileK += kTile)
+            {
+                const int depth = std::min(kTile, countZ - tileK);
+                for (int i = 0; i < width; ++i)
+                {
+                    const SInt16* row = m_Heights.data() + size_t(x0 + tileI + i) * size_t(m_Height) + size_t(z0 + tileK);
+                    if (depth == kTile)
+                        ReadSamples<kTile>(row, tile[i]);
+                    else
+                        for (int k = 0; k < depth; ++k)
+                            tile[i][k] = float(row[k]) * kInverseMaxHeight;
+                }
+                if (width == kTile && depth == kTile)
+                    WriteTransposed(tile, out + size_t(tileK) * size_t(countX) + size_t(tileI), size_t(countX));
+                else
+                    for (int k = 0; k < depth; ++k)
+                    {
+                        float* line = out + size_t(tileK + k) * size_t(countX) + size_t(tileI);
+                        for (int i = 0; i < width; ++i)
+                            line[i] = tile[i][k];
+                    }
+            }
+        }
+        return;
+    }
+    // A rectangle off the grid reads on along the samples' order, the last
+    // sample past either end.
     const long long last = static_cast<long long>(m_Heights.size()) - 1;
     for (int i = 0; i < countX; ++i)
     {

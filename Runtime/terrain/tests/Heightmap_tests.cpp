@@ -156,11 +156,11 @@ TEST(Heightmap, RectanglesPastTheGridWriteOnlyTheirCellsOnIt)
     }
 }
 
-// A rectangle wider than the conversion's tiles, with special values spread
-// through it: every sample against the storing rule worked out here, and
-// every patch's height range against the lowest and highest of its own
-// samples read back one by one.
-TEST(Heightmap, AWideRectangleStoresEverySampleAndEveryPatchRangeAsEachSampleAlone)
+// Rectangles wider than the conversions' tiles, with special values spread
+// through the written one: every sample against the storing rule worked out
+// here, every patch's height range against the lowest and highest of its own
+// samples, and a read rectangle against the samples one by one.
+TEST(Heightmap, WideRectanglesWriteAndReadEverySampleAndPatchRangeAsEachSampleAlone)
 {
     TerrainDataHolder data;
     Heightmap& heightmap = data->GetHeightmap();
@@ -187,6 +187,14 @@ TEST(Heightmap, AWideRectangleStoresEverySampleAndEveryPatchRangeAsEachSampleAlo
             ASSERT_EQ(Sample(heightmap, x, z), expected) << "sample (" << x << ", " << z << ")";
         }
     }
+    const int readX = 7, readZ = 20, readCountX = 100, readCountZ = 70;
+    std::vector<float> out(size_t(readCountX) * size_t(readCountZ), -1.0f);
+    heightmap.GetHeights(readX, readZ, readCountX, readCountZ, out.data());
+    for (int k = 0; k < readCountZ; ++k)
+        for (int i = 0; i < readCountX; ++i)
+            ASSERT_FLOAT_EQ(out[size_t(k) * size_t(readCountX) + size_t(i)],
+                            float(Sample(heightmap, readX + i, readZ + k)) / 32766.0f)
+                << "read (" << i << ", " << k << ")";
     const std::vector<float> ranges(heightmap.GetPatchHeightRanges().begin(), heightmap.GetPatchHeightRanges().end());
     for (int level = 0; level <= heightmap.GetLevels(); ++level)
     {
