@@ -175,15 +175,9 @@ int PatchQuadTree::GetEdgeMask(const PatchNode& node) const
     return 15 & ~const_cast<PatchQuadTree*>(this)->HiddenNeighbors(node);
 }
 
-int PatchQuadTree::HiddenNeighbors(const PatchNode& node)
+int PatchQuadTree::HiddenNeighborsOnBorder(const PatchNode& node, int side)
 {
-    const int side = PatchesPerSide(m_Levels, node.level);
-    // A neighbour inside this tree is a fixed stride away in the packed states;
-    // only a side on the tree's border looks across it.
     const PatchState* p = &m_States[size_t(&node - m_Nodes.data())];
-    if (node.x > 0 && node.z > 0 && node.x < side - 1 && node.z < side - 1)
-        return int(p[-1] == PatchState::Hidden) << kPatchLeft | int(p[1] == PatchState::Hidden) << kPatchRight |
-               int(p[side] == PatchState::Hidden) << kPatchTop | int(p[-side] == PatchState::Hidden) << kPatchBottom;
     const bool inside[4] = {node.x > 0, node.x < side - 1, node.z < side - 1, node.z > 0};
     const int stride[4] = {-1, 1, side, -side};
     int mask = 0;

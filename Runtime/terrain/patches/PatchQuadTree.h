@@ -143,7 +143,21 @@ private:
         m_States[size_t(&node - m_Nodes.data())] = state;
     }
     /// Bit i set when the neighbour in direction i, here or across a border, is Hidden.
-    int HiddenNeighbors(const PatchNode& node);
+    int HiddenNeighbors(const PatchNode& node)
+    {
+        // A neighbour inside this tree is a fixed stride away in the packed
+        // states: four loads, no branches, no call.
+        const int side = PatchesPerSide(m_Levels, node.level);
+        if (node.x > 0 && node.z > 0 && node.x < side - 1 && node.z < side - 1)
+        {
+            const PatchState* p = &m_States[size_t(&node - m_Nodes.data())];
+            return int(p[-1] == PatchState::Hidden) << kPatchLeft | int(p[1] == PatchState::Hidden) << kPatchRight |
+                   int(p[side] == PatchState::Hidden) << kPatchTop | int(p[-side] == PatchState::Hidden) << kPatchBottom;
+        }
+        return HiddenNeighborsOnBorder(node, side);
+    }
+    /// The same for a node on the tree's border: only its border sides look across it.
+    int HiddenNeighborsOnBorder(const PatchNode& node, int side);
     void Mark(PatchNode& node);
     /// Drawn, with its near bit and every descendant Hidden.
     void MakeDrawn(PatchNode& node) { MakeDrawn(node, SqrDistancePointAABB(m_CameraPosition, node.lodBounds)); }
