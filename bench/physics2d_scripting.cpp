@@ -79,15 +79,24 @@ namespace VeltoBench
             return sum;
         }
 
-        public static long NonAlloc(int count)
+        static RaycastHit2D[] hits = new RaycastHit2D[4];
+
+        public static int NonAlloc(int count)
         {
-            RaycastHit2D[] hits = new RaycastHit2D[4];
             Vector2 origin = new Vector2(-10f, 0f);
-            Physics2D.RaycastNonAlloc(origin, Vector2.right, hits);
-            long before = System.GC.GetTotalMemory(false);
             int total = 0;
             for (int i = 0; i < count; ++i)
                 total += Physics2D.RaycastNonAlloc(origin, Vector2.right, hits);
+            return total;
+        }
+
+        // Apart from the timed loop: reading the heap's size walks every
+        // block of the collector's heap, dearer than the casts themselves.
+        public static long NonAllocBytes(int count)
+        {
+            NonAlloc(1);
+            long before = System.GC.GetTotalMemory(false);
+            int total = NonAlloc(count);
             return System.GC.GetTotalMemory(false) - before + (total == 0 ? 1 : 0);
         }
 
@@ -153,14 +162,21 @@ void BM_RaycastNonAlloc(benchmark::State& state)
     MonoMethod* method = mono_class_get_method_from_name(g_Reads, "NonAlloc", 1);
     int count = 100;
     void* arguments[] = {&count};
-    long long bytes = 0;
     for (auto _ : state)
     {
         MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-        bytes = *static_cast<long long*>(mono_object_unbox(result));
+        benchmark::DoNotOptimize(mono_runtime_invoke(method, nullptr, arguments, &exception));
     }
-    state.counters["managed_bytes_per_call"] = static_cast<double>(bytes) / count;
+    MonoObject* exception = nullptr;
+    MonoObject* bytes = mono_runtime_invoke(mono_class_get_method_from_name(g_Reads, "NonAllocBytes", 1), nullptr,
+                                            arguments, &exception);
+    if (exception != nullptr)
+    {
+        state.SkipWithError("the casts threw");
+        return;
+    }
+    state.counters["managed_bytes_per_call"] =
+        static_cast<double>(*static_cast<long long*>(mono_object_unbox(bytes))) / count;
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RaycastNonAlloc);

@@ -513,10 +513,16 @@ Vector3f WalkStep(int i)
     return Vector3f((i & 1) != 0 ? 0.05f : -0.05f, -0.02f, 0.01f);
 }
 
+/// The moves that bring the walker from where it settles to the wall, which
+/// it then slides along (each move's 1 cm toward it is taken back).
+constexpr int kMovesToTheWall = 100;
+
 void BM_ControllerMove(benchmark::State& state)
 {
     EngineWalker walker;
     int i = 0;
+    for (; i < kMovesToTheWall; ++i)
+        walker.Controller().Move(WalkStep(i));
     for (auto _ : state)
         benchmark::DoNotOptimize(walker.Controller().Move(WalkStep(i++)));
 }
@@ -524,11 +530,14 @@ BENCHMARK(BM_ControllerMove)->Unit(benchmark::kMicrosecond);
 
 /// The same scene's three sweeps of one move through the kit: the controller's
 /// capsule up by the step offset, sideways by the move, down by the step
-/// offset and the fall, each from where the last one ended.
+/// offset and the fall, each from where the last one ended, from where the
+/// controller walks: against the wall.
 void BM_KitThreeSweeps(benchmark::State& state)
 {
     EngineWalker walker;
     CharacterController& controller = walker.Controller();
+    for (int i = 0; i < kMovesToTheWall; ++i)
+        controller.Move(WalkStep(i));
     const NxScene& scene = *GetPhysicsScene();
     const Vector3f centre = controller.GetGameObject().GetTransformPtr()->GetPosition() + controller.GetCenter();
     const float radius = controller.GetRadius() + controller.GetSkinWidth();

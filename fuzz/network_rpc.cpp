@@ -13,7 +13,8 @@ namespace
 {
 const KitDriverFuzz kRPCFuzz = {"network_rpc", nullptr, VELTO_NETWORK_RPC_FUZZ_DRIVER, "NetworkRPCFuzz.dll"};
 const char* const kDeclarations[] = {"Every", "Arrays", "Texts"};
-MonoMethod* g_Methods[3] = {};
+/// The declarations' method records, as a script's cache holds them.
+ScriptingMethod g_Methods[3];
 MonoClassField* g_Held = nullptr;
 
 int64_t Held()
@@ -30,8 +31,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     const int result = StartKitDriverFuzz(kRPCFuzz, argc, argv);
     MonoClass* driver = kit_driver_fuzz::Current().driver;
     for (int i = 0; i < 3; ++i)
-        if ((g_Methods[i] = mono_class_get_method_from_name(driver, kDeclarations[i], -1)) == nullptr)
+    {
+        MonoMethod* method = mono_class_get_method_from_name(driver, kDeclarations[i], -1);
+        if (method == nullptr)
             kit_driver_fuzz::Fail(std::string("no ") + kDeclarations[i] + " in the driver");
+        g_Methods[i].method = method;
+        g_Methods[i].parameterCount = GetScriptingMethodParameterCount(method);
+    }
     if ((g_Held = mono_class_get_field_from_name(driver, "Held")) == nullptr)
         kit_driver_fuzz::Fail("no Held in the driver");
     return result;
@@ -45,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     State& state = Current();
     state.input = data;
     state.inputSize = size;
-    MonoMethod* method = g_Methods[data[0] % 3];
+    const ScriptingMethod& method = g_Methods[data[0] % 3];
     TransportKit::BitStream stream(data + 1, static_cast<uint32_t>(size - 1));
     NetworkMessageInfo info{};
     RPCArgumentSlot slots[kMaximumRPCParameters];
@@ -59,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("the arguments were read past the call's bits");
     const int64_t before = Held();
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, arguments, &exception);
+    mono_runtime_invoke(method.method, nullptr, arguments, &exception);
     if (exception != nullptr)
         Fail("the call raised " + Text(exception));
     if (Held() - before > static_cast<int64_t>(size))

@@ -113,6 +113,8 @@ private:
     bool FloorBeyond(const NxShape& shape, const NxVec3& point, const NxVec3& normal, NxVec3& floor) const;
     void Record(NxShape& shape, const NxVec3& point, const NxVec3& normal, const NxVec3& motion);
     void PlaceActor();
+    /// The kit's scene behind the interface, for its internal queries.
+    const KitScene& Scene() const { return static_cast<const KitScene&>(m_Scene); }
 
     KitControllerManager& m_Manager;
     NxScene& m_Scene;
@@ -236,13 +238,14 @@ bool KitCapsuleController::ClosestTouch(const NxVec3& position, const NxVec3& mo
     capsule.p1 = position + NxVec3(0.0f, m_Height * 0.5f, 0.0f);
     capsule.radius = m_Radius + m_Skin - clearance;
     NxSweepQueryHit hits[kSweepCapacity];
-    const NxU32 count = m_Scene.linearCapsuleSweep(capsule, motion, NX_SF_STATICS | NX_SF_DYNAMICS | NX_SF_ALL_HITS,
-                                                   nullptr, kSweepCapacity, hits, nullptr, groups);
+    const NxU32 count = Scene().SweepCapsuleApartFrom(&m_Actor, capsule, motion,
+                                                      NX_SF_STATICS | NX_SF_DYNAMICS | NX_SF_ALL_HITS, nullptr,
+                                                      kSweepCapacity, hits, nullptr, groups);
     bool found = false;
     for (NxU32 i = 0; i < count; ++i)
     {
         NxSweepQueryHit hit = hits[i];
-        if (hit.hitShape == nullptr || &hit.hitShape->getActor() == &m_Actor)
+        if (hit.hitShape == nullptr)
             continue;
         if ((hit.hitShape->getFlag(NX_TRIGGER_ENABLE)) != 0)
             continue;
@@ -272,8 +275,9 @@ bool KitCapsuleController::ThinnerTouch(const NxCapsule& capsule, const NxVec3& 
     NxCapsule thinner = capsule;
     thinner.radius = std::max(capsule.radius - std::min(kSweepClearance, m_Skin * 0.5f), m_Radius * 0.5f);
     NxSweepQueryHit hits[kSweepCapacity];
-    const NxU32 count = m_Scene.linearCapsuleSweep(thinner, motion, NX_SF_STATICS | NX_SF_DYNAMICS | NX_SF_ALL_HITS,
-                                                   nullptr, kSweepCapacity, hits, nullptr, groups);
+    const NxU32 count = Scene().SweepCapsuleApartFrom(&m_Actor, thinner, motion,
+                                                      NX_SF_STATICS | NX_SF_DYNAMICS | NX_SF_ALL_HITS, nullptr,
+                                                      kSweepCapacity, hits, nullptr, groups);
     for (NxU32 i = 0; i < count; ++i)
     {
         if (hits[i].hitShape != &shape)

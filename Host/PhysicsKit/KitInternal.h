@@ -677,6 +677,9 @@ private:
     std::unordered_map<Key, size_t, KeyHash> m_TriggerIndex;
     std::vector<PendingContact> m_PendingContacts;
     std::vector<PendingTrigger> m_PendingTriggers;
+    /// Streams delivered, kept with their lists' room for the next step's
+    /// reports: a pair reporting every step takes no heap call.
+    std::vector<std::unique_ptr<KitContactStream>> m_SpareStreams;
 };
 
 /// The scene's world: the reports' trigger tests and the velocities the
@@ -816,6 +819,11 @@ public:
     NxShape* WheelRaycast(const KitShapeCore& wheel, const NxRay& ray, NxReal reach, NxRaycastHit& hit) const;
     void BoundsCandidates(const NxBounds3& bounds, NxShapesType shapeType, NxU32 groups,
                           std::vector<NxShape*>& shapes) const;
+    /// linearCapsuleSweep leaving one actor's shapes out before their tests
+    /// (none when null): a controller's sweeps start inside its own capsule.
+    NxU32 SweepCapsuleApartFrom(const NxActor* ignored, const NxCapsule& worldCapsule, const NxVec3& motion,
+                                NxU32 flags, void* userData, NxU32 capacity, NxSweepQueryHit* hits,
+                                NxUserEntityReport<NxSweepQueryHit>* report, NxU32 groups) const;
 
 private:
     bool QueryShape(const KitShapeCore& core, NxShapesType shapeType, NxU32 groups) const;

@@ -275,7 +275,15 @@ void KitSceneReports::Report(TouchingPair& touching, NxU32 events, NxReal dt)
 {
     PendingContact pending;
     pending.events = events;
-    pending.stream = std::make_unique<KitContactStream>();
+    if (m_SpareStreams.empty())
+        pending.stream = std::make_unique<KitContactStream>();
+    else
+    {
+        pending.stream = std::move(m_SpareStreams.back());
+        m_SpareStreams.pop_back();
+    }
+    std::vector<KitContactShapePair>& streamPairs = pending.stream->pairs;
+    size_t used = 0;
     NxContactPair& pair = pending.pair;
     pair.actors[0] = touching.actors[0];
     pair.actors[1] = touching.actors[1];
@@ -286,7 +294,11 @@ void KitSceneReports::Report(TouchingPair& touching, NxU32 events, NxReal dt)
         // Bullet's normals point from its body 1 to its body 0, its impulses act on body 0.
         const bool turned = ActorOfBody(manifold->getBody0()) != touching.actors[0];
         const btScalar sign = turned ? -1.0f : 1.0f;
-        KitContactShapePair shapes;
+        // A spare stream's pair keeps its points' room.
+        if (used == streamPairs.size())
+            streamPairs.emplace_back();
+        KitContactShapePair& shapes = streamPairs[used++];
+        shapes.points.clear();
         const btManifoldPoint& first = manifold->getContactPoint(0);
         KitShapeCore* core0 = m_Scene.ShapeOfSerial(first.m_index0);
         KitShapeCore* core1 = m_Scene.ShapeOfSerial(first.m_index1);
@@ -307,8 +319,8 @@ void KitSceneReports::Report(TouchingPair& touching, NxU32 events, NxReal dt)
                                 point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) *
                                sign;
         }
-        pending.stream->pairs.push_back(std::move(shapes));
     }
+    streamPairs.resize(used);
     if (dt > 0.0f)
     {
         pair.sumNormalForce = ToNx(normalImpulse / dt);
@@ -331,6 +343,12 @@ void KitSceneReports::Deliver()
     if (contactReport != nullptr)
         for (PendingContact& contact : contacts)
             contactReport->onContactNotify(contact.pair, contact.events);
+    for (PendingContact& contact : contacts)
+        m_SpareStreams.push_back(std::move(contact.stream));
+    contacts.clear();
+    // The list's room back for the next step, unless a report's own step refilled it.
+    if (m_PendingContacts.empty())
+        m_PendingContacts.swap(contacts);
 }
 
 void KitSceneReports::ForgetActor(const KitActor& actor)

@@ -719,6 +719,13 @@ NxU32 KitScene::linearCapsuleSweep(const NxCapsule& worldCapsule, const NxVec3& 
                                    NxU32 capacity, NxSweepQueryHit* hits,
                                    NxUserEntityReport<NxSweepQueryHit>* report, NxU32 groups) const
 {
+    return SweepCapsuleApartFrom(nullptr, worldCapsule, motion, flags, userData, capacity, hits, report, groups);
+}
+
+NxU32 KitScene::SweepCapsuleApartFrom(const NxActor* ignored, const NxCapsule& worldCapsule, const NxVec3& motion,
+                                      NxU32 flags, void* userData, NxU32 capacity, NxSweepQueryHit* hits,
+                                      NxUserEntityReport<NxSweepQueryHit>* report, NxU32 groups) const
+{
     if (!VolumeValid(worldCapsule, motion) || capacity == 0 || hits == nullptr)
         return 0;
     NxBounds3 bounds;
@@ -731,7 +738,7 @@ NxU32 KitScene::linearCapsuleSweep(const NxCapsule& worldCapsule, const NxVec3& 
     for (NxShape* shape : shapes)
     {
         const KitShapeCore& core = CoreOf(*shape);
-        if ((core.flags & NX_SF_DISABLE_RAYCASTING) != 0)
+        if ((core.flags & NX_SF_DISABLE_RAYCASTING) != 0 || (ignored != nullptr && &shape->getActor() == ignored))
             continue;
         NxSweepQueryHit hit;
         if (core.Sweep(worldCapsule, motion, hit))

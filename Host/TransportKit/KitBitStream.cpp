@@ -4,7 +4,6 @@
 #include "TransportKit/BitStream.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace TransportKit
 {
@@ -14,6 +13,8 @@ namespace
 // A call's usual packet fits the first block a stream takes: written a value
 // at a time, it grew through five.
 constexpr size_t kFirstCapacity = 64;
+// The longest write copied byte by byte: the widest number.
+constexpr uint32_t kShortCopy = 8;
 
 // Appends the low count (1..8) bits of value, most significant first. The
 // unused tail of the last byte is always zero.
@@ -76,7 +77,13 @@ void BitStream::WriteBits(const unsigned char* input, uint32_t numberOfBits, boo
     const uint32_t wholeBytes = numberOfBits / 8;
     if ((m_BitsUsed & 7u) == 0)
     {
-        m_Data.insert(m_Data.end(), input, input + wholeBytes);
+        // A number's few bytes one at a time into the room reserved above:
+        // a range insert called memmove for every number written.
+        if (wholeBytes <= kShortCopy)
+            for (uint32_t i = 0; i < wholeBytes; ++i)
+                m_Data.push_back(input[i]);
+        else
+            m_Data.insert(m_Data.end(), input, input + wholeBytes);
         m_BitsUsed += wholeBytes * 8;
     }
     else if (wholeBytes != 0)
@@ -163,12 +170,6 @@ bool BitStream::IgnoreBits(uint32_t numberOfBits)
         return false;
     m_ReadOffset += numberOfBits;
     return true;
-}
-
-void BitStream::ToBigEndian(unsigned char* bytes, size_t count)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        std::reverse(bytes, bytes + count);
 }
 
 } // namespace TransportKit

@@ -308,6 +308,25 @@ TEST_F(KitController, WallsSlideTheMoveAndACornerStopsIt)
     EXPECT_NEAR(Feet(*c), kSkin, kPlaceTolerance);
 }
 
+// A controller's sweeps leave out its own capsule alone: another
+// controller's capsule and a dynamic body still stop its walk.
+TEST_F(KitController, AnotherControllerAndADynamicBodyStopTheWalk)
+{
+    NxCapsuleController* walker = Standing(0, 0);
+    Standing(2, 0);
+    Walk(*walker, NxVec3(0.1f, 0, 0), 30, 0xFFFFFFFF, false);
+    EXPECT_GT(Centre(*walker).x, 1.0f) << "its own capsule never stops it";
+    EXPECT_LT(Centre(*walker).x, 2.0f - 2.0f * kRadius + kPlaceTolerance) << "the other capsule stops it";
+    EXPECT_GT(log.controllerHits, 0);
+
+    NxCapsuleController* pusher = Standing(0, 0);
+    pusher->setPosition(NxExtendedVec3(0, Centre(*pusher).y, 4));
+    DynamicBox(NxVec3(2, 0.5f, 4), NxVec3(0.5f, 0.5f, 0.5f));
+    Walk(*pusher, NxVec3(0.1f, 0, 0), 30, 0xFFFFFFFF, false);
+    EXPECT_GT(Centre(*pusher).x, 0.8f);
+    EXPECT_LT(Centre(*pusher).x, 1.5f - kRadius + kPlaceTolerance) << "the dynamic box stops it";
+}
+
 TEST_F(KitController, ShortMovesCollisionSwitchAndBadInput)
 {
     NxCapsuleController* c = Standing(0, 0);

@@ -49,6 +49,13 @@ bool ClassHasAttribute(MonoClass* klass, MonoClass* attributeClass);
 bool FieldHasAttribute(MonoClass* klass, MonoClassField* field, MonoClass* attributeClass);
 bool MethodHasAttribute(MonoMethod* method, MonoClass* attributeClass);
 
+/// A boxed value's bytes, which follow the object header: what
+/// mono_object_unbox returns, without the runtime's call and its change of
+/// the thread's collector state (a script call's arguments unbox several).
+inline void* GetScriptingUnboxedValue(MonoObject* boxed)
+{
+    return reinterpret_cast<char*>(boxed) + sizeof(MonoObject);
+}
 /// A boxed System.Boolean whose value is true; false for null.
 bool ScriptingObjectIsTrueBoolean(MonoObject* object);
 /// A new object of the class in the current domain; no constructor runs.

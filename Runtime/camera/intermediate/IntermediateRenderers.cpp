@@ -6,11 +6,17 @@ IntermediateRenderers::IntermediateRenderers() : m_Nodes(kMemRenderer), m_Bounds
 
 void IntermediateRenderers::Add(RendererSceneClient& renderer, int layer)
 {
-    RendererSceneNode node;
+    Add(renderer, layer, renderer.GetSceneWorldBounds());
+}
+
+void IntermediateRenderers::Add(RendererSceneClient& renderer, int layer, const AABB& worldBounds)
+{
+    // Written in place: a node built on the stack and copied in stalls on the
+    // copy's wide loads of its narrow stores.
+    RendererSceneNode& node = m_Nodes.push_back();
     node.renderer = &renderer;
     node.layer = layer;
-    m_Nodes.push_back(node);
-    m_Bounds.push_back(renderer.GetSceneWorldBounds());
+    m_Bounds.push_back(worldBounds);
 }
 
 void IntermediateRenderers::Clear(size_t first)

@@ -18,6 +18,8 @@ public:
 
     /// The layer goes into the node as given; the box is the renderer's world box now.
     void Add(RendererSceneClient& renderer, int layer);
+    /// The same with the renderer's world box already read by its caller.
+    void Add(RendererSceneClient& renderer, int layer, const AABB& worldBounds);
     /// Releases the renderers from first on and shortens both arrays to first.
     void Clear(size_t first);
 

@@ -45,8 +45,10 @@ std::string DeltaBitStream::ReadPreviousString()
 template <typename T>
 void DeltaBitStream::AppendRecord(const T& value)
 {
+    // Byte by byte: a range insert called memmove for each value.
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
-    m_NewRecord->insert(m_NewRecord->end(), bytes, bytes + sizeof(T));
+    for (size_t i = 0; i < sizeof(T); ++i)
+        m_NewRecord->push_back(bytes[i]);
 }
 
 void DeltaBitStream::AppendRecord(const std::string& value)

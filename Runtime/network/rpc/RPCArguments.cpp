@@ -4,6 +4,7 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/network/bitstream/DeltaBitStream.h"
 #include "Runtime/network/manager/NetworkLog.h"
 #include "Runtime/network/views/NetworkView.h"
@@ -65,6 +66,20 @@ std::string ClassName(MonoClass* klass)
     return RPCTypeName(mono_class_get_type(klass));
 }
 
+/// An argument of another class than the declared one passes with the same
+/// type code, unless the parameter is a value type or an array, whose
+/// argument must be of the declared class itself: an array's elements
+/// travel as their memory. (The declared class itself always passes: the
+/// caller checks that first, without these runtime calls.)
+bool ArgumentClassMatches(MonoClass* argumentClass, const ScriptingParameter& parameter, const RPCArgumentType& type)
+{
+    if (mono_type_get_type(mono_class_get_type(argumentClass)) != parameter.typeCode)
+        return false;
+    const bool classMatters =
+        type.klass != nullptr && (parameter.isValueType || parameter.typeCode == MONO_TYPE_SZARRAY);
+    return !classMatters || argumentClass == type.klass;
+}
+
 void WriteRPCString(MonoString* value, DeltaBitStream& writer, NetworkView& view)
 {
     std::string text = ScriptingStringToStdString(value);
@@ -76,7 +91,8 @@ void WriteRPCString(MonoString* value, DeltaBitStream& writer, NetworkView& view
 
 void WriteArgument(const RPCArgumentType& type, MonoObject* argument, DeltaBitStream& writer, NetworkView& view)
 {
-    void* value = type.kind == kRPCArgumentString || type.kind == kRPCArgumentArray ? nullptr : mono_object_unbox(argument);
+    void* value =
+        type.kind == kRPCArgumentString || type.kind == kRPCArgumentArray ? nullptr : GetScriptingUnboxedValue(argument);
     switch (type.kind)
     {
     case kRPCArgumentBool:
@@ -120,11 +136,6 @@ void WriteArgument(const RPCArgumentType& type, MonoObject* argument, DeltaBitSt
 }
 
 } // namespace
-
-RPCArgumentType ClassifyRPCParameter(MonoType* type)
-{
-    return ClassifyRPCParameter(ReadScriptingParameter(type));
-}
 
 RPCArgumentType ClassifyRPCParameter(const ScriptingParameter& parameter)
 {
@@ -209,12 +220,7 @@ bool PackRPCArguments(const ScriptingMethod& method, const char* name, Transport
             return false;
         }
         MonoClass* argumentClass = mono_object_get_class(argument);
-        const bool sameCode = mono_type_get_type(mono_class_get_type(argumentClass)) == parameter.typeCode;
-        // Value types and arrays must be of the declared class itself: an
-        // array's elements travel as their memory.
-        const bool classMatters =
-            type.klass != nullptr && (parameter.isValueType || parameter.typeCode == MONO_TYPE_SZARRAY);
-        if (!sameCode || (classMatters && argumentClass != type.klass))
+        if (argumentClass != parameter.klass && !ArgumentClassMatches(argumentClass, parameter, type))
         {
             NetworkError(&view,
                          "Sending RPC failed because '%s' parameter %d didn't match the RPC declaration. Expected "
@@ -228,10 +234,11 @@ bool PackRPCArguments(const ScriptingMethod& method, const char* name, Transport
                          RPCTypeName(parameter.type).c_str());
             return false;
         }
-        if (type.kind == kRPCArgumentViewID && !static_cast<NetworkViewID*>(mono_object_unbox(argument))->IsEncodable())
+        if (type.kind == kRPCArgumentViewID &&
+            !static_cast<NetworkViewID*>(GetScriptingUnboxedValue(argument))->IsEncodable())
         {
             NetworkError(&view, "View ID %s cannot be sent",
-                         static_cast<NetworkViewID*>(mono_object_unbox(argument))->ToString().c_str());
+                         static_cast<NetworkViewID*>(GetScriptingUnboxedValue(argument))->ToString().c_str());
             return false;
         }
         if (write)
@@ -240,19 +247,21 @@ bool PackRPCArguments(const ScriptingMethod& method, const char* name, Transport
     return true;
 }
 
-bool UnpackRPCArguments(MonoMethod* method, TransportKit::BitStream& stream, const NetworkMessageInfo& info,
+bool UnpackRPCArguments(const ScriptingMethod& method, TransportKit::BitStream& stream, const NetworkMessageInfo& info,
                         RPCArgumentSlot* slots, void** argumentList)
 {
-    MonoMethodSignature* signature = mono_method_signature(method);
-    if (mono_signature_get_param_count(signature) > uint32_t(kMaximumRPCParameters))
+    const int declared = method.parameterCount;
+    if (declared > kMaximumRPCParameters)
+        return false;
+    // The record's parameters, read once, as a sent call checks against them.
+    const ScriptingParameter* parameters = GetScriptingMethodParameters(method);
+    if (declared > 0 && parameters == nullptr)
         return false;
     DeltaBitStream reader(stream, true);
     bool matched = true;
-    void* iterator = nullptr;
-    int index = 0;
-    for (MonoType* parameter; (parameter = mono_signature_get_params(signature, &iterator)) != nullptr; ++index)
+    for (int index = 0; index < declared; ++index)
     {
-        const RPCArgumentType type = ClassifyRPCParameter(parameter);
+        const RPCArgumentType type = ClassifyRPCParameter(parameters[index]);
         void* slot = slots[index].bytes;
         std::memset(slot, 0, sizeof(RPCArgumentSlot));
         argumentList[index] = slot;

@@ -39,7 +39,6 @@ struct RPCArgumentType
     int elementSize = 0;
 };
 
-RPCArgumentType ClassifyRPCParameter(MonoType* type);
 RPCArgumentType ClassifyRPCParameter(const ScriptingParameter& parameter);
 /// "System.Int32" and the like; for reports.
 std::string RPCTypeName(MonoType* type);
@@ -61,5 +60,5 @@ struct alignas(8) RPCArgumentSlot
 };
 /// Reads the declared parameters into slots and points the argument list at
 /// them; false when a parameter is unsupported or the bits do not hold them.
-bool UnpackRPCArguments(MonoMethod* method, TransportKit::BitStream& stream, const NetworkMessageInfo& info,
+bool UnpackRPCArguments(const ScriptingMethod& method, TransportKit::BitStream& stream, const NetworkMessageInfo& info,
                         RPCArgumentSlot* slots, void** argumentList);

@@ -99,7 +99,7 @@ bool UnpackAndInvokeRPCMethod(MonoBehaviour& behaviour, ScriptingMethod& method,
 {
     RPCArgumentSlot slots[kMaximumRPCParameters];
     void* arguments[kMaximumRPCParameters] = {};
-    if (!UnpackRPCArguments(method.method, stream, info, slots, arguments))
+    if (!UnpackRPCArguments(method, stream, info, slots, arguments))
     {
         NetworkError(&context,
                      "Failed to invoke arriving RPC method because the parameters didn't match the function "

@@ -71,6 +71,11 @@ public:
         record.normalForce = ToVector3f(pair.sumNormalForce);
         record.frictionForce = ToVector3f(pair.sumFrictionForce);
         record.relativeVelocity = ToVector3f(pair.relativeVelocity);
+        if (!m_Owner.m_SparePoints.empty())
+        {
+            record.points.swap(m_Owner.m_SparePoints.back());
+            m_Owner.m_SparePoints.pop_back();
+        }
         bool named = false;
         NxContactStreamIterator it(pair.stream);
         while (it.goNextPair())
@@ -197,6 +202,15 @@ void PhysicsReports::DispatchContacts()
         }
         record.side = 0;
     }
+    for (ContactRecord& record : records)
+    {
+        record.points.clear();
+        m_SparePoints.push_back(std::move(record.points));
+    }
+    records.clear();
+    // The list's room back for the next step, unless a handler's step refilled it.
+    if (m_Contacts.empty())
+        m_Contacts.swap(records);
 }
 
 void PhysicsReports::DispatchJointBreaks()

@@ -50,4 +50,7 @@ private:
     std::vector<TriggerRecord> m_Triggers;
     std::vector<ContactRecord> m_Contacts;
     std::vector<JointBreakRecord> m_JointBreaks;
+    /// Delivered records' point lists, kept with their room for the next
+    /// step's records: a pair reported every step takes no heap call.
+    std::vector<std::vector<ContactPointRecord>> m_SparePoints;
 };

@@ -52,6 +52,38 @@ TEST_F(ContactMessagesTest, APairSaysWhatTheMoreInterestedSideAsks)
     EXPECT_EQ(floorLog.Texts(), std::vector<std::string>{"OnCollisionExit ball"});
 }
 
+// Records and their point lists are kept from step to step: each stay tells
+// only its own step's points, a ball's one point after a box's four.
+TEST_F(ContactMessagesTest, EveryStayTellsOnlyItsOwnStepsPoints)
+{
+    MakeFloor();
+    BoxCollider& box = MakeBox("box", Vector3f(-3, 0.5f, 0), Vector3f(1, 1, 1), true);
+    SphereCollider& ball = MakeBall("ball", Vector3f(3, 0.5f, 0));
+    MessageRecorder3D& boxLog = Add<MessageRecorder3D>(box.GetGameObject());
+    MessageRecorder3D& ballLog = Add<MessageRecorder3D>(ball.GetGameObject());
+    for (Collider* resting : {static_cast<Collider*>(&box), static_cast<Collider*>(&ball)})
+    {
+        // Awake all along: a sleeping pair says nothing.
+        resting->GetRigidbody()->SetSleepVelocity(0.0f);
+        resting->GetRigidbody()->SetSleepAngularVelocity(0.0f);
+    }
+    boxLog.Ask(kSupportsCollisionStay);
+    ballLog.Ask(kSupportsCollisionStay);
+    Step(30);
+    boxLog.m_Lines.clear();
+    ballLog.m_Lines.clear();
+    Step(10);
+    for (const MessageRecorder3D* log : {&boxLog, &ballLog})
+    {
+        ASSERT_EQ(log->m_Lines.size(), 10u) << (log == &boxLog ? "box" : "ball");
+        for (const MessageRecorder3D::Line& line : log->m_Lines)
+        {
+            EXPECT_EQ(line.message, "OnCollisionStay");
+            EXPECT_EQ(line.normals.size(), log == &boxLog ? 4u : 1u);
+        }
+    }
+}
+
 // The two sides see opposite normals and velocities, each its own collider as this one.
 TEST_F(ContactMessagesTest, EachSideSeesThePairFromItsOwnSide)
 {

@@ -23,6 +23,23 @@ namespace
 constexpr float kInfiniteLength = 100000.0f;
 constexpr float kParallelEpsilon = 0.000001f;
 
+// A capped cast's hits before they are copied out: a cast meets few colliders,
+// so they go on the stack, and to the heap only beyond its room (growing a
+// temporary list hit by hit was a tenth of a script's RaycastNonAlloc).
+class FoundHits
+{
+public:
+    FoundHits() : m_List(kMemTempAlloc) { m_List.assign_external(m_Room, 0, kRoom); }
+    FoundHits(const FoundHits&) = delete;
+    FoundHits& operator=(const FoundHits&) = delete;
+    dynamic_array<RaycastHit2D>& List() { return m_List; }
+
+private:
+    static constexpr size_t kRoom = 16;
+    RaycastHit2D m_Room[kRoom];
+    dynamic_array<RaycastHit2D> m_List;
+};
+
 int CopyHits(const dynamic_array<RaycastHit2D>& found, RaycastHit2D* hits, int capacity)
 {
     const int count = std::min(capacity, static_cast<int>(found.size()));
@@ -70,9 +87,9 @@ int Physics2DManager::Linecast(const Vector2f& start, const Vector2f& end, int l
 {
     if (capacity <= 0)
         return 0;
-    dynamic_array<RaycastHit2D> found(kMemTempAlloc);
-    LinecastAll(start, end, layerMask, minDepth, maxDepth, found);
-    return CopyHits(found, hits, capacity);
+    FoundHits found;
+    LinecastAll(start, end, layerMask, minDepth, maxDepth, found.List());
+    return CopyHits(found.List(), hits, capacity);
 }
 
 int Physics2DManager::RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, int layerMask,
@@ -89,9 +106,9 @@ int Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direction,
 {
     if (capacity <= 0)
         return 0;
-    dynamic_array<RaycastHit2D> found(kMemTempAlloc);
-    RaycastAll(origin, direction, distance, layerMask, minDepth, maxDepth, found);
-    return CopyHits(found, hits, capacity);
+    FoundHits found;
+    RaycastAll(origin, direction, distance, layerMask, minDepth, maxDepth, found.List());
+    return CopyHits(found.List(), hits, capacity);
 }
 
 int Physics2DManager::CircleCastAll(const Vector2f& origin, float radius, const Vector2f& direction, float distance,
@@ -111,9 +128,9 @@ int Physics2DManager::CircleCast(const Vector2f& origin, float radius, const Vec
 {
     if (capacity <= 0)
         return 0;
-    dynamic_array<RaycastHit2D> found(kMemTempAlloc);
-    CircleCastAll(origin, radius, direction, distance, layerMask, minDepth, maxDepth, found);
-    return CopyHits(found, hits, capacity);
+    FoundHits found;
+    CircleCastAll(origin, radius, direction, distance, layerMask, minDepth, maxDepth, found.List());
+    return CopyHits(found.List(), hits, capacity);
 }
 
 int Physics2DManager::BoxCastAll(const Vector2f& origin, const Vector2f& size, float angle, const Vector2f& direction,
@@ -136,9 +153,9 @@ int Physics2DManager::BoxCast(const Vector2f& origin, const Vector2f& size, floa
 {
     if (capacity <= 0)
         return 0;
-    dynamic_array<RaycastHit2D> found(kMemTempAlloc);
-    BoxCastAll(origin, size, angle, direction, distance, layerMask, minDepth, maxDepth, found);
-    return CopyHits(found, hits, capacity);
+    FoundHits found;
+    BoxCastAll(origin, size, angle, direction, distance, layerMask, minDepth, maxDepth, found.List());
+    return CopyHits(found.List(), hits, capacity);
 }
 
 int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, float distance,
@@ -185,9 +202,9 @@ int Physics2DManager::GetRayIntersection(const Vector3f& origin, const Vector3f&
 {
     if (capacity <= 0)
         return 0;
-    dynamic_array<RaycastHit2D> found(kMemTempAlloc);
-    GetRayIntersectionAll(origin, direction, distance, layerMask, found);
-    return CopyHits(found, hits, capacity);
+    FoundHits found;
+    GetRayIntersectionAll(origin, direction, distance, layerMask, found.List());
+    return CopyHits(found.List(), hits, capacity);
 }
 
 int Physics2DManager::OverlapPointAll(const Vector2f& point, int layerMask, float minDepth, float maxDepth,

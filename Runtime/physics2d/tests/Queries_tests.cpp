@@ -3,6 +3,7 @@
 #include "Runtime/physics2d/tests/Physics2DTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -89,6 +90,41 @@ TEST_F(QueriesTest, OverlapsComeInAscendingDepthAndBuffersTakeTheNearest)
     EXPECT_NEAR(hits[0].point.x, 2.5f, 1e-3f);
     EXPECT_NEAR(hits[1].point.x, 4.5f, 1e-3f);
     EXPECT_EQ(Manager().Raycast(Vector2f(0, 10), Vector2f(1, 0), kInfinity, -1, -kInfinity, kInfinity, hits, 0), 0);
+}
+
+// The capped forms gather their hits on the stack first and go to the heap
+// past its room: 24 boxes in a row, read 20 at a time, nearest first.
+TEST_F(QueriesTest, CappedCastsPastTheirStackRoomKeepEveryHitInOrder)
+{
+    constexpr int kBoxes = 24, kCapacity = 20;
+    for (int i = 0; i < kBoxes; ++i)
+        StaticBox("row", Vector3f(3.0f + 2.0f * i, 0, static_cast<float>(i)), Vector2f(1, 1));
+    struct Case
+    {
+        const char* name;
+        std::function<int(RaycastHit2D*)> cast;
+    };
+    const Case cases[] = {
+        {"raycast", [&](RaycastHit2D* h) { return Manager().Raycast(Vector2f(0, 0), Vector2f(1, 0), kInfinity, -1, -kInfinity, kInfinity, h, kCapacity); }},
+        {"linecast", [&](RaycastHit2D* h) { return Manager().Linecast(Vector2f(0, 0), Vector2f(100, 0), -1, -kInfinity, kInfinity, h, kCapacity); }},
+        {"circle cast", [&](RaycastHit2D* h) { return Manager().CircleCast(Vector2f(0, 0), 0.25f, Vector2f(1, 0), kInfinity, -1, -kInfinity, kInfinity, h, kCapacity); }},
+        {"box cast", [&](RaycastHit2D* h) { return Manager().BoxCast(Vector2f(0, 0), Vector2f(0.5f, 0.5f), 0.0f, Vector2f(1, 0), kInfinity, -1, -kInfinity, kInfinity, h, kCapacity); }},
+    };
+    for (const Case& test : cases)
+    {
+        RaycastHit2D hits[kCapacity];
+        ASSERT_EQ(test.cast(hits), kCapacity) << test.name;
+        for (int i = 0; i < kCapacity; ++i)
+            EXPECT_NEAR(hits[i].point.x, 2.5f + 2.0f * i, 0.05f) << test.name << " hit " << i;
+    }
+    // Along the depth: one box at each z in front of the camera's ray.
+    for (int i = 0; i < kBoxes; ++i)
+        StaticBox("stack", Vector3f(0, 10, static_cast<float>(i)), Vector2f(1, 1));
+    RaycastHit2D hits[kCapacity];
+    ASSERT_EQ(Manager().GetRayIntersection(Vector3f(0, 10, -10), Vector3f(0, 0, 1), kInfinity, -1, hits, kCapacity),
+              kCapacity);
+    for (int i = 0; i < kCapacity; ++i)
+        EXPECT_NEAR(hits[i].distance, 10.0f + i, 1e-3f) << "depth hit " << i;
 }
 
 TEST_F(QueriesTest, ARayFromTheCameraOrdersCollidersAlongItsDepth)

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -284,10 +285,17 @@ void DetailCameraRenderer::Render(Camera& camera, float viewDistance, int layer,
         for (int x = visited.firstX; x <= visited.lastX; ++x)
         {
             const float dx = (float(x) + 0.5f) * patchX - local.x, dz = (float(y) + 0.5f) * patchZ - local.z;
-            m_Visits.push_back({dx * dx + dz * dz, x, y});
+            // A NaN distance (a NaN camera) counts as the farthest, so the order stays a strict one.
+            const float distanceSqr = dx * dx + dz * dz;
+            m_Visits.push_back({std::isnan(distanceSqr) ? std::numeric_limits<float>::infinity() : distanceSqr, x, y});
         }
-    std::stable_sort(m_Visits.begin(), m_Visits.end(),
-                     [](const PatchVisit& a, const PatchVisit& b) { return a.distanceSqr < b.distanceSqr; });
+    // Equal distances keep the rows' order, as a stable sort would keep it,
+    // without the buffer std::stable_sort takes from the heap on every call.
+    std::sort(m_Visits.begin(), m_Visits.end(), [](const PatchVisit& a, const PatchVisit& b) {
+        if (a.distanceSqr != b.distanceSqr)
+            return a.distanceSqr < b.distanceSqr;
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
     int budget = kMaxDetailVertices;
     for (const PatchVisit& visit : m_Visits)
         UpdateVisibility(visit.x, visit.y, range, local, maxDistanceSqr, planes, billboards, density, collect, budget);

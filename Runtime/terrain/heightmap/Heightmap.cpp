@@ -11,20 +11,80 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <xmmintrin.h>
 
 namespace
 {
 constexpr float kInverseMaxHeight = 1.0f / float(kMaxHeightValue);
 
+/// The lowest and highest of a patch row's samples, step apart.
+template <int kStep>
+void RowRange(const SInt16* row, int& lowest, int& highest)
+{
+    SInt16 low = row[0], high = row[0];
+    for (int b = 1; b < kPatchSamples; ++b)
+    {
+        low = std::min(low, row[b * kStep]);
+        high = std::max(high, row[b * kStep]);
+    }
+    lowest = std::min(lowest, int(low));
+    highest = std::max(highest, int(high));
+}
+
+void StridedRowRange(const SInt16* row, int step, int& lowest, int& highest)
+{
+    for (int b = 0; b < kPatchSamples; ++b)
+    {
+        lowest = std::min(lowest, int(row[b * step]));
+        highest = std::max(highest, int(row[b * step]));
+    }
+}
+
 int SampleValueOf(float normalized)
 {
-    float t = normalized * float(kMaxHeightValue) + 0.5f;
-    // NaN and everything below 0 store 0; truncation toward zero otherwise.
-    if (!(t >= 0.0f))
-        return 0;
-    if (t >= float(kMaxHeightValue))
-        return kMaxHeightValue;
-    return static_cast<int>(t);
+    const float t = normalized * float(kMaxHeightValue) + 0.5f;
+    // NaN and everything below 0 store 0, everything from the top up the top;
+    // truncation toward zero otherwise. Selects, not branches: a rectangle's
+    // conversion runs in vector lanes.
+    return static_cast<int>(t >= 0.0f ? std::min(t, float(kMaxHeightValue)) : 0.0f);
+}
+
+/// kCount samples from normalized heights: a count fixed at compile time runs in vector lanes.
+template <int kCount>
+void ConvertSamples(const float* in, SInt16* out)
+{
+    for (int i = 0; i < kCount; ++i)
+        out[i] = static_cast<SInt16>(SampleValueOf(in[i]));
+}
+
+/// kCount normalized heights from samples: a count fixed at compile time runs in vector lanes.
+template <int kCount>
+void ReadSamples(const SInt16* in, float* out)
+{
+    for (int i = 0; i < kCount; ++i)
+        out[i] = float(in[i]) * kInverseMaxHeight;
+}
+
+constexpr int kReadTile = 32;
+
+/// A tile of kReadTile x kReadTile read heights, tile[i][k], written as
+/// out[k * stride + i], four by four through the lanes.
+void WriteTransposed(const float (&tile)[kReadTile][kReadTile], float* out, size_t stride)
+{
+    for (int k = 0; k < kReadTile; k += 4)
+    {
+        for (int i = 0; i < kReadTile; i += 4)
+        {
+            __m128 r0 = _mm_loadu_ps(&tile[i][k]), r1 = _mm_loadu_ps(&tile[i + 1][k]);
+            __m128 r2 = _mm_loadu_ps(&tile[i + 2][k]), r3 = _mm_loadu_ps(&tile[i + 3][k]);
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            float* line = out + size_t(k) * stride + size_t(i);
+            _mm_storeu_ps(line, r0);
+            _mm_storeu_ps(line + stride, r1);
+            _mm_storeu_ps(line + 2 * stride, r2);
+            _mm_storeu_ps(line + 3 * stride, r3);
+        }
+    }
 }
 
 /// A sample position held within one sample past either edge of samples
@@ -129,6 +189,44 @@ void Heightmap::GetHeights(int x0, int z0, int countX, int countZ, float* out) c
 {
     if (m_Heights.empty())
         return;
+    if (x0 >= 0 && z0 >= 0 && countX >= 0 && countZ >= 0 && static_cast<long long>(x0) + countX <= m_Width &&
+        static_cast<long long>(z0) + countZ <= m_Height)
+    {
+        // The grid is x major and the output z major: a tile's grid rows are
+        // converted where they lie (whole rows in vector lanes), then written
+        // out in the output's order from a small buffer that stays in the cache.
+        float tile[kReadTile][kReadTile];
+        constexpr int kTile = kReadTile;
+        for (int tileI = 0; tileI < countX; tileI += kTile)
+        {
+            const int width = std::min(kTile, countX - tileI);
+            for (int tileK = 0; tileK < countZ; tileK += kTile)
+            {
+                const int depth = std::min(kTile, countZ - tileK);
+                for (int i = 0; i < width; ++i)
+                {
+                    const SInt16* row = m_Heights.data() + size_t(x0 + tileI + i) * size_t(m_Height) + size_t(z0 + tileK);
+                    if (depth == kTile)
+                        ReadSamples<kTile>(row, tile[i]);
+                    else
+                        for (int k = 0; k < depth; ++k)
+                            tile[i][k] = float(row[k]) * kInverseMaxHeight;
+                }
+                if (width == kTile && depth == kTile)
+                    WriteTransposed(tile, out + size_t(tileK) * size_t(countX) + size_t(tileI), size_t(countX));
+                else
+                    for (int k = 0; k < depth; ++k)
+                    {
+                        float* line = out + size_t(tileK + k) * size_t(countX) + size_t(tileI);
+                        for (int i = 0; i < width; ++i)
+                            line[i] = tile[i][k];
+                    }
+            }
+        }
+        return;
+    }
+    // A rectangle off the grid reads on along the samples' order, the last
+    // sample past either end.
     const long long last = static_cast<long long>(m_Heights.size()) - 1;
     for (int i = 0; i < countX; ++i)
     {
@@ -279,17 +377,30 @@ void Heightmap::UpdatePatchMinMax(int x, int z, int level)
     const int step = 1 << level;
     int lowest = std::numeric_limits<int>::max();
     int highest = std::numeric_limits<int>::min();
-    const bool inside = PatchInside(x, z, level);
-    for (int a = 0; a < kPatchSamples; ++a)
+    if (PatchInside(x, z, level))
     {
-        const SInt16* row = inside ? m_Heights.data() + size_t((kPatchSteps * x + a) * step) * size_t(m_Height) +
-                                         size_t(kPatchSteps * z * step)
-                                   : nullptr;
-        for (int b = 0; b < kPatchSamples; ++b)
+        for (int a = 0; a < kPatchSamples; ++a)
         {
-            const int value = row != nullptr ? row[b * step] : RawHeight((kPatchSteps * x + a) * step, (kPatchSteps * z + b) * step);
-            lowest = std::min(lowest, value);
-            highest = std::max(highest, value);
+            const SInt16* row =
+                m_Heights.data() + size_t((kPatchSteps * x + a) * step) * size_t(m_Height) + size_t(kPatchSteps * z * step);
+            // The finest level's rows are contiguous: 17 neighbouring samples,
+            // which the compiler takes in vector lanes.
+            if (step == 1)
+                RowRange<1>(row, lowest, highest);
+            else
+                StridedRowRange(row, step, lowest, highest);
+        }
+    }
+    else
+    {
+        for (int a = 0; a < kPatchSamples; ++a)
+        {
+            for (int b = 0; b < kPatchSamples; ++b)
+            {
+                const int value = RawHeight((kPatchSteps * x + a) * step, (kPatchSteps * z + b) * step);
+                lowest = std::min(lowest, value);
+                highest = std::max(highest, value);
+            }
         }
     }
     // The world height divided by scale.y, as the samples' world heights give it.
@@ -373,10 +484,34 @@ void Heightmap::SetHeights(int x0, int z0, int countX, int countZ, const float* 
     }
     const int rows = endX - firstX;
     const int columns = endZ - firstZ;
-    for (int x = firstX; x < endX; ++x)
-        for (int z = firstZ; z < endZ; ++z)
-            m_Heights[size_t(x) * size_t(m_Height) + size_t(z)] =
-                static_cast<SInt16>(SampleValueOf(in[size_t(z - z0) * size_t(countX) + size_t(x - x0)]));
+    // The grid is x major and the input z major: a tile's input rows are
+    // converted where they lie (whole rows in vector lanes), then turned into
+    // the grid's order from a small buffer that stays in the cache.
+    constexpr int kTile = 32;
+    SInt16 tile[kTile][kTile];
+    for (int tileX = firstX; tileX < endX; tileX += kTile)
+    {
+        const int width = std::min(kTile, endX - tileX);
+        for (int tileZ = firstZ; tileZ < endZ; tileZ += kTile)
+        {
+            const int depth = std::min(kTile, endZ - tileZ);
+            for (int j = 0; j < depth; ++j)
+            {
+                const float* source = in + size_t(tileZ + j - z0) * size_t(countX) + size_t(tileX - x0);
+                if (width == kTile)
+                    ConvertSamples<kTile>(source, tile[j]);
+                else
+                    for (int i = 0; i < width; ++i)
+                        tile[j][i] = static_cast<SInt16>(SampleValueOf(source[i]));
+            }
+            for (int i = 0; i < width; ++i)
+            {
+                SInt16* column = m_Heights.data() + size_t(tileX + i) * size_t(m_Height) + size_t(tileZ);
+                for (int j = 0; j < depth; ++j)
+                    column[j] = tile[j][i];
+            }
+        }
+    }
     // A stale field takes every sample when a collider next asks for it.
     if (m_HeightField != nullptr && !m_HeightFieldStale)
     {

@@ -4,6 +4,7 @@
 
 #include "Runtime/core/geometry/AABB.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class QuadTreeNodeRenderer;
@@ -28,10 +29,11 @@ enum PatchNodeFlags : std::uint8_t
     kPatchRenderersNear = 8,
 };
 
-struct PatchNode
+struct alignas(64) PatchNode
 {
-    // What the level selection and the neighbour constraint read, first: a
-    // frame's walk touches these of many nodes, the rest of few.
+    // What a frame's walk reads and writes of every node it visits, first and
+    // within one cache line (the node is aligned to one); the rest only when a
+    // node starts or stops being drawn.
     /// World bounds for the distance test.
     AABB lodBounds = AABB::zero;
     /// World-space error of drawing this patch instead of its descendants; +infinity while deferred.
@@ -42,12 +44,13 @@ struct PatchNode
     std::uint8_t flags = 0;
     /// The edge mask the uploaded indices were built for.
     int edgeMask = -1;
-    VBO* vertexBuffer = nullptr;
+    /// The tree's render settings those renderers were made with; 0 when their bounds are old.
+    std::uint32_t rendererSettings = 0;
     /// The renderers it queued while drawn, kept for the next frame that draws
     /// it the same way; chained through QuadTreeNodeRenderer::GetNextKept.
     QuadTreeNodeRenderer* renderers = nullptr;
-    /// The tree's render settings those renderers were made with; 0 when their bounds are old.
-    std::uint32_t rendererSettings = 0;
+
+    VBO* vertexBuffer = nullptr;
     int firstIndex = 0;
     int indexCount = 0;
     /// 1 (triangle strip) once indices are uploaded.
@@ -57,3 +60,4 @@ struct PatchNode
     /// Terrain-local bounds of the uploaded vertices.
     AABB meshBounds = AABB::zero;
 };
+static_assert(offsetof(PatchNode, renderers) + sizeof(PatchNode::renderers) <= 64, "a frame's fields in one cache line");

@@ -43,6 +43,7 @@ void PatchQuadTree::Reload()
 void PatchQuadTree::BuildNodes()
 {
     m_Nodes.resize(PatchCountForLevels(m_Levels));
+    m_States.assign(m_Nodes.size(), PatchState::Hidden);
     for (int level = 0; level <= m_Levels; ++level)
         m_LevelStart[level] = PatchIndex(m_Levels, 0, 0, level);
     for (int level = 0; level <= m_Levels; ++level)
@@ -97,7 +98,7 @@ void PatchQuadTree::Mark(PatchNode& node)
         MakeDrawn(node, distance);
         return;
     }
-    node.state = PatchState::Split;
+    SetState(node, PatchState::Split);
     for (int child = 0; child < 4; ++child)
         Mark(Child(node, child));
 }
@@ -105,7 +106,7 @@ void PatchQuadTree::Mark(PatchNode& node)
 void PatchQuadTree::MakeDrawn(PatchNode& node, float sqrDistance)
 {
     const PatchState before = node.state;
-    node.state = PatchState::Drawn;
+    SetState(node, PatchState::Drawn);
     node.flags = std::uint8_t((node.flags & ~kPatchNear) | (sqrDistance < m_BaseMapDistanceSquared ? kPatchNear : 0));
     // Below a drawn or hidden node everything is already hidden.
     if (before == PatchState::Split)
@@ -120,7 +121,7 @@ void PatchQuadTree::HideDescendants(PatchNode& node)
     {
         PatchNode& below = Child(node, child);
         const PatchState before = below.state;
-        below.state = PatchState::Hidden;
+        SetState(below, PatchState::Hidden);
         if (before == PatchState::Split)
             HideDescendants(below);
     }
@@ -174,24 +175,25 @@ int PatchQuadTree::GetEdgeMask(const PatchNode& node) const
     return 15 & ~const_cast<PatchQuadTree*>(this)->HiddenNeighbors(node);
 }
 
-int PatchQuadTree::HiddenNeighbors(const PatchNode& node)
+int PatchQuadTree::HiddenNeighborsOnBorder(const PatchNode& node, int side)
 {
-    const int side = PatchesPerSide(m_Levels, node.level);
-    if (node.x > 0 && node.z > 0 && node.x < side - 1 && node.z < side - 1)
-    {
-        // All four inside this tree, at fixed strides: four loads at once, no branches.
-        const PatchNode* p = &node;
-        return int(p[-1].state == PatchState::Hidden) << kPatchLeft |
-               int(p[1].state == PatchState::Hidden) << kPatchRight |
-               int(p[side].state == PatchState::Hidden) << kPatchTop |
-               int(p[-side].state == PatchState::Hidden) << kPatchBottom;
-    }
+    const PatchState* p = &m_States[size_t(&node - m_Nodes.data())];
+    const bool inside[4] = {node.x > 0, node.x < side - 1, node.z < side - 1, node.z > 0};
+    const int stride[4] = {-1, 1, side, -side};
     int mask = 0;
     for (int direction = 0; direction < 4; ++direction)
     {
-        const PatchNode* neighbor = GetNeighborNode(node, direction);
-        if (neighbor != nullptr && neighbor->state == PatchState::Hidden)
-            mask |= 1 << direction;
+        bool hidden;
+        if (inside[direction])
+        {
+            hidden = p[stride[direction]] == PatchState::Hidden;
+        }
+        else
+        {
+            const PatchNode* neighbor = GetNeighborNode(node, direction);
+            hidden = neighbor != nullptr && neighbor->state == PatchState::Hidden;
+        }
+        mask |= int(hidden) << direction;
     }
     return mask;
 }
@@ -250,5 +252,5 @@ void PatchQuadTree::SplitParent(PatchNode& node)
     }
     for (PatchNode* child : children)
         EnforceNode(*child);
-    parent->state = PatchState::Split;
+    SetState(*parent, PatchState::Split);
 }

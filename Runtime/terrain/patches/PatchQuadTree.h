@@ -136,8 +136,28 @@ private:
         return NodeAt(2 * node.x + (child & 1), 2 * node.z + (child >> 1), node.level - 1);
     }
     PatchNode* FindNodeAcrossBorders(int x, int z, int level, PatchQuadTree** tree);
+    /// The node's state, and its copy in the packed states the neighbour test reads.
+    void SetState(PatchNode& node, PatchState state)
+    {
+        node.state = state;
+        m_States[size_t(&node - m_Nodes.data())] = state;
+    }
     /// Bit i set when the neighbour in direction i, here or across a border, is Hidden.
-    int HiddenNeighbors(const PatchNode& node);
+    int HiddenNeighbors(const PatchNode& node)
+    {
+        // A neighbour inside this tree is a fixed stride away in the packed
+        // states: four loads, no branches, no call.
+        const int side = PatchesPerSide(m_Levels, node.level);
+        if (node.x > 0 && node.z > 0 && node.x < side - 1 && node.z < side - 1)
+        {
+            const PatchState* p = &m_States[size_t(&node - m_Nodes.data())];
+            return int(p[-1] == PatchState::Hidden) << kPatchLeft | int(p[1] == PatchState::Hidden) << kPatchRight |
+                   int(p[side] == PatchState::Hidden) << kPatchTop | int(p[-side] == PatchState::Hidden) << kPatchBottom;
+        }
+        return HiddenNeighborsOnBorder(node, side);
+    }
+    /// The same for a node on the tree's border: only its border sides look across it.
+    int HiddenNeighborsOnBorder(const PatchNode& node, int side);
     void Mark(PatchNode& node);
     /// Drawn, with its near bit and every descendant Hidden.
     void MakeDrawn(PatchNode& node) { MakeDrawn(node, SqrDistancePointAABB(m_CameraPosition, node.lodBounds)); }
@@ -165,6 +185,9 @@ private:
     PatchQuadTree* m_Neighbors[4] = {nullptr, nullptr, nullptr, nullptr};
     Vector3f m_Scale{1.0f, 1.0f, 1.0f};
     std::vector<PatchNode> m_Nodes;
+    /// Every node's state again, in node order: a neighbour's state is then a
+    /// byte away or a row of bytes away, not a node record (over 100 bytes) away.
+    std::vector<PatchState> m_States;
     int m_Levels = 0;
     /// Each level's first node index.
     int m_LevelStart[kMaxHeightmapLevels + 2] = {};

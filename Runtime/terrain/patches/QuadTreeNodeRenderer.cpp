@@ -44,7 +44,10 @@ QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Matrix4x4f& transform, 
 
 void QuadTreeNodeRenderer::Requeue(IntermediateRenderers& list)
 {
-    list.Add(*this, m_QueuedLayer);
+    // Its own box, read without the virtual call the list would make.
+    AABB bounds;
+    GetWorldAABB(bounds);
+    list.Add(*this, m_QueuedLayer, bounds);
     m_Queued = true;
 }
 

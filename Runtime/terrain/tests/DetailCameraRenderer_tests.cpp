@@ -3,12 +3,14 @@
 // against detail_patches_reference.py, which works the patch range, the
 // distance and the frustum out again from the camera's pose and lens; the
 // values every queued renderer gets; densities out of 0..1 and NaN; a
-// billboard shader the device cannot run; rebuilt patches after a change.
+// billboard shader the device cannot run; rebuilt patches after a change;
+// a still frame's heap calls.
 
 #include "Classes/tests/ProcessRun.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/intermediate/IntermediateRenderers.h"
 #include "Runtime/core/math/QuaternionOperations.h"
+#include "Runtime/core/memory/tests/HeapCallHook.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/player/managers/TimeManager.h"
@@ -316,6 +318,30 @@ TEST_F(DetailCameraRendererTest, DensitiesOutsideZeroToOneAndNaNDrawAsTheirClamp
     EXPECT_EQ(details().BuildMesh(0, 0, data->GetHeightmap().GetSize(), -1, kWavingGrassMesh,
                                   std::numeric_limits<float>::quiet_NaN()),
               nullptr);
+    cameratest::DestroyCamera(camera);
+}
+
+// Every one of the 64 patches in reach, more than a short sort handles in
+// place: once its meshes are built, a still camera's frame takes nothing
+// from the heap.
+TEST_F(DetailCameraRendererTest, AStillFrameOverEveryPatchTakesNothingFromTheHeap)
+{
+    if (!heapcalls::kHooked)
+        GTEST_SKIP() << "the address sanitizer owns the heap functions";
+    Camera& camera = MakeCamera({{74.0f, 60.0f, 44.0f}, 0.0f, 90.0f});
+    DetailCameraRenderer renderer(data.data, kTerrainPosition, -1);
+    const auto frame = [&] {
+        renderer.Render(camera, 400.0f, 0, 1.0f, true);
+        camera.GetIntermediateRenderers().Clear(0);
+    };
+    frame();
+    frame();
+    EXPECT_EQ(heapcalls::CallsDuring([&] {
+                  for (int i = 0; i < 10; ++i)
+                      frame();
+              }),
+              0);
+    renderer.Cleanup();
     cameratest::DestroyCamera(camera);
 }
 

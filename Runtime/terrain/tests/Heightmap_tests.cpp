@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -150,6 +151,71 @@ TEST(Heightmap, RectanglesPastTheGridWriteOnlyTheirCellsOnIt)
                 const bool inside = i >= 0 && i < c.countX && k >= 0 && k < c.countZ;
                 const int expected = inside ? int(in[size_t(k) * size_t(c.countX) + size_t(i)] * 32766.0f + 0.5f) : 0;
                 ASSERT_EQ(Sample(heightmap, x, z), expected) << "sample (" << x << ", " << z << ")";
+            }
+        }
+    }
+}
+
+// Rectangles wider than the conversions' tiles, with special values spread
+// through the written one: every sample against the storing rule worked out
+// here, every patch's height range against the lowest and highest of its own
+// samples, and a read rectangle against the samples one by one.
+TEST(Heightmap, WideRectanglesWriteAndReadEverySampleAndPatchRangeAsEachSampleAlone)
+{
+    TerrainDataHolder data;
+    Heightmap& heightmap = data->GetHeightmap();
+    heightmap.SetResolution(129);
+    heightmap.SetSize(Vector3f(128.0f, 1.0f, 128.0f));
+    const int x0 = 5, z0 = 3, countX = 110, countZ = 120;
+    const float specials[] = {kNaN, -1.0f, 2.0f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 1.0f, 0.0f};
+    std::vector<float> in(size_t(countX) * size_t(countZ));
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = i % 37 == 0 ? specials[(i / 37) % 7] : float((i * 7919) % 10007) / 10007.0f;
+    heightmap.SetHeights(x0, z0, countX, countZ, in.data(), false);
+    for (int x = 0; x < 129; ++x)
+    {
+        for (int z = 0; z < 129; ++z)
+        {
+            const int i = x - x0, k = z - z0;
+            int expected = 0;
+            if (i >= 0 && i < countX && k >= 0 && k < countZ)
+            {
+                const float t = in[size_t(k) * size_t(countX) + size_t(i)] * 32766.0f + 0.5f;
+                expected = std::isnan(t) || t < 0.0f ? 0 : t >= 32766.0f ? 32766 : int(t);
+            }
+            ASSERT_EQ(Sample(heightmap, x, z), expected) << "sample (" << x << ", " << z << ")";
+        }
+    }
+    const int readX = 7, readZ = 20, readCountX = 100, readCountZ = 70;
+    std::vector<float> out(size_t(readCountX) * size_t(readCountZ), -1.0f);
+    heightmap.GetHeights(readX, readZ, readCountX, readCountZ, out.data());
+    for (int k = 0; k < readCountZ; ++k)
+        for (int i = 0; i < readCountX; ++i)
+            ASSERT_FLOAT_EQ(out[size_t(k) * size_t(readCountX) + size_t(i)],
+                            float(Sample(heightmap, readX + i, readZ + k)) / 32766.0f)
+                << "read (" << i << ", " << k << ")";
+    const std::vector<float> ranges(heightmap.GetPatchHeightRanges().begin(), heightmap.GetPatchHeightRanges().end());
+    for (int level = 0; level <= heightmap.GetLevels(); ++level)
+    {
+        const int side = PatchesPerSide(heightmap.GetLevels(), level), step = 1 << level;
+        for (int px = 0; px < side; ++px)
+        {
+            for (int pz = 0; pz < side; ++pz)
+            {
+                int lowest = 32767, highest = -1;
+                for (int a = 0; a <= 16; ++a)
+                {
+                    for (int b = 0; b <= 16; ++b)
+                    {
+                        const int value = Sample(heightmap, (16 * px + a) * step, (16 * pz + b) * step);
+                        lowest = std::min(lowest, value);
+                        highest = std::max(highest, value);
+                    }
+                }
+                const size_t index = 2 * size_t(heightmap.GetPatchIndex(px, pz, level));
+                EXPECT_FLOAT_EQ(ranges[index], float(lowest) / 32766.0f) << px << ", " << pz << " level " << level;
+                EXPECT_FLOAT_EQ(ranges[index + 1], float(highest) / 32766.0f) << px << ", " << pz << " level " << level;
             }
         }
     }

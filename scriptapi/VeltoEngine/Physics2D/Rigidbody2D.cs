@@ -13,6 +13,7 @@ namespace VeltoEngine
 
         public Vector2 position
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { Vector2 value; INTERNAL_get_position(out value); return value; }
             set { INTERNAL_set_position(ref value); }
         }
@@ -48,6 +49,7 @@ namespace VeltoEngine
 
         public Vector2 velocity
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { Vector2 value; INTERNAL_get_velocity(out value); return value; }
             set { INTERNAL_set_velocity(ref value); }
         }

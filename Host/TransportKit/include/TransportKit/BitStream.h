@@ -3,6 +3,8 @@
 // most significant free bit of the current byte; numbers of 16, 32 and 64
 // bits big-endian.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -81,7 +83,13 @@ public:
     const unsigned char* GetData() const { return m_Data.data(); }
 
 private:
-    static void ToBigEndian(unsigned char* bytes, size_t count);
+    /// Inline: every number written or read turns, and the call alone was a
+    /// fifth of writing a pose's floats.
+    static void ToBigEndian(unsigned char* bytes, size_t count)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+            std::reverse(bytes, bytes + count);
+    }
 
     std::vector<unsigned char> m_Data;
     uint32_t m_BitsUsed = 0;
