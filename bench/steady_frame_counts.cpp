@@ -20,11 +20,13 @@
 // --draws-at-most=N fail the run when the refreshes counted make more
 // (the checks the tests run); --heap-refreshes=N counts the heap calls of N
 // refreshes;
-// --settle=N counts from refresh N instead of the scene's own; --steady
+// --settle=N counts from refresh N instead of the scene's own; --bundle=DIR
+// runs another bundle's Data folder (a probe's variant of the game's),
+// --env=FILE sets its KEY=VALUE lines first (the probe's bot); --steady
 // counts only refreshes clear of a level load or asset unload (and the 60
 // after one); --heap-window=FROM:TO:N holds the engine's calls of refreshes
 // FROM to TO to N of their own; --scenario=PATH rides another of the game's
-// scenarios (its screenshots left out);
+// scenarios (its screenshots left out), --scenario= none (a probe rides);
 // --draw-windows=N counts the draws of N ten-refresh windows one after
 // another from the GL calls' own, and --draws-at-most holds the busiest
 // (with VELTO_GL_TALLY each window's draws are printed).
@@ -156,6 +158,29 @@ void PrintStacks()
     }
 }
 
+/// Sets each KEY=VALUE line of the file in the environment; false when it cannot be read.
+bool SetEnvironmentFromFile(const char* path)
+{
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr)
+    {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return false;
+    }
+    char line[4096];
+    while (std::fgets(line, sizeof(line), file) != nullptr)
+    {
+        line[std::strcspn(line, "\r\n")] = '\0';
+        if (char* equals = std::strchr(line, '='); equals != nullptr)
+        {
+            *equals = '\0';
+            setenv(line, equals + 1, 1);
+        }
+    }
+    std::fclose(file);
+    return true;
+}
+
 /// The value of --name=N among the arguments; -1 without it.
 long LimitArgument(int argc, char** argv, const char* name)
 {
@@ -216,6 +241,8 @@ const char* g_ScenarioPath = STEADY_FRAME_SCENARIO;
 /// but its activation: the shell activates the application itself.
 bool StartScenario(std::optional<HostScenario::ScenarioDriver>& driver)
 {
+    if (*g_ScenarioPath == '\0')
+        return true;
     HostScenario::Scenario scenario;
     std::string error;
     if (!HostScenario::LoadScenario(g_ScenarioPath, scenario, error))
@@ -299,6 +326,12 @@ int main(int argc, char** argv)
             g_ScenarioPath = argv[i] + 11;
 #endif
     }
+    const char* bundle = VELTO_PLAYER_BUNDLE_DIR;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--bundle=", 9) == 0)
+            bundle = argv[i] + 9;
+        else if (std::strncmp(argv[i], "--env=", 6) == 0 && !SetEnvironmentFromFile(argv[i] + 6))
+            return 1;
     BenchTemporaryFolder sandbox(STEADY_FRAME_SANDBOX);
     setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
 #ifdef STEADY_FRAME_SCENARIO
@@ -321,7 +354,7 @@ int main(int argc, char** argv)
     PlayerUnreadFrames unread({}, CountedRefreshes());
     HostUIKit::RunLoop::Main().AddEventSource(&unread);
 #endif
-    bool ok = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath()) && RunRefreshes(g_SettleRefreshes);
+    bool ok = StartBenchShell(bundle, sandbox.GetPath()) && RunRefreshes(g_SettleRefreshes);
     if (ok)
     {
         const bool callers = std::getenv("VELTO_HEAP_CALLERS") != nullptr;
@@ -435,7 +468,8 @@ int main(int argc, char** argv)
     }
 #ifdef STEADY_FRAME_SCENARIO
     HostUIKit::RunLoop::Main().RemoveEventSource(&unread);
-    scenario->RemoveFromRunLoop();
+    if (scenario)
+        scenario->RemoveFromRunLoop();
 #endif
     StopBenchShell();
     return ok ? 0 : 1;
