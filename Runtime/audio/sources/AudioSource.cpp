@@ -119,6 +119,9 @@ void AudioSource::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     if (IsActive())
         SetupGroups();
+    // The shots a source plays at once are listed at load: a ride's first
+    // overlapping shots took the list's growths in its steady frames.
+    m_OneShots.reserve(kOneShotsListedAtLoad);
     ApplySettings();
     if (IsActive() && (mode & (kDidLoadFromDisk | kInstantiateOrCreateFromCodeAwakeFromLoad | kActivateAwakeFromLoad)))
         if (Transform* transform = GetGameObject().GetTransformPtr())

@@ -8,6 +8,7 @@
 #include "Runtime/audio/clips/AudioClip.h"
 #include "Runtime/audio/clips/WebClipBytes.h"
 #include "Runtime/audio/manager/AudioManager.h"
+#include "Runtime/audio/tests/SilentWav.h"
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/FileCacherRead.h"
@@ -166,28 +167,6 @@ TEST(WebClipBytes, FileCallbacksAnswerNotReadyEndOfFileAndCannotSeek)
     EXPECT_EQ(out[1], 8);
     EXPECT_EQ(info.fileSeek(handle, 9, userData), AudioKit::kResultCannotSeek);
     EXPECT_EQ(info.fileClose(handle, userData), AudioKit::kResultOK);
-}
-
-/// A mono WAV of silent frames: PCM of the bits, or 32-bit float.
-std::vector<UInt8> SilentWav(int bits, bool floating, int frames)
-{
-    const uint32_t bytes = static_cast<uint32_t>(frames * bits / 8);
-    std::vector<UInt8> out(44 + bytes, bits == 8 ? 128 : 0);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&out[at], &v, 4); };
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&out[at], &v, 2); };
-    std::memcpy(&out[0], "RIFF", 4);
-    put32(4, 36 + bytes);
-    std::memcpy(&out[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, floating ? 3 : 1);
-    put16(22, 1);
-    put32(24, 44100);
-    put32(28, static_cast<uint32_t>(44100 * bits / 8));
-    put16(32, static_cast<uint16_t>(bits / 8));
-    put16(34, static_cast<uint16_t>(bits));
-    std::memcpy(&out[36], "data", 4);
-    put32(40, bytes);
-    return out;
 }
 
 TEST_F(AudioManagerTest, ScriptSamplesThatAreNotFiniteNumbersAreStoredAsSilence)
