@@ -238,9 +238,9 @@ TEST_F(AudioComponents, AZoneSendsItsPresetUntilItIsUser)
     EXPECT_TRUE(active);
 }
 // A loaded source's first overlapping one-shots take no heap call: the
-// kit's voices, the clip's sound and the shots' records are already there
-// (another source played as many), and the source's list of shots was made
-// at load.
+// kit's voices and the clip's sound are already there (the clip played as
+// many channels), and the source's list of shots and the shots' records were
+// made at load.
 TEST_F(AudioComponents, ALoadedSourcesFirstOverlappingOneShotsTakeNoHeapCall)
 {
     if (!heapcalls::kHooked)
@@ -248,12 +248,13 @@ TEST_F(AudioComponents, ALoadedSourcesFirstOverlappingOneShotsTakeNoHeapCall)
     const std::vector<UInt8> wav = SilentWav(16, false, 4410);
     AudioClip* clip = ProduceObject<AudioClip>();
     ASSERT_TRUE(clip->CreateFromMemory(wav.data(), wav.size(), false, false, 0, AudioClip::GetTypeFromExtension("wav"), 0));
-    AudioSource& warm = Add<AudioSource>(MakeObject("Warm"));
     AudioSource& source = Add<AudioSource>(MakeObject("Shots"));
     constexpr int kShots = 4;
+    std::vector<AudioKit::Channel> warm;
     for (int i = 0; i < kShots; ++i)
-        warm.PlayOneShot(*clip, 1.0f);
-    warm.Stop(true);
+        warm.push_back(clip->CreateChannel(nullptr));
+    for (AudioKit::Channel& channel : warm)
+        channel.Stop();
     const long calls = heapcalls::CallsDuring([&] {
         for (int i = 0; i < kShots; ++i)
             source.PlayOneShot(*clip, 1.0f);
