@@ -9,7 +9,8 @@
 // cannot avoid); the LZMA helper on the same 1 MB against liblzma called
 // from C with its settings; a played profile's save against the
 // preferences' set and save of the same text; and a signal sent to 1, 10
-// and 100 listeners against as many direct SendMessage calls, and one whose
+// and 100 listeners against as many direct SendMessage calls to the live,
+// active ones (what the signal delivers to), and one whose
 // 1,000 listeners were destroyed against one that never had any.
 
 #include "bench/BenchRatios.h"
@@ -423,11 +424,17 @@ namespace GameBench
             s_Signals[which].Send();
             return 0;
         }
+        /// What a signal's delivery does by hand: a destroyed or inactive
+        /// listener gets nothing (SendMessage alone would reach an inactive one).
         public static int SendDirect(int which)
         {
             GameObject[] listeners = s_Listeners[which];
             for (int n = 0; n < listeners.Length; n++)
-                listeners[n].SendMessage(Handler, SendMessageOptions.RequireReceiver);
+            {
+                GameObject target = listeners[n];
+                if (target != null && target.activeInHierarchy)
+                    target.SendMessage(Handler, SendMessageOptions.RequireReceiver);
+            }
             return 0;
         }
         public static int SendToDestroyed()

@@ -20,11 +20,14 @@
 // --draws-at-most=N fail the run when the refreshes counted make more
 // (the checks the tests run); --heap-refreshes=N counts the heap calls of N
 // refreshes;
-// --settle=N counts from refresh N instead of the scene's own; --steady
+// --settle=N counts from refresh N instead of the scene's own; --bundle=DIR
+// runs another bundle's Data folder (a probe's variant of the game's),
+// --env=FILE sets its KEY=VALUE lines first (the probe's bot), --label=NAME
+// names the ratio lines' figures NAME, not the scene; --steady
 // counts only refreshes clear of a level load or asset unload (and the 60
 // after one); --heap-window=FROM:TO:N holds the engine's calls of refreshes
 // FROM to TO to N of their own; --scenario=PATH rides another of the game's
-// scenarios (its screenshots left out);
+// scenarios (its screenshots left out), --scenario= none (a probe rides);
 // --draw-windows=N counts the draws of N ten-refresh windows one after
 // another from the GL calls' own, and --draws-at-most holds the busiest
 // (with VELTO_GL_TALLY each window's draws are printed).
@@ -86,6 +89,8 @@ constexpr int kStackDepth = 24;
 constexpr int kStackRoom = 65536;
 // The refresh being run, for the stacks' refreshes.
 int g_Refresh = 0;
+// What the ratio lines name the figures: the scene, or --label's name.
+const char* g_Label = STEADY_FRAME_SCENE;
 
 struct Stack
 {
@@ -156,6 +161,29 @@ void PrintStacks()
     }
 }
 
+/// Sets each KEY=VALUE line of the file in the environment; false when it cannot be read.
+bool SetEnvironmentFromFile(const char* path)
+{
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr)
+    {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return false;
+    }
+    char line[4096];
+    while (std::fgets(line, sizeof(line), file) != nullptr)
+    {
+        line[std::strcspn(line, "\r\n")] = '\0';
+        if (char* equals = std::strchr(line, '='); equals != nullptr)
+        {
+            *equals = '\0';
+            setenv(line, equals + 1, 1);
+        }
+    }
+    std::fclose(file);
+    return true;
+}
+
 /// The value of --name=N among the arguments; -1 without it.
 long LimitArgument(int argc, char** argv, const char* name)
 {
@@ -216,6 +244,8 @@ const char* g_ScenarioPath = STEADY_FRAME_SCENARIO;
 /// but its activation: the shell activates the application itself.
 bool StartScenario(std::optional<HostScenario::ScenarioDriver>& driver)
 {
+    if (*g_ScenarioPath == '\0')
+        return true;
     HostScenario::Scenario scenario;
     std::string error;
     if (!HostScenario::LoadScenario(g_ScenarioPath, scenario, error))
@@ -299,6 +329,14 @@ int main(int argc, char** argv)
             g_ScenarioPath = argv[i] + 11;
 #endif
     }
+    const char* bundle = VELTO_PLAYER_BUNDLE_DIR;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--bundle=", 9) == 0)
+            bundle = argv[i] + 9;
+        else if (std::strncmp(argv[i], "--env=", 6) == 0 && !SetEnvironmentFromFile(argv[i] + 6))
+            return 1;
+        else if (std::strncmp(argv[i], "--label=", 8) == 0)
+            g_Label = argv[i] + 8;
     BenchTemporaryFolder sandbox(STEADY_FRAME_SANDBOX);
     setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
 #ifdef STEADY_FRAME_SCENARIO
@@ -321,7 +359,7 @@ int main(int argc, char** argv)
     PlayerUnreadFrames unread({}, CountedRefreshes());
     HostUIKit::RunLoop::Main().AddEventSource(&unread);
 #endif
-    bool ok = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath()) && RunRefreshes(g_SettleRefreshes);
+    bool ok = StartBenchShell(bundle, sandbox.GetPath()) && RunRefreshes(g_SettleRefreshes);
     if (ok)
     {
         const bool callers = std::getenv("VELTO_HEAP_CALLERS") != nullptr;
@@ -387,16 +425,16 @@ int main(int argc, char** argv)
         std::printf("ratio engine_heap_calls_a_steady_frame/%s: %.2f (goal 0; C heap calls from the engine's code on "
                     "the main thread, a refresh, mean of %ld from refresh %d%s; %ld in all, less the %ld made for "
                     "objects the scripts asked for)\n",
-                    STEADY_FRAME_SCENE, static_cast<double>(heapCalls) / std::max(steadyRefreshes, 1L),
+                    g_Label, static_cast<double>(heapCalls) / std::max(steadyRefreshes, 1L),
                     steadyRefreshes, g_SettleRefreshes, g_SteadyOnly ? " on, those with no load near" : "",
                     allHeapCalls, g_ScriptRequestedCalls);
         std::printf("ratio script_requested_heap_calls_a_steady_frame/%s: %.2f (informative: C heap calls made for "
                     "the objects, components and clones the scripts asked for, a refresh, mean of %ld)\n",
-                    STEADY_FRAME_SCENE, static_cast<double>(g_ScriptRequestedCalls) / std::max(steadyRefreshes, 1L),
+                    g_Label, static_cast<double>(g_ScriptRequestedCalls) / std::max(steadyRefreshes, 1L),
                     steadyRefreshes);
         std::printf("ratio gl_calls_a_steady_frame/%s: %.1f (informative: GL calls a refresh, mean of %d, of the "
                     "entry points the draw paths use)\n",
-                    STEADY_FRAME_SCENE, static_cast<double>(glCalls) / kCountedRefreshes, kCountedRefreshes);
+                    g_Label, static_cast<double>(glCalls) / kCountedRefreshes, kCountedRefreshes);
         const double comparedFrames = kCountedRefreshes - 1;
         if (tally)
             std::printf("minimal program a refresh: %.1f draws, %.1f for targets, %.1f binds, %.1f states, %.1f "
@@ -406,21 +444,21 @@ int main(int argc, char** argv)
                         minimalKinds.uniforms / comparedFrames, minimalKinds.uploads / comparedFrames);
         std::printf("ratio gl_calls_vs_minimal_program/%s: %.2f (figure %.1f, baseline %.1f; goal at most 1.5: GL "
                     "calls a refresh against a hand-written program's for the same draws, mean of %d)\n",
-                    STEADY_FRAME_SCENE,
+                    g_Label,
                     static_cast<double>(comparedCalls) / static_cast<double>(std::max<uint64_t>(minimalKinds.Total(), 1)),
                     static_cast<double>(comparedCalls) / comparedFrames,
                     static_cast<double>(minimalKinds.Total()) / comparedFrames, kCountedRefreshes - 1);
         std::printf("ratio buffer_data_a_steady_frame/%s: %.1f (%s; glBufferData calls a refresh, new storage for a "
                     "buffer, mean of %d)\n",
-                    STEADY_FRAME_SCENE, static_cast<double>(bufferData) / kCountedRefreshes,
+                    g_Label, static_cast<double>(bufferData) / kCountedRefreshes,
                     std::strcmp(STEADY_FRAME_SCENE, "race") == 0 ? "goal at most 1" : "informative", kCountedRefreshes);
         std::printf("ratio draws_a_steady_frame/%s: %.1f (%s; GL draw calls a refresh, mean of %d)\n",
-                    STEADY_FRAME_SCENE, static_cast<double>(draws) / kCountedRefreshes,
+                    g_Label, static_cast<double>(draws) / kCountedRefreshes,
                     std::strcmp(STEADY_FRAME_SCENE, "demo") == 0 ? "goal 17" : "informative", kCountedRefreshes);
         if (g_DrawWindows > 1)
             std::printf("ratio draws_a_busiest_frame/%s: %.1f (goal 20; GL draw calls a refresh, mean of the busiest "
                         "of %d windows of %d, from refresh %d on)\n",
-                        STEADY_FRAME_SCENE, static_cast<double>(busiestDraws) / kCountedRefreshes, g_DrawWindows,
+                        g_Label, static_cast<double>(busiestDraws) / kCountedRefreshes, g_DrawWindows,
                         kCountedRefreshes, busiest);
         if (g_WindowLimit >= 0)
             std::printf("engine heap calls from refresh %d to %d: %ld\n", g_WindowFrom, g_WindowTo, g_WindowCalls);
@@ -435,7 +473,8 @@ int main(int argc, char** argv)
     }
 #ifdef STEADY_FRAME_SCENARIO
     HostUIKit::RunLoop::Main().RemoveEventSource(&unread);
-    scenario->RemoveFromRunLoop();
+    if (scenario)
+        scenario->RemoveFromRunLoop();
 #endif
     StopBenchShell();
     return ok ? 0 : 1;

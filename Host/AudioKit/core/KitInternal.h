@@ -373,6 +373,9 @@ Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, u
 /// Decodes a sample made with kModeDecodeOnFirstPlay that is not decoded yet
 /// (main thread, before the sound has a voice); OK for every other sound.
 Result DecodePendingSample(SoundImpl& sound);
+/// A sample reading its caller's bytes in place takes a copy of its own, for
+/// writing (main thread); OK for every other sound.
+Result OwnSampleData(SoundImpl& sound);
 /// Makes a stream's window on its first play (main thread, before the sound
 /// has a voice); OK for every other sound and for a stream that has one.
 Result ReserveStreamWindow(SoundImpl& sound);

@@ -53,10 +53,36 @@ public:
     }
     void Reset()
     {
-        if (m_Data != nullptr)
+        if (m_Data != nullptr && !m_Borrowed)
             KitFree(m_Data, m_Type);
         m_Data = nullptr;
         m_Count = 0;
+        m_Borrowed = false;
+    }
+    /// Elements the caller owns and keeps while the array holds them: never
+    /// freed or written here (a sound's samples read where its clip holds them).
+    void Borrow(const T* data, size_t count)
+    {
+        Reset();
+        m_Data = const_cast<T*>(data);
+        m_Count = count;
+        m_Borrowed = data != nullptr;
+    }
+    bool IsBorrowed() const { return m_Borrowed; }
+    /// A borrowed array made a copy of its own (for writing); false when the
+    /// callback refuses the block, the borrowed elements kept.
+    bool OwnCopy(unsigned type)
+    {
+        if (!m_Borrowed)
+            return true;
+        T* copy = static_cast<T*>(KitAllocate(m_Count * sizeof(T), type));
+        if (copy == nullptr)
+            return false;
+        std::memcpy(static_cast<void*>(copy), m_Data, m_Count * sizeof(T));
+        m_Data = copy;
+        m_Type = type;
+        m_Borrowed = false;
+        return true;
     }
     T* Data() { return m_Data; }
     const T* Data() const { return m_Data; }
@@ -68,5 +94,6 @@ private:
     T* m_Data = nullptr;
     size_t m_Count = 0;
     unsigned m_Type = kMemoryGeneral;
+    bool m_Borrowed = false;
 };
 } // namespace AudioKit

@@ -183,6 +183,8 @@ Result System::RecordStart(int id, Sound* sound, bool loop)
     SoundImpl& target = *ImplOf(sound);
     if (const Result decoded = DecodePendingSample(target); decoded != kResultOK)
         return decoded;
+    if (const Result owned = OwnSampleData(target); owned != kResultOK)
+        return owned;
     if (target.IsStream() || target.channels != 1 || target.data.Data() == nullptr || target.BytesPerSample() <= 0)
         return kResultUnsupported;
     std::shared_ptr<SDLCapture> capture;

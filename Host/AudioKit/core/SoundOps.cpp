@@ -1,6 +1,7 @@
 #include "Host/AudioKit/core/KitInternal.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace AudioKit
 {
@@ -23,6 +24,15 @@ Result Sound::Release()
     return kResultOK;
 }
 
+Result OwnSampleData(SoundImpl& sound)
+{
+    if (!sound.data.IsBorrowed())
+        return kResultOK;
+    // The mixer may be reading the borrowed bytes: it sees the copy from its next block.
+    std::lock_guard<std::recursive_mutex> lock(sound.system->mixLock);
+    return sound.data.OwnCopy(kMemorySample) ? kResultOK : kResultMemory;
+}
+
 Result Sound::Lock(unsigned offset, unsigned length, void** part1, void** part2, unsigned* length1, unsigned* length2)
 {
     SoundImpl& sound = *ImplOf(this);
@@ -34,6 +44,9 @@ Result Sound::Lock(unsigned offset, unsigned length, void** part1, void** part2,
         return 71;
     if (const Result decoded = DecodePendingSample(sound); decoded != kResultOK)
         return decoded;
+    // What is locked may be written: a clip's bytes read in place are not.
+    if (const Result owned = OwnSampleData(sound); owned != kResultOK)
+        return owned;
     if (offset >= sound.dataBytes || length == 0)
         return kResultInvalidParameter;
     const size_t first = std::min<size_t>(length, sound.dataBytes - offset);

@@ -1,5 +1,6 @@
 #include "Host/AudioKit/core/KitInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -54,6 +55,17 @@ bool IsTracker(SoundType type)
     return type == kTypeIT || type == kTypeMOD || type == kTypeS3M || type == kTypeXM;
 }
 
+/// The sample's format from its layout, its frames from the bytes it holds.
+Result TakePCMLayout(SoundImpl& sound, const PCMLayout& layout)
+{
+    sound.format = layout.format;
+    sound.bits = layout.bits;
+    sound.channels = layout.channels;
+    sound.frequency = layout.frequency;
+    sound.lengthFrames = sound.dataBytes / layout.BytesPerFrame();
+    return kResultOK;
+}
+
 /// A sample's bytes in the kit's layout: little-endian, signed 8-bit.
 Result CopyPCMSample(SoundImpl& sound, DataSource& source, const PCMLayout& layout)
 {
@@ -77,12 +89,20 @@ Result CopyPCMSample(SoundImpl& sound, DataSource& source, const PCMLayout& layo
         for (size_t i = 0; i + sampleBytes <= sound.dataBytes; i += sampleBytes)
             for (int a = 0, b = sampleBytes - 1; a < b; ++a, --b)
                 std::swap(data[i + a], data[i + b]);
-    sound.format = layout.format;
-    sound.bits = layout.bits;
-    sound.channels = layout.channels;
-    sound.frequency = layout.frequency;
-    sound.lengthFrames = sound.dataBytes / frameBytes;
-    return kResultOK;
+    return TakePCMLayout(sound, layout);
+}
+
+/// The sample's frames read where the caller's bytes hold them, for a sound
+/// opened on memory the caller keeps (kModeOpenMemoryPoint) whose frames are
+/// already the mixer's (signed, little-endian): a clip's WAV bytes are not
+/// held twice. A write (Lock, a recording) takes a copy first.
+Result BorrowPCMSample(SoundImpl& sound, const uint8_t* bytes, size_t size, const PCMLayout& layout)
+{
+    const size_t frameBytes = layout.BytesPerFrame();
+    const size_t held = static_cast<size_t>(std::min<uint64_t>(layout.dataBytes, size - layout.dataOffset));
+    sound.dataBytes = held - held % frameBytes;
+    sound.data.Borrow(bytes + layout.dataOffset, sound.dataBytes);
+    return TakePCMLayout(sound, layout);
 }
 
 /// A value decoded as a float as a 16-bit one: rint of x 32768, clipped; a non-finite one is silence.
@@ -372,6 +392,10 @@ Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, u
             if (result != kResultOK)
                 return result;
         }
+        const bool inMixersForm = !layout.unsignedBytes && !(layout.bigEndian && layout.bits > 8);
+        if ((mode & kModeOpenMemoryPoint) != 0 && inMixersForm && layout.dataOffset <= info->length &&
+            layout.dataBytes <= kMaxSampleBytes)
+            return BorrowPCMSample(sound, static_cast<const uint8_t*>(nameOrData), info->length, layout);
         return CopyPCMSample(sound, *source, layout);
     }
 

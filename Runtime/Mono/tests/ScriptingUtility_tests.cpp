@@ -246,6 +246,20 @@ TEST_F(ScriptingUtilityTest, LoneSurrogatesBecomeTheReplacementCharacterNotAnEmp
                                                    static_cast<int>(c.units.size()));
         EXPECT_EQ(ScriptingStringToStdString(string), c.utf8);
     }
+    // Each case after a run of ASCII of every length around a kilobyte: a
+    // long text is converted a block at a time, and each case's bytes then
+    // fall across a block's edge at some length.
+    for (size_t padding = 1000; padding <= 1030; ++padding)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            std::vector<UInt16> units(padding, 'x');
+            units.insert(units.end(), c.units.begin(), c.units.end());
+            units.push_back('y');
+            MonoString* string = mono_string_new_utf16(
+                mono_domain_get(), reinterpret_cast<const mono_unichar2*>(units.data()), static_cast<int>(units.size()));
+            EXPECT_EQ(ScriptingStringToStdString(string), std::string(padding, 'x') + c.utf8 + "y") << padding;
+        }
 }
 
 TEST_F(ScriptingUtilityTest, ArraysAreAddressedByTheRuntimesLayout)

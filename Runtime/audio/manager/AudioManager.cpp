@@ -248,6 +248,10 @@ bool AudioManager::InitAudioSystem()
     if (!CheckKitResult(m_System->SetStreamBufferSize(kStreamBufferBytes, AudioKit::kTimeUnitRawBytes),
                         "FMOD failed to initialize ... "))
         return false;
+    // A playing source holds a channel at least: the lists never grow past
+    // the channels, and growing them in a ride's frames was a heap call.
+    m_Playing.reserve(kChannelCount);
+    m_PausedSources.reserve(kChannelCount);
     if (!CheckKitResult(m_System->SetCallback(&DeviceListChanged), "FMOD failed to setup system callbacks ... "))
         return false;
     if (!CheckKitResult(m_System->Set3DRolloffCallback(&Rolloff), "FMOD failed to setup channel callbacks ... "))

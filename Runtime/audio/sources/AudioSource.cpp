@@ -42,12 +42,12 @@ void SetSingleKey(AnimationCurve& curve, float value)
 // Main thread: sources play, finish and drop their shots there.
 void* AudioSource::OneShot::operator new(size_t size)
 {
-    return KeptBlocksOf<OneShot>().Allocate(size);
+    return KeptBlocksOf<OneShot, kKeptOneShots>().Allocate(size);
 }
 
 void AudioSource::OneShot::operator delete(void* storage, size_t size)
 {
-    KeptBlocksOf<OneShot>().Free(storage, size);
+    KeptBlocksOf<OneShot, kKeptOneShots>().Free(storage, size);
 }
 
 AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode) : AudioBehaviour(label, mode)
@@ -119,6 +119,17 @@ void AudioSource::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     if (IsActive())
         SetupGroups();
+    // The shots a source plays at once are listed at load, and the first
+    // source loaded makes the records of as many shots as are kept: a ride's
+    // first overlapping shots took the list's growths and new records in its
+    // steady frames.
+    m_OneShots.reserve(kOneShotsListedAtLoad);
+    static bool recordsMade = false;
+    if (!recordsMade)
+    {
+        recordsMade = true;
+        KeptBlocksOf<OneShot, kKeptOneShots>().Reserve(kKeptOneShots);
+    }
     ApplySettings();
     if (IsActive() && (mode & (kDidLoadFromDisk | kInstantiateOrCreateFromCodeAwakeFromLoad | kActivateAwakeFromLoad)))
         if (Transform* transform = GetGameObject().GetTransformPtr())

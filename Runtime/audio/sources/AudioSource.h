@@ -169,6 +169,8 @@ private:
 
     bool m_IgnoreListenerPause = false;
     bool m_IgnoreListenerVolume = false;
+    static constexpr size_t kOneShotsListedAtLoad = 4;
+    static constexpr size_t kKeptOneShots = 64;
     std::vector<OneShot*> m_OneShots;
     AudioKit::Channel m_Channel;
     AudioKit::ChannelGroup* m_DryGroup = nullptr;

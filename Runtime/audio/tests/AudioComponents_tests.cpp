@@ -1,6 +1,6 @@
 // The filter components and reverb zones over a real kit system (no sound
 // output): what each pushes into its kit unit or reverb, where the units sit
-// in the mix, and the preset rules.
+// in the mix, and the preset rules; a source's overlapping one-shots.
 
 #include "Runtime/audio/filters/AudioChorusFilter.h"
 #include "Runtime/audio/filters/AudioDistortionFilter.h"
@@ -11,7 +11,10 @@
 #include "Runtime/audio/listener/AudioListener.h"
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/audio/reverb/AudioReverbZone.h"
+#include "Runtime/audio/clips/AudioClip.h"
 #include "Runtime/audio/sources/AudioSource.h"
+#include "Runtime/audio/tests/SilentWav.h"
+#include "Runtime/core/memory/tests/HeapCallHook.h"
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
@@ -233,5 +236,31 @@ TEST_F(AudioComponents, AZoneSendsItsPresetUntilItIsUser)
     zone.SetEnabled(true);
     reverb->GetActive(&active);
     EXPECT_TRUE(active);
+}
+// A loaded source's first overlapping one-shots take no heap call: the
+// kit's voices and the clip's sound are already there (the clip played as
+// many channels), and the source's list of shots and the shots' records were
+// made at load.
+TEST_F(AudioComponents, ALoadedSourcesFirstOverlappingOneShotsTakeNoHeapCall)
+{
+    if (!heapcalls::kHooked)
+        GTEST_SKIP() << "the heap functions belong to the sanitizer";
+    const std::vector<UInt8> wav = SilentWav(16, false, 4410);
+    AudioClip* clip = ProduceObject<AudioClip>();
+    ASSERT_TRUE(clip->CreateFromMemory(wav.data(), wav.size(), false, false, 0, AudioClip::GetTypeFromExtension("wav"), 0));
+    AudioSource& source = Add<AudioSource>(MakeObject("Shots"));
+    constexpr int kShots = 4;
+    std::vector<AudioKit::Channel> warm;
+    for (int i = 0; i < kShots; ++i)
+        warm.push_back(clip->CreateChannel(nullptr));
+    for (AudioKit::Channel& channel : warm)
+        channel.Stop();
+    const long calls = heapcalls::CallsDuring([&] {
+        for (int i = 0; i < kShots; ++i)
+            source.PlayOneShot(*clip, 1.0f);
+    });
+    EXPECT_EQ(calls, 0);
+    source.Stop(true);
+    DestroyObjectAndFree(clip);
 }
 } // namespace

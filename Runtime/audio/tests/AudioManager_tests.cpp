@@ -1,13 +1,14 @@
 // The audio manager over a real kit system on the virtual clock output: the
 // speaker mode it settles on, the DSP buffer sizes scripts ask for, and DSP
 // time across a pause; the byte buffer web clips read a download through;
-// what a script's samples become in a clip; and what a clip read in place
-// from its file keeps resident.
+// what a script's samples become in a clip; what a clip read in place
+// from its file keeps resident, and a WAV clip's frames held once.
 
 #include "Host/UIKit/RunLoop.h"
 #include "Runtime/audio/clips/AudioClip.h"
 #include "Runtime/audio/clips/WebClipBytes.h"
 #include "Runtime/audio/manager/AudioManager.h"
+#include "Runtime/audio/tests/SilentWav.h"
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/FileCacherRead.h"
@@ -20,6 +21,8 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -168,28 +171,6 @@ TEST(WebClipBytes, FileCallbacksAnswerNotReadyEndOfFileAndCannotSeek)
     EXPECT_EQ(info.fileClose(handle, userData), AudioKit::kResultOK);
 }
 
-/// A mono WAV of silent frames: PCM of the bits, or 32-bit float.
-std::vector<UInt8> SilentWav(int bits, bool floating, int frames)
-{
-    const uint32_t bytes = static_cast<uint32_t>(frames * bits / 8);
-    std::vector<UInt8> out(44 + bytes, bits == 8 ? 128 : 0);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&out[at], &v, 4); };
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&out[at], &v, 2); };
-    std::memcpy(&out[0], "RIFF", 4);
-    put32(4, 36 + bytes);
-    std::memcpy(&out[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, floating ? 3 : 1);
-    put16(22, 1);
-    put32(24, 44100);
-    put32(28, static_cast<uint32_t>(44100 * bits / 8));
-    put16(32, static_cast<uint16_t>(bits / 8));
-    put16(34, static_cast<uint16_t>(bits));
-    std::memcpy(&out[36], "data", 4);
-    put32(40, bytes);
-    return out;
-}
-
 TEST_F(AudioManagerTest, ScriptSamplesThatAreNotFiniteNumbersAreStoredAsSilence)
 {
     Start();
@@ -282,4 +263,53 @@ TEST_F(AudioManagerTest, AClipReadInPlaceFromItsFileKeepsNoPagesAfterItsSoundIsM
     DestroyObjectAndFree(clip);
 }
 
+/// The process's resident KB (/proc/self/statm); -1 when it cannot be read.
+long ResidentKiB()
+{
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr)
+        return -1;
+    long size = 0, resident = -1;
+    if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+        resident = -1;
+    std::fclose(statm);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A clip's PCM WAV bytes are held once: its sound plays them where the clip
+// holds them, and a script's SetData writes a copy of the sound's own, not
+// the clip's bytes (what the clip's file holds and a reload of the audio
+// system makes its sound from again).
+TEST_F(AudioManagerTest, AWavClipsSamplesAreHeldOnceAndASetDataWritesTheSoundsOwnCopy)
+{
+    Start();
+    constexpr int kSamples = 512 * 1024;
+    std::vector<UInt8> wav = SilentWav(16, false, kSamples);
+    auto expected = [](int i) { return static_cast<int16_t>((i * 37) % 20000 - 10000); };
+    for (int i = 0; i < kSamples; ++i)
+    {
+        const int16_t sample = expected(i);
+        std::memcpy(&wav[44 + 2 * i], &sample, 2);
+    }
+    const long before = ResidentKiB();
+    AudioClip* clip = ProduceObject<AudioClip>();
+    ASSERT_TRUE(clip->CreateFromMemory(wav.data(), wav.size(), false, false, 0, AudioClip::GetTypeFromExtension("wav"), 0));
+    const long held = ResidentKiB() - before;
+    // The clip's bytes (a block of their own, touched as they are copied in)
+    // and the sound's records, not a second copy of the frames.
+    EXPECT_LT(held * 1024, static_cast<long>(wav.size() + wav.size() / 4)) << held << " KB for a WAV of " << wav.size();
+    float out[4] = {};
+    ASSERT_TRUE(clip->GetData(out, 4, kSamples - 4));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(out[i], expected(kSamples - 4 + i) / 32768.0f, 1.0f / 32768) << i;
+    const float written[2] = {0.25f, -0.5f};
+    ASSERT_TRUE(clip->SetData(written, 2, 10));
+    ASSERT_TRUE(clip->GetData(out, 4, 9));
+    EXPECT_NEAR(out[0], expected(9) / 32768.0f, 1.0f / 32768);
+    EXPECT_NEAR(out[1], 0.25f, 1.0f / 32768);
+    EXPECT_NEAR(out[2], -0.5f, 1.0f / 32768);
+    EXPECT_NEAR(out[3], expected(12) / 32768.0f, 1.0f / 32768);
+    EXPECT_EQ(std::memcmp(clip->m_AudioData.data(), wav.data(), wav.size()), 0) << "SetData wrote the clip's bytes";
+    DestroyObjectAndFree(clip);
+}
 } // namespace

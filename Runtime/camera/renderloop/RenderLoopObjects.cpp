@@ -5,6 +5,7 @@
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/ForwardRenderLoop.h"
 #include "Runtime/camera/renderloop/RenderLoopServices.h"
+#include "Runtime/core/memory/ReserveWithRoom.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/passes/RuntimePass.h"
@@ -14,19 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace
-{
-/// Grows with room for half as many again: a range reaches a new most now
-/// and then as more comes into view, and each growth to the exact count was
-/// a heap call in a steady frame.
-template <class Array>
-void ReserveWithRoom(Array& array, size_t count)
-{
-    if (count > array.capacity())
-        array.reserve(count + count / 2);
-}
-} // namespace
 
 void RenderLoopObjects::Reset(size_t entryCount, size_t lightBytesPerEntry)
 {

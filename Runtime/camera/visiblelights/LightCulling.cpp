@@ -8,6 +8,7 @@
 #include "Runtime/camera/occlusion/OcclusionCullingKit.h"
 #include "Runtime/camera/scene/RendererSceneClient.h"
 #include "Runtime/core/geometry/FrustumGeometry.h"
+#include "Runtime/core/memory/ReserveWithRoom.h"
 #include "Runtime/core/geometry/Intersection.h"
 #include "Runtime/core/geometry/MinMaxAABB.h"
 #include "Runtime/core/geometry/PolygonClipping.h"
@@ -486,11 +487,12 @@ void CullLightsForOutput(const LightCullingView& view, bool perObjectLights, boo
     if (perObjectLights && output.visibleLights.lights.empty())
     {
         // No light to test: every renderer's list is empty, without asking each renderer.
+        ReserveWithRoom(output.objectLightOffsets, output.visibleRenderers.size() + 1);
         output.objectLightOffsets.assign(output.visibleRenderers.size() + 1, 0);
     }
     else if (perObjectLights)
     {
-        output.objectLightOffsets.reserve(output.visibleRenderers.size() + 1);
+        ReserveWithRoom(output.objectLightOffsets, output.visibleRenderers.size() + 1);
         for (VisibleRenderer& visible : output.visibleRenderers)
         {
             output.objectLightOffsets.push_back(static_cast<int>(output.objectLightIndices.size()));

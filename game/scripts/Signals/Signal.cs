@@ -19,6 +19,12 @@ namespace Signals
         public string argumentTypeName;
         public List<SignalListener> listeners = new List<SignalListener>();
 
+        // The type the name was read from, and that name: an argument of
+        // this very type matches without its full name being built again
+        // (Type.FullName makes a new string at every call).
+        readonly Type m_ArgumentType;
+        readonly string m_ArgumentTypeName;
+
         /// The untyped signal constructed last.
         public static Signal lastCreated;
 
@@ -29,7 +35,8 @@ namespace Signals
 
         public Signal(Type argumentType)
         {
-            argumentTypeName = argumentType.FullName;
+            m_ArgumentType = argumentType;
+            m_ArgumentTypeName = argumentTypeName = argumentType.FullName;
         }
 
         public void AddListener(GameObject target, string methodName)
@@ -104,8 +111,10 @@ namespace Signals
 
         void Deliver(object argument, bool withArgument)
         {
-            string argumentType = withArgument ? argument.GetType().FullName : null;
-            bool matches = !withArgument || argumentType == argumentTypeName;
+            Type type = withArgument ? argument.GetType() : null;
+            bool matches = !withArgument ||
+                           ((object)type == m_ArgumentType && (object)argumentTypeName == m_ArgumentTypeName) ||
+                           type.FullName == argumentTypeName;
             // The count is read afresh: handlers may append to this signal.
             int index = 0;
             while (index < listeners.Count)
@@ -124,7 +133,7 @@ namespace Signals
                 }
                 if (!matches)
                 {
-                    Debug.LogError(Literals.MismatchA + argumentTypeName + Literals.MismatchB + argumentType +
+                    Debug.LogError(Literals.MismatchA + argumentTypeName + Literals.MismatchB + type.FullName +
                                    Literals.MismatchC);
                     index++;
                     continue;

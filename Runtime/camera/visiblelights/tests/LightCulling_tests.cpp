@@ -14,11 +14,13 @@
 #include "Runtime/camera/visiblelights/tests/LightTestSupport.h"
 #include "Runtime/core/geometry/FrustumGeometry.h"
 #include "Runtime/core/math/QuaternionOperations.h"
+#include "Runtime/core/memory/tests/HeapCallHook.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -529,6 +531,42 @@ TEST(LightCulling, CullStepListsEachRenderersLightsAndTheShadowCasters)
     EXPECT_TRUE(output.objectLightOffsets.empty());
     EXPECT_TRUE(output.shadowLightIndices.empty());
     EXPECT_EQ(output.visibleLights.lights[0].shadowLightEntry, nullptr);
+}
+
+// A ride brings one more renderer into view now and then: each renderer's
+// light list offsets grow with room, not to the exact count every time.
+TEST(LightCulling, RenderersComingIntoViewOneAtATimeRarelyGrowTheLightLists)
+{
+    if (!heapcalls::kHooked)
+        GTEST_SKIP() << "the heap functions belong to the sanitizer";
+    for (const bool withLight : {false, true})
+    {
+        CullFixture fixture;
+        CullingOutput output;
+        output.parameters = fixture.parameters;
+        LitBoxRenderer box(Vector3f(0, 0, 10), 0, false);
+        VisibleRenderer visible;
+        visible.renderer = &box;
+        visible.transformInfo = box.GetSceneTransformInfo();
+        std::optional<LightSet> lights;
+        if (withLight)
+            lights.emplace(std::vector<LightSpec>{Point(Vector3f(0, 0, 11), 3.0f)});
+        constexpr int kFrames = 60;
+        output.visibleRenderers.reserve(kFrames + 10);
+        output.visibleRenderers.assign(10, visible);
+        CullLightsForOutput(fixture.view, true, false, false, output);
+        long calls = 0;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            output.visibleRenderers.push_back(visible);
+            calls += heapcalls::CallsDuring([&] { CullLightsForOutput(fixture.view, true, false, false, output); });
+        }
+        ASSERT_EQ(output.objectLightOffsets.size(), output.visibleRenderers.size() + 1);
+        // From 11 to 70 renderers, half as many again a growth: five growths
+        // of the offsets (a new block, the old freed) and, with the light, the
+        // indices' doublings.
+        EXPECT_LE(calls, withLight ? 20 : 10) << (withLight ? "with a light" : "with no light");
+    }
 }
 
 TEST(LightCulling, CameraViewLooksWhereTheCameraLooks)
