@@ -43,7 +43,9 @@ ParticleCollisionCache::ParticleCollisionCache()
 
 uint64_t ParticleCollisionCache::EmptyKey()
 {
-    return HashCell(2147483647, 2147483647, 2147483647);
+    // Hashed once: every lookup and insert compares its key with it.
+    static const uint64_t empty = HashCell(2147483647, 2147483647, 2147483647);
+    return empty;
 }
 
 int ParticleCollisionCache::DirectionCode(const Vector3f& d)
