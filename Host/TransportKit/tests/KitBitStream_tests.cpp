@@ -61,6 +61,13 @@ TEST(BitStream, LayoutOfEachWriteKind)
         {"4 right-aligned bits after two marker bits",
          [](BitStream& s) { s.Write0(); s.Write1(); const uint8_t v = 0x0B; s.WriteBits(&v, 4); }, {0x6C}, 6},
         {"raw bytes keep memory order", [](BitStream& s) { s.Write("\x01\x02", 2); }, {0x01, 0x02}, 16},
+        // A number's bytes and a longer block are copied by different paths.
+        {"nine raw bytes after a u64",
+         [](BitStream& s) {
+             s.Write(uint64_t(0x0102030405060708ull));
+             s.Write("\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11", 9);
+         },
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 136},
     };
     for (const LayoutCase& c : cases)
     {
