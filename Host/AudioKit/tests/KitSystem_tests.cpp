@@ -297,24 +297,30 @@ TEST(AudioKitSystem, SDLDeviceChangesReachTheSystemCallbackInUpdate)
     std::remove(raw.c_str());
 }
 
-TEST(AudioKitSystem, AStreamOpenedOnTheCallersBytesReadsThemInPlaceAndACopiedOneDoesNot)
+TEST(AudioKitSystem, AStreamOrSampleOpenedOnTheCallersBytesReadsThemInPlaceAndACopiedOneDoesNot)
 {
     // Silence when made; the samples then turn to half scale in the caller's buffer.
+    // A PCM sample's frames are the mixer's as they lie: it reads them in place too.
     struct Case
     {
         unsigned openMode;
+        unsigned createMode;
         float expectedLeft;
     };
-    const Case cases[] = {{kModeOpenMemory, 0.0f}, {kModeOpenMemoryPoint, static_cast<float>(0.5 * std::cos(M_PI / 4))}};
+    const float inPlace = static_cast<float>(0.5 * std::cos(M_PI / 4));
+    const Case cases[] = {{kModeOpenMemory, kModeCreateStream, 0.0f},
+                          {kModeOpenMemoryPoint, kModeCreateStream, inPlace},
+                          {kModeOpenMemory, kModeCreateSample, 0.0f},
+                          {kModeOpenMemoryPoint, kModeCreateSample, inPlace}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.openMode);
+        SCOPED_TRACE(testing::Message() << c.openMode << " " << c.createMode);
         TestSystem system(44100, 256);
         std::vector<uint8_t> bytes = AudioKitTests::MakeWav16(std::vector<int16_t>(2048, 0), 44100);
         CreateSoundInfo info;
         info.length = static_cast<unsigned>(bytes.size());
         Sound* sound = nullptr;
-        ASSERT_EQ(system->CreateSound(bytes.data(), c.openMode | kModeCreateStream | kMode2D, &info, &sound), kResultOK);
+        ASSERT_EQ(system->CreateSound(bytes.data(), c.openMode | c.createMode | kMode2D, &info, &sound), kResultOK);
         const std::string text(bytes.begin(), bytes.end());
         const size_t data = text.find("data");
         ASSERT_NE(data, std::string::npos);
