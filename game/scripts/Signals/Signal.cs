@@ -113,7 +113,7 @@ namespace Signals
         {
             Type type = withArgument ? argument.GetType() : null;
             bool matches = !withArgument ||
-                           ((object)type == m_ArgumentType && (object)argumentTypeName == m_ArgumentTypeName) ||
+                           ((object)type == (object)m_ArgumentType && (object)argumentTypeName == (object)m_ArgumentTypeName) ||
                            type.FullName == argumentTypeName;
             // The count is read afresh: handlers may append to this signal.
             int index = 0;
