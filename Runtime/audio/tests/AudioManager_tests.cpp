@@ -296,8 +296,15 @@ TEST_F(AudioManagerTest, AWavClipsSamplesAreHeldOnceAndASetDataWritesTheSoundsOw
     ASSERT_TRUE(clip->CreateFromMemory(wav.data(), wav.size(), false, false, 0, AudioClip::GetTypeFromExtension("wav"), 0));
     const long held = ResidentKiB() - before;
     // The clip's bytes (a block of their own, touched as they are copied in)
-    // and the sound's records, not a second copy of the frames.
-    EXPECT_LT(held * 1024, static_cast<long>(wav.size() + wav.size() / 4)) << held << " KB for a WAV of " << wav.size();
+    // and the sound's records, not a second copy of the frames (twice the
+    // WAV before). The address sanitizer keeps an eighth of a block's size
+    // beside it.
+#if defined(VELTO_SANITIZED)
+    const long allowed = static_cast<long>(wav.size() + wav.size() / 4 + wav.size() / 8);
+#else
+    const long allowed = static_cast<long>(wav.size() + wav.size() / 4);
+#endif
+    EXPECT_LT(held * 1024, allowed) << held << " KB for a WAV of " << wav.size();
     float out[4] = {};
     ASSERT_TRUE(clip->GetData(out, 4, kSamples - 4));
     for (int i = 0; i < 4; ++i)
